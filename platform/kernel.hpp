@@ -1,0 +1,64 @@
+// kernel.hpp - C++ side of the kernel layer: the run-failure exception and the
+// exception frame that saves and restores the kernel's three exception
+// variables.
+#ifndef QUERY_PLATFORM_KERNEL_HPP
+#define QUERY_PLATFORM_KERNEL_HPP
+
+#include "platform/kernel.h"
+
+#include <exception>
+#include <string>
+
+namespace query::kernel {
+
+// A run failure. `id` is one of the EX_ codes; `text` says what happened, in
+// words that a user can read (for EX_PARSER also the reason of the record).
+class Exception : public std::exception {
+public:
+    Exception(int id, std::string text);
+    Exception(const ParserErrorRecord &record, std::string reason, std::string source);
+    int id() const noexcept { return id_; }
+    const std::string &text() const noexcept { return text_; }
+    const char *what() const noexcept override { return text_.c_str(); }
+    // For EX_PARSER: the record (its reason and source point into this object).
+    const ParserErrorRecord *record() const noexcept { return id_ == EX_PARSER ? &record_ : nullptr; }
+
+    Exception(const Exception &other);
+    Exception &operator=(const Exception &other);
+
+private:
+    int id_;
+    std::string text_;
+    std::string source_;
+    ParserErrorRecord record_{};
+};
+
+// Raises `id` with `text`: fills the kernel variables of the current frame and
+// throws Exception.
+[[noreturn]] void raise(int id, const std::string &text);
+[[noreturn]] void raiseParser(int line, int column, int offset, const std::string &reason,
+                              const std::string &source);
+
+// An exception frame. Entering saves _exception_CurLock, _exception_Raised and
+// _exception_Value, makes itself the current frame and clears the raised id;
+// leaving (the destructor) gives all three back. `caught(e)` records what a
+// catch at this frame took, so that _Exception_Raised and _Exception_GetHandler
+// answer for it while the frame is current.
+class Frame {
+public:
+    Frame();
+    ~Frame();
+    Frame(const Frame &) = delete;
+    Frame &operator=(const Frame &) = delete;
+    void caught(const Exception &e);
+    void caught(int id, const std::string &text);
+
+private:
+    void *savedLock_;
+    int savedRaised_;
+    void *savedValue_;
+};
+
+}  // namespace query::kernel
+
+#endif

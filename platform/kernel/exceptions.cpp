@@ -1,0 +1,106 @@
+// exceptions.cpp - run-failure exceptions and the frames that keep the
+// kernel's three exception variables consistent across nested catches.
+#include "platform/kernel.hpp"
+
+#include <string>
+
+void *_exception_CurLock = nullptr;
+int _exception_Raised = 0;
+void *_exception_Value = nullptr;
+int _parser_ErrorMode = 0;
+
+namespace {
+// Text of the exception last caught at a frame, for _Exception_GetHandler.
+std::string &caughtText() {
+    static std::string text;
+    return text;
+}
+int caughtId = 0;
+
+const char *caughtTextHandler() { return caughtText().c_str(); }
+}  // namespace
+
+namespace query::kernel {
+
+Exception::Exception(int id, std::string text) : id_(id), text_(std::move(text)) {}
+
+Exception::Exception(const ParserErrorRecord &record, std::string reason, std::string source)
+    : id_(EX_PARSER), text_(std::move(reason)), source_(std::move(source)), record_(record) {
+    record_.reason = text_.c_str();
+    record_.source = source_.c_str();
+}
+
+Exception::Exception(const Exception &other)
+    : std::exception(other), id_(other.id_), text_(other.text_), source_(other.source_),
+      record_(other.record_) {
+    record_.reason = text_.c_str();
+    record_.source = source_.c_str();
+}
+
+Exception &Exception::operator=(const Exception &other) {
+    if (this != &other) {
+        id_ = other.id_;
+        text_ = other.text_;
+        source_ = other.source_;
+        record_ = other.record_;
+        record_.reason = text_.c_str();
+        record_.source = source_.c_str();
+    }
+    return *this;
+}
+
+void raise(int id, const std::string &text) {
+    _exception_Raised = id;
+    _exception_Value = nullptr;
+    throw Exception(id, text);
+}
+
+void raiseParser(int line, int column, int offset, const std::string &reason,
+                 const std::string &source) {
+    ParserErrorRecord record{};
+    record.line = line;
+    record.column = column;
+    record.length = 1;
+    record.offset = offset;
+    _exception_Raised = EX_PARSER;
+    _exception_Value = nullptr;
+    throw Exception(record, reason, source);
+}
+
+Frame::Frame()
+    : savedLock_(_exception_CurLock), savedRaised_(_exception_Raised),
+      savedValue_(_exception_Value) {
+    _exception_CurLock = this;
+    _exception_Raised = 0;
+    _exception_Value = nullptr;
+}
+
+Frame::~Frame() {
+    _exception_CurLock = savedLock_;
+    _exception_Raised = savedRaised_;
+    _exception_Value = savedValue_;
+}
+
+void Frame::caught(const Exception &e) {
+    _exception_Raised = e.id();
+    _exception_Value = const_cast<ParserErrorRecord *>(e.record());
+    caughtId = e.id();
+    caughtText() = e.text();
+}
+
+void Frame::caught(int id, const std::string &text) {
+    _exception_Raised = id;
+    _exception_Value = nullptr;
+    caughtId = id;
+    caughtText() = text;
+}
+
+}  // namespace query::kernel
+
+extern "C" int _Exception_Raised(int id) { return _exception_Raised == id ? 1 : 0; }
+
+extern "C" Exception_TextHandler _Exception_GetHandler(int id, int kind) {
+    (void)kind;
+    if (id == 0 || id != caughtId || caughtText().empty()) return nullptr;
+    return caughtTextHandler;
+}

@@ -1,0 +1,80 @@
+// input.cpp - file and string inputs that know their name and position.
+#include "platform/kernel.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+struct CIO_Input {
+    std::string name;
+    std::string text;
+    size_t pos = 0;
+    int line = 1;
+    int column = 1;
+};
+
+namespace {
+CIO_Input *openFile(const char *path, bool textMode) {
+    if (!path) query::kernel::raise(EX_CIO, "cannot open file (no name)");
+    FILE *f = std::fopen(path, "rb");
+    if (!f) query::kernel::raise(EX_CIO, std::string("cannot open file ") + path + ": " + std::strerror(errno));
+    auto *in = new CIO_Input;
+    in->name = path;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) in->text.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    int err = errno;
+    std::fclose(f);
+    if (failed) {
+        delete in;
+        query::kernel::raise(EX_CIO, std::string("cannot read file ") + path + ": " + std::strerror(err));
+    }
+    if (textMode) {
+        std::string out;
+        out.reserve(in->text.size());
+        for (size_t i = 0; i < in->text.size(); ++i) {
+            if (in->text[i] == '\r' && i + 1 < in->text.size() && in->text[i + 1] == '\n') continue;
+            out += in->text[i];
+        }
+        in->text.swap(out);
+    }
+    return in;
+}
+}  // namespace
+
+extern "C" CIO_Input *FileInput_Open(const char *path) { return openFile(path, false); }
+extern "C" CIO_Input *TextFileInput_Open(const char *path) { return openFile(path, true); }
+extern "C" void FileInput_Close(CIO_Input *input) { delete input; }
+
+extern "C" CIO_Input *StringInput_Create(const char *text, const char *name) {
+    auto *in = new CIO_Input;
+    in->name = name ? name : "string";
+    if (text) in->text = text;
+    return in;
+}
+
+extern "C" void CIO_InputDestroy(CIO_Input *input) { delete input; }
+
+extern "C" const char *CIO_InputName(const CIO_Input *input) { return input->name.c_str(); }
+
+extern "C" const char *CIO_InputText(const CIO_Input *input, size_t *length) {
+    if (length) *length = input->text.size();
+    return input->text.c_str();
+}
+
+extern "C" int CIO_GetChar(CIO_Input *input) {
+    if (input->pos >= input->text.size()) return -1;
+    unsigned char c = static_cast<unsigned char>(input->text[input->pos++]);
+    if (c == '\n') {
+        ++input->line;
+        input->column = 1;
+    } else {
+        ++input->column;
+    }
+    return c;
+}
+
+extern "C" int CIO_InputLine(const CIO_Input *input) { return input->line; }
+extern "C" int CIO_InputColumn(const CIO_Input *input) { return input->column; }

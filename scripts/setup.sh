@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need, when they are missing.
+# Safe to run again: it only asks apt for what is not installed yet.
+set -e
+PKGS="cmake g++ make pkg-config libgtest-dev libsqlite3-dev ghostscript python-matplotlib-data \
+clang libclang-rt-14-dev"
+if [ -n "$QUERY_EXTRA_PACKAGES" ]; then PKGS="$PKGS $QUERY_EXTRA_PACKAGES"; fi
+missing=""
+for p in $PKGS; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+if [ -n "$missing" ]; then
+    echo "setup: installing$missing" >&2
+    SUDO=""
+    if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq || true
+    $SUDO apt-get install -y -qq --no-install-recommends $missing >&2
+fi
