@@ -6,11 +6,6 @@
 
 namespace query {
 
-// Selection
-CQL_Value builtinGetCurrentSelection() { return notAvailable("GetCurrentSelection"); }
-CQL_Value builtinClearCurrentSelection() { return notAvailable("ClearCurrentSelection"); }
-CQL_Value builtinSetCurrentSelection(CQL_Expr *) { return notAvailable("SetCurrentSelection"); }
-
 // Input
 CQL_Value builtinInput(CQL_Expr *, CQL_Expr *) { return notAvailable("input"); }
 
