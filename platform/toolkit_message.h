@@ -13,8 +13,8 @@ extern "C" {
 
 /* kind 0 error, 2 information. */
 void WDialog_ShowBox(const char *title, const char *text, int kind);
-/* The toolkit call the tool error callback makes over the host's tool record. */
-void WDialog_DisplayMessage(void *tool, const char *title, const char *text, int kind, int a, int b);
+/* WDialog_DisplayMessage, the call over the host's tool record, is declared
+ * with the drawing toolkit (platform/toolkit.h). */
 
 #ifdef __cplusplus
 }

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
+// query_print_fonts is defined with the drawable model; it is filled here.
 extern "C" {
-QueryFontMetrics query_print_fonts[3];
 // The graph module's report item; a build without it places graphs as
 // plain drawables.
 __attribute__((weak)) void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape,

@@ -9,8 +9,3 @@ extern "C" void WDialog_ShowBox(const char *title, const char *text, int kind) {
     std::fprintf(out, "%s: %s\n", title ? title : "", text ? text : "");
     std::fflush(out);
 }
-
-extern "C" void WDialog_DisplayMessage(void *tool, const char *title, const char *text, int kind, int, int) {
-    (void)tool;
-    WDialog_ShowBox(title, text, kind);
-}
