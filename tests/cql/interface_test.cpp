@@ -139,6 +139,21 @@ CQL_Value hCompare(const CQL_Value *args) {
     return CQL_FromInt(posEqual(args[0], args[1]) ? 1 : args[2] ? -1 : 0);
 }
 
+// Runs another text in the middle of a run.
+CQL_Value hNested(CQL_Expr *e) {
+    CQL_Value v = CQL_ExprEval(e);
+    CIO_Input *in = StringInput_Create(text(v).c_str(), "inner.cql");
+    CQL_ExprFreeValue(e, v);
+    try {
+        CQL_Eval(in, 0, nullptr, nullptr);
+    } catch (...) {
+        CIO_InputDestroy(in);
+        throw;
+    }
+    CIO_InputDestroy(in);
+    return 0;
+}
+
 void declare(CQL_Handler h, const char *name, CQL_Type result, std::vector<CQL_Type> args) {
     CQL_DeclareFunction(h, name, result, static_cast<int>(args.size()), args.data());
 }
@@ -398,6 +413,20 @@ TEST_F(Interface, InterfaceFunctionsAreFoundByNameAndTypesOnly) {
     EXPECT_EQ(CQL_GetInterfaceFunction("QueryCompare", 3, ints), nullptr);
     // Not callable from a text.
     EXPECT_EQ(run("let p: FilePosition = undef; print(QueryCompare(p, p, p));").id, EX_PARSER);
+}
+
+TEST_F(Interface, ARunInsideARunLeavesTheOuterRunIntact) {
+    declare(CQL_HANDLER(hNested), "nested", CQL_voidType, {CQL_stringType});
+    Outcome o = run("function f(s: string): string { let local = s + \"1\"; nested(\"let g = 5; print(g);\"); return local; }\n"
+                    "let outer = \"o\"; print(f(outer)); print(outer);");
+    EXPECT_EQ(o.id, 0) << o.text;
+    EXPECT_EQ(o.output, "5\no1\no\n");
+    // The inner text was parsed last: its globals are the ones the host sees.
+    CQL_Value v = 0;
+    EXPECT_EQ(CQL_GetGlobalVariable("g", &v), CQL_integerType);
+    o = run("nested(\"print(\\\"x\\\"); stop_here(;\"); print(\"not reached\");");
+    EXPECT_EQ(o.id, EX_PARSER);
+    EXPECT_EQ(o.output, "");
 }
 
 TEST_F(Interface, EvalContextIsKeptForTheHost) {
