@@ -5,7 +5,8 @@
 //          function defined in the text, against the same loop in Lua;
 //   load:  a 100,000-row table file through CQL_InternalTableLoad, against
 //          reading the file's lines and splitting them at tabs.
-// Each measure is the best of several runs, in processor time.
+// Each measure is the best of several runs, in processor time; the two loops
+// run in alternating rounds.
 #include "platform/cql.h"
 #include "platform/kernel.hpp"
 
@@ -40,7 +41,7 @@ const char *cqlLoop =
 const char *luaLoop =
     "local function f(x) return x + 1 end\n"
     "local best = 1e30\n"
-    "for run = 1, 5 do\n"
+    "for run = 1, 3 do\n"
     "  local t0 = os.clock()\n"
     "  local i, s = 0, 0\n"
     "  while i < 1000000 do s = s + f(i) - i; i = i + 1 end\n"
@@ -52,7 +53,7 @@ const char *luaLoop =
 
 double runCql() {
     CIO_Input *in = StringInput_Create(cqlLoop, "bench.cql");
-    double t = best(5, [&] { CQL_Eval(in, 0, nullptr, nullptr); });
+    double t = best(3, [&] { CQL_Eval(in, 0, nullptr, nullptr); });
     CIO_InputDestroy(in);
     CQL_Value s = 0;
     if (CQL_GetGlobalVariable("s", &s) != CQL_integerType || CQL_ToInt(s) != 1000000) {
@@ -128,8 +129,14 @@ int main() {
     CQL_Init();
     int status = 0;
     try {
-        double cql = runCql();
-        double lua = runLua(dir);
+        // The two loops run in turns, so that a machine whose speed changes
+        // while the benchmark runs affects both alike; each keeps its best.
+        double cql = 1e30, lua = -1;
+        for (int round = 0; round < 5; ++round) {
+            double c = runCql(), l = runLua(dir);
+            if (c < cql) cql = c;
+            if (l > 0 && (lua < 0 || l < lua)) lua = l;
+        }
         std::printf("loop, 1,000,000 iterations: CQL %.4f s, Lua 5.4 %.4f s", cql, lua);
         if (lua > 0) std::printf(", CQL/Lua %.2f\n", cql / lua);
         else std::printf(" (Lua not run)\n");
