@@ -7,7 +7,7 @@
 
 #include "platform/cql.h"
 #include "platform/kernel.h"
-#include "platform/toolkit_message.h"
+#include "platform/toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -138,7 +138,7 @@ extern "C" void Query_DisplayError(const char *text) {
         state().callback(0, text);
         return;
     }
-    WDialog_ShowBox("Query Error", text, 0);
+    WDialog_DisplayMessage(nullptr, "Query Error", text, WDIALOG_ERROR, 0, 0);
 }
 
 extern "C" void Query_DisplayMessage(const char *text) {
@@ -147,7 +147,7 @@ extern "C" void Query_DisplayMessage(const char *text) {
         state().callback(2, text);
         return;
     }
-    WDialog_ShowBox("Query Message", text, 2);
+    WDialog_DisplayMessage(nullptr, "Query Message", text, WDIALOG_MESSAGE, 0, 0);
 }
 
 extern "C" void Query_CQLError(int level, const char *text) {

@@ -213,8 +213,12 @@ void QueryDraw_DrawTitle(GraphX_Tree *canvas, const char *text) {
         line[n] = '\0';
         GraphX_StringCreate(canvas, data, 40, y, line, 0, 0);
         y += state.title.lineHeight + 6;
+        // A line cut at 256 bytes is followed by the next one, which starts
+        // right after it (so a control byte there makes an empty line);
+        // otherwise the control byte ended the line: NUL ends the title.
+        if (n == kTitleMaxLine) continue;
         if (*p == '\0') break;
-        if (*p < 32) ++p; // the control byte ends this line; a long line just goes on
+        ++p;
     }
 }
 

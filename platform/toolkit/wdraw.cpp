@@ -284,7 +284,9 @@ int WDialog_DisplayMessage(void *, const char *title, const char *text, int kind
         }
     } catch (...) {
     }
-    std::fprintf(stderr, "%s: %s\n", t, m);
+    FILE *out = kind == WDIALOG_ERROR ? stderr : stdout;
+    std::fprintf(out, "%s: %s\n", t, m);
+    std::fflush(out);
     return 1;
 }
 

@@ -78,25 +78,44 @@ TEST(CqlGetFunction, OutOfRangeSlotIsNull) {
     EXPECT_EQ(Query_CQLGetFunction(2, CQL_stringType), nullptr);
 }
 
-TEST(Startup, BatchDeclaresFortyOnceAndLeavesOutInputParameters) {
-    EXPECT_EQ(query::declareBuiltins(0), 40);
-    EXPECT_EQ(query::declareBuiltins(1), 0);
-    EXPECT_EQ(query::builtinsMode(), 0);
+// Declaration happens once per process, so each start-up case runs in a
+// process of its own and reports through its exit status.
+int batchCase() {
+    bool ok = query::declareBuiltins(0) == 40 && query::declareBuiltins(1) == 0 && query::builtinsMode() == 0;
     CQL_Type st[2] = {CQL_stringType, CQL_listType};
-    EXPECT_EQ(CQL_GetFunctionHandler("input_parameters", nullptr, 2, st), nullptr);
-    EXPECT_NE(CQL_GetFunctionHandler("input", nullptr, 2, st), nullptr);
+    ok = ok && CQL_GetFunctionHandler("input_parameters", nullptr, 2, st) == nullptr &&
+         CQL_GetFunctionHandler("input", nullptr, 2, st) != nullptr;
+    return ok ? 0 : 1;
 }
 
-TEST(Startup, InteractiveDeclaresFortyOne) { EXPECT_EQ(query::declareBuiltins(1), 41); }
+int interactiveCase() {
+    CQL_Type st[2] = {CQL_stringType, CQL_listType};
+    bool ok = query::declareBuiltins(1) == 41 && CQL_GetFunctionHandler("input_parameters", nullptr, 2, st) != nullptr;
+    return ok ? 0 : 1;
+}
 
-TEST(Startup, InteractiveInitAfterBatchKeepsBatchButCollectsMessages) {
+int interactiveAfterBatchCase() {
     QueryMessage_SetMode(0);
     Query_CQLInitBatch();
-    EXPECT_EQ(QueryMessage_GetMode(), 0);
+    bool ok = QueryMessage_GetMode() == 0;
     Query_CQLInit();
-    EXPECT_EQ(query::builtinsMode(), 0);
-    EXPECT_EQ(QueryMessage_GetMode(), 1);
-    QueryMessage_SetMode(0);
+    ok = ok && query::builtinsMode() == 0 && QueryMessage_GetMode() == 1;
+    return ok ? 0 : 1;
+}
+
+TEST(Startup, BatchDeclaresFortyOnceAndLeavesOutInputParameters) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(batchCase()), testing::ExitedWithCode(0), "");
+}
+
+TEST(Startup, InteractiveDeclaresFortyOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(interactiveCase()), testing::ExitedWithCode(0), "");
+}
+
+TEST(Startup, InteractiveInitAfterBatchKeepsBatchButCollectsMessages) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(interactiveAfterBatchCase()), testing::ExitedWithCode(0), "");
 }
 
 TEST(Runs, BatchTableCreateReturnsFalseWithoutEvaluatingButTableReportIsDeclared) {

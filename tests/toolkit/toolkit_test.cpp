@@ -208,7 +208,7 @@ TEST(Toolkit, ScreenDeviceMessagesAndBell) {
     });
     EXPECT_EQ(WDialog_DisplayMessage(nullptr, "Query Error", "bad", WDIALOG_ERROR, 0, 0), 1);
     query::toolkit::setMessageSink(nullptr);
-    EXPECT_EQ(shown, std::vector<std::string>{"Query Error|bad|2"});
+    EXPECT_EQ(shown, std::vector<std::string>{"Query Error|bad|0"});
 
     unsigned long before = query::toolkit::bellCount();
     WDraw_Bell();
