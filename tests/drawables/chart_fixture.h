@@ -81,7 +81,8 @@ protected:
 };
 
 // Item data for callback tests: every live datum is a heap int; copies and
-// frees are counted so a test can see that each is given back exactly once.
+// frees of data are counted (items without data are given back as NULL,
+// which is not counted) so a test can see that each is given back once.
 struct DataLedger {
     int copies = 0;
     int frees = 0;
@@ -98,7 +99,7 @@ struct DataLedger {
         return data ? new int(*static_cast<int *>(data) + 1000) : nullptr;
     }
     static void free(QueryDrawable *, void *ledger, void *data) {
-        ++static_cast<DataLedger *>(ledger)->frees;
+        if (data) ++static_cast<DataLedger *>(ledger)->frees;
         delete static_cast<int *>(data);
     }
     void install(QueryDrawable *d) { QueryDrawable_SetDataCallback(d, copy, free, this); }
