@@ -160,6 +160,10 @@ int CQL_GetCurrentCoord(int *line, int *column);
 /* Parses the whole text of `input`, then runs it. `names` and `values` are the
  * run's parameters (param(name) in the text). Raises on failure. */
 void CQL_Eval(CIO_Input *input, int count, const char **names, const char **values);
+/* Parses and resolves the whole text of `input` without running it (a syntax
+ * check: raises EX_PARSER on the first error). The last run's program and
+ * globals stay as they are. */
+void CQL_Parse(CIO_Input *input);
 /* Opens the run database: a SQLite file opened read-only, or NULL for a fresh
  * in-memory database. Returns 0 on success, else -1 (the old one stays). */
 int CQL_SetDatabase(const char *path);

@@ -248,12 +248,13 @@ GraphX_Element *GraphX_ElementAt(GraphX_Tree *tree, size_t index);
 
 /* ---- Dialogs -------------------------------------------------------------------- */
 
-#define WDIALOG_MESSAGE 0
-#define WDIALOG_ERROR 2
+#define WDIALOG_ERROR 0
+#define WDIALOG_MESSAGE 2
 
 /* Shows `text` under `title` to the user and waits for acknowledgement where a
  * display exists; without one writes "title: text" to the standard error
- * stream. `kind` is WDIALOG_MESSAGE or WDIALOG_ERROR. Returns 1. */
+ * stream (an error) or the standard output stream (information), so a batch
+ * run never blocks. `kind` is WDIALOG_ERROR or WDIALOG_MESSAGE. Returns 1. */
 int WDialog_DisplayMessage(void *tool, const char *title, const char *text, int kind, int unused1,
                            int unused2);
 

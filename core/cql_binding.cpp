@@ -1,0 +1,261 @@
+// cql_binding.cpp - binding state and the runs of CQL texts.
+//
+// A run happens inside an exception frame: whatever reaches the frame is
+// classified (syntax error, stop, input failure, anything else) into one
+// message shown as an error, after the messages the run's built-ins added.
+#include "core/cql_binding.h"
+
+#include "core/builtins.h"
+#include "core/messages.h"
+#include "platform/kernel.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Parts that come with later modules: the result view and the node shapes.
+// They are weak so the binding works (without showing views or shapes) before
+// those modules are linked in.
+extern "C" {
+__attribute__((weak)) void QueryCqlView_Reset(QueryCqlView *view, const char *title);
+__attribute__((weak)) void QueryCqlView_Show(QueryCqlView *view);
+__attribute__((weak)) QueryShapes *QueryShapes_Create(int, int, int, int, int, int);
+__attribute__((weak)) QueryShapes *QueryShapes_Copy(QueryShapes *);
+__attribute__((weak)) void QueryShapes_Destroy(QueryShapes *);
+void Query_PSInitFonts(void) __attribute__((weak));
+}
+
+namespace {
+struct FunctionSlots {
+    CQL_Type type;
+    CQL_Function *slots[4];
+};
+
+struct Binding {
+    QueryCqlView *view = nullptr;
+    std::vector<std::string> path;
+    std::vector<const char *> pathView;
+    std::string dataDirectory;
+    bool hasDataDirectory = false;
+    QueryShapes *shapes = nullptr;
+    std::vector<std::unique_ptr<FunctionSlots>> functionSlots;
+    FunctionSlots *lastSlots = nullptr;
+    bool lastRunFailed = false;
+};
+
+Binding &binding() {
+    static Binding b;
+    return b;
+}
+
+void initFonts() {
+    if (Query_PSInitFonts) Query_PSInitFonts();
+}
+
+const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "SetClipboard"};
+
+// Classifies what reached a run's frame and shows it as an error. In mode 0
+// (each message shown at once) the failure goes straight to the error display,
+// so a failed batch run never reports its failure as information.
+void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *e, bool fileRun,
+                   const char *file, const std::string &otherText) {
+    std::vector<std::string> texts;
+    if (e) frame.caught(*e);
+    else frame.caught(EX_INTERNAL, otherText);
+    if (_Exception_Raised(EX_PARSER)) {
+        auto *record = static_cast<const ParserErrorRecord *>(_exception_Value);
+        ParserErrorRecord r = record ? *record : ParserErrorRecord{};
+        texts.push_back(query::message("query:ParseError2", {"cql", std::to_string(r.offset),
+                                                             std::to_string(r.line),
+                                                             std::to_string(r.column)}));
+        if (r.reason && *r.reason) texts.push_back(query::message("query:ParseReason", {r.reason}));
+    } else if (_Exception_Raised(EX_CQL_EVAL)) {
+        texts.push_back(query::word("query:CQL_ABORT"));
+    } else if (fileRun && _Exception_Raised(EX_CIO)) {
+        texts.push_back(query::message("query:OpenFileError", {"query_c_cql", file ? file : ""}));
+    } else {
+        Exception_TextHandler handler =
+            _Exception_GetHandler(_exception_Raised, EX_HANDLER_STRING(_exception_Raised, _exception_Value));
+        const char *text = handler ? handler() : nullptr;
+        texts.push_back(text && *text ? std::string(text) : query::word("query:CQL_ABORT"));
+    }
+    if (QueryMessage_GetMode() == 0) {
+        for (auto &t : texts) Query_DisplayError(t.c_str());
+    } else {
+        for (auto &t : texts) QueryMessage_Add(t.c_str());
+        QueryMessage_ShowError();
+    }
+    binding().lastRunFailed = true;
+}
+
+// The common run: `open` gives the input (may raise), `label` the view's label.
+template <typename Open>
+void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const char *file, Open open,
+         int count, const char **names, const char **values) {
+    Binding &b = binding();
+    b.view = view;
+    b.lastRunFailed = false;
+    // Functions a text defines belong to that text: forget what the last run's
+    // text gave, so a lookup never hands out a function of a text that is gone.
+    for (auto &s : b.functionSlots)
+        for (auto &slot : s->slots) slot = nullptr;
+    _parser_ErrorMode = 1;
+    QueryMessage_Reset();
+    CIO_Input *input = nullptr;
+    {
+        query::kernel::Frame frame;
+        try {
+            input = open();
+            if (view && reset && QueryCqlView_Reset) QueryCqlView_Reset(view, label);
+            CQL_Eval(input, count, names, values);
+            if (view && QueryCqlView_Show) QueryCqlView_Show(view);
+        } catch (const query::kernel::Exception &e) {
+            reportFailure(frame, &e, fileRun, file, "");
+        } catch (const std::bad_alloc &) {
+            reportFailure(frame, nullptr, fileRun, file, "out of memory");
+        } catch (const std::exception &e) {
+            reportFailure(frame, nullptr, fileRun, file, e.what());
+        } catch (...) {
+            reportFailure(frame, nullptr, fileRun, file, "");
+        }
+    }
+    if (input) {
+        if (fileRun) FileInput_Close(input);
+        else CIO_InputDestroy(input);
+    }
+    QueryMessage_Show();
+}
+}  // namespace
+
+extern "C" void Query_CQLInit(void) {
+    query::declareBuiltins(1);
+    QueryMessage_SetMode(1);
+    initFonts();
+}
+
+extern "C" void Query_CQLInitBatch(void) {
+    query::declareBuiltins(0);
+    initFonts();
+}
+
+extern "C" void Query_Init(void) {}
+extern "C" void Query_Extend(void) {}
+
+extern "C" void Query_SetCQLView(QueryCqlView *view) { binding().view = view; }
+extern "C" QueryCqlView *Query_GetCQLView(void) { return binding().view; }
+
+extern "C" void Query_SetCQLPath(const char *path, const char *defaultDir) {
+    // Build the new list before dropping the old one, so that arguments
+    // pointing into the current list stay valid.
+    std::vector<std::string> list;
+    if (!path) {
+        if (defaultDir) list.emplace_back(defaultDir);
+    } else {
+        if ((path[0] == ';' || path[0] == '\0') && defaultDir) list.emplace_back(defaultDir);
+        std::string text = path;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find(';', start);
+            if (end == std::string::npos) end = text.size();
+            if (end > start) list.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    Binding &b = binding();
+    b.path.swap(list);
+    b.pathView.clear();
+    for (auto &d : b.path) b.pathView.push_back(d.c_str());
+}
+
+extern "C" const char *const *Query_GetCQLPath(int *count) {
+    Binding &b = binding();
+    if (count) *count = static_cast<int>(b.pathView.size());
+    return b.pathView.data();
+}
+
+extern "C" char *Query_CQLFile(const char *name) {
+    if (!name) return nullptr;
+    if (char *full = Path_Fullname(name)) {
+        if (Path_FileType(full) == PATH_TYPE_REGULAR) return full;
+        std::free(full);
+    }
+    for (const auto &dir : binding().path) {
+        if (char *joined = Path_Append(dir.c_str(), name)) {
+            if (Path_FileType(joined) == PATH_TYPE_REGULAR) return joined;
+            std::free(joined);
+        }
+    }
+    return strdup(name);
+}
+
+extern "C" void Query_SetDataDirectory(const char *dir) {
+    char *full = Path_Fullname(dir);  // before the old value goes: dir may be it
+    Binding &b = binding();
+    b.hasDataDirectory = full != nullptr;
+    b.dataDirectory = full ? full : "";
+    std::free(full);
+}
+
+extern "C" const char *Query_GetDataDirectory(void) {
+    Binding &b = binding();
+    return b.hasDataDirectory ? b.dataDirectory.c_str() : nullptr;
+}
+
+extern "C" char *Query_DataFile(const char *name) {
+    return Path_Append(Query_GetDataDirectory(), name);
+}
+
+extern "C" void Query_GraphShapesSet(QueryShapes *shapes) {
+    Binding &b = binding();
+    if (b.shapes == shapes) return;
+    if (b.shapes && QueryShapes_Destroy) QueryShapes_Destroy(b.shapes);
+    b.shapes = shapes;
+}
+
+extern "C" QueryShapes *Query_GraphShapesGet(void) {
+    Binding &b = binding();
+    if (!b.shapes && QueryShapes_Create) b.shapes = QueryShapes_Create(5, 0, 10, 10, 20, 10);
+    return b.shapes;
+}
+
+extern "C" QueryShapes *Query_GraphShapesCopy(void) {
+    Binding &b = binding();
+    if (!b.shapes || !QueryShapes_Copy) return nullptr;
+    return QueryShapes_Copy(b.shapes);
+}
+
+extern "C" CQL_Function *Query_CQLGetFunction(int which, CQL_Type type) {
+    if (which < 0 || which > 3) return nullptr;
+    Binding &b = binding();
+    FunctionSlots *slots = nullptr;
+    if (b.lastSlots && b.lastSlots->type == type) {
+        slots = b.lastSlots;
+    } else {
+        for (auto &s : b.functionSlots)
+            if (s->type == type) slots = s.get();
+        if (!slots) {
+            b.functionSlots.push_back(std::make_unique<FunctionSlots>(FunctionSlots{type, {}}));
+            slots = b.functionSlots.back().get();
+        }
+        b.lastSlots = slots;
+    }
+    if (!slots->slots[which]) {
+        CQL_Type types[1] = {type};
+        slots->slots[which] = CQL_GetFunctionHandler(kFunctionNames[which], nullptr, 1, types);
+    }
+    return slots->slots[which];
+}
+
+extern "C" void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
+                              const char **values) {
+    run(view, reset, file, true, file, [file] { return FileInput_Open(file); }, count, names, values);
+}
+
+extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset) {
+    run(view, reset, "CQL", false, nullptr, [text] { return StringInput_Create(text, nullptr); }, 0,
+        nullptr, nullptr);
+}
+
+extern "C" int Query_LastRunFailed(void) { return binding().lastRunFailed ? 1 : 0; }

@@ -1,0 +1,163 @@
+// messages.cpp - keyed messages, the pending-message list and the displays.
+//
+// In collecting mode a run's messages gather in one buffer of 1025 bytes: at
+// most ten texts, each followed by a blank-line gap, and a truncation notice
+// that always fits after them. In mode 0 every text is shown at once.
+#include "core/messages.h"
+
+#include "platform/cql.h"
+#include "platform/kernel.h"
+#include "platform/toolkit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+struct Pending {
+    int mode = 0;
+    bool hasBuffer = false;
+    std::string buffer;  // never longer than QUERY_MESSAGE_BUFFER - 1
+    int count = 0;
+    bool truncated = false;
+    bool noticeFetched = false;
+    std::string notice;
+    QueryErrorCallback callback = nullptr;
+};
+
+Pending &state() {
+    static Pending p;
+    return p;
+}
+
+void clearPending() {
+    Pending &p = state();
+    p.hasBuffer = false;
+    p.buffer.clear();
+    p.buffer.shrink_to_fit();
+    p.count = 0;
+    p.truncated = false;
+}
+}  // namespace
+
+namespace query {
+std::string message(const char *key, const std::vector<std::string> &args) {
+    std::vector<const char *> argv;
+    argv.reserve(args.size());
+    for (const auto &a : args) argv.push_back(a.c_str());
+    Msg_MessagesLoad(nullptr, "query");
+    return Msg_Get(nullptr, key, argv.data(), static_cast<int>(argv.size()));
+}
+
+std::string word(const char *key) {
+    Dic_Load(nullptr, "query");
+    return Dic_Get(nullptr, key);
+}
+
+void argumentError(const char *key) {
+    Query_CQLError(1, message(key, {"CQL"}).c_str());
+    CQL_Abort();
+}
+
+void argumentError(const char *key, int n) {
+    Query_CQLError(1, message(key, {"CQL", std::to_string(n)}).c_str());
+    CQL_Abort();
+}
+
+void warning(const char *key, const std::vector<std::string> &args) {
+    Query_CQLError(0, message(key, args).c_str());
+}
+}  // namespace query
+
+extern "C" int QueryMessage_SetMode(int mode) {
+    int old = state().mode;
+    state().mode = mode;
+    return old;
+}
+
+extern "C" int QueryMessage_GetMode(void) { return state().mode; }
+
+extern "C" void QueryMessage_Add(const char *text) {
+    Pending &p = state();
+    if (!text) text = "";
+    if (p.mode == 0) {
+        Query_DisplayMessage(text);
+        return;
+    }
+    if (p.truncated) return;
+    if (!p.hasBuffer) {
+        p.hasBuffer = true;
+        p.buffer.clear();
+        p.buffer.reserve(QUERY_MESSAGE_BUFFER);
+        if (!p.noticeFetched) {
+            p.noticeFetched = true;
+            Dic_Load(nullptr, "query");
+            p.notice = Dic_Has("query:MSG_TRUNC") ? Dic_Get(nullptr, "query:MSG_TRUNC") : "";
+            // The notice must fit in the buffer on its own.
+            if (p.notice.size() > QUERY_MESSAGE_BUFFER - 1) p.notice.resize(QUERY_MESSAGE_BUFFER - 1);
+        }
+    }
+    p.count += 1;
+    size_t length = std::strlen(text);
+    if (p.count > QUERY_MESSAGE_MAX_TEXTS ||
+        p.buffer.size() + length + p.notice.size() + 4 > QUERY_MESSAGE_BUFFER - 1) {
+        p.truncated = true;
+        p.buffer += p.notice;
+        if (p.buffer.size() > QUERY_MESSAGE_BUFFER - 1) p.buffer.resize(QUERY_MESSAGE_BUFFER - 1);
+        return;
+    }
+    p.buffer.append(text, length);
+    p.buffer += "\n\n\n";
+}
+
+extern "C" const char *QueryMessage_Pending(void) { return state().buffer.c_str(); }
+
+extern "C" void QueryMessage_Show(void) {
+    Pending &p = state();
+    if (!p.hasBuffer) return;
+    std::string text = p.buffer;
+    clearPending();
+    Query_DisplayMessage(text.c_str());
+}
+
+extern "C" void QueryMessage_ShowError(void) {
+    Pending &p = state();
+    if (!p.hasBuffer) return;
+    std::string text = p.buffer;
+    clearPending();
+    Query_DisplayError(text.c_str());
+}
+
+extern "C" void QueryMessage_Reset(void) { clearPending(); }
+
+extern "C" void Query_SetErrorCallback(QueryErrorCallback callback) { state().callback = callback; }
+
+extern "C" void Query_DisplayError(const char *text) {
+    if (!text) text = "";
+    if (state().callback) {
+        state().callback(0, text);
+        return;
+    }
+    WDialog_DisplayMessage(nullptr, "Query Error", text, WDIALOG_ERROR, 0, 0);
+}
+
+extern "C" void Query_DisplayMessage(const char *text) {
+    if (!text) text = "";
+    if (state().callback) {
+        state().callback(2, text);
+        return;
+    }
+    WDialog_DisplayMessage(nullptr, "Query Message", text, WDIALOG_MESSAGE, 0, 0);
+}
+
+extern "C" void Query_CQLError(int level, const char *text) {
+    std::string copy = text ? text : "";
+    std::string w = query::word(level >= 1 ? "query:cql_error" : "query:cql_warning");
+    int line = 0, column = 0;
+    std::string out;
+    if (CQL_GetCurrentCoord(&line, &column) == 0)
+        out = query::message("query:CqlMsgCoord", {w, std::to_string(line), std::to_string(column), copy});
+    else
+        out = query::message("query:CqlMsgNocoord", {w, copy});
+    QueryMessage_Add(out.c_str());
+}

@@ -1,0 +1,723 @@
+// eval.cpp - the evaluator: a tree of typed nodes, each specialised at parse
+// time for its operand types, over slot-indexed frames on one value stack.
+// Integers, numbers and booleans never allocate; statements report a return
+// through their result instead of unwinding. Errors unwind as kernel
+// exceptions, and every frame and temporary is released on the way out.
+#include "platform/cql/nodes.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <pthread.h>
+
+namespace cql {
+
+namespace {
+CQL_TypeDesc undefDesc{"undef", "undef", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr};
+CQL_TypeDesc anyDesc{"any", "any", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, nullptr};
+} // namespace
+
+CQL_Type const undefType = &undefDesc;
+CQL_Type const anyType = &anyDesc;
+
+Runtime rt;
+
+void Runtime::ensureStack() {
+    if (!stack) {
+        constexpr size_t words = 1 << 18;
+        stack.reset(new CQL_Value[words]);
+        sp = stack.get();
+        stackEnd = sp + words;
+    }
+    if (!cStackLimit) {
+        // Calls nest in C++ frames: stop well before the thread's stack ends.
+        pthread_attr_t attr;
+        void *addr = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstack(&attr, &addr, &size);
+            pthread_attr_destroy(&attr);
+        }
+        if (addr && size) {
+            size_t margin = size / 4 > (256u << 10) ? size / 4 : (256u << 10);
+            if (margin > size / 2) margin = size / 2;
+            cStackLimit = static_cast<const char *>(addr) + margin;
+        } else {
+            cStackLimit = static_cast<const char *>(__builtin_frame_address(0)) - (1u << 20);
+        }
+    }
+}
+
+void runtimeError(const std::string &what) {
+    std::string where = rt.program ? rt.program->source : std::string("cql");
+    if (rt.coordDepth > 0)
+        where += ":" + std::to_string(rt.line) + ":" + std::to_string(rt.column);
+    query::kernel::raise(EX_CQL_RUNTIME, where + ": " + what);
+}
+
+void FunctionDef::finishSlots() {
+    slotNulls.clear();
+    heapSlots.clear();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slotNulls.push_back(ownsMemory(slots[i]) ? 0 : slots[i]->nullValue());
+        if (ownsMemory(slots[i])) heapSlots.push_back(static_cast<int>(i));
+    }
+}
+
+Program::~Program() {
+    for (const GlobalVar &g : globals) freeValue(g.type, *g.cell);
+}
+
+const GlobalVar *Program::global(std::string_view name) const {
+    for (const GlobalVar &g : globals)
+        if (g.name == name) return &g;
+    return nullptr;
+}
+
+namespace {
+
+// The slots of one call: reserved on the value stack on entry, released (and
+// their values freed) on leaving, whether by return or by an exception.
+struct FrameScope {
+    Runtime &rt;
+    FunctionDef &f;
+    CQL_Value *base;
+    CQL_Value *savedFrame;
+    FrameScope(Runtime &r, FunctionDef &fn) : rt(r), f(fn), base(r.sp), savedFrame(r.frame) {
+        if (static_cast<const char *>(__builtin_frame_address(0)) < rt.cStackLimit ||
+            static_cast<size_t>(rt.stackEnd - rt.sp) < f.slots.size())
+            runtimeError("calls nested too deeply (in " + f.name + ")");
+        if (!f.slots.empty())
+            std::memcpy(base, f.slotNulls.data(), f.slots.size() * sizeof(CQL_Value));
+        rt.sp = base + f.slots.size();
+    }
+    FrameScope(const FrameScope &) = delete;
+    FrameScope &operator=(const FrameScope &) = delete;
+    ~FrameScope() {
+        for (int s : f.heapSlots) f.slots[s]->free(base[s]);
+        rt.sp = base;
+        rt.frame = savedFrame;
+    }
+};
+
+CQL_Value nullOf(CQL_Type t) { return t->nullValue(); }
+
+// ---- Constants and variables
+
+struct ScalarConst : CQL_Expr {
+    CQL_Value v;
+    explicit ScalarConst(CQL_Value x) : v(x) {}
+    CQL_Value eval(Runtime &) override { return v; }
+    bool pure() const override { return true; }
+};
+
+struct HeapConst : CQL_Expr {
+    CQL_Value v;
+    explicit HeapConst(CQL_Value x) : v(x) {}
+    ~HeapConst() override { freeValue(type, v); }
+    CQL_Value eval(Runtime &) override { return type->copy(v); }
+    CQL_Value peek(Runtime &, bool &owned) override {
+        owned = false;
+        return v;
+    }
+    bool pure() const override { return true; }
+};
+
+struct Borrowed : CQL_Expr {
+    CQL_Value v;
+    explicit Borrowed(CQL_Value x) : v(x) {}
+    CQL_Value eval(Runtime &) override { return copyValue(type, v); }
+    CQL_Value peek(Runtime &, bool &owned) override {
+        owned = false;
+        return v;
+    }
+    bool pure() const override { return true; }
+};
+
+struct UndefValue : CQL_Expr {
+    CQL_Value eval(Runtime &) override { return type->nullValue(); }
+    bool pure() const override { return true; }
+};
+
+struct UndefLiteral : CQL_Expr {
+    CQL_Value eval(Runtime &) override { return 0; }
+    bool pure() const override { return true; }
+    bool isUndefLiteral() const override { return true; }
+};
+
+struct LocalScalar : CQL_Expr {
+    int slot;
+    explicit LocalScalar(int s) : slot(s) {}
+    CQL_Value eval(Runtime &rt) override { return rt.frame[slot]; }
+    bool pure() const override { return true; }
+};
+
+struct LocalHeap : CQL_Expr {
+    int slot;
+    explicit LocalHeap(int s) : slot(s) {}
+    CQL_Value eval(Runtime &rt) override { return type->copy(rt.frame[slot]); }
+    CQL_Value peek(Runtime &rt, bool &owned) override {
+        owned = false;
+        return rt.frame[slot];
+    }
+    bool pure() const override { return true; }
+};
+
+struct GlobalScalar : CQL_Expr {
+    CQL_Value *cell;
+    explicit GlobalScalar(CQL_Value *c) : cell(c) {}
+    CQL_Value eval(Runtime &) override { return *cell; }
+    bool pure() const override { return true; }
+};
+
+struct GlobalHeap : CQL_Expr {
+    CQL_Value *cell;
+    explicit GlobalHeap(CQL_Value *c) : cell(c) {}
+    CQL_Value eval(Runtime &) override { return type->copy(*cell); }
+    CQL_Value peek(Runtime &, bool &owned) override {
+        owned = false;
+        return *cell;
+    }
+    bool pure() const override { return true; }
+};
+
+struct Promote : CQL_Expr {
+    ExprPtr e;
+    explicit Promote(ExprPtr x) : e(std::move(x)) {}
+    CQL_Value eval(Runtime &rt) override {
+        int32_t i = CQL_ToInt(e->eval(rt));
+        return CQL_FromFloat(i == CQL_INTEGER_UNDEF ? CQL_NUMBER_UNDEF : static_cast<float>(i));
+    }
+    bool pure() const override { return e->pure(); }
+};
+
+// ---- Arithmetic
+
+constexpr int32_t IU = CQL_INTEGER_UNDEF;
+
+struct Binary : CQL_Expr {
+    ExprPtr l, r;
+    Binary(ExprPtr a, ExprPtr b) : l(std::move(a)), r(std::move(b)) {}
+    bool pure() const override { return l->pure() && r->pure(); }
+};
+
+template <Tok Op> struct IntArith : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        int32_t a = CQL_ToInt(l->eval(rt));
+        int32_t b = CQL_ToInt(r->eval(rt));
+        if (a == IU || b == IU) return CQL_FromInt(IU);
+        int64_t x = a, y = b, z;
+        if constexpr (Op == Tok::Plus) z = x + y;
+        else if constexpr (Op == Tok::Minus) z = x - y;
+        else if constexpr (Op == Tok::Star) z = x * y;
+        else if constexpr (Op == Tok::Slash) {
+            if (y == 0) return CQL_FromInt(IU);
+            z = x / y;
+        } else {
+            if (y == 0) return CQL_FromInt(IU);
+            z = x % y;
+        }
+        return CQL_FromInt(static_cast<int32_t>(static_cast<uint32_t>(z))); // wraps like int32
+    }
+};
+
+template <Tok Op> struct NumArith : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        float a = CQL_ToFloat(l->eval(rt));
+        float b = CQL_ToFloat(r->eval(rt));
+        if (numberIsNull(a) || numberIsNull(b)) return CQL_FromFloat(CQL_NUMBER_UNDEF);
+        float z;
+        if constexpr (Op == Tok::Plus) z = a + b;
+        else if constexpr (Op == Tok::Minus) z = a - b;
+        else if constexpr (Op == Tok::Star) z = a * b;
+        else if constexpr (Op == Tok::Slash) {
+            if (b == 0) return CQL_FromFloat(CQL_NUMBER_UNDEF);
+            z = a / b;
+        } else {
+            if (b == 0) return CQL_FromFloat(CQL_NUMBER_UNDEF);
+            z = std::fmod(a, b);
+        }
+        return CQL_FromFloat(z);
+    }
+};
+
+struct Concat : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        // The left value may be lent only when the right side cannot change it.
+        Held a = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held b(r.get(), rt);
+        if (!a.value || !b.value) return 0;
+        const char *x = static_cast<const char *>(CQL_ToPtr(a.value));
+        const char *y = static_cast<const char *>(CQL_ToPtr(b.value));
+        size_t n = std::strlen(x), m = std::strlen(y);
+        char *s = static_cast<char *>(std::malloc(n + m + 1));
+        if (!s) query::kernel::raise(EX_MEMORY, "out of memory");
+        std::memcpy(s, x, n);
+        std::memcpy(s + n, y, m + 1);
+        return CQL_FromPtr(s);
+    }
+};
+
+struct NegInt : CQL_Expr {
+    ExprPtr e;
+    explicit NegInt(ExprPtr x) : e(std::move(x)) {}
+    CQL_Value eval(Runtime &rt) override {
+        int32_t a = CQL_ToInt(e->eval(rt));
+        if (a == IU) return CQL_FromInt(IU);
+        return CQL_FromInt(static_cast<int32_t>(0u - static_cast<uint32_t>(a)));
+    }
+    bool pure() const override { return e->pure(); }
+};
+
+struct NegNum : CQL_Expr {
+    ExprPtr e;
+    explicit NegNum(ExprPtr x) : e(std::move(x)) {}
+    CQL_Value eval(Runtime &rt) override {
+        float a = CQL_ToFloat(e->eval(rt));
+        return CQL_FromFloat(numberIsNull(a) ? CQL_NUMBER_UNDEF : -a);
+    }
+    bool pure() const override { return e->pure(); }
+};
+
+// ---- Comparisons: the type's own equality and order (undefined values are
+// equal to each other and sort after every defined value).
+
+template <Tok Op> CQL_Value fromOrder(bool eq, bool less, bool greater) {
+    if constexpr (Op == Tok::Eq) return eq;
+    else if constexpr (Op == Tok::Ne) return !eq;
+    else if constexpr (Op == Tok::Lt) return less;
+    else if constexpr (Op == Tok::Le) return !greater;
+    else if constexpr (Op == Tok::Gt) return greater;
+    else return !less;
+}
+
+template <Tok Op> struct IntCompare : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        // The undefined integer is the largest int32, so plain order is the type's order.
+        int32_t a = CQL_ToInt(l->eval(rt));
+        int32_t b = CQL_ToInt(r->eval(rt));
+        return fromOrder<Op>(a == b, a < b, a > b);
+    }
+};
+
+template <Tok Op> struct TypeCompare : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        Held a = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held b(r.get(), rt);
+        CQL_Type t = l->type;
+        bool eq = t->equal(a.value, b.value) != 0;
+        if constexpr (Op == Tok::Eq || Op == Tok::Ne) return fromOrder<Op>(eq, false, false);
+        bool less = !eq && t->lessThan(a.value, b.value);
+        bool greater = !eq && !less && t->lessThan(b.value, a.value);
+        return fromOrder<Op>(eq, less, greater);
+    }
+};
+
+template <template <Tok> class N> ExprPtr compareNode(Tok op, ExprPtr l, ExprPtr r) {
+    switch (op) {
+    case Tok::Eq: return std::make_unique<N<Tok::Eq>>(std::move(l), std::move(r));
+    case Tok::Ne: return std::make_unique<N<Tok::Ne>>(std::move(l), std::move(r));
+    case Tok::Lt: return std::make_unique<N<Tok::Lt>>(std::move(l), std::move(r));
+    case Tok::Le: return std::make_unique<N<Tok::Le>>(std::move(l), std::move(r));
+    case Tok::Gt: return std::make_unique<N<Tok::Gt>>(std::move(l), std::move(r));
+    default: return std::make_unique<N<Tok::Ge>>(std::move(l), std::move(r));
+    }
+}
+
+template <template <Tok> class N> ExprPtr arithNode(Tok op, ExprPtr l, ExprPtr r) {
+    switch (op) {
+    case Tok::Plus: return std::make_unique<N<Tok::Plus>>(std::move(l), std::move(r));
+    case Tok::Minus: return std::make_unique<N<Tok::Minus>>(std::move(l), std::move(r));
+    case Tok::Star: return std::make_unique<N<Tok::Star>>(std::move(l), std::move(r));
+    case Tok::Slash: return std::make_unique<N<Tok::Slash>>(std::move(l), std::move(r));
+    default: return std::make_unique<N<Tok::Percent>>(std::move(l), std::move(r));
+    }
+}
+
+// ---- Logic: an undefined boolean counts as false.
+
+struct And : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override { return l->eval(rt) == 1 && r->eval(rt) == 1; }
+};
+struct Or : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override { return l->eval(rt) == 1 || r->eval(rt) == 1; }
+};
+struct Not : CQL_Expr {
+    ExprPtr e;
+    explicit Not(ExprPtr x) : e(std::move(x)) {}
+    CQL_Value eval(Runtime &rt) override {
+        CQL_Value v = e->eval(rt);
+        return v == 1 ? 0 : v == 0 ? 1 : CQL_BOOL_UNDEF;
+    }
+    bool pure() const override { return e->pure(); }
+};
+
+// ---- Lists
+
+struct ListRelease {
+    void operator()(CQL_List *l) const { CQL_listType->free(CQL_FromPtr(l)); }
+};
+
+struct ListLiteral : CQL_Expr {
+    std::vector<ExprPtr> elements;
+    CQL_Value eval(Runtime &rt) override {
+        std::unique_ptr<CQL_List, ListRelease> l(CQL_ListMake());
+        for (auto &e : elements) {
+            CQL_Type t = e->type;
+            CQL_Value v = e->eval(rt);
+            CQL_ListElement *el;
+            try {
+                el = CQL_ListElementMake(t, v);
+            } catch (...) {
+                freeValue(t, v);
+                throw;
+            }
+            CQL_ListAppend(l.get(), el);
+        }
+        return CQL_FromPtr(l.release());
+    }
+};
+
+struct Index : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        Held list = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        int32_t i = CQL_ToInt(r->eval(rt));
+        const auto *lp = static_cast<const CQL_List *>(CQL_ToPtr(list.value));
+        if (!lp || i == IU || i < 1 || static_cast<unsigned>(i) > lp->count) return 0;
+        return elementAsTagged(lp->elements[i - 1]);
+    }
+};
+
+// ---- Calls
+
+struct CallText : CQL_Expr {
+    FunctionDef *f;
+    std::vector<ExprPtr> args;
+    CQL_Value eval(Runtime &rt) override {
+        FrameScope fs(rt, *f);
+        for (size_t i = 0; i < args.size(); ++i) fs.base[i] = args[i]->eval(rt);
+        rt.frame = fs.base;
+        if (f->body->exec(rt) == Flow::Return) {
+            CQL_Value v = rt.retval;
+            rt.retval = 0;
+            return v;
+        }
+        return nullOf(f->result);
+    }
+};
+
+struct CallDeclared : CQL_Expr {
+    CQL_Handler handler;
+    std::vector<ExprPtr> args;
+    std::vector<CQL_Expr *> argv;
+    CQL_Value eval(Runtime &rt) override {
+        CoordScope at(rt, line, column);
+        return callHandler(handler, argv);
+    }
+};
+
+struct CallBuiltin : CQL_Expr {
+    BuiltinFn fn;
+    std::vector<ExprPtr> args;
+    std::vector<CQL_Expr *> argv;
+    CQL_Value eval(Runtime &rt) override {
+        CoordScope at(rt, line, column);
+        return fn(rt, argv.data());
+    }
+};
+
+// ---- Statements
+
+struct ExprStmt : Stmt {
+    ExprPtr e;
+    bool heap;
+    explicit ExprStmt(ExprPtr x) : e(std::move(x)), heap(ownsMemory(e->type)) {}
+    Flow exec(Runtime &rt) override {
+        CQL_Value v = e->eval(rt);
+        if (heap) e->type->free(v);
+        return Flow::Normal;
+    }
+};
+
+struct AssignLocalScalar : Stmt {
+    int slot;
+    ExprPtr e;
+    AssignLocalScalar(int s, ExprPtr x) : slot(s), e(std::move(x)) {}
+    Flow exec(Runtime &rt) override {
+        CQL_Value v = e->eval(rt);
+        rt.frame[slot] = v;
+        return Flow::Normal;
+    }
+};
+
+struct AssignLocalHeap : Stmt {
+    int slot;
+    ExprPtr e;
+    AssignLocalHeap(int s, ExprPtr x) : slot(s), e(std::move(x)) {}
+    Flow exec(Runtime &rt) override {
+        CQL_Value v = e->eval(rt);
+        CQL_Value old = rt.frame[slot];
+        rt.frame[slot] = v;
+        e->type->free(old);
+        return Flow::Normal;
+    }
+};
+
+struct AssignGlobal : Stmt {
+    CQL_Value *cell;
+    ExprPtr e;
+    bool heap;
+    AssignGlobal(CQL_Value *c, ExprPtr x) : cell(c), e(std::move(x)), heap(ownsMemory(e->type)) {}
+    Flow exec(Runtime &rt) override {
+        CQL_Value v = e->eval(rt);
+        CQL_Value old = *cell;
+        *cell = v;
+        if (heap) e->type->free(old);
+        return Flow::Normal;
+    }
+};
+
+struct Block : Stmt {
+    std::vector<StmtPtr> body;
+    Flow exec(Runtime &rt) override {
+        for (auto &s : body)
+            if (s->exec(rt) == Flow::Return) return Flow::Return;
+        return Flow::Normal;
+    }
+};
+
+struct If : Stmt {
+    ExprPtr cond;
+    StmtPtr then, otherwise;
+    Flow exec(Runtime &rt) override {
+        if (cond->eval(rt) == 1) return then->exec(rt);
+        if (otherwise) return otherwise->exec(rt);
+        return Flow::Normal;
+    }
+};
+
+struct While : Stmt {
+    ExprPtr cond;
+    StmtPtr body;
+    Flow exec(Runtime &rt) override {
+        while (cond->eval(rt) == 1)
+            if (body->exec(rt) == Flow::Return) return Flow::Return;
+        return Flow::Normal;
+    }
+};
+
+struct For : Stmt {
+    int slot;
+    ExprPtr list;
+    StmtPtr body;
+    Flow exec(Runtime &rt) override {
+        std::unique_ptr<CQL_List, ListRelease> l(static_cast<CQL_List *>(CQL_ToPtr(list->eval(rt))));
+        for (unsigned i = 0; l && i < l->count; ++i) {
+            CQL_Value v = elementAsTagged(l->elements[i]);
+            CQL_Value old = rt.frame[slot];
+            rt.frame[slot] = v;
+            CQL_taggedType->free(old);
+            if (body->exec(rt) == Flow::Return) return Flow::Return;
+        }
+        return Flow::Normal;
+    }
+};
+
+struct Return : Stmt {
+    ExprPtr value;
+    CQL_Type result;
+    Flow exec(Runtime &rt) override {
+        rt.retval = value ? value->eval(rt) : nullOf(result);
+        return Flow::Return;
+    }
+};
+
+template <class N> std::unique_ptr<N> typed(CQL_Type t, std::unique_ptr<N> n) {
+    n->type = t;
+    return n;
+}
+
+} // namespace
+
+CQL_Value convertArgument(CQL_Type from, CQL_Type to, CQL_Value v) {
+    if (from == CQL_integerType && to == CQL_numberType) {
+        int32_t i = CQL_ToInt(v);
+        return CQL_FromFloat(i == CQL_INTEGER_UNDEF ? CQL_NUMBER_UNDEF : static_cast<float>(i));
+    }
+    return copyValue(to, v);
+}
+
+CQL_Value invoke(Runtime &rt, FunctionDef &f, const CQL_Value *args, const CQL_Type *types) {
+    rt.ensureStack();
+    FrameScope fs(rt, f);
+    for (size_t i = 0; i < f.params.size(); ++i)
+        fs.base[i] = convertArgument(types ? types[i] : f.params[i], f.params[i], args[i]);
+    rt.frame = fs.base;
+    if (f.body && f.body->exec(rt) == Flow::Return) {
+        CQL_Value v = rt.retval;
+        rt.retval = 0;
+        return v;
+    }
+    return nullOf(f.result);
+}
+
+CQL_Value callHandler(CQL_Handler h, std::vector<CQL_Expr *> &argv) {
+    // Handlers are declared through a plain function pointer type and called
+    // with the type of their argument count.
+    auto plain = reinterpret_cast<void (*)(void)>(h);
+    switch (argv.size()) {
+    case 0: return h();
+    case 1: return reinterpret_cast<CQL_Handler1>(plain)(argv[0]);
+    case 2: return reinterpret_cast<CQL_Handler2>(plain)(argv[0], argv[1]);
+    default: return reinterpret_cast<CQL_HandlerN>(plain)(argv.data());
+    }
+}
+
+CQL_Value elementAsTagged(const CQL_ListElement *e) {
+    if (e->type == CQL_taggedType) return CQL_taggedType->copy(e->value);
+    CQL_Value v = copyValue(e->type, e->value);
+    try {
+        return CQL_TaggedMake(e->type, v);
+    } catch (...) {
+        freeValue(e->type, v);
+        throw;
+    }
+}
+
+ExprPtr makeConst(CQL_Type t, CQL_Value v) {
+    if (ownsMemory(t)) return typed(t, std::make_unique<HeapConst>(v));
+    return typed(t, std::make_unique<ScalarConst>(v));
+}
+
+ExprPtr makeUndef(CQL_Type t) { return typed(t, std::make_unique<UndefValue>()); }
+ExprPtr makeBorrowed(CQL_Type t, CQL_Value v) { return typed(t, std::make_unique<Borrowed>(v)); }
+ExprPtr makeUndefLiteral() { return typed(undefType, std::make_unique<UndefLiteral>()); }
+
+ExprPtr makeLocal(CQL_Type t, int slot) {
+    if (ownsMemory(t)) return typed(t, std::make_unique<LocalHeap>(slot));
+    return typed(t, std::make_unique<LocalScalar>(slot));
+}
+
+ExprPtr makeGlobal(CQL_Type t, CQL_Value *cell) {
+    if (ownsMemory(t)) return typed(t, std::make_unique<GlobalHeap>(cell));
+    return typed(t, std::make_unique<GlobalScalar>(cell));
+}
+
+ExprPtr makePromote(ExprPtr e) { return typed(CQL_numberType, std::make_unique<Promote>(std::move(e))); }
+
+ExprPtr makeArith(Tok op, ExprPtr l, ExprPtr r) {
+    CQL_Type t = l->type;
+    if (t == CQL_integerType) return typed(t, arithNode<IntArith>(op, std::move(l), std::move(r)));
+    if (t == CQL_numberType) return typed(t, arithNode<NumArith>(op, std::move(l), std::move(r)));
+    return typed(t, std::make_unique<Concat>(std::move(l), std::move(r)));
+}
+
+ExprPtr makeCompare(Tok op, ExprPtr l, ExprPtr r) {
+    if (l->type == CQL_integerType)
+        return typed(CQL_booleanType, compareNode<IntCompare>(op, std::move(l), std::move(r)));
+    return typed(CQL_booleanType, compareNode<TypeCompare>(op, std::move(l), std::move(r)));
+}
+
+ExprPtr makeLogic(Tok op, ExprPtr l, ExprPtr r) {
+    if (op == Tok::And) return typed(CQL_booleanType, std::make_unique<And>(std::move(l), std::move(r)));
+    return typed(CQL_booleanType, std::make_unique<Or>(std::move(l), std::move(r)));
+}
+
+ExprPtr makeNot(ExprPtr e) { return typed(CQL_booleanType, std::make_unique<Not>(std::move(e))); }
+
+ExprPtr makeNegate(ExprPtr e) {
+    CQL_Type t = e->type;
+    if (t == CQL_integerType) return typed(t, std::make_unique<NegInt>(std::move(e)));
+    return typed(t, std::make_unique<NegNum>(std::move(e)));
+}
+
+ExprPtr makeList(std::vector<ExprPtr> elements) {
+    auto n = std::make_unique<ListLiteral>();
+    n->elements = std::move(elements);
+    return typed(CQL_listType, std::move(n));
+}
+
+ExprPtr makeIndex(ExprPtr list, ExprPtr index) {
+    return typed(CQL_taggedType, std::make_unique<Index>(std::move(list), std::move(index)));
+}
+
+ExprPtr makeCallText(FunctionDef *f, std::vector<ExprPtr> args) {
+    auto n = std::make_unique<CallText>();
+    n->f = f;
+    n->args = std::move(args);
+    return typed(f->result, std::move(n));
+}
+
+ExprPtr makeCallDeclared(const Declared &d, std::vector<ExprPtr> args) {
+    auto n = std::make_unique<CallDeclared>();
+    n->handler = d.handler;
+    n->args = std::move(args);
+    for (auto &a : n->args) n->argv.push_back(a.get());
+    return typed(d.result, std::move(n));
+}
+
+ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args) {
+    auto n = std::make_unique<CallBuiltin>();
+    n->fn = b.fn;
+    n->args = std::move(args);
+    for (auto &a : n->args) n->argv.push_back(a.get());
+    return typed(b.result, std::move(n));
+}
+
+StmtPtr makeExprStmt(ExprPtr e) { return std::make_unique<ExprStmt>(std::move(e)); }
+
+StmtPtr makeAssignLocal(int slot, ExprPtr e) {
+    if (ownsMemory(e->type)) return std::make_unique<AssignLocalHeap>(slot, std::move(e));
+    return std::make_unique<AssignLocalScalar>(slot, std::move(e));
+}
+
+StmtPtr makeAssignGlobal(CQL_Value *cell, ExprPtr e) {
+    return std::make_unique<AssignGlobal>(cell, std::move(e));
+}
+
+StmtPtr makeBlock(std::vector<StmtPtr> body) {
+    auto b = std::make_unique<Block>();
+    b->body = std::move(body);
+    return b;
+}
+
+StmtPtr makeIf(ExprPtr cond, StmtPtr then, StmtPtr otherwise) {
+    auto s = std::make_unique<If>();
+    s->cond = std::move(cond);
+    s->then = std::move(then);
+    s->otherwise = std::move(otherwise);
+    return s;
+}
+
+StmtPtr makeWhile(ExprPtr cond, StmtPtr body) {
+    auto s = std::make_unique<While>();
+    s->cond = std::move(cond);
+    s->body = std::move(body);
+    return s;
+}
+
+StmtPtr makeFor(int slot, ExprPtr list, StmtPtr body) {
+    auto s = std::make_unique<For>();
+    s->slot = slot;
+    s->list = std::move(list);
+    s->body = std::move(body);
+    return s;
+}
+
+StmtPtr makeReturn(ExprPtr value, CQL_Type result) {
+    auto s = std::make_unique<Return>();
+    s->value = std::move(value);
+    s->result = result;
+    return s;
+}
+
+} // namespace cql

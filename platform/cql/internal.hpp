@@ -1,0 +1,136 @@
+// internal.hpp - what the engine's modules share: value and text helpers, the
+// type registry, tagged values, the in-memory table, the SQLite store, the
+// table-file reader and the stream record. Nothing here is seen by the
+// library above the engine; its face is platform/cql.h.
+#ifndef QUERY_PLATFORM_CQL_INTERNAL_HPP
+#define QUERY_PLATFORM_CQL_INTERNAL_HPP
+
+#include "platform/cql.h"
+#include "platform/kernel.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cql {
+
+// ---- Texts ----------------------------------------------------------------
+
+// A malloc'd copy (the engine's string representation); NULL stays NULL.
+char *dupText(const char *text);
+char *dupText(std::string_view text);
+
+// Strict readers used by fromText, the table-file reader and the conversion
+// functions: the whole text must be the value (blanks around it allowed when
+// `trim` is set).
+bool readInt32(std::string_view text, int32_t &out, bool trim = false);
+bool readFloat(std::string_view text, float &out, bool trim = false);
+bool readBool(std::string_view text, int &out, bool trim = false);
+
+// The text form of a value (the type's toText), as a std::string.
+std::string textOf(CQL_Type type, CQL_Value value);
+
+// "%g" of a single-precision number.
+std::string numberText(float f);
+
+// ---- Types ----------------------------------------------------------------
+
+// True for types whose values own memory (everything but void, boolean,
+// integer and number): their values are copied and freed through the type.
+inline bool ownsMemory(CQL_Type t) {
+    return t != CQL_integerType && t != CQL_numberType && t != CQL_booleanType &&
+           t != CQL_voidType;
+}
+inline CQL_Value copyValue(CQL_Type t, CQL_Value v) { return ownsMemory(t) ? t->copy(v) : v; }
+inline void freeValue(CQL_Type t, CQL_Value v) {
+    if (ownsMemory(t)) t->free(v);
+}
+inline bool numberIsNull(float f) { return f != f || f == CQL_NUMBER_UNDEF; }
+
+// The declared (library) types, in declaration order.
+const std::vector<CQL_Type> &declaredTypes();
+void clearDeclaredTypes();
+// A type by its language name: the engine's eight, then declared ones.
+CQL_Type typeByName(std::string_view name);
+
+// ---- Tagged values -------------------------------------------------------
+
+struct Tagged {
+    CQL_Type type;
+    CQL_Value value;
+};
+
+// ---- Tables ------------------------------------------------------------------
+
+struct Column {
+    std::string name;
+    CQL_Type type;
+    std::vector<CQL_Value> cells; // owned
+};
+
+// The one table implementation: columns of owned cells, attributes, and a
+// reference count (the table type's copy adds one, its free takes one).
+struct MemTable : CQL_Table {
+    int refs = 1;
+    std::vector<Column> columns;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    size_t rows = 0;
+
+    MemTable();
+    ~MemTable();
+    MemTable(const MemTable &) = delete;
+    MemTable &operator=(const MemTable &) = delete;
+
+    int columnIndex(std::string_view name) const;
+    void setAttribute(std::string name, std::string value);
+};
+
+void retainTable(CQL_Table *t);
+void releaseTable(CQL_Table *t);
+
+// ---- Table files -----------------------------------------------------------
+
+// Reads a table file held in memory. `name` names it in errors; `firstLine` is
+// the line number of data[0]. Returns NULL with `error` set ("NAME, line N:
+// ...") when the text is not a table file.
+MemTable *readTableFile(const char *data, size_t length, const std::string &name, int firstLine,
+                        std::string &error);
+void setLastError(std::string text);
+
+// ---- The run database (SQLite) ---------------------------------------------
+
+namespace store {
+// NULL: a fresh in-memory database; else that file, opened read-only and
+// attached (as "db") to the in-memory one. Returns false with `error` set.
+bool open(const char *path, std::string &error);
+void close();
+// Runs one SQL statement on the run database; NULL with `error` set.
+MemTable *query(const std::string &sql, std::string &error);
+// Runs one SQL statement on a database file opened read-only for this call.
+MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error);
+// Makes `table` queryable as `name` (replacing an earlier table of that name).
+bool addTable(const std::string &name, const MemTable &table, std::string &error);
+} // namespace store
+
+} // namespace cql
+
+// ---- Streams ---------------------------------------------------------------
+
+struct CQL_IOStream {
+    FILE *file = nullptr;
+    bool owned = false;
+    std::string name;
+    std::string buffer; // bytes read from the file and not consumed yet
+    size_t pos = 0;     // read position in buffer
+    bool atEnd = false; // the file has no more bytes
+    int line = 1;       // line of the read position
+
+    // Makes at least one more byte available; false at the end.
+    bool fill();
+    // Reads the rest of the stream into buffer.
+    void readAll();
+};
+
+#endif

@@ -1,0 +1,95 @@
+// streams.cpp - input streams over files or standard input, read field by
+// field (type read operations) or whole (table files).
+#include "platform/cql/internal.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+bool CQL_IOStream::fill() {
+    if (pos < buffer.size()) return true;
+    if (atEnd || !file) {
+        atEnd = true;
+        return false;
+    }
+    buffer.clear();
+    pos = 0;
+    buffer.resize(65536);
+    size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
+    buffer.resize(n);
+    if (n == 0) atEnd = true;
+    return n > 0;
+}
+
+void CQL_IOStream::readAll() {
+    if (pos > 0) {
+        buffer.erase(0, pos);
+        pos = 0;
+    }
+    if (!file) {
+        atEnd = true;
+        return;
+    }
+    char chunk[65536];
+    while (!atEnd) {
+        size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        if (n == 0) atEnd = true;
+        else buffer.append(chunk, n);
+    }
+}
+
+extern "C" CQL_IOStream *CQL_IOopen(const char *path, const char *mode) {
+    if (mode && std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) return nullptr;
+    auto *s = new (std::nothrow) CQL_IOStream;
+    if (!s) return nullptr;
+    if (!path || std::strcmp(path, "-") == 0) {
+        s->file = stdin;
+        s->name = "stdin";
+        return s;
+    }
+    s->file = std::fopen(path, "rb");
+    if (!s->file) {
+        delete s;
+        return nullptr;
+    }
+    s->owned = true;
+    s->name = path;
+    return s;
+}
+
+extern "C" void CQL_IOclose(CQL_IOStream *stream) {
+    if (!stream) return;
+    if (stream->owned && stream->file) std::fclose(stream->file);
+    delete stream;
+}
+
+extern "C" const char *CQL_IOName(const CQL_IOStream *stream) {
+    return stream ? stream->name.c_str() : "";
+}
+
+extern "C" int CQL_IOGetString(CQL_IOStream *s, char **text) {
+    if (text) *text = nullptr;
+    if (!s || !s->fill()) return 0;
+    std::string field;
+    bool ended = false;
+    while (!ended && s->fill()) {
+        const char *b = s->buffer.data() + s->pos;
+        size_t avail = s->buffer.size() - s->pos, i = 0;
+        while (i < avail && b[i] != '\t' && b[i] != '\n') ++i;
+        field.append(b, i);
+        s->pos += i;
+        if (i < avail) {
+            if (b[i] == '\n') ++s->line;
+            ++s->pos;
+            ended = true;
+        }
+    }
+    if (!field.empty() && field.back() == '\r') field.pop_back();
+    if (field.empty()) return 5;
+    if (text) *text = cql::dupText(field);
+    return 1;
+}
+
+extern "C" void CQL_IODumpString(FILE *out, const char *text) {
+    if (out && text) std::fputs(text, out);
+}

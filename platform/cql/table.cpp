@@ -1,0 +1,156 @@
+// table.cpp - the in-memory table behind every table value (loaded files,
+// SQL results, tables the library builds), its operations table, and the
+// cursor that walks its rows.
+#include "platform/cql/internal.hpp"
+
+#include <new>
+
+using namespace cql;
+
+namespace {
+
+// An accessor names a column; it is allocated so that a caller that forgets to
+// release one is seen by leak checkers.
+struct Accessor {
+    int column;
+};
+
+MemTable *mem(CQL_Table *t) { return static_cast<MemTable *>(t); }
+
+CQL_Type opColumnType(CQL_Table *t, const char *name) {
+    if (!t || !name) return nullptr;
+    int i = mem(t)->columnIndex(name);
+    return i < 0 ? nullptr : mem(t)->columns[i].type;
+}
+
+CQL_Accessor *opColumnAccessor(CQL_Table *t, const char *name) {
+    if (!t || !name) return nullptr;
+    int i = mem(t)->columnIndex(name);
+    if (i < 0) return nullptr;
+    return reinterpret_cast<CQL_Accessor *>(new Accessor{i});
+}
+
+void opReleaseAccessor(CQL_Table *, CQL_Accessor *a) { delete reinterpret_cast<Accessor *>(a); }
+
+const char *opAttribute(CQL_Table *t, const char *name) {
+    if (!t || !name) return nullptr;
+    for (auto &a : mem(t)->attributes)
+        if (a.first == name) return a.second.c_str();
+    return nullptr;
+}
+
+void opAppendRow(CQL_Table *t, const CQL_Value *values) {
+    if (!t) return;
+    MemTable *m = mem(t);
+    for (size_t i = 0; i < m->columns.size(); ++i) {
+        Column &c = m->columns[i];
+        c.cells.push_back(values ? copyValue(c.type, values[i]) : c.type->nullValue());
+    }
+    ++m->rows;
+}
+
+int opColumnCount(CQL_Table *t) { return t ? static_cast<int>(mem(t)->columns.size()) : 0; }
+
+const char *opColumnName(CQL_Table *t, int i) {
+    if (!t || i < 0 || i >= opColumnCount(t)) return nullptr;
+    return mem(t)->columns[i].name.c_str();
+}
+
+CQL_Type opColumnTypeAt(CQL_Table *t, int i) {
+    if (!t || i < 0 || i >= opColumnCount(t)) return nullptr;
+    return mem(t)->columns[i].type;
+}
+
+size_t opRowCount(CQL_Table *t) { return t ? mem(t)->rows : 0; }
+
+const CQL_TableOps tableOps{opColumnType,  opColumnAccessor, opReleaseAccessor,
+                            opAttribute,   opAppendRow,      opColumnCount,
+                            opColumnName,  opColumnTypeAt,   opRowCount};
+
+// A cursor keeps its table alive while it walks it.
+struct RowCursor : CQL_Cursor {
+    MemTable *table;
+    size_t row = 0;
+};
+
+RowCursor *cur(CQL_Cursor *c) { return static_cast<RowCursor *>(c); }
+
+int curAtEnd(CQL_Cursor *c) { return !c || cur(c)->row >= cur(c)->table->rows; }
+void curAdvance(CQL_Cursor *c) {
+    if (c && !curAtEnd(c)) ++cur(c)->row;
+}
+void curRelease(CQL_Cursor *c) {
+    if (!c) return;
+    releaseTable(cur(c)->table);
+    delete cur(c);
+}
+CQL_Value curValueOf(CQL_Cursor *c, CQL_Accessor *a) {
+    if (!c || !a || curAtEnd(c)) return 0;
+    int col = reinterpret_cast<Accessor *>(a)->column;
+    MemTable *t = cur(c)->table;
+    if (col < 0 || col >= static_cast<int>(t->columns.size())) return 0;
+    return t->columns[col].cells[cur(c)->row];
+}
+
+const CQL_CursorOps cursorOps{curAtEnd, curAdvance, curRelease, curValueOf};
+
+} // namespace
+
+namespace cql {
+
+MemTable::MemTable() { ops = &tableOps; }
+
+MemTable::~MemTable() {
+    for (Column &c : columns)
+        if (ownsMemory(c.type))
+            for (CQL_Value v : c.cells) c.type->free(v);
+}
+
+int MemTable::columnIndex(std::string_view name) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void MemTable::setAttribute(std::string name, std::string value) {
+    for (auto &a : attributes)
+        if (a.first == name) {
+            a.second = std::move(value);
+            return;
+        }
+    attributes.emplace_back(std::move(name), std::move(value));
+}
+
+void retainTable(CQL_Table *t) {
+    if (t) ++mem(t)->refs;
+}
+
+void releaseTable(CQL_Table *t) {
+    if (t && --mem(t)->refs == 0) delete mem(t);
+}
+
+} // namespace cql
+
+extern "C" CQL_Cursor *CQL_Row_First(CQL_Table *table, CQL_Cursor **cursor) {
+    if (!cursor) return nullptr;
+    *cursor = nullptr;
+    if (!table) return nullptr;
+    auto *c = new RowCursor;
+    c->ops = &cursorOps;
+    c->table = mem(table);
+    retainTable(table);
+    *cursor = c;
+    return c;
+}
+
+extern "C" CQL_Table *CQL_InternalTableCreate(int count, const char **names, const CQL_Type *types) {
+    auto *t = new MemTable;
+    for (int i = 0; i < count; ++i) {
+        Column c;
+        c.name = names && names[i] ? names[i] : "";
+        c.type = types && types[i] ? types[i] : CQL_stringType;
+        t->columns.push_back(std::move(c));
+    }
+    cql_valueUnion = CQL_FromPtr(static_cast<CQL_Table *>(t));
+    return t;
+}

@@ -1,0 +1,255 @@
+// types.cpp - the four value types (null, string, integer, number) and their
+// column formats.
+//
+// Every type formats into one result buffer shared by toString and format of
+// all types; it grows to the longest text so far and is never shrunk. Width
+// specifications out of range are clamped (see types.h).
+#include "values/types.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kMinWidth = 1;
+constexpr int kMaxWidth = 4096;
+constexpr int kMinPrecision = 0;
+constexpr int kMaxPrecision = 64;
+
+// The shared result buffer. Allocation failure leaves it empty; every
+// operation then returns "" rather than throwing through the C face.
+std::string &resultBuffer() {
+    static std::string buffer;
+    return buffer;
+}
+
+// Replaces the buffer's text with a printf-style formatting. The formats are
+// the column formats made below, so the argument types always match.
+__attribute__((format(printf, 1, 2))) const char *printResult(const char *fmt, ...) {
+    std::string &buf = resultBuffer();
+    buf.clear();
+    va_list args;
+    va_start(args, fmt);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, args);
+    va_end(args);
+    if (n > 0) {
+        try {
+            buf.resize(static_cast<size_t>(n));
+            std::vsnprintf(buf.data(), buf.size() + 1, fmt, again);
+        } catch (const std::bad_alloc &) {
+            buf.clear();
+        }
+    }
+    va_end(again);
+    return buf.c_str();
+}
+
+// "undef" left-aligned and padded with blanks to `width` (the cut in
+// cutResult shortens it for widths below 5).
+const char *undefResult(int width) {
+    std::string &buf = resultBuffer();
+    try {
+        buf.assign("undef");
+        if (width > 5) buf.append(static_cast<size_t>(width - 5), ' ');
+    } catch (const std::bad_alloc &) {
+        buf.clear();
+    }
+    return buf.c_str();
+}
+
+// Cuts the buffer to exactly `width` characters (padding with blanks in the
+// never-expected case of a shorter text, so the width promise holds for any
+// format).
+const char *cutResult(int width) {
+    std::string &buf = resultBuffer();
+    size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    try {
+        buf.resize(w, ' ');
+    } catch (const std::bad_alloc &) {
+        buf.clear();
+    }
+    return buf.c_str();
+}
+
+int clampWidth(int w) { return w < kMinWidth ? kMinWidth : w > kMaxWidth ? kMaxWidth : w; }
+int clampPrecision(int p) { return p < kMinPrecision ? kMinPrecision : p > kMaxPrecision ? kMaxPrecision : p; }
+
+// Texts (string values and format texts) are malloc'd, like the engine's
+// strings, so either side may release a text the other made.
+char *duplicate(const char *text) {
+    if (!text) return nullptr;
+    size_t n = std::strlen(text) + 1;
+    char *copy = static_cast<char *>(std::malloc(n));
+    if (copy) std::memcpy(copy, text, n);
+    return copy;
+}
+
+// A new format record; `format` NULL when the text could not be made.
+QueryFormat *newFormat(const char *format, int width) {
+    QueryFormat *fmt = new (std::nothrow) QueryFormat{};
+    if (!fmt) return nullptr;
+    fmt->format = format && *format ? duplicate(format) : nullptr;
+    fmt->width = width;
+    return fmt;
+}
+
+// Reads "%d" or "%d.%d" as sscanf does; returns the number of fields read.
+int readSpec(const char *spec, int *width, int *precision) {
+    if (!spec) spec = "";
+    int n = precision ? std::sscanf(spec, "%d.%d", width, precision) : std::sscanf(spec, "%d", width);
+    return n < 0 ? 0 : n;
+}
+
+// ---- null ----
+CQL_Value nullCopy(CQL_Value v) { return v; }
+void nullFree(CQL_Value) {}
+void nullPrint(CQL_Value, FILE *out) {
+    if (out) std::fputs("undef", out);
+}
+const char *nullToString(CQL_Value) { return printResult("%s", ""); }
+const char *nullFormat(CQL_Value, QueryFormat *fmt) {
+    printResult("%s", fmt->format ? fmt->format : "");
+    return cutResult(fmt->width);
+}
+float nullToNumber(CQL_Value) { return 0.0f; }
+QueryFormat *nullMakeFormat(const char *) { return newFormat("undef", 5); }
+
+// ---- string ----
+CQL_Value stringCopy(CQL_Value v) {
+    return v ? CQL_FromPtr(duplicate(static_cast<const char *>(CQL_ToPtr(v)))) : 0;
+}
+void stringFree(CQL_Value v) { std::free(CQL_ToPtr(v)); }
+void stringPrint(CQL_Value v, FILE *out) {
+    cql_valueUnion = v;
+    if (out && CQL_stringType && CQL_stringType->write) CQL_stringType->write(out, v);
+}
+const char *stringToString(CQL_Value v) {
+    return printResult("%s", v ? static_cast<const char *>(CQL_ToPtr(v)) : "");
+}
+const char *stringFormat(CQL_Value v, QueryFormat *fmt) {
+    const char *text = v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef";
+    if (fmt->format) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        printResult(fmt->format, text);
+#pragma GCC diagnostic pop
+    } else {
+        resultBuffer().clear();
+    }
+    return cutResult(fmt->width);
+}
+float stringToNumber(CQL_Value) { return 0.0f; }
+QueryFormat *stringMakeFormat(const char *spec) {
+    int width = 20;
+    if (readSpec(spec, &width, nullptr) < 1) width = 20;
+    width = clampWidth(width);
+    return newFormat(printResult("%%-%ds", width), width);
+}
+
+// ---- integer ----
+CQL_Value integerCopy(CQL_Value v) { return v; }
+void integerFree(CQL_Value) {}
+void integerPrint(CQL_Value v, FILE *out) {
+    cql_valueUnion = v;
+    if (out && CQL_integerType && CQL_integerType->write) CQL_integerType->write(out, v);
+}
+const char *integerToString(CQL_Value v) { return printResult("%d", CQL_ToInt(v)); }
+const char *integerFormat(CQL_Value v, QueryFormat *fmt) {
+    int32_t i = CQL_ToInt(v);
+    if (i == CQL_INTEGER_UNDEF) {
+        undefResult(fmt->width);
+    } else if (fmt->format) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        printResult(fmt->format, i);
+#pragma GCC diagnostic pop
+    } else {
+        resultBuffer().clear();
+    }
+    return cutResult(fmt->width);
+}
+float integerToNumber(CQL_Value v) { return static_cast<float>(CQL_ToInt(v)); }
+QueryFormat *integerMakeFormat(const char *spec) {
+    int width = 8, precision = 0;
+    if (readSpec(spec, &width, &precision) < 1) width = 8;
+    width = clampWidth(width);
+    return newFormat(printResult("%%%dd", width), width);
+}
+
+// ---- number ----
+CQL_Value numberCopy(CQL_Value v) { return v; }
+void numberFree(CQL_Value) {}
+void numberPrint(CQL_Value v, FILE *out) {
+    cql_valueUnion = v;
+    if (out && CQL_numberType && CQL_numberType->write) CQL_numberType->write(out, v);
+}
+const char *numberToString(CQL_Value v) { return printResult("%.2f", static_cast<double>(CQL_ToFloat(v))); }
+const char *numberFormat(CQL_Value v, QueryFormat *fmt) {
+    float f = CQL_ToFloat(v);
+    if (std::isnan(f) || f == CQL_NUMBER_UNDEF) {
+        undefResult(fmt->width);
+    } else if (fmt->format) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        printResult(fmt->format, static_cast<double>(f));
+#pragma GCC diagnostic pop
+    } else {
+        resultBuffer().clear();
+    }
+    return cutResult(fmt->width);
+}
+float numberToNumber(CQL_Value v) { return CQL_ToFloat(v); }
+QueryFormat *numberMakeFormat(const char *spec) {
+    int width = 8, precision = 0;
+    int n = readSpec(spec, &width, &precision);
+    if (n < 1) width = 8;
+    if (n < 2) precision = 0;
+    width = clampWidth(width);
+    precision = clampPrecision(precision);
+    return newFormat(printResult("%%%d.%df", width, precision), width);
+}
+
+const QueryType nullType = {"null", nullCopy, nullFree, nullPrint, nullToString, nullFormat, nullToNumber, nullMakeFormat};
+const QueryType stringType = {"string", stringCopy, stringFree, stringPrint, stringToString, stringFormat, stringToNumber, stringMakeFormat};
+const QueryType integerType = {"integer", integerCopy, integerFree, integerPrint, integerToString, integerFormat, integerToNumber, integerMakeFormat};
+const QueryType numberType = {"number", numberCopy, numberFree, numberPrint, numberToString, numberFormat, numberToNumber, numberMakeFormat};
+
+}  // namespace
+
+extern "C" {
+
+const QueryType *const query_NullType = &nullType;
+const QueryType *const query_StringType = &stringType;
+const QueryType *const query_IntegerType = &integerType;
+const QueryType *const query_NumberType = &numberType;
+
+const QueryType *QueryType_FromName(const char *name) {
+    if (!name) return query_NullType;
+    for (const QueryType *t : {query_NullType, query_StringType, query_IntegerType, query_NumberType})
+        if (std::strcmp(name, t->name) == 0) return t;
+    return query_NullType;
+}
+
+QueryFormat *QueryFormat_Copy(const QueryFormat *fmt) {
+    if (!fmt) return nullptr;
+    QueryFormat *copy = new (std::nothrow) QueryFormat{};
+    if (!copy) return nullptr;
+    copy->format = duplicate(fmt->format);
+    copy->width = fmt->width;
+    return copy;
+}
+
+void QueryFormat_Destroy(QueryFormat *fmt) {
+    if (!fmt) return;
+    std::free(fmt->format);
+    delete fmt;
+}
+
+}  // extern "C"
