@@ -1,0 +1,65 @@
+#!/bin/sh
+# The cql program: modes, parameters, streams and exit statuses.
+set -u
+CQL="${QUERY_CQL:?}"
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+fail=0
+check() { # name expected-status actual-status
+    if [ "$2" != "$3" ]; then echo "FAIL $1: status $3, expected $2"; fail=1; fi
+}
+contains() { # name file text
+    if ! grep -qF -- "$3" "$2"; then echo "FAIL $1: $2 lacks '$3':"; cat "$2"; fail=1; fi
+}
+empty() { # name file
+    if [ -s "$2" ]; then echo "FAIL $1: $2 not empty:"; cat "$2"; fail=1; fi
+}
+
+# Information to standard output, nothing on standard error, status 0.
+"$CQL" -e 'message("hello"); print(1 + 2);' >"$T/out" 2>"$T/err"; check info 0 $?
+contains info "$T/out" "hello"; contains info "$T/out" "3"; empty info "$T/err"
+
+# Parameters reach the text; a file found along the CQL path.
+mkdir -p "$T/lib"
+printf 'message("limit is " + param("limit") + ", name " + param("name"));\n' >"$T/lib/p.cql"
+"$CQL" --cql-path "$T/none;$T/lib" p.cql limit=10 name=a=b >"$T/out" 2>"$T/err"; check params 0 $?
+contains params "$T/out" "limit is 10, name a=b"
+
+# A syntax error: reason, line and column on standard error, status 1.
+printf 'let a = 1;\nlet b = "open;\n' >"$T/bad.cql"
+"$CQL" "$T/bad.cql" >"$T/out" 2>"$T/err"; check syntax 1 $?
+contains syntax "$T/err" "line 2, column 9"; contains syntax "$T/err" "string"; empty syntax "$T/out"
+
+# error() stops the run: its text and the stop notice are errors... in batch
+# mode the text itself is shown as it happens, the failure as an error.
+"$CQL" -e 'error("bad input"); message("never");' >"$T/out" 2>"$T/err"; check abort 1 $?
+contains abort "$T/out" "bad input"; contains abort "$T/err" "stopped"
+if grep -q never "$T/out" "$T/err"; then echo "FAIL abort: ran on after error"; fail=1; fi
+
+# Interactive mode collects messages and shows them as one error box.
+"$CQL" --interactive -e 'message("first"); error("second");' >"$T/out" 2>"$T/err"; check interactive 1 $?
+contains interactive "$T/err" "first"; contains interactive "$T/err" "second"; empty interactive "$T/out"
+
+# A missing file names the file.
+"$CQL" "$T/missing.cql" >"$T/out" 2>"$T/err"; check missing 1 $?
+contains missing "$T/err" "$T/missing.cql"
+
+# Usage errors: status 2.
+"$CQL" --bogus >/dev/null 2>"$T/err"; check unknown-option 2 $?; contains unknown-option "$T/err" "--bogus"
+"$CQL" -e 'print(1);' 1limit=3 >/dev/null 2>"$T/err"; check bad-param 2 $?; contains bad-param "$T/err" "1limit=3"
+"$CQL" "$T/lib/p.cql" novalue >/dev/null 2>"$T/err"; check no-equals 2 $?
+"$CQL" --option BROKEN >/dev/null 2>"$T/err"; check bad-option 2 $?
+"$CQL" >/dev/null 2>&1; check no-file 2 $?
+"$CQL" --db >/dev/null 2>&1; check db-no-value 2 $?
+"$CQL" --help >"$T/out"; check help 0 $?; contains help "$T/out" "NAME=VALUE"
+
+# Options reach the library: a dictionary of our own.
+printf 'query:CQL_ABORT\tHALTED BY SCRIPT\n' >"$T/d.dic"
+"$CQL" --option QUERY_DICTIONARY="$T/d.dic" -e 'error("x");' >/dev/null 2>"$T/err"; check dict 1 $?
+contains dict "$T/err" "HALTED BY SCRIPT"
+
+# A database that cannot be opened is an error, not a crash.
+"$CQL" --db "$T/none.db" -e 'print(1);' >/dev/null 2>"$T/err"; check db 1 $?
+contains db "$T/err" "none.db"
+
+exit $fail
