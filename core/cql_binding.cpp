@@ -259,3 +259,5 @@ extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int re
 }
 
 extern "C" int Query_LastRunFailed(void) { return binding().lastRunFailed ? 1 : 0; }
+
+extern "C" int Query_CQLMode(void) { return query::builtinsMode(); }

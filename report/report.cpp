@@ -203,6 +203,18 @@ extern "C" void QueryReport_End(int handle) {
     });
 }
 
+extern "C" int QueryReport_EndAll(void) {
+    int ended = 0;
+    ReportList &list = reports();
+    for (size_t h = 0; h < list.slots.size(); ++h) {
+        if (list.slots[h]) {
+            QueryReport_End(static_cast<int>(h));
+            ++ended;
+        }
+    }
+    return ended;
+}
+
 extern "C" void QueryReport_SectionStart(int handle, const char *title, const char *style) {
     QueryReport *r = lookup(handle);
     if (!r) return;

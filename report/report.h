@@ -92,6 +92,9 @@ int QueryReport_Create(const char *format, const char *fileName, const char *tit
  * outside one the call does nothing more. Texts are borrowed; NULL texts
  * count as "". */
 void QueryReport_End(int handle);
+/* Ends every report still open (a run stopped before its ReportEnd), so each
+ * file gets its trailer and nothing written is lost. Returns how many. */
+int QueryReport_EndAll(void);
 void QueryReport_SectionStart(int handle, const char *title, const char *style);
 void QueryReport_SectionEnd(int handle);
 void QueryReport_NewPage(int handle);

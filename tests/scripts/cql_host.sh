@@ -62,4 +62,11 @@ contains dict "$T/err" "HALTED BY SCRIPT"
 "$CQL" --db "$T/none.db" -e 'print(1);' >/dev/null 2>"$T/err"; check db 1 $?
 contains db "$T/err" "none.db"
 
+# A run stopped with a report open still leaves a complete PostScript file.
+"$CQL" -e "let r = ReportCreate(\"Stopped\", \"$T/stopped\"); Paragraph(r, \"kept text\"); error(\"halt\");" >/dev/null 2>"$T/err"; check stopped 1 $?
+contains stopped "$T/stopped.ps" "%%EOF"; contains stopped "$T/stopped.ps" "kept text"
+if command -v gs >/dev/null; then
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$T/stopped.ps" >"$T/gs" 2>&1 || { echo "FAIL stopped: gs"; cat "$T/gs"; fail=1; }
+fi
+
 exit $fail

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
+#include "report/report.h"
 
 #include <cctype>
 #include <cstdio>
@@ -149,6 +150,8 @@ int main(int argc, char **argv) {
         Query_CqlEval(nullptr, path, 0, static_cast<int>(names.size()), names.data(), values.data());
         std::free(path);
     }
+    // A run stopped before its ReportEnd still leaves complete files.
+    QueryReport_EndAll();
     CQL_Terminate();
     return errorShown ? 1 : 0;
 }
