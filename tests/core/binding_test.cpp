@@ -243,3 +243,20 @@ TEST(Builtins, QueryDataFileJoinsOrGivesUndefAndCatchesItsOwnStop) {
     ASSERT_EQ(CQL_GetGlobalVariable("p", &v), CQL_stringType);
     EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(v)), "/srv/data/t.txt");
 }
+
+TEST(Runs, AnyOtherFailureShowsTheTextOfItsException) {
+    Query_CQLInitBatch();
+    TempDir dir;
+    std::string bad = dir.file("bad.tsv", "a:integer\n1\nnot-a-number\n");
+    Recorder rec;
+    Query_CqlEvalString(nullptr, ("let t = load(\"" + bad + "\");").c_str(), 0);
+    ASSERT_EQ(rec.all().size(), 1u);
+    EXPECT_EQ(rec.all()[0].kind, 0);
+    EXPECT_NE(rec.all()[0].text.find("bad.tsv"), std::string::npos) << rec.all()[0].text;
+    EXPECT_NE(rec.all()[0].text.find("3"), std::string::npos) << rec.all()[0].text;  // the line
+    EXPECT_EQ(Query_LastRunFailed(), 1);
+    // The engine stays usable after the failure.
+    Query_CqlEvalString(nullptr, "let ok = 1;", 0);
+    EXPECT_EQ(Query_LastRunFailed(), 0);
+    EXPECT_EQ(globalInt("ok"), 1);
+}
