@@ -32,18 +32,4 @@ CQL_Value builtinGraphCreate6(CQL_Expr **) { return notAvailable("GraphCreate");
 CQL_Value builtinGraphCreate7(CQL_Expr **) { return notAvailable("GraphCreate"); }
 CQL_Value builtinGraphReport(CQL_Expr **) { return notAvailable("GraphReport"); }
 
-// Reports
-CQL_Value builtinReportCreate2(CQL_Expr *, CQL_Expr *) { return notAvailable("ReportCreate"); }
-CQL_Value builtinReportCreate3(CQL_Expr **) { return notAvailable("ReportCreate"); }
-CQL_Value builtinParagraph2(CQL_Expr *, CQL_Expr *) { return notAvailable("Paragraph"); }
-CQL_Value builtinParagraph3(CQL_Expr **) { return notAvailable("Paragraph"); }
-CQL_Value builtinParagraphCont(CQL_Expr *, CQL_Expr *) { return notAvailable("ParagraphCont"); }
-CQL_Value builtinParagraphLink(CQL_Expr **) { return notAvailable("ParagraphLink"); }
-CQL_Value builtinAnchor(CQL_Expr *, CQL_Expr *) { return notAvailable("Anchor"); }
-CQL_Value builtinSectionStart2(CQL_Expr *, CQL_Expr *) { return notAvailable("SectionStart"); }
-CQL_Value builtinSectionStart3(CQL_Expr **) { return notAvailable("SectionStart"); }
-CQL_Value builtinSectionEnd(CQL_Expr *) { return notAvailable("SectionEnd"); }
-CQL_Value builtinNewPage(CQL_Expr *) { return notAvailable("NewPage"); }
-CQL_Value builtinReportEnd(CQL_Expr *) { return notAvailable("ReportEnd"); }
-
 }  // namespace query

@@ -1,0 +1,45 @@
+/*
+ * afm.h - font metrics read from AFM (Adobe Font Metrics) files.
+ *
+ * The print fonts measure text with the widths of the printer's fonts. They
+ * come from the installation's data/query/psfonts/<font>.afm files, mapped
+ * to character codes through the ISOLatin1Encoding vector (code 0 also takes
+ * "space"), which is the encoding the PostScript prologs give the fonts.
+ */
+#ifndef QUERY_REPORT_AFM_H
+#define QUERY_REPORT_AFM_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* All values in AFM units (thousandths of the font size). */
+typedef struct QueryAfmMetrics {
+    int widths[256]; /* advance of each code; 0 for codes without a glyph */
+    int xHeight;
+    int descender;   /* the file's Descender, sign inverted (positive below the baseline) */
+    int ascender;
+    int maxWidth;    /* largest width of any glyph listed, encoded or not; 0 when none */
+} QueryAfmMetrics;
+
+/* Reads <installation>/data/query/psfonts/<fontName>.afm. 0 when read; 1 when
+ * the file cannot be opened: "query:FileRead" ("font", path) is written to
+ * the standard error stream and the record is left as it was. A file that
+ * lacks XHeight, Ascender or Descender gets the built-in value of the font
+ * (QueryAfm_Builtin) for it. */
+int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metrics);
+
+/* Fills `metrics` with built-in metrics: Courier's (every glyph 600) for a
+ * name starting with "Courier", else Times-Roman's. Used when a font's file
+ * is missing. */
+void QueryAfm_Builtin(const char *fontName, QueryAfmMetrics *metrics);
+
+/* The glyph name of a code in ISOLatin1Encoding (code 0: "space"), or NULL
+ * for .notdef. */
+const char *QueryAfm_GlyphName(int code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

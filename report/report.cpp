@@ -1,0 +1,311 @@
+// report.cpp - the report list, the dispatcher and the numeric locale of
+// open reports.
+//
+// Every QueryReport_* call looks its handle up here, keeps the section numbers
+// and the paragraph state, and calls the report's writer. Writers of formats
+// other than PostScript are weak references: a build without them simply
+// cannot create those formats.
+#include "report/report.h"
+
+#include "core/messages.h"
+#include "platform/cql.h"
+#include "platform/kernel.hpp"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+extern "C" {
+__attribute__((weak)) QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title);
+__attribute__((weak)) QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
+__attribute__((weak)) QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
+}
+
+namespace {
+
+struct ReportList {
+    std::vector<QueryReport *> slots; // NULL once ended; never shrinks
+    int open = 0;                     // reports created and not yet ended
+    std::string savedLocale;          // the user's LC_NUMERIC while reports are open
+};
+
+ReportList &reports() {
+    static ReportList list;
+    return list;
+}
+
+// A report is opening: the first one saves the user's numeric locale and
+// switches to "C", so that every number written uses '.'.
+void localeEnter() {
+    ReportList &list = reports();
+    if (list.open++ > 0) return;
+    const char *current = std::setlocale(LC_NUMERIC, nullptr);
+    list.savedLocale = current ? current : "C";
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+// A report has closed (or failed to open): the last one gives the user's
+// locale back.
+void localeLeave() {
+    ReportList &list = reports();
+    if (list.open <= 0 || --list.open > 0) return;
+    std::setlocale(LC_NUMERIC, list.savedLocale.c_str());
+}
+
+// A CQL run is active: errors may stop it.
+bool inRun() {
+    int line = 0, column = 0;
+    return CQL_GetCurrentCoord(&line, &column) == 0;
+}
+
+// Reports a failure of a report call as an error diagnostic; inside a run the
+// run is stopped, outside one (a view writing a report) the caller returns.
+void failure(const char *key, const std::vector<std::string> &args) {
+    Query_CQLError(1, query::message(key, args).c_str());
+    if (inRun()) CQL_Abort();
+}
+
+QueryReport *lookup(int handle) {
+    ReportList &list = reports();
+    if (handle >= 0 && static_cast<size_t>(handle) < list.slots.size() && list.slots[handle])
+        return list.slots[handle];
+    failure("query:CqlNonExRep", {"report"});
+    return nullptr;
+}
+
+// The file name rule: a last path component without '.' gets "." and the
+// format appended; an empty last component names no file.
+bool buildFileName(const char *format, const char *fileName, std::string &out) {
+    out = fileName ? fileName : "";
+    const char *slash = std::strrchr(out.c_str(), '/');
+    std::string last = slash ? std::string(slash + 1) : out;
+    if (last.empty()) return false;
+    if (last.find('.') == std::string::npos) out += std::string(".") + format;
+    return true;
+}
+
+// Runs a writer operation. Stops of the run pass through; any other failure
+// (only memory exhaustion is expected) becomes an error diagnostic instead of
+// escaping the library's C face.
+template <typename Fn> void guarded(Fn fn) {
+    try {
+        fn();
+    } catch (const query::kernel::Exception &) {
+        throw;
+    } catch (const std::exception &e) {
+        Query_CQLError(1, e.what());
+    }
+}
+
+void closeParagraph(QueryReport *r) {
+    if (!r->paragraphOpen) return;
+    r->paragraphOpen = 0;
+    r->writer->ParagraphEnd(r);
+}
+
+void startParagraph(QueryReport *r, const char *text, const char *style) {
+    closeParagraph(r);
+    r->paragraphOpen = 1;
+    r->writer->ParagraphStart(r, text ? text : "", style);
+}
+
+} // namespace
+
+extern "C" int QueryReport_Create(const char *format, const char *fileName, const char *title) {
+    if (!format) return -1;
+    try {
+        ReportList &list = reports();
+        QueryReport *(*create)(const char *, const char *) = nullptr;
+        if (std::strcmp(format, "ps") == 0) create = QueryReport_CreatePS;
+        else if (std::strcmp(format, "html") == 0) create = QueryReport_CreateHTML;
+        else if (std::strcmp(format, "mif") == 0) create = QueryReport_CreateMIF;
+        else if (std::strcmp(format, "rtf") == 0) create = QueryReport_CreateRTF;
+        if (!create) return -1; // unknown format, or its writer is not in this build
+        std::string name;
+        if (!buildFileName(format, fileName, name)) {
+            Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name}).c_str());
+            return -1;
+        }
+        if (list.slots.size() >= QUERY_REPORT_MAX_REPORTS) {
+            Query_CQLError(1, query::message("query:CqlTooManyReports",
+                                             {"report", std::to_string(QUERY_REPORT_MAX_REPORTS)})
+                                  .c_str());
+            return -1;
+        }
+        list.slots.reserve(list.slots.size() + 1); // appending below cannot fail
+        localeEnter();
+        QueryReport *r = create(name.c_str(), title);
+        if (!r) {
+            localeLeave();
+            return -1;
+        }
+        int handle = static_cast<int>(list.slots.size());
+        r->handle = handle;
+        list.slots.push_back(r);
+        return handle;
+    } catch (const query::kernel::Exception &) {
+        throw;
+    } catch (const std::exception &e) {
+        Query_CQLError(1, e.what());
+        return -1;
+    }
+}
+
+extern "C" QueryReport *QueryReport_Get(int handle) {
+    ReportList &list = reports();
+    if (handle < 0 || static_cast<size_t>(handle) >= list.slots.size()) return nullptr;
+    return list.slots[handle];
+}
+
+extern "C" int QueryReport_Init(QueryReport *report, const QueryReportWriter *writer) {
+    report->writer = writer;
+    report->handle = static_cast<int>(reports().slots.size());
+    report->paragraphOpen = 0;
+    report->sectionNumbers[0] = 0;
+    report->sectionCount = 0;
+    report->sectionDepth = -1;
+    report->pageY = 0;
+    report->sectionsRefused = 0;
+    return 0;
+}
+
+extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
+    FILE *f = fileName && *fileName ? std::fopen(fileName, "w") : nullptr;
+    if (!f)
+        Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : ""})
+                              .c_str());
+    return f;
+}
+
+extern "C" void QueryReport_End(int handle) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    // The slot is emptied and the locale given back whatever the writer does.
+    struct Release {
+        int handle;
+        ~Release() {
+            reports().slots[handle] = nullptr;
+            localeLeave();
+        }
+    } release{handle};
+    guarded([&] {
+        try {
+            closeParagraph(r);
+        } catch (...) {
+            r->writer->End(r);
+            throw;
+        }
+        r->writer->End(r);
+    });
+}
+
+extern "C" void QueryReport_SectionStart(int handle, const char *title, const char *style) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        closeParagraph(r);
+        if (r->sectionsRefused > 0 || r->sectionDepth + 1 >= QUERY_REPORT_MAX_DEPTH) {
+            // Deeper than the numbering holds: the heading is left out, and
+            // its SectionEnd will close nothing but this refusal.
+            r->sectionsRefused += 1;
+            query::warning("query:CqlSectionDepth", {"report", std::to_string(QUERY_REPORT_MAX_DEPTH)});
+            return;
+        }
+        r->sectionDepth += 1;
+        r->sectionNumbers[r->sectionDepth] = r->sectionCount + 1;
+        r->sectionCount = 0;
+        r->writer->SectionStart(r, title ? title : "", style);
+    });
+}
+
+extern "C" void QueryReport_SectionEnd(int handle) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        closeParagraph(r);
+        if (r->sectionsRefused > 0) {
+            r->sectionsRefused -= 1;
+        } else if (r->sectionDepth >= 0) {
+            r->sectionCount = r->sectionNumbers[r->sectionDepth];
+            r->sectionDepth -= 1;
+        }
+    });
+}
+
+extern "C" void QueryReport_NewPage(int handle) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        closeParagraph(r);
+        r->writer->NewPage(r);
+    });
+}
+
+extern "C" void QueryReport_Anchor(int handle, const char *name) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] { r->writer->Anchor(r, name ? name : ""); });
+}
+
+extern "C" void QueryReport_ParagraphStart(int handle, const char *text, const char *style) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] { startParagraph(r, text, style); });
+}
+
+extern "C" void QueryReport_ParagraphCont(int handle, const char *text) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        if (!r->paragraphOpen) startParagraph(r, text, nullptr);
+        else r->writer->ParagraphCont(r, text ? text : "");
+    });
+}
+
+extern "C" void QueryReport_ParagraphLink(int handle, const char *text, const char *target) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        if (!r->paragraphOpen) startParagraph(r, "", nullptr);
+        r->writer->ParagraphLink(r, text ? text : "", target ? target : "");
+    });
+}
+
+extern "C" void QueryReport_ParagraphEnd(int handle) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] { closeParagraph(r); });
+}
+
+extern "C" void QueryReport_Table(int handle, QueryDrawable *table, int landscape, int separateScale) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        closeParagraph(r);
+        if (table) r->writer->Table(r, table, landscape, separateScale);
+    });
+}
+
+extern "C" void QueryReport_Drawable(int handle, QueryDrawable *drawable, int landscape,
+                                     int separateScale) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        closeParagraph(r);
+        if (drawable) r->writer->Drawable(r, drawable, landscape, separateScale);
+    });
+}
+
+extern "C" void QueryReport_Graph(int handle, QueryGraph *graph, const char *caption, int landscape,
+                                  int separateScale) {
+    QueryReport *r = lookup(handle);
+    if (!r) return;
+    guarded([&] {
+        closeParagraph(r);
+        if (graph) r->writer->Graph(r, graph, caption ? caption : "", landscape, separateScale);
+    });
+}
