@@ -9,12 +9,6 @@ namespace query {
 // Input
 CQL_Value builtinInput(CQL_Expr *, CQL_Expr *) { return notAvailable("input"); }
 
-// Tables
-CQL_Value builtinText(CQL_Expr *) { return notAvailable("Text"); }
-CQL_Value builtinTableCreate4(CQL_Expr **) { return notAvailable("TableCreate"); }
-CQL_Value builtinTableCreate5(CQL_Expr **) { return notAvailable("TableCreate"); }
-CQL_Value builtinTableReport(CQL_Expr **) { return notAvailable("TableReport"); }
-
 // Charts
 CQL_Value builtinHistoCreate10(CQL_Expr **) { return notAvailable("HistoCreate"); }
 CQL_Value builtinHistoCreate11(CQL_Expr **) { return notAvailable("HistoCreate"); }

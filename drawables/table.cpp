@@ -1,0 +1,357 @@
+// table.cpp - the table drawable: columns with value types and formats, rows
+// as clickable items, paged layout, and its PostScript and HTML forms.
+//
+// A row is one allocation: the item element record followed by its cells, so
+// a table of many rows costs one allocation a row plus the copies of its
+// strings.
+#include "drawables/table.h"
+
+#include "report/html_escape.h"
+#include "report/ps_string.h"
+#include "report/report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An item element of the canvas, followed in the same allocation by the
+// row's cells (`columnCount` words).
+struct TableRow {
+    QueryItem item; // element header, owner (the table), item data
+    CQL_Value *values() { return reinterpret_cast<CQL_Value *>(this + 1); }
+};
+static_assert(sizeof(TableRow) % alignof(CQL_Value) == 0, "cells follow the row record");
+
+// Standard layout, so that the header is the first word of the record.
+struct QueryTable {
+    QueryDrawable header;
+    char *title; // owned
+    int columnCount;
+    char **names;                 // owned, columnCount owned texts
+    const QueryType **types;      // owned array of borrowed descriptors
+    QueryFormat **formats;        // owned, columnCount owned formats
+    std::vector<QueryItem *> *rows; // TableRow records in insertion order
+    TableRow *highlighted;
+    int headerHeight, rowHeight, tableWidth; // set by layout
+    int firstRow, rowCount;                  // the current piece, set by layout
+    // The last layout answered "new page" and its piece has not been printed
+    // since: a call with mode 2 lays the same piece out again instead of
+    // skipping it.
+    int piecePending;
+};
+
+QueryTable *asTable(QueryDrawable *d) { return reinterpret_cast<QueryTable *>(d); }
+TableRow *asRow(QueryItem *item) { return reinterpret_cast<TableRow *>(item); }
+
+char *duplicate(const char *s) {
+    if (!s) s = "";
+    size_t n = std::strlen(s);
+    char *copy = new char[n + 1];
+    std::memcpy(copy, s, n + 1);
+    return copy;
+}
+
+int columnWidth(const QueryTable *t, int i) { return std::max(1, t->formats[i]->width); }
+// Width of a column's buttons with character width cw.
+int buttonWidth(const QueryTable *t, int i, int cw) { return columnWidth(t, i) * cw + 10; }
+
+extern const GraphX_ElementClass kRowClass;
+
+// A new row record holding copies of `values` made by the column types.
+TableRow *makeRow(QueryTable *t, const CQL_Value *values, void *data) {
+    void *block = ::operator new(sizeof(TableRow) + sizeof(CQL_Value) * static_cast<size_t>(t->columnCount));
+    TableRow *row = new (block) TableRow{};
+    row->item.element.cls = &kRowClass;
+    row->item.owner = &t->header;
+    row->item.data = data;
+    CQL_Value *cells = row->values();
+    for (int i = 0; i < t->columnCount; ++i) cells[i] = t->types[i]->copy(values ? values[i] : 0);
+    return row;
+}
+
+void freeRow(QueryTable *t, TableRow *row) {
+    QueryDrawable_FreeItemData(&t->header, row->item.data);
+    CQL_Value *cells = row->values();
+    for (int i = 0; i < t->columnCount; ++i) t->types[i]->free(cells[i]);
+    row->~TableRow();
+    ::operator delete(row);
+}
+
+QueryTable *newTable(const char *title, int columnCount) {
+    QueryTable *t = new QueryTable{};
+    t->title = duplicate(title);
+    t->columnCount = std::max(0, columnCount);
+    t->names = new char *[static_cast<size_t>(t->columnCount)]();
+    t->types = new const QueryType *[static_cast<size_t>(t->columnCount)]();
+    t->formats = new QueryFormat *[static_cast<size_t>(t->columnCount)]();
+    t->rows = new std::vector<QueryItem *>();
+    return t;
+}
+
+// ---- The operations ------------------------------------------------------------
+
+void tableDestroy(QueryDrawable *d) {
+    QueryTable *t = asTable(d);
+    if (!t) return;
+    for (QueryItem *item : *t->rows) freeRow(t, asRow(item));
+    for (int i = 0; i < t->columnCount; ++i) {
+        delete[] t->names[i];
+        if (t->formats[i]) QueryFormat_Destroy(t->formats[i]);
+    }
+    delete[] t->names;
+    delete[] t->formats;
+    delete[] t->types;
+    delete t->rows;
+    delete[] t->title;
+    delete t;
+}
+
+QueryDrawable *tableCopy(QueryDrawable *d) {
+    QueryTable *src = asTable(d);
+    QueryTable *t = newTable(src->title, src->columnCount);
+    t->header = src->header;
+    for (int i = 0; i < t->columnCount; ++i) {
+        t->names[i] = duplicate(src->names[i]);
+        t->types[i] = src->types[i];
+        t->formats[i] = QueryFormat_Copy(src->formats[i]);
+    }
+    t->rows->reserve(src->rows->size());
+    for (QueryItem *item : *src->rows)
+        t->rows->push_back(&makeRow(t, asRow(item)->values(), QueryDrawable_CopyItemData(d, item->data))->item);
+    return &t->header;
+}
+
+const char *tableLabel(QueryDrawable *d) { return asTable(d)->title; }
+
+int tableLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
+    QueryTable *t = asTable(d);
+    const QueryFontMetrics &font = fonts[QUERY_FONT_LABEL];
+    const int lh = font.ascent + font.descent;
+    const int total = static_cast<int>(t->rows->size());
+    int result = 0;
+
+    if (mode == 2 && t->rowHeight > 0) {
+        if (!t->piecePending) t->firstRow += t->rowCount;
+    } else {
+        // Sizes: the header is as many lines high as the longest name needs.
+        int maxLines = 0, chars = 0;
+        for (int i = 0; i < t->columnCount; ++i) {
+            int width = columnWidth(t, i);
+            int len = static_cast<int>(std::strlen(t->names[i]));
+            maxLines = std::max(maxLines, (len + width - 1) / width);
+            chars += width;
+        }
+        t->headerHeight = maxLines * lh + 6;
+        t->rowHeight = lh + 6;
+        t->tableWidth = chars * font.charWidth + 10 * t->columnCount;
+        if (mode != 2) t->firstRow = 0;
+    }
+    t->piecePending = 0;
+    t->firstRow = std::min(t->firstRow, total);
+
+    if (mode == 0) {
+        t->rowCount = total;
+    } else {
+        int avail = rect[3] - t->headerHeight - (mode != 2 ? 70 : 0);
+        int fit = std::max(0, avail) / t->rowHeight;
+        int remaining = total - t->firstRow;
+        if (remaining <= fit) {
+            t->rowCount = remaining;
+        } else if (remaining - fit > 2 && fit >= 2) {
+            t->rowCount = fit;
+            result = QUERY_LAYOUT_MORE;
+        } else {
+            // Room for fewer than two rows, or one or two rows would be left
+            // alone for the next piece: ask for a new page. Should the writer
+            // print this piece where it is anyway (the page is already empty),
+            // it still holds at least one row and says whether rows follow.
+            t->rowCount = std::max(fit, 1);
+            result = QUERY_LAYOUT_NEWPAGE | (remaining > t->rowCount ? QUERY_LAYOUT_MORE : 0);
+            t->piecePending = 1;
+        }
+    }
+    rect[0] = 10;
+    rect[1] = 20;
+    rect[2] = t->tableWidth;
+    rect[3] = t->headerHeight + t->rowHeight * t->rowCount + (mode != 2 ? 50 : 0);
+    return result;
+}
+
+void rowPaint(GraphX_Element *element, GraphX_Tree *canvas) {
+    TableRow *row = reinterpret_cast<TableRow *>(element);
+    QueryTable *t = asTable(row->item.owner);
+    int sx = 0, sy = 0;
+    GraphX_GetScroll(canvas, &sx, &sy);
+    const int cw = query_view_fonts[QUERY_FONT_LABEL].charWidth;
+    int x = element->x - sx, y = element->y - sy;
+    const int pressed = t->highlighted == row;
+    CQL_Value *cells = row->values();
+    for (int i = 0; i < t->columnCount; ++i) {
+        const int w = buttonWidth(t, i, cw);
+        QueryDraw_DrawButton(GraphX_GetWindow(canvas), t->types[i]->format(cells[i], t->formats[i]),
+                             columnWidth(t, i), pressed, x, y, w, element->height);
+        x += w;
+    }
+}
+
+const GraphX_ElementClass kRowClass = {nullptr, QueryItem_Release, rowPaint, nullptr, QueryItem_Pick};
+
+void tableDraw(QueryDrawable *d, GraphX_Tree *canvas) {
+    QueryTable *t = asTable(d);
+    t->highlighted = nullptr;
+    int rect[4] = {0, 0, 0, 0};
+    tableLayout(d, rect, query_view_fonts, 0);
+    GraphX_SetVMargin(canvas, 3, 0);
+    GraphX_SetHMargin(canvas, 5, 0);
+    QueryDraw_DrawTitle(canvas, t->title);
+
+    const QueryFontMetrics &font = query_view_fonts[QUERY_FONT_LABEL];
+    const int lh = font.ascent + font.descent;
+    int x = 10;
+    std::string piece;
+    for (int i = 0; i < t->columnCount; ++i) {
+        const size_t width = static_cast<size_t>(columnWidth(t, i));
+        const char *name = t->names[i];
+        const size_t len = std::strlen(name);
+        for (size_t at = 0, j = 0; at < len; at += width, ++j) {
+            piece.assign(name + at, std::min(width, len - at));
+            GraphX_StringCreate(canvas, nullptr, x + 5, 70 + 3 + static_cast<int>(j) * lh, piece.c_str(), 0, 0);
+        }
+        x += buttonWidth(t, i, font.charWidth);
+    }
+    int y = 70 + t->headerHeight;
+    for (QueryItem *item : *t->rows) {
+        item->element.x = 10;
+        item->element.y = y;
+        item->element.width = t->tableWidth;
+        item->element.height = t->rowHeight;
+        GraphX_InsertElement(canvas, &item->element);
+        y += t->rowHeight;
+    }
+}
+
+void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
+    QueryTable *t = asTable(d);
+    QueryItem *highlighted = t->highlighted ? &t->highlighted->item : nullptr;
+    QueryDrawable_ClickItems(d, event, canvas, x, y, &highlighted, t->rows->data(), t->rows->size());
+    t->highlighted = asRow(highlighted);
+}
+
+void tablePrintPS(QueryDrawable *d, FILE *out) {
+    QueryTable *t = asTable(d);
+    t->piecePending = 0;
+    if (!out) return;
+    const int cw = query_print_fonts[QUERY_FONT_LABEL].charWidth;
+    int y = 10;
+    if (t->firstRow == 0) {
+        std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(t->title), 40, 20);
+        y = 70;
+    }
+    int x = 10;
+    for (int i = 0; i < t->columnCount; ++i) {
+        QueryDraw_PrintButton(out, t->names[i], columnWidth(t, i), x, y, buttonWidth(t, i, cw), t->headerHeight);
+        x += buttonWidth(t, i, cw);
+    }
+    y += t->headerHeight;
+    const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(t->rows->size()));
+    for (int r = t->firstRow; r < end; ++r) {
+        CQL_Value *cells = asRow((*t->rows)[static_cast<size_t>(r)])->values();
+        x = 10;
+        for (int i = 0; i < t->columnCount; ++i) {
+            const int w = buttonWidth(t, i, cw);
+            QueryDraw_PrintButton(out, t->types[i]->format(cells[i], t->formats[i]), columnWidth(t, i), x, y, w,
+                                  t->rowHeight);
+            x += w;
+        }
+        y += t->rowHeight;
+    }
+}
+
+// The caption stays unescaped (authors may put markup in a title); names and
+// cells are data and are escaped.
+int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
+    QueryTable *t = asTable(d);
+    FILE *f = report ? report->pageOut : nullptr;
+    if (!f) return 1;
+    std::fputs("<CENTER><TABLE ALIGN=ABSCENTER BORDER=1 CELLSPACING=0 CELLPADDING=5 >\n", f);
+    std::fprintf(f, "<CAPTION>%s</CAPTION>\n", t->title);
+    std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
+    for (int i = 0; i < t->columnCount; ++i) {
+        std::fputs("<TD><FONT SIZE=+1>", f);
+        QueryReport_HtmlEscape(f, t->names[i]);
+        std::fputs("</TD>\n", f);
+    }
+    std::fputs("</TR>\n", f);
+    for (QueryItem *item : *t->rows) {
+        CQL_Value *cells = asRow(item)->values();
+        std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
+        for (int i = 0; i < t->columnCount; ++i) {
+            std::fputs("<TD>", f);
+            QueryReport_HtmlEscape(f, t->types[i]->format(cells[i], t->formats[i]));
+            std::fputs("</TD>\n", f);
+        }
+        std::fputs("</TR>\n", f);
+    }
+    std::fputs("</TABLE></CENTER>\n", f);
+    return 1;
+}
+
+// The MIF and RTF forms belong with those writers' buffers and styles.
+int tableWriteMIF(QueryDrawable *, QueryReport *) { return 0; }
+int tableWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
+
+const QueryDrawableClass kTableClass = {
+    tableDestroy, tableCopy,  tableLabel,     tableLayout,   tableDraw,
+    tableClick,   tablePrintPS, tableWriteHTML, tableWriteMIF, tableWriteRTF,
+};
+
+} // namespace
+
+extern "C" {
+
+QueryDrawable *QueryTable_Create(const char *title, int columnCount, const QueryType *const *types,
+                                 const char *const *names, const char *const *widthSpecs) {
+    try {
+        QueryTable *t = newTable(title, columnCount);
+        t->header.cls = &kTableClass;
+        for (int i = 0; i < t->columnCount; ++i) {
+            t->names[i] = duplicate(names ? names[i] : nullptr);
+            t->types[i] = types && types[i] ? types[i] : query_NullType;
+            t->formats[i] = t->types[i]->makeFormat(widthSpecs ? widthSpecs[i] : nullptr);
+        }
+        return &t->header;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void QueryTable_AddRow(QueryDrawable *table, const CQL_Value *values, void *data) {
+    if (!table) return;
+    QueryTable *t = asTable(table);
+    try {
+        std::vector<QueryItem *> &rows = *t->rows;
+        if (rows.size() == rows.capacity()) rows.reserve(std::max<size_t>(64, rows.capacity() * 2));
+        rows.push_back(&makeRow(t, values, data)->item);
+    } catch (const std::bad_alloc &) {
+        // Out of memory: the row is not added; its data goes back to the owner.
+        QueryDrawable_FreeItemData(table, data);
+    }
+}
+
+void QueryTable_Destroy(QueryDrawable *table) { tableDestroy(table); }
+
+int QueryTable_RowCount(QueryDrawable *table) {
+    return table ? static_cast<int>(asTable(table)->rows->size()) : 0;
+}
+
+void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount) {
+    if (firstRow) *firstRow = table ? asTable(table)->firstRow : 0;
+    if (rowCount) *rowCount = table ? asTable(table)->rowCount : 0;
+}
+
+} // extern "C"
