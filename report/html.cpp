@@ -345,7 +345,7 @@ int runConverter(const char *command, const std::string &eps, const std::string 
 }  // namespace query::html
 
 extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
-    if (!text) return;
+    if (!f || !text) return;
     const unsigned char *run = reinterpret_cast<const unsigned char *>(text);
     const unsigned char *p = run;
     for (; *p; ++p) {

@@ -28,10 +28,11 @@
 extern "C" {
 #endif
 
-/* Writes `text` (NULL counts as "") to f with the HTML escapes: a line end
+/* Writes `text` to f with the HTML escapes: a line end
  * becomes "<BR>" and a line end, '<' "&lt;", '>' "&gt;", '&' "&amp;", '"'
  * "&quot;" and the Latin-1 copyright sign (byte 169) "&copy;"; every other
- * byte is written unchanged. Used by the drawables' writeHTML for cells and
+ * byte is written unchanged. A NULL text or stream writes nothing. The one
+ * HTML escaping of the library: the drawables' writeHTML use it for cells and
  * running text. */
 void QueryReport_HtmlString(FILE *f, const char *text);
 
