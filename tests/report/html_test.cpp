@@ -5,6 +5,7 @@
 #include "report/report.h"
 
 #include "core/messages.h"
+#include "drawables/table.h"
 #include "drawables/text.h"
 #include "platform/kernel.h"
 
@@ -414,6 +415,27 @@ TEST(HtmlReport, DrawablesWithoutHtmlFormBecomeNumberedEpsPictures) {
     EXPECT_NE(slurp(dir / "rep_3_1.eps").find("%%BoundingBox: 50 650 550 750\n"), std::string::npos);
 }
 
+extern "C" __attribute__((weak)) void QueryGraph_Print(QueryGraph *graph, const char *file, int landscape,
+                                                      int separateScale);
+
+// Without the graph module a graph is pictured as the drawable it is; either
+// way it shares the page's picture numbers and gets its caption.
+TEST(HtmlReport, GraphsArePicturesNumberedWithTheDrawables) {
+    if (QueryGraph_Print) GTEST_SKIP() << "the graph module is linked: a fake graph cannot stand in";
+    TempDir dir;
+    Option noConverter("QUERY_EPS_TO_HTML", nullptr);
+    unsetenv("QUERY_EPS_TO_HTML");
+    Fake chart = fake("chart"), graph = fake("graph title");
+    const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
+    ASSERT_GE(h, 0);
+    QueryReport_Drawable(h, asDrawable(chart), 0, 0);
+    QueryReport_Graph(h, reinterpret_cast<QueryGraph *>(asDrawable(graph)), "Calls <I>graph</I>", 0, 0);
+    QueryReport_End(h);
+    EXPECT_NE(slurp(dir / "rep_1.html").find("<IMG SRC=\"rep_1_2\"></A></P></CENTER>\n<CENTER><P>Calls <I>graph</I></P></CENTER>"),
+              std::string::npos);
+    EXPECT_NE(slurp(dir / "rep_1_2.eps").find("fake picture graph title"), std::string::npos);
+}
+
 // A recording converter: writes its arguments, one a line, into the file
 // named by RECORD_TO, and makes the picture.
 std::string recorder(const TempDir &dir) {
@@ -634,8 +656,10 @@ std::map<std::string, std::set<std::string>> errorsOfReport(const fs::path &dir)
 // line's FONT SIZE=+2 is not quoted (contents and first page of a titled
 // report), a file headed without a title has no TITLE (every file of an
 // untitled report, every page after the first), a paragraph is <UL><P>
-// without LI, and "&quot;" is not an entity of HTML 3.2. Headings, anchors,
-// links, pictures and escaped texts add no error of their own.
+// without LI, "&quot;" is not an entity of HTML 3.2, and a table has
+// ALIGN=ABSCENTER and unclosed, unquoted <FONT SIZE=+1> header cells.
+// Headings, anchors, links, pictures and escaped texts add no error of their
+// own.
 TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
     if (!haveValidator()) GTEST_SKIP() << "onsgmls or the W3C DTDs are not installed";
     const std::string unquoted = "an attribute value must be a literal unless it contains only name characters";
@@ -685,6 +709,22 @@ TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted, noLI}}}},
         {"quote in a paragraph", "T", [](int h) { QueryReport_ParagraphStart(h, "say \"x\"", nullptr); },
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted, noLI, quot1, quot2}}}},
+        // The header cells' <FONT SIZE=+1> is unquoted and never closed, and
+        // ABSCENTER is no TABLE alignment of HTML 3.2.
+        {"table", "T",
+         [](int h) {
+             const QueryType *types[] = {query_StringType, query_IntegerType};
+             const char *names[] = {"name", "loc"};
+             QueryDrawable *table = QueryTable_Create("Top <B>1</B>", 2, types, names, nullptr);
+             const char *cell = "operator<";
+             const CQL_Value row[] = {reinterpret_cast<CQL_Value>(cell), 12};
+             QueryTable_AddRow(table, row, nullptr);
+             QueryReport_Table(h, table, 0, 0);
+             QueryTable_Destroy(table);
+         },
+         {{"rep.html", {unquoted}}, {"rep_1.html",
+           {unquoted, "end tag for \"FONT\" omitted, but its declaration does not permit this",
+            "value of attribute \"ALIGN\" cannot be \"ABSCENTER\"; must be one of \"LEFT\", \"CENTER\", \"RIGHT\""}}}},
     };
     for (const Case &c : cases) {
         TempDir dir;

@@ -54,4 +54,16 @@ for f in "$T"/a.dir/*.html; do
     done
 done
 if [ "$checked" -lt 10 ]; then echo "FAIL links: only $checked checked"; fail=1; fi
+
+# A page file that cannot be created stops the run; the pages written so far
+# are finished.
+mkdir -p "$T/b/rep_2.html"
+printf 'let r = ReportCreate("T", param("out"), "html");\nNewPage(r);\nmessage("after");\n' >"$T/page.cql"
+"$CQL" "$T/page.cql" out="$T/b/rep" >"$T/out" 2>"$T/err"
+if [ $? -ne 1 ]; then echo "FAIL page error: status not 1"; fail=1; fi
+contains page-error "$T/out" "cannot write the file \"$T/b/rep_2.html\""
+contains page-error "$T/err" "stopped"
+if grep -q after "$T/out"; then echo "FAIL page error: the run went on"; fail=1; fi
+contains page-error "$T/b/rep_1.html" '<A HREF="rep_2.html">Next</A>'
+contains page-error "$T/b/rep.html" "</HTML>"
 exit $fail
