@@ -1,0 +1,64 @@
+// chart_support.hpp - small helpers shared by the histogram, pie chart and
+// Kiviat diagram: safe float-to-int conversion, grey levels, the fonts'
+// measures and owned texts.
+#ifndef QUERY_DRAWABLES_CHART_SUPPORT_HPP
+#define QUERY_DRAWABLES_CHART_SUPPORT_HPP
+
+#include "drawables/drawable.h"
+
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace query::chart {
+
+// Truncates toward zero like a C cast, but never leaves the int range: NaN
+// gives 0 and values beyond the range stick to its ends. Chart geometry is
+// computed from user numbers, so every float-to-int step goes through here.
+inline int toInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// Sizes given by users (bar widths, tick heights, pie and diagram sizes) are
+// kept within 0 .. kMaxSize device units, so that the geometry built from
+// them stays well inside the int range of canvas coordinates.
+constexpr int kMaxSize = 1000000;
+inline int clampSize(int v) { return v < 0 ? 0 : v > kMaxSize ? kMaxSize : v; }
+
+// The grey level of item i among `count` items: (i mod c) / c with c =
+// min(count, 10), so the PostScript shades repeat every ten items.
+inline double greyLevel(std::size_t i, std::size_t count) {
+    std::size_t c = count < 10 ? count : 10;
+    if (c == 0) return 0.0;
+    return static_cast<double>(i % c) / static_cast<double>(c);
+}
+
+// Measures of the label font of a font table, with a character width of at
+// least 1 so that divisions by it stay defined when metrics are missing.
+struct LabelFont {
+    int charWidth;
+    int lineHeight;
+    int ascent;
+    int descent;
+};
+
+inline LabelFont labelFont(const QueryFontMetrics *fonts) {
+    const QueryFontMetrics &f = fonts[QUERY_FONT_LABEL];
+    return {f.charWidth < 1 ? 1 : f.charWidth, f.ascent + f.descent, f.ascent, f.descent};
+}
+
+// An owned text that may be absent (NULL given to a create function).
+using Text = std::optional<std::string>;
+
+inline Text textOf(const char *s) { return s ? Text(s) : std::nullopt; }
+inline const char *cstr(const Text &t) { return t ? t->c_str() : nullptr; }
+// The text for drawing routines that need one: "" for an absent text.
+inline const char *shown(const Text &t) { return t ? t->c_str() : ""; }
+
+}  // namespace query::chart
+
+#endif

@@ -1,0 +1,356 @@
+// histogram.cpp - the histogram drawable: groups of bars over one vertical
+// axis, with a label button under each group (see histogram.h).
+//
+// Geometry (all outputs share it): the axis top is y = 130, its baseline
+// axisBottom = 130 + steps x tickHeight, the axis at axisX. Group k starts at
+// axisX + k x barWidth. Inside a group of n values every bar is two
+// (2n + 2)-ths of the group wide, one (2n + 2)-th stays free at each side.
+#include "drawables/histogram.h"
+
+#include "report/ps_string.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+using query::chart::cstr;
+using query::chart::shown;
+using query::chart::textOf;
+using query::chart::toInt;
+
+namespace {
+
+constexpr int kAxisTop = 130;
+constexpr int kClipTop = 110;    // bars over the maximum reach up to here
+constexpr int kValueLineY = 107; // baseline area of the value line above the plot
+constexpr int kMaxTicks = 10000;
+constexpr int64_t kMaxAxisHeight = 10000000;
+
+QueryHisto *self(QueryDrawable *d) { return static_cast<QueryHisto *>(d); }
+
+bool undefinedValue(float v) { return std::isnan(v) || v == CQL_NUMBER_UNDEF; }
+
+int formatWidth(const QueryHisto *h) { return h->valueFormat ? h->valueFormat->width : 0; }
+
+// A value written with the value format alone (ticks): the printf format,
+// not cut.
+std::string printNumber(const QueryHisto *h, double v) {
+    const char *fmt = h->valueFormat ? h->valueFormat->format : nullptr;
+    if (!fmt) return {};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    int n = std::snprintf(nullptr, 0, fmt, v);
+    if (n <= 0) return {};
+    std::string s(static_cast<size_t>(n), '\0');
+    std::snprintf(s.data(), s.size() + 1, fmt, v);
+#pragma GCC diagnostic pop
+    return s;
+}
+
+// Decides whether the scale gives an axis, and how many steps it has.
+void computeScale(QueryHisto *h) {
+    h->scaleValid = false;
+    h->ticks = 0;
+    const double lo = h->minimum, hi = h->maximum, step = h->step;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(step)) return;
+    if (step <= 0 || hi < lo || h->tickHeight < 1) return;
+    const double steps = std::ceil((hi - lo) / step);
+    if (!(steps <= kMaxTicks)) return;
+    const int ticks = static_cast<int>(steps);
+    if (static_cast<int64_t>(ticks) * h->tickHeight > kMaxAxisHeight) return;
+    h->ticks = ticks;
+    h->scaleValid = true;
+}
+
+void paintGroup(GraphX_Element *element, GraphX_Tree *canvas) {
+    auto *group = static_cast<QueryHistoBar *>(reinterpret_cast<QueryItem *>(element));
+    const QueryHisto *h = static_cast<const QueryHisto *>(group->owner);
+    QueryItem_PaintButton(group, canvas, group->label.c_str(), h->charsPerLine, h->highlighted == group);
+}
+
+const GraphX_ElementClass kGroupClass = {nullptr, QueryItem_Release, paintGroup, nullptr, QueryItem_Pick};
+
+QueryHistoBar *newGroup(QueryHisto *h, const char *label, const float *values) {
+    auto g = std::make_unique<QueryHistoBar>();
+    g->element.cls = &kGroupClass;
+    g->owner = h;
+    g->label = label ? label : "";
+    g->values.assign(static_cast<size_t>(h->valueCount), CQL_NUMBER_UNDEF);
+    if (values) std::copy(values, values + h->valueCount, g->values.begin());
+    h->groups.push_back(std::move(g));
+    return h->groups.back().get();
+}
+
+// ---- Operations ----
+
+void destroy(QueryDrawable *d) {
+    QueryHisto *h = self(d);
+    for (auto &g : h->groups) QueryDrawable_FreeItemData(h, g->data);
+    delete h;
+}
+
+QueryDrawable *copy(QueryDrawable *d) {
+    const QueryHisto *h = self(d);
+    std::unique_ptr<QueryHisto> c;
+    try {
+        c = std::make_unique<QueryHisto>();
+        static_cast<QueryDrawable &>(*c) = *h;
+        c->title = h->title;
+        c->valueCount = h->valueCount;
+        c->extraLabel = h->extraLabel;
+        c->barWidth = h->barWidth;
+        c->axisLabel = h->axisLabel;
+        c->tickHeight = h->tickHeight;
+        c->minimum = h->minimum;
+        c->maximum = h->maximum;
+        c->step = h->step;
+        c->maxLabelLength = h->maxLabelLength;
+        if (h->valueFormat && !(c->valueFormat = QueryFormat_Copy(h->valueFormat))) return nullptr;
+        for (const auto &g : h->groups) {
+            QueryHistoBar *n = newGroup(c.get(), g->label.c_str(), g->values.data());
+            n->data = QueryDrawable_CopyItemData(d, g->data);
+        }
+        return c.release();
+    } catch (const std::bad_alloc &) {
+        if (c)
+            for (auto &g : c->groups) QueryDrawable_FreeItemData(c.get(), g->data);
+        return nullptr;
+    }
+}
+
+const char *label(QueryDrawable *d) { return cstr(self(d)->title); }
+
+int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
+    QueryHisto *h = self(d);
+    const query::chart::LabelFont f = query::chart::labelFont(fonts);
+    computeScale(h);
+    h->axisBottom = kAxisTop + h->ticks * h->tickHeight;
+    h->axisX = toInt(static_cast<double>(formatWidth(h)) * f.lineHeight + 9);
+    h->charsPerLine = std::max(1, (h->barWidth - 10) / f.charWidth);
+    h->labelLines = toInt(std::ceil(static_cast<double>(h->maxLabelLength) / h->charsPerLine));
+    const int labelHeight = toInt(static_cast<double>(h->labelLines) * f.lineHeight + 6);
+    for (size_t k = 0; k < h->groups.size(); ++k) {
+        GraphX_Element &e = h->groups[k]->element;
+        e.x = toInt(h->axisX + static_cast<double>(k) * h->barWidth);
+        e.y = h->axisBottom + 7;
+        e.width = h->barWidth;
+        e.height = labelHeight;
+    }
+    rect[0] = 0;
+    rect[1] = 0;
+    rect[2] = toInt(h->axisX + static_cast<double>(h->groups.size()) * h->barWidth + 5);
+    rect[3] = toInt(static_cast<double>(h->axisBottom) + 7 + labelHeight + 3);
+    h->width = rect[2];
+    h->height = rect[3];
+    return 0;
+}
+
+void draw(QueryDrawable *d, GraphX_Tree *canvas) {
+    QueryHisto *h = self(d);
+    int rect[4] = {0, 0, 0, 0};
+    layout(d, rect, query_view_fonts, 0);
+    h->highlighted = nullptr;
+    GraphX_SetVMargin(canvas, 3, 3);
+    GraphX_SetHMargin(canvas, 5, 5);
+    QueryDraw_DrawTitle(canvas, shown(h->title));
+    GraphX_StringCreate(canvas, nullptr, 30, 70, shown(h->axisLabel), 0, 1);
+
+    const WDraw_Point axis[2] = {{h->axisX, kAxisTop}, {h->axisX, h->axisBottom + 4}};
+    GraphX_PolylineCreate(canvas, nullptr, axis, 2);
+    if (h->scaleValid) {
+        double t = h->minimum;
+        for (int y = h->axisBottom; y >= kAxisTop; y -= h->tickHeight, t += h->step) {
+            const WDraw_Point tick[2] = {{h->axisX - 4, y}, {h->axisX, y}};
+            GraphX_PolylineCreate(canvas, nullptr, tick, 2);
+            GraphX_StringCreate(canvas, nullptr, h->axisX - 9, y, printNumber(h, t).c_str(), 2, 1);
+        }
+    }
+
+    const WDraw_AttrData *base = GraphX_GetAttrData(canvas);
+    WDraw_AttrData colour = base ? *base : WDraw_AttrData{};
+    for (auto &g : h->groups) {
+        const int x = g->element.x, right = toInt(static_cast<double>(x) + h->barWidth);
+        for (int i = 0; i < h->valueCount; ++i) {
+            const query::histogram::Bar b = query::histogram::barOf(h, x, i, g->values[static_cast<size_t>(i)]);
+            if (b.kind == b.None || b.kind == b.LabelOnly) continue;
+            QueryDraw_SetColor(&colour, i);
+            GraphX_RectangleCreate(canvas, &colour, b.left, b.y, b.width, b.height, 1);
+        }
+        const std::string line = query::histogram::valueLine(h, g.get());
+        if (!line.empty())
+            GraphX_StringCreate(canvas, nullptr, toInt(x + h->barWidth / 2.0), kValueLineY, line.c_str(), 1, 2);
+        const WDraw_Point baseline[3] = {{x, h->axisBottom}, {right, h->axisBottom}, {right, h->axisBottom + 4}};
+        GraphX_PolylineCreate(canvas, nullptr, baseline, 3);
+        GraphX_InsertElement(canvas, &g->element);
+    }
+}
+
+void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
+    QueryHisto *h = self(d);
+    try {
+        std::vector<QueryItem *> items;
+        items.reserve(h->groups.size());
+        for (auto &g : h->groups) items.push_back(g.get());
+        QueryDrawable_ClickItems(d, event, canvas, x, y, &h->highlighted, items.data(), items.size());
+    } catch (const std::bad_alloc &) {
+        QueryDrawable_ClearHighlight(canvas, &h->highlighted);
+    }
+}
+
+void printPS(QueryDrawable *d, FILE *out) {
+    QueryHisto *h = self(d);
+    const query::chart::LabelFont f = query::chart::labelFont(query_print_fonts);
+    std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(h->title)), 40, 20);
+    std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(cstr(h->axisLabel)), 30, 70);
+    std::fprintf(out, "%d %d %d %d 1 Lines\n", h->axisX, kAxisTop, h->axisX, h->axisBottom + 4);
+    if (h->scaleValid) {
+        const int labelX = toInt(h->axisX - static_cast<double>(formatWidth(h)) * f.charWidth - 9);
+        double t = h->minimum;
+        for (int y = h->axisBottom; y >= kAxisTop; y -= h->tickHeight, t += h->step) {
+            std::fprintf(out, "%d %d %d %d 1 Lines\n", h->axisX - 4, y, h->axisX, y);
+            std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(printNumber(h, t).c_str()), labelX, y + f.descent);
+        }
+    }
+    for (auto &g : h->groups) {
+        const GraphX_Element &e = g->element;
+        for (int i = 0; i < h->valueCount; ++i) {
+            const query::histogram::Bar b = query::histogram::barOf(h, e.x, i, g->values[static_cast<size_t>(i)]);
+            if (b.kind == b.None || b.kind == b.LabelOnly) continue;
+            std::fprintf(out, "%f %d %d %d %d FRect\n",
+                         query::chart::greyLevel(static_cast<size_t>(i), static_cast<size_t>(h->valueCount)),
+                         b.left, b.y, b.width, b.height);
+        }
+        const std::string line = query::histogram::valueLine(h, g.get());
+        if (!line.empty()) {
+            const int x = toInt(e.x + (h->barWidth - static_cast<double>(line.size()) * f.charWidth) / 2);
+            std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(line.c_str()), x, kValueLineY - f.descent);
+        }
+        const int right = toInt(static_cast<double>(e.x) + h->barWidth);
+        std::fprintf(out, "%d %d %d %d %d %d 2 Lines\n", e.x, h->axisBottom, right, h->axisBottom, right,
+                     h->axisBottom + 4);
+        QueryDraw_PrintButton(out, g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
+    }
+}
+
+// The HTML report shows a histogram as an EPS picture.
+int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
+// The MIF and RTF frame forms come with those report writers; until then a
+// histogram writes nothing there.
+int writeMIF(QueryDrawable *, QueryReport *) { return 0; }
+int writeRTF(QueryDrawable *, QueryReport *) { return 0; }
+
+// Every operation is reached from C through the class table: none may let an
+// exception out.
+template <class F>
+void guarded(F &&f) noexcept {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+const QueryDrawableClass kHistoClass = {
+    [](QueryDrawable *d) { guarded([&] { destroy(d); }); },
+    copy,
+    label,
+    [](QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
+        int r = 0;
+        guarded([&] { r = layout(d, rect, fonts, mode); });
+        return r;
+    },
+    [](QueryDrawable *d, GraphX_Tree *canvas) { guarded([&] { draw(d, canvas); }); },
+    click,
+    [](QueryDrawable *d, FILE *out) { guarded([&] { printPS(d, out); }); },
+    writeHTML,
+    writeMIF,
+    writeRTF,
+};
+
+}  // namespace
+
+namespace query::histogram {
+
+Bar barOf(const QueryHisto *h, int gx, int i, float v) {
+    Bar b;
+    if (undefinedValue(v)) return b;
+    const int64_t n = h->valueCount, d = 2 * n + 2, k = 3 + 2 * static_cast<int64_t>(i);
+    const int64_t left = gx + (k - 2) * h->barWidth / d;
+    const int64_t right = gx + k * h->barWidth / d - 1;
+    b.left = toInt(static_cast<double>(left));
+    b.width = toInt(static_cast<double>(right - left));
+    if (!h->scaleValid) {
+        b.kind = Bar::LabelOnly;
+    } else if (v > h->maximum) {
+        b.kind = Bar::Over;
+        b.y = kClipTop;
+        b.height = h->axisBottom - kClipTop;
+    } else if (v < h->minimum) {
+        b.kind = Bar::Under;
+        b.y = h->axisBottom;
+        b.height = 4;
+    } else {
+        b.kind = Bar::Normal;
+        b.height = toInt((static_cast<double>(v) - h->minimum) * h->tickHeight / h->step);
+        b.y = h->axisBottom - b.height;
+    }
+    return b;
+}
+
+std::string valueLine(const QueryHisto *h, const QueryHistoBar *group) {
+    std::string line;
+    for (int i = 0; i < h->valueCount; ++i) {
+        const float v = group->values[static_cast<size_t>(i)];
+        const Bar::Kind kind = barOf(h, 0, i, v).kind;
+        if (kind != Bar::Over && kind != Bar::LabelOnly) continue;
+        if (h->valueFormat) line += query_NumberType->format(CQL_FromFloat(v), h->valueFormat);
+        line += ' ';
+    }
+    return line;
+}
+
+}  // namespace query::histogram
+
+extern "C" {
+
+QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *extraLabel, int barWidth,
+                              const char *axisLabel, int tickHeight, const char *valueFormatSpec,
+                              float minimum, float maximum, float step) {
+    try {
+        auto h = std::make_unique<QueryHisto>();
+        h->cls = &kHistoClass;
+        h->title = textOf(title);
+        h->valueCount = std::max(0, valueCount);
+        h->extraLabel = textOf(extraLabel);
+        h->barWidth = query::chart::clampSize(barWidth);
+        h->axisLabel = textOf(axisLabel);
+        h->tickHeight = std::min(tickHeight, query::chart::kMaxSize);
+        h->valueFormat = query_NumberType->makeFormat(valueFormatSpec);
+        if (!h->valueFormat) return nullptr;
+        h->minimum = minimum;
+        h->maximum = maximum;
+        h->step = step;
+        return h.release();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void QueryHisto_AddRow(QueryHisto *h, const char *label, const float *values, void *data) {
+    if (!h) return;
+    try {
+        QueryHistoBar *g = newGroup(h, label, values);
+        g->data = data;
+        h->maxLabelLength = std::max(h->maxLabelLength, g->label.size());
+    } catch (const std::bad_alloc &) {
+        QueryDrawable_FreeItemData(h, data);
+    }
+}
+
+void QueryHisto_Destroy(QueryHisto *h) {
+    if (h) h->cls->destroy(h);
+}
+
+}  // extern "C"

@@ -1,0 +1,274 @@
+// pie.cpp - the pie chart drawable: slices proportional to their values and
+// label buttons around the pie (see pie.h).
+//
+// Label placement works in coordinates relative to the pie's centre with y
+// pointing up. A slice's label goes to the point 20 units outside the ellipse
+// at the middle of the slice; left of the pie the button ends there, right of
+// it the button starts there. Within a quadrant the buttons are taken from the
+// horizontal axis outwards and each is pushed away from the axis until it
+// clears the one before, so labels of many small slices stack instead of
+// overlapping. The canvas then grows to hold the highest and lowest button.
+#include "drawables/pie.h"
+
+#include "report/ps_string.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+using query::chart::cstr;
+using query::chart::shown;
+using query::chart::textOf;
+using query::chart::toInt;
+
+namespace {
+
+enum Quadrant { UpperRight, UpperLeft, LowerLeft, LowerRight };
+
+QueryPie *self(QueryDrawable *d) { return static_cast<QueryPie *>(d); }
+
+int labelWidth(const QueryPie *p) { return p->labelFormat ? p->labelFormat->width : 0; }
+
+// The label as shown: formatted to the label width by the string type.
+std::string formattedLabel(const QueryPie *p, const QueryPieSlice *s) {
+    if (!p->labelFormat) return s->label;
+    return query_StringType->format(CQL_FromPtr(s->label.c_str()), p->labelFormat);
+}
+
+void paintSlice(GraphX_Element *element, GraphX_Tree *canvas) {
+    auto *s = static_cast<QueryPieSlice *>(reinterpret_cast<QueryItem *>(element));
+    const QueryPie *p = static_cast<const QueryPie *>(s->owner);
+    QueryItem_PaintButton(s, canvas, formattedLabel(p, s).c_str(), labelWidth(p), p->highlighted == s);
+}
+
+const GraphX_ElementClass kSliceClass = {nullptr, QueryItem_Release, paintSlice, nullptr, QueryItem_Pick};
+
+QueryPieSlice *newSlice(QueryPie *p, const char *label, float value) {
+    auto s = std::make_unique<QueryPieSlice>();
+    s->element.cls = &kSliceClass;
+    s->owner = p;
+    s->label = label ? label : "";
+    s->value = value;
+    p->slices.push_back(std::move(s));
+    return p->slices.back().get();
+}
+
+// ---- Operations ----
+
+void destroy(QueryDrawable *d) {
+    QueryPie *p = self(d);
+    for (auto &s : p->slices) QueryDrawable_FreeItemData(p, s->data);
+    delete p;
+}
+
+QueryDrawable *copy(QueryDrawable *d) {
+    const QueryPie *p = self(d);
+    std::unique_ptr<QueryPie> c;
+    try {
+        c = std::make_unique<QueryPie>();
+        static_cast<QueryDrawable &>(*c) = *p;
+        c->title = p->title;
+        c->pieWidth = p->pieWidth;
+        c->pieHeight = p->pieHeight;
+        c->total = p->total;
+        if (p->labelFormat && !(c->labelFormat = QueryFormat_Copy(p->labelFormat))) return nullptr;
+        for (const auto &s : p->slices) {
+            QueryPieSlice *n = newSlice(c.get(), s->label.c_str(), s->value);
+            n->data = QueryDrawable_CopyItemData(d, s->data);
+        }
+        return c.release();
+    } catch (const std::bad_alloc &) {
+        if (c)
+            for (auto &s : c->slices) QueryDrawable_FreeItemData(c.get(), s->data);
+        return nullptr;
+    }
+}
+
+const char *label(QueryDrawable *d) { return cstr(self(d)->title); }
+
+int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
+    QueryPie *p = self(d);
+    const query::chart::LabelFont f = query::chart::labelFont(fonts);
+    for (auto &q : p->quadrants) q.clear();
+    const int bw = toInt(static_cast<double>(labelWidth(p)) * f.charWidth + 10);
+    const int bh = f.lineHeight + 6;
+
+    // Angles and quadrants. Without a positive finite total every slice stays
+    // at angle 0 with no extent.
+    const bool angles = p->total > 0 && std::isfinite(p->total);
+    float a = 0.0f;
+    for (auto &s : p->slices) {
+        if (angles) {
+            s->startAngle = toInt(static_cast<double>(a) * QUERY_PIE_FULL_TURN / p->total);
+            a += s->value;
+            s->extent = toInt(static_cast<double>(s->value) * QUERY_PIE_FULL_TURN / p->total);
+        } else {
+            s->startAngle = 0;
+            s->extent = 0;
+        }
+        const int mid = s->startAngle + s->extent / 2;
+        const Quadrant q = mid < 5760 ? UpperRight : mid < 11520 ? UpperLeft : mid < 17280 ? LowerLeft : LowerRight;
+        p->quadrants[q].push_back(s.get());
+    }
+    // The upper-left and lower-right lists are built by inserting at the
+    // front: reversing the appended order gives the same lists.
+    std::reverse(p->quadrants[UpperLeft].begin(), p->quadrants[UpperLeft].end());
+    std::reverse(p->quadrants[LowerRight].begin(), p->quadrants[LowerRight].end());
+
+    // Label places relative to the centre, y up; e.y holds the button's top.
+    int up = p->pieHeight / 2, down = -(p->pieHeight / 2);
+    for (int q = 0; q < 4; ++q) {
+        const bool upper = q == UpperRight || q == UpperLeft;
+        const bool left = q == UpperLeft || q == LowerLeft;
+        int pos = 0;
+        for (QueryPieSlice *s : p->quadrants[q]) {
+            const int mid = s->startAngle + s->extent / 2;
+            const double r = mid * 3.141592 / 11520;
+            int x = toInt(std::cos(r) * (p->pieWidth / 2 + 20.0));
+            int y = toInt(std::sin(r) * (p->pieHeight / 2 + 20.0));
+            if (left) x -= bw;
+            if (upper) {
+                y = std::max(y, pos + bh / 2);
+                pos = y + bh / 2;
+            } else {
+                y = std::min(y, pos - bh / 2);
+                pos = y - bh / 2;
+            }
+            s->element.x = x;
+            s->element.y = y + bh / 2;
+            s->element.width = bw;
+            s->element.height = bh;
+        }
+        up = std::max(up, pos);
+        down = std::min(down, pos);
+    }
+
+    p->centerX = toInt(p->pieWidth / 2 + static_cast<double>(bw) + 40);
+    p->centerY = up + 80;
+    for (auto &s : p->slices) {
+        s->element.x += p->centerX;
+        s->element.y = p->centerY - s->element.y;
+    }
+    rect[0] = 0;
+    rect[1] = 0;
+    rect[2] = toInt(2.0 * p->centerX);
+    rect[3] = toInt(static_cast<double>(p->centerY) - down + 20);
+    p->width = rect[2];
+    p->height = rect[3];
+    return 0;
+}
+
+void draw(QueryDrawable *d, GraphX_Tree *canvas) {
+    QueryPie *p = self(d);
+    int rect[4] = {0, 0, 0, 0};
+    layout(d, rect, query_view_fonts, 0);
+    p->highlighted = nullptr;
+    GraphX_SetVMargin(canvas, 3, 3);
+    GraphX_SetHMargin(canvas, 5, 5);
+    QueryDraw_DrawTitle(canvas, shown(p->title));
+    const WDraw_AttrData *base = GraphX_GetAttrData(canvas);
+    WDraw_AttrData colour = base ? *base : WDraw_AttrData{};
+    for (size_t i = 0; i < p->slices.size(); ++i) {
+        QueryPieSlice *s = p->slices[i].get();
+        QueryDraw_SetColor(&colour, static_cast<int>(i % 10));
+        GraphX_ArcCreate(canvas, &colour, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle,
+                         s->extent, 1);
+        GraphX_InsertElement(canvas, &s->element);
+    }
+}
+
+void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
+    QueryPie *p = self(d);
+    try {
+        std::vector<QueryItem *> items;
+        items.reserve(p->slices.size());
+        for (auto &s : p->slices) items.push_back(s.get());
+        QueryDrawable_ClickItems(d, event, canvas, x, y, &p->highlighted, items.data(), items.size());
+    } catch (const std::bad_alloc &) {
+        QueryDrawable_ClearHighlight(canvas, &p->highlighted);
+    }
+}
+
+void printPS(QueryDrawable *d, FILE *out) {
+    QueryPie *p = self(d);
+    for (size_t i = 0; i < p->slices.size(); ++i) {
+        const QueryPieSlice *s = p->slices[i].get();
+        std::fprintf(out, "%f %d %d %d %d %f %f FArc\n", query::chart::greyLevel(i, p->slices.size()), p->centerX,
+                     p->centerY, p->pieWidth / 2, p->pieHeight / 2, s->startAngle / 64.0,
+                     (static_cast<double>(s->startAngle) + s->extent) / 64.0);
+        const GraphX_Element &e = s->element;
+        std::fprintf(out, "(%s) %d %d %d %d Button\n", Query_PSString(formattedLabel(p, s).c_str()), e.x + 1, e.y + 1,
+                     e.width - 2, e.height - 2);
+    }
+    std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(p->title)), 40, 20);
+}
+
+// The HTML report shows a pie chart as an EPS picture.
+int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
+// The MIF and RTF frame forms come with those report writers; until then a
+// pie chart writes nothing there.
+int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
+int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
+
+template <class F>
+void guarded(F &&f) noexcept {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+const QueryDrawableClass kPieClass = {
+    [](QueryDrawable *d) { guarded([&] { destroy(d); }); },
+    copy,
+    label,
+    [](QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
+        int r = 0;
+        guarded([&] { r = layout(d, rect, fonts, mode); });
+        return r;
+    },
+    [](QueryDrawable *d, GraphX_Tree *canvas) { guarded([&] { draw(d, canvas); }); },
+    click,
+    [](QueryDrawable *d, FILE *out) { guarded([&] { printPS(d, out); }); },
+    writeHTML,
+    writeMIF,
+    writeRTF,
+};
+
+}  // namespace
+
+extern "C" {
+
+QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const char *labelFormatSpec) {
+    try {
+        auto p = std::make_unique<QueryPie>();
+        p->cls = &kPieClass;
+        p->title = textOf(title);
+        p->pieWidth = query::chart::clampSize(pieWidth);
+        p->pieHeight = query::chart::clampSize(pieHeight);
+        p->labelFormat = query_StringType->makeFormat(labelFormatSpec);
+        if (!p->labelFormat) return nullptr;
+        return p.release();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+int QueryPie_AddRow(QueryPie *pie, const char *label, float value, void *data) {
+    if (!pie || !std::isfinite(value) || value < 0) return 0;
+    try {
+        QueryPieSlice *s = newSlice(pie, label, value);
+        s->data = data;
+        pie->total += value;
+        return 1;
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+}
+
+void QueryPie_Destroy(QueryPie *pie) {
+    if (pie) pie->cls->destroy(pie);
+}
+
+}  // extern "C"
