@@ -360,15 +360,18 @@ extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
 
 extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase,
                                             int *counter) {
+    if (!counter) return;
     try {
         const std::string link = query::html::urlPath(linkBase ? linkBase : "");
-        std::fprintf(f, "<CENTER><P><A HREF=\"%s_%d.eps\">", link.c_str(), *counter);
-        std::fprintf(f, "<IMG SRC=\"%s_%d\"></A></P></CENTER>\n", link.c_str(), *counter);
+        if (f) {
+            std::fprintf(f, "<CENTER><P><A HREF=\"%s_%d.eps\">", link.c_str(), *counter);
+            std::fprintf(f, "<IMG SRC=\"%s_%d\"></A></P></CENTER>\n", link.c_str(), *counter);
+        }
         const char *command = Fast_GetStringOption("QUERY_EPS_TO_HTML");
         if (command && command[strspn(command, " \t")] != '\0') {
             const std::string picture = numbered(pathBase ? pathBase : "", *counter);
             // Whatever the converter writes must follow what this page holds.
-            std::fflush(f);
+            if (f) std::fflush(f);
             query::html::runConverter(command, picture + ".eps", picture);
         }
     } catch (const std::exception &) {
