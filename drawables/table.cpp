@@ -6,7 +6,7 @@
 // strings.
 #include "drawables/table.h"
 
-#include "report/html_escape.h"
+#include "report/html.h"
 #include "report/ps_string.h"
 #include "report/report.h"
 
@@ -283,7 +283,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
     std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
     for (int i = 0; i < t->columnCount; ++i) {
         std::fputs("<TD><FONT SIZE=+1>", f);
-        QueryReport_HtmlEscape(f, t->names[i]);
+        QueryReport_HtmlString(f, t->names[i]);
         std::fputs("</TD>\n", f);
     }
     std::fputs("</TR>\n", f);
@@ -292,7 +292,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
         std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
         for (int i = 0; i < t->columnCount; ++i) {
             std::fputs("<TD>", f);
-            QueryReport_HtmlEscape(f, t->types[i]->format(cells[i], t->formats[i]));
+            QueryReport_HtmlString(f, t->types[i]->format(cells[i], t->formats[i]));
             std::fputs("</TD>\n", f);
         }
         std::fputs("</TR>\n", f);

@@ -5,7 +5,7 @@
 #include "drawables/table.h"
 #include "platform/toolkit/device.hpp"
 #include "platform/toolkit/recording.hpp"
-#include "report/html_escape.h"
+#include "report/html.h"
 #include "report/postscript.h"
 #include "report/report.h"
 
@@ -360,7 +360,7 @@ TEST(TableHtml, RealTableWithNamesAndCellsEscapedAndTheCaptionAsGiven) {
     EXPECT_EQ(t->cls->writeHTML(t.get(), &none), 1);
 }
 
-TEST(HtmlEscape, EscapesMarkupLineEndsAndTheCopyrightSign) {
+TEST(HtmlString, EscapesMarkupLineEndsAndTheCopyrightSign) {
     struct Case {
         const char *in, *out;
     } cases[] = {
@@ -374,8 +374,8 @@ TEST(HtmlEscape, EscapesMarkupLineEndsAndTheCopyrightSign) {
     };
     for (const Case &c : cases) {
         FILE *f = std::tmpfile();
-        QueryReport_HtmlEscape(f, c.in);
-        QueryReport_HtmlEscape(f, nullptr);
+        QueryReport_HtmlString(f, c.in);
+        QueryReport_HtmlString(f, nullptr);
         std::fflush(f);
         std::rewind(f);
         std::string out;

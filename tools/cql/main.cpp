@@ -49,7 +49,10 @@ void help() {
         "                    a leading ';' puts the current directory first\n"
         "  --option N=V      set a library option: QUERY_EPS_TO_HTML, MENU_PATH,\n"
         "                    QUERY_OPEN_FILEPOS, QUERY_DICTIONARY, QUERY_HOME\n"
-        "                    (an environment variable of the same name works too)\n"
+        "                    (an environment variable of the same name works too);\n"
+        "                    QUERY_EPS_TO_HTML defaults to the installed eps2png, which\n"
+        "                    turns the pictures of HTML reports into PNG images\n"
+        "                    (an empty value makes no images)\n"
         "  -h, --help        this text\n"
         "\n"
         "Information goes to standard output, errors to standard error.\n"
@@ -125,6 +128,14 @@ int main(int argc, char **argv) {
     }
 
     for (auto &[name, value] : options) Fast_SetStringOption(name.c_str(), value.c_str());
+    // HTML reports show their charts through the installed converter unless
+    // the user named another one (or none, with an empty value).
+    if (!Fast_GetStringOption("QUERY_EPS_TO_HTML")) {
+        char *converter = Fast_GetInstalSubDir("data\\query\\bin\\eps2png");
+        if (converter && Path_FileType(converter) == PATH_TYPE_REGULAR)
+            Fast_SetStringOption("QUERY_EPS_TO_HTML", converter);
+        std::free(converter);
+    }
     Query_SetErrorCallback(showText);
     if (interactive)
         Query_CQLInit();

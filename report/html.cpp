@@ -1,0 +1,424 @@
+// html.cpp - the HTML 3.2 report writer: a contents file and a chain of page
+// files, with EPS pictures (turned into images by an outside converter) for
+// the drawables that have no HTML form.
+//
+// The writer keeps the paths of the current page: pagePathBase (dir/rep_N)
+// names the page's files on disk, pageName (rep_N) the same files as seen
+// from another file of the report. Links are relative and percent-encoded, so
+// a report whose name holds blanks, '#' or '%' still links to its own files.
+#include "report/html.h"
+
+#include "core/messages.h"
+#include "platform/cql.h"
+#include "platform/kernel.h"
+#include "report/postscript.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+// The graph module's EPS output; a build without graphs has no graph to pass.
+extern "C" __attribute__((weak)) void QueryGraph_Print(QueryGraph *graph, const char *file,
+                                                      int landscape, int separateScale);
+
+namespace {
+
+// The HTML report: the common part, then the writer's own fields.
+struct HtmlReport : QueryReport {
+    std::string basePath;     // the file name without the extension of its last component
+    std::string pagePathBase; // basePath + "_" + page number
+    std::string scratchPath;  // the current page file's path, then EPS file paths
+    std::string baseName;     // last component of basePath
+    std::string pageName;     // baseName + "_" + page number
+    std::string contentsName; // last component of the contents file: the "Contents" link target
+    int anchorCount = 0;      // headings numbered so far (the title is anchor 0)
+    int pictureCount = 1;     // number of the next EPS picture on the current page
+};
+
+HtmlReport *html(QueryReport *r) { return static_cast<HtmlReport *>(r); }
+
+std::string numbered(const std::string &base, int n) { return base + "_" + std::to_string(n); }
+
+// The top of every file. With links: "Previous" (page > 0) and "Contents".
+void header(FILE *f, const char *title, const HtmlReport *links, int page) {
+    std::fputs("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n<HTML>\n<HEAD>\n", f);
+    if (title) std::fprintf(f, "<TITLE>%s</TITLE>\n", title);
+    std::fputs("</HEAD>\n<BODY>\n", f);
+    if (!links) return;
+    const std::string base = query::html::urlPath(links->baseName);
+    if (page > 0) std::fprintf(f, "<A HREF=\"%s_%d.html\">Previous</A>\n", base.c_str(), page - 1);
+    std::fprintf(f, "<A HREF=\"%s\">Contents</A>\n", query::html::urlPath(links->contentsName).c_str());
+}
+
+// The end of every file, which is then closed. With links: "Next" (page > 0)
+// and "Contents".
+void footer(FILE *&f, const HtmlReport *links, int page) {
+    if (links) {
+        const std::string base = query::html::urlPath(links->baseName);
+        if (page > 0) std::fprintf(f, "<A HREF=\"%s_%d.html\">Next</A>\n", base.c_str(), page);
+        std::fprintf(f, "<A HREF=\"%s\">Contents</A>\n",
+                     query::html::urlPath(links->contentsName).c_str());
+    }
+    std::fputs("</BODY>\n</HTML>\n", f);
+    std::fclose(f);
+    f = nullptr;
+}
+
+// "1.2." for the heading whose numbers are sectionNumbers[0..sectionDepth].
+std::string headingNumbers(const QueryReport *r) {
+    std::string s;
+    for (int i = 0; i <= r->sectionDepth && i < QUERY_REPORT_MAX_DEPTH; ++i)
+        s += std::to_string(r->sectionNumbers[i]) + ".";
+    return s;
+}
+
+// A CQL run is active: a failure may stop it.
+bool inRun() {
+    int line = 0, column = 0;
+    return CQL_GetCurrentCoord(&line, &column) == 0;
+}
+
+// Writes drawable d (laid out into rect) as EPS picture number pictureCount
+// of the current page and puts the picture into the page. False when the EPS
+// file cannot be created (the picture is left out, its number not used up).
+bool writePicture(HtmlReport *r, QueryDrawable *d, const int rect[4], int landscape,
+                  int separateScale) {
+    r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
+    FILE *f = std::fopen(r->scratchPath.c_str(), "w");
+    if (!f) {
+        QueryMessage_Add(query::message("query:OpenFileError", {"cqlview", r->scratchPath}).c_str());
+        return false;
+    }
+    Query_StartEPS(f, r->scratchPath.c_str(), landscape, separateScale, rect);
+    d->cls->printPS(d, f);
+    std::fputs("Stop\n%%EOF\n", f);
+    std::fclose(f);
+    QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+                                &r->pictureCount);
+    return true;
+}
+
+// Lays d out in one piece with the print fonts, in the room of one page.
+void layoutWhole(QueryDrawable *d, int rect[4], int landscape) {
+    rect[0] = rect[1] = 0;
+    rect[2] = landscape ? 700 : 500;
+    rect[3] = landscape ? 500 : 700;
+    d->cls->layout(d, rect, query_print_fonts, 0);
+}
+
+// ---- The writer's operations -------------------------------------------------
+
+void htmlEnd(QueryReport *report) {
+    HtmlReport *r = html(report);
+    if (r->out) footer(r->out, r, 0);
+    if (r->pageOut) footer(r->pageOut, r, 0);
+    delete r;
+}
+
+void htmlSectionStart(QueryReport *report, const char *title, const char *) {
+    HtmlReport *r = html(report);
+    const int anchor = ++r->anchorCount;
+    const std::string numbers = headingNumbers(r);
+    const int level = r->sectionDepth + 1;
+    if (r->out)
+        std::fprintf(r->out, "<P><A HREF=\"%s.html#%d\">%s %s</A></P>\n",
+                     query::html::urlPath(r->pageName).c_str(), anchor, numbers.c_str(), title);
+    if (r->pageOut)
+        std::fprintf(r->pageOut, "<H%d><A NAME=\"%d\"></A><B>%s %s</B></H%d>\n", level, anchor,
+                     numbers.c_str(), title, level);
+}
+
+void htmlSectionEnd(QueryReport *) {}
+
+void htmlNewPage(QueryReport *report) {
+    HtmlReport *r = html(report);
+    const int page = ++r->pageNumber;
+    if (r->pageOut) footer(r->pageOut, r, page);
+    r->pictureCount = 1;
+    r->pageName = numbered(r->baseName, page);
+    r->pagePathBase = numbered(r->basePath, page);
+    r->scratchPath = r->pagePathBase + ".html";
+    r->pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
+    if (!r->pageOut) {
+        // The report cannot go on: end it (the object is freed), and inside a
+        // run stop the run; a view writing a report just returns.
+        QueryReport_End(r->handle);
+        if (inRun()) CQL_Abort();
+        return;
+    }
+    header(r->pageOut, nullptr, r, page);
+}
+
+void htmlAnchor(QueryReport *report, const char *name) {
+    if (!report->pageOut) return;
+    std::fprintf(report->pageOut, "<A NAME=\"%s\"></A>\n", query::html::attribute(name).c_str());
+}
+
+void htmlParagraphStart(QueryReport *report, const char *text, const char *) {
+    if (!report->pageOut) return;
+    std::fputs("<UL><P>", report->pageOut);
+    QueryReport_HtmlString(report->pageOut, text);
+}
+
+void htmlParagraphCont(QueryReport *report, const char *text) {
+    if (!report->pageOut) return;
+    QueryReport_HtmlString(report->pageOut, text);
+}
+
+void htmlParagraphLink(QueryReport *report, const char *text, const char *target) {
+    if (!report->pageOut) return;
+    std::fprintf(report->pageOut, "<A HREF=\"%s\">\n", query::html::attribute(target).c_str());
+    QueryReport_HtmlString(report->pageOut, text);
+    std::fputs("</A>\n", report->pageOut);
+}
+
+void htmlParagraphEnd(QueryReport *report) {
+    if (!report->pageOut) return;
+    std::fputs("</P></UL>\n", report->pageOut);
+}
+
+void htmlTable(QueryReport *report, QueryDrawable *table, int, int) {
+    if (!report->pageOut) return;
+    table->cls->writeHTML(table, report);
+}
+
+void htmlDrawable(QueryReport *report, QueryDrawable *d, int landscape, int separateScale) {
+    HtmlReport *r = html(report);
+    if (!r->pageOut) return;
+    int rect[4];
+    layoutWhole(d, rect, landscape);
+    if (d->cls->writeHTML(d, report)) return;
+    if (!writePicture(r, d, rect, landscape, separateScale)) return;
+    const char *label = d->cls->label(d);
+    std::fprintf(r->pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
+}
+
+void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int landscape,
+               int separateScale) {
+    HtmlReport *r = html(report);
+    if (!r->pageOut) return;
+    if (QueryGraph_Print) {
+        r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
+        QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
+        QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+                                    &r->pictureCount);
+    } else {
+        // Without the graph module's own EPS output the graph is pictured as
+        // the drawable it also is.
+        QueryDrawable *d = reinterpret_cast<QueryDrawable *>(g);
+        int rect[4];
+        layoutWhole(d, rect, landscape);
+        if (!writePicture(r, d, rect, landscape, separateScale)) return;
+    }
+    std::fprintf(r->pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
+}
+
+const QueryReportWriter kHtmlWriter = {
+    "html",
+    htmlEnd,
+    htmlSectionStart,
+    htmlSectionEnd,
+    htmlNewPage,
+    htmlAnchor,
+    htmlParagraphStart,
+    htmlParagraphCont,
+    htmlParagraphLink,
+    htmlParagraphEnd,
+    htmlTable,
+    htmlDrawable,
+    htmlGraph,
+};
+
+// ---- Helpers ---------------------------------------------------------------------
+
+// What each byte becomes in HTML text; NULL for bytes written as they are.
+struct EscapeTable {
+    const char *text[256] = {};
+    EscapeTable() {
+        text['\n'] = "<BR>\n";
+        text['<'] = "&lt;";
+        text['>'] = "&gt;";
+        text['&'] = "&amp;";
+        text['"'] = "&quot;";
+        text[169] = "&copy;";
+    }
+};
+const EscapeTable kEscapes;
+
+// A path as a program argument: a relative one starting with '-' gets "./",
+// so that it cannot be read as an option.
+std::string argumentPath(const std::string &path) {
+    return !path.empty() && path[0] == '-' ? "./" + path : path;
+}
+
+bool isExecutableFile(const char *path) {
+    struct stat st;
+    return std::strchr(path, '/') && stat(path, &st) == 0 && S_ISREG(st.st_mode) &&
+           access(path, X_OK) == 0;
+}
+
+}  // namespace
+
+namespace query::html {
+
+std::string attribute(const char *text) {
+    std::string out;
+    for (const char *p = text ? text : ""; *p; ++p) {
+        switch (*p) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        // "&quot;" is not an entity of HTML 3.2; the character reference is.
+        case '"': out += "&#34;"; break;
+        default: out += *p;
+        }
+    }
+    return out;
+}
+
+std::string urlPath(const std::string &name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : name) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string basePath(const std::string &fileName) {
+    const size_t slash = fileName.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot < start) return fileName;
+    return fileName.substr(0, dot);
+}
+
+int runConverter(const char *command, const std::string &eps, const std::string &picture) {
+    if (!command) return -1;
+    const std::string epsArg = argumentPath(eps), pictureArg = argumentPath(picture);
+    std::vector<std::string> args;
+    if (isExecutableFile(command)) {
+        args = {command, epsArg, pictureArg};
+    } else {
+        // The paths are the shell's $1 and $2: the command line is parsed,
+        // the paths are not.
+        args = {"/bin/sh", "-c", std::string(command) + " \"$1\" \"$2\"", "sh", epsArg, pictureArg};
+    }
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace query::html
+
+extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
+    if (!f || !text) return;
+    const unsigned char *run = reinterpret_cast<const unsigned char *>(text);
+    const unsigned char *p = run;
+    for (; *p; ++p) {
+        const char *escape = kEscapes.text[*p];
+        if (!escape) continue;
+        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
+        std::fputs(escape, f);
+        run = p + 1;
+    }
+    if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
+}
+
+extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase,
+                                            int *counter) {
+    if (!counter) return;
+    try {
+        const std::string link = query::html::urlPath(linkBase ? linkBase : "");
+        if (f) {
+            std::fprintf(f, "<CENTER><P><A HREF=\"%s_%d.eps\">", link.c_str(), *counter);
+            std::fprintf(f, "<IMG SRC=\"%s_%d\"></A></P></CENTER>\n", link.c_str(), *counter);
+        }
+        const char *command = Fast_GetStringOption("QUERY_EPS_TO_HTML");
+        if (command && command[strspn(command, " \t")] != '\0') {
+            const std::string picture = numbered(pathBase ? pathBase : "", *counter);
+            // Whatever the converter writes must follow what this page holds.
+            if (f) std::fflush(f);
+            query::html::runConverter(command, picture + ".eps", picture);
+        }
+    } catch (const std::exception &) {
+        // Only memory can run out here: the picture is then left unconverted.
+    }
+    *counter += 1;
+}
+
+extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title) {
+    if (!fileName) return nullptr;
+    HtmlReport *r = nullptr;
+    try {
+        Query_PSInitFonts();
+        r = new HtmlReport{};
+        QueryReport_Init(r, &kHtmlWriter);
+        r->basePath = query::html::basePath(fileName);
+        r->baseName = Path_Lastname(r->basePath.c_str());
+        r->contentsName = Path_Lastname(fileName);
+        r->pageNumber = 1;
+        r->pictureCount = 1;
+        r->anchorCount = 0;
+        r->pagePathBase = numbered(r->basePath, 1);
+        r->pageName = numbered(r->baseName, 1);
+        r->scratchPath = r->pagePathBase + ".html";
+
+        r->out = QueryReport_FileOpenWrite(fileName);
+        if (!r->out) {
+            htmlEnd(r);
+            return nullptr;
+        }
+        header(r->out, title, nullptr, 0);
+        r->pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
+        if (!r->pageOut) {
+            htmlEnd(r);
+            return nullptr;
+        }
+        header(r->pageOut, title, r, 0);
+        if (title) {
+            std::fprintf(r->out, "<P><B><FONT SIZE=+2><A HREF=\"%s.html#%d\">%s</A></FONT></B></P>",
+                         query::html::urlPath(r->pageName).c_str(), r->anchorCount, title);
+            std::fprintf(r->pageOut, "<P><A NAME=\"%d\"></A><B><FONT SIZE=+2>%s</FONT></B></P>",
+                         r->anchorCount, title);
+        }
+        return r;
+    } catch (const std::exception &e) {
+        if (r) htmlEnd(r);
+        Query_CQLError(1, e.what());
+        return nullptr;
+    }
+}
