@@ -13,6 +13,16 @@
 
 namespace query::chart {
 
+// Runs `f`, swallowing any exception: the drawable operations are called from
+// C through the class tables, and nothing may be thrown across them.
+template <class F>
+void guarded(F &&f) noexcept {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
 // Truncates toward zero like a C cast, but never leaves the int range: NaN
 // gives 0 and values beyond the range stick to its ends. Chart geometry is
 // computed from user numbers, so every float-to-int step goes through here.

@@ -244,13 +244,7 @@ int writeRTF(QueryDrawable *, QueryReport *) { return 0; }
 
 // Every operation is reached from C through the class table: none may let an
 // exception out.
-template <class F>
-void guarded(F &&f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
-}
+using query::chart::guarded;
 
 const QueryDrawableClass kHistoClass = {
     [](QueryDrawable *d) { guarded([&] { destroy(d); }); },

@@ -211,13 +211,7 @@ int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
 int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
-template <class F>
-void guarded(F &&f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
-}
+using query::chart::guarded;
 
 const QueryDrawableClass kPieClass = {
     [](QueryDrawable *d) { guarded([&] { destroy(d); }); },
