@@ -27,6 +27,7 @@ namespace {
 // A line printed with one PostScript string: short enough that its escaped
 // form (at most four characters a byte) stays within Query_PSString's limit.
 constexpr size_t kPrintChunk = 200;
+constexpr size_t kNowhere = static_cast<size_t>(-1);
 
 struct TextLines {
     std::vector<std::string> lines;
@@ -42,6 +43,7 @@ struct QueryText {
     TextLines *lines;    // the lines of the current piece
     int lineStep;        // distance between lines, device units
     const QueryFontMetrics *font; // the font of the last layout (static metrics)
+    size_t stalledAt;    // where the last piece that held no line started
 };
 
 QueryText *asText(QueryDrawable *d) { return reinterpret_cast<QueryText *>(d); }
@@ -106,7 +108,10 @@ int textLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode)
     const int64_t step = t->lineStep;
     std::vector<std::string> &lines = t->lines->lines;
     lines.clear();
-    if (mode != 2) t->position = 0;
+    if (mode != 2) {
+        t->position = 0;
+        t->stalledAt = kNowhere;
+    }
     const char *text = t->text;
     int64_t y = 0, widest = 0;
     int result = 0;
@@ -149,13 +154,26 @@ int textLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode)
                 e = s + 1;
             }
         }
-        // The line does not fit below the lines already taken: it starts the
-        // next piece. A piece always holds at least one line.
-        if (y > 0 && y + step > maxH) {
-            t->position = s;
-            result = QUERY_LAYOUT_MORE;
-            break;
+        if (y + step > maxH) {
+            // The line does not fit below the lines already taken: it starts
+            // the next piece.
+            if (y > 0) {
+                t->position = s;
+                result = QUERY_LAYOUT_MORE;
+                break;
+            }
+            // Not even the first line fits: ask for a new page with an empty
+            // piece, once. Asked again at the same place (the page was empty
+            // already, or the line is taller than any page), the line is taken
+            // anyway, so every text comes to an end.
+            if (t->stalledAt != s) {
+                t->stalledAt = s;
+                t->position = s;
+                result = QUERY_LAYOUT_MORE | QUERY_LAYOUT_NEWPAGE;
+                break;
+            }
         }
+        t->stalledAt = kNowhere;
         if (b == s) {
             b = e;
             bw = w;
@@ -238,6 +256,7 @@ QueryText *newText(const char *text, float lineSpacing, int isBody) {
         throw;
     }
     t->header.cls = &kTextClass;
+    t->stalledAt = kNowhere;
     t->isBody = isBody;
     t->lineSpacing = lineSpacing;
     return t;

@@ -6,9 +6,12 @@
  * justifies broken lines by widening their blanks, and splits across pages
  * (mode 1 for the first piece, mode 2 for each next one, result 1 while text
  * remains). Widths come from the fonts given to layout: the body text font
- * (index 2) in body style, else the title font (index 0). Every piece holds at
- * least one line, so paged output always advances. The drawable has no
- * picture on screen (draw and click do nothing).
+ * (index 2) in body style, else the title font (index 0). When not even the
+ * first line of a piece fits the height given, layout returns an empty piece
+ * with QUERY_LAYOUT_NEWPAGE | QUERY_LAYOUT_MORE and stays where it was; asked
+ * again at the same place it takes the line anyway, so paged output always
+ * advances. The drawable has no picture on screen (draw and click do
+ * nothing).
  */
 #ifndef QUERY_DRAWABLES_TEXT_H
 #define QUERY_DRAWABLES_TEXT_H

@@ -85,6 +85,7 @@ void insertProlog(FILE *f, const char *relative) {
 }
 
 void writeFontLines(FILE *f) {
+    Query_PSInitFonts(); // a picture written before any report still gets real sizes
     std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", query_print_fonts[0].size,
                  query_print_fonts[1].size, query_print_fonts[2].size);
 }

@@ -1,0 +1,75 @@
+// Tests of the report built-ins driven from CQL texts: both forms of
+// ReportCreate, undefined arguments, and a whole report rendered.
+#include "core/support.h"
+#include "ps_check.h"
+
+#include "core/cql_binding.h"
+#include "platform/cql.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+int globalInt(const char *name) {
+    CQL_Value v = 0;
+    EXPECT_EQ(CQL_GetGlobalVariable(name, &v), CQL_integerType) << name;
+    return CQL_ToInt(v);
+}
+
+void run(const std::string &text) {
+    Query_CQLInitBatch();
+    Query_CqlEvalString(nullptr, text.c_str(), 1);
+}
+
+}  // namespace
+
+TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
+    Recorder rec;
+    TempDir dir;
+    std::string d = dir.path.string();
+    run("let a = ReportCreate(undef, \"" + d + "/a\");\n"
+        "let b = ReportCreate(\"B\", \"" + d + "/b\", undef);\n"
+        "let c = ReportCreate(\"C\", \"" + d + "/c\", \"pdf\");\n"
+        "let u = ReportCreate(\"U\", undef, \"ps\");\n"
+        "Paragraph(b, \"one \");\n"
+        "Paragraph(b, undef);\n"          // nothing, not even a paragraph break
+        "ParagraphCont(b, \"two\");\n"
+        "Paragraph(b, \"styled\", undef);\n"  // an undefined style: nothing
+        "SectionStart(b, undef);\n"
+        "SectionStart(b, \"S\", \"Heading1\");\n"
+        "Anchor(b, \"here\"); ParagraphLink(b, \"link\", \"here\"); NewPage(b); SectionEnd(b);\n"
+        "ReportEnd(a); ReportEnd(b);\n");
+    EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
+    int a = globalInt("a"), b = globalInt("b");
+    EXPECT_GE(a, 0);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(globalInt("c"), -1);
+    EXPECT_EQ(globalInt("u"), -2);
+    EXPECT_EQ(rec.errors() + rec.infos(), "");
+    std::string ta = pscheck::readFile(d + "/a.ps");
+    EXPECT_NE(ta.find("%%Title: \n"), std::string::npos);  // an undefined title is the empty one
+    std::string tb = pscheck::readFile(d + "/b.ps");
+    EXPECT_NE(tb.find("(one two) 0 0 Text"), std::string::npos);
+    EXPECT_EQ(tb.find("styled"), std::string::npos);
+    EXPECT_NE(tb.find("% begin chapter 1. S\n"), std::string::npos);
+    EXPECT_NE(tb.find("(link) 0 0 Text"), std::string::npos);
+    EXPECT_EQ(pscheck::expectDocumentStructure(tb), 2);
+    EXPECT_EQ(pscheck::expectRenders(d + "/b.ps"), 2);
+    EXPECT_FALSE(fs::exists(d + "/c.pdf"));
+}
+
+TEST(ReportBuiltins, UseAfterReportEndStopsTheRun) {
+    Recorder rec;
+    TempDir dir;
+    run("let r = ReportCreate(\"T\", \"" + dir.path.string() + "/r\");\nReportEnd(r);\nNewPage(r);\n");
+    EXPECT_EQ(Query_LastRunFailed(), 1);
+    EXPECT_NE((rec.errors() + rec.infos()).find("there is no open report with this handle"), std::string::npos);
+    // The report itself was finished before the bad call.
+    EXPECT_EQ(pscheck::expectDocumentStructure(pscheck::readFile(dir.path.string() + "/r.ps")), 1);
+}

@@ -1,0 +1,247 @@
+// Tests of PostScript and EPS output: item placement and scaling, page
+// handling, DSC structure, the prolog vocabulary rendered by Ghostscript,
+// missing installation files, and a multi-page report.
+#include "core/support.h"
+#include "ps_check.h"
+
+#include "drawables/text.h"
+#include "report/postscript.h"
+#include "report/report.h"
+#include "platform/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a function writes to a stream, as a string.
+template <typename Fn> std::string captured(Fn fn) {
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&buffer, &size);
+    fn(f);
+    std::fclose(f);
+    std::string s(buffer, size);
+    std::free(buffer);
+    return s;
+}
+
+// Points the installation directory elsewhere for the life of the object.
+struct InstallDir {
+    std::string saved;
+    bool had;
+    explicit InstallDir(const std::string &dir) {
+        const char *old = std::getenv("QUERY_HOME");
+        had = old != nullptr;
+        if (had) saved = old;
+        setenv("QUERY_HOME", dir.c_str(), 1);
+        Msg_Unload();
+    }
+    ~InstallDir() {
+        if (had) setenv("QUERY_HOME", saved.c_str(), 1);
+        else unsetenv("QUERY_HOME");
+        Msg_Unload(); // the dictionary lives there too
+    }
+};
+
+}  // namespace
+
+TEST(PSItem, ShrinksToThePageAndMovesToANewPageWhenTheRoomIsShort) {
+    struct Case {
+        const char *what;
+        int landscape, separate, rect[4], pageY;
+        const char *expected;  // the transformation written
+        int pageYAfter, pagesAfter;
+    } cases[] = {
+        {"wide, combined", 0, 0, {0, 0, 1000, 200}, 0, "50 750 translate\n0.500000 -0.500000 scale\n", 100, 1},
+        {"wide, separate", 0, 1, {0, 0, 1000, 200}, 0, "50 750 translate\n0.500000 -1.000000 scale\n", 200, 1},
+        {"no room, combined", 0, 0, {0, 0, 100, 100}, 600, "showpage\n%%Page: 2 2\n", 100, 2},
+        {"fits below", 0, 0, {0, 0, 100, 100}, 500, "50 220 translate\n1.000000 -1.000000 scale\n", 630, 1},
+        {"tall, combined", 0, 0, {0, 0, 350, 1400}, 0, "50 750 translate\n0.500000 -0.500000 scale\n", 700, 1},
+        {"short room, separate", 0, 1, {0, 0, 100, 100}, 600, "showpage\n%%Page: 2 2\n", 100, 2},
+        {"tall, separate", 0, 1, {0, 0, 100, 1400}, 0, "50 750 translate\n1.000000 -0.500000 scale\n", 700, 1},
+        {"wide below, combined", 0, 0, {0, 0, 1000, 200}, 500, "50 220 translate\n0.500000 -0.500000 scale\n", 630, 1},
+        {"landscape", 1, 0, {0, 0, 1400, 100}, 100, "180 50 translate 90 rotate\n0.500000 -0.500000 scale\n", 180, 1},
+        {"empty item on a used page", 0, 0, {0, 0, 0, 0}, 10, "showpage\n%%Page: 2 2\n", 0, 2},
+    };
+    for (const Case &c : cases) {
+        int page = 1, pageY = c.pageY;
+        std::string out = captured([&](FILE *f) {
+            Query_StartPSItem(f, c.landscape, c.separate, c.rect, &page, &pageY);
+            Query_StopPSItem(f, 0);
+        });
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.what << "\n" << out;
+        EXPECT_EQ(out.rfind("save\n", 0) == 0 || out.rfind("showpage\n", 0) == 0, true) << c.what;
+        EXPECT_EQ(pageY, c.pageYAfter) << c.what;
+        EXPECT_EQ(page, c.pagesAfter) << c.what;
+    }
+}
+
+TEST(PSPages, FirstPageHasNoShowpageAndEachPageItsPrologAndNumber) {
+    int page = 0;
+    std::string out = captured([&](FILE *f) {
+        Query_PSNewPage(f, &page);
+        Query_PSNewPage(f, &page);
+    });
+    EXPECT_EQ(out.rfind("%%Page: 1 1\n/pagenum (1) def\n", 0), 0u) << out;
+    EXPECT_NE(out.find("showpage\n%%Page: 2 2\n/pagenum (2) def\n"), std::string::npos);
+    EXPECT_EQ(pscheck::countLinesStartingWith(out, "showpage"), 1);
+    EXPECT_EQ(pscheck::countLinesStartingWith(out, "% ps_start_page.ps"), 2);
+    EXPECT_EQ(page, 2);
+}
+
+TEST(PSHeader, CommentLinesAreSanitisedAndForNeedsUSER) {
+    const char *oldUser = std::getenv("USER");
+    std::string savedUser = oldUser ? oldUser : "";
+    unsetenv("USER");
+    std::string a = captured([](FILE *f) { Query_StartPS(f, "plain", 0); });
+    EXPECT_EQ(a.find("%%For:"), std::string::npos);
+    setenv("USER", "eve\nshowpage", 1);
+    std::string title = "two\nlines (and) %%EOF\r" + std::string(600, 'x');
+    std::string b = captured([&](FILE *f) { Query_StartPS(f, title.c_str(), 1); });
+    if (oldUser) setenv("USER", savedUser.c_str(), 1);
+    else unsetenv("USER");
+    EXPECT_NE(b.find("%%For: eve showpage\n"), std::string::npos) << b;
+    EXPECT_NE(b.find("%%Orientation: Landscape\n"), std::string::npos);
+    EXPECT_NE(b.find("/landscape true def\n/pagewidth 700 def\n/pageheight 500 def\n"), std::string::npos);
+    for (auto &l : pscheck::lines(b)) {
+        if (l.rfind("%%Title:", 0) == 0) {
+            EXPECT_LE(l.size(), 255u);
+            EXPECT_NE(l.find("two\\012lines \\(and\\) %%EOF"), std::string::npos) << l;
+        }
+    }
+    EXPECT_EQ(pscheck::countLinesStartingWith(b, "%%EOF"), 0);
+}
+
+TEST(PSReport, MultiPageReportIsValidAndNothingRunsOffThePage) {
+    TempDir dir;
+    std::string file = (dir.path / "long").string();
+    int h = QueryReport_Create("ps", file.c_str(), "A long report");
+    ASSERT_GE(h, 0);
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " and some more text ";
+    for (int s = 0; s < 3; ++s) {
+        QueryReport_SectionStart(h, ("Section " + std::to_string(s)).c_str(), nullptr);
+        for (int p = 0; p < 4; ++p) QueryReport_ParagraphStart(h, words.c_str(), nullptr);
+        QueryReport_SectionEnd(h);
+    }
+    QueryReport_NewPage(h);
+    QueryReport_ParagraphStart(h, "last", nullptr);
+    QueryReport_End(h);
+    std::string text = pscheck::readFile(file + ".ps");
+    int pages = pscheck::expectDocumentStructure(text);
+    EXPECT_GE(pages, 4);
+    EXPECT_EQ(pscheck::expectRenders(file + ".ps"), pages);
+    // Every text line's foot (translate y - line offset - line step) stays
+    // above the bottom margin of 50 points; items are never scaled here.
+    int itemY = 0;
+    for (auto &l : pscheck::lines(text)) {
+        int x = 0, y = 0;
+        if (std::sscanf(l.c_str(), "%d %d translate", &x, &y) == 2) itemY = y;
+        if (l.size() > 5 && l[0] == '(' && (l.ends_with(" Text") || l.ends_with(" Title"))) {
+            size_t close = l.rfind(')');
+            ASSERT_EQ(std::sscanf(l.c_str() + close + 1, "%d %d", &x, &y), 2) << l;
+            EXPECT_GE(itemY - y - 18, 50) << l;
+        }
+        if (!l.empty() && l[0] >= '0' && l[0] <= '9' && l.ends_with(" scale")) {
+            EXPECT_EQ(l, "1.000000 -1.000000 scale");
+        }
+    }
+}
+
+TEST(EPS, BoundingBoxFollowsTheShrunkItem) {
+    struct Case {
+        int landscape, separate, rect[4];
+        const char *box, *transform;
+    } cases[] = {
+        {0, 0, {0, 0, 1000, 200}, "%%BoundingBox: 50 650 550 750\n", "50 750 translate\n0.500000 -0.500000 scale\n"},
+        {0, 1, {0, 0, 1000, 200}, "%%BoundingBox: 50 550 550 750\n", "50 750 translate\n0.500000 -1.000000 scale\n"},
+        {1, 0, {0, 0, 300, 200}, "%%BoundingBox: 50 50 250 350\n", "50 50 translate 90 rotate\n1.000000 -1.000000 scale\n"},
+    };
+    TempDir dir;
+    int n = 0;
+    for (const Case &c : cases) {
+        std::string path = (dir.path / ("p" + std::to_string(n++) + ".eps")).string();
+        FILE *f = std::fopen(path.c_str(), "w");
+        ASSERT_TRUE(f);
+        Query_StartEPS(f, path.c_str(), c.landscape, c.separate, c.rect);
+        std::fprintf(f, "0.5 0 0 %d %d FRect\n(corner) 0 0 Title\nStop\n%%%%EOF\n", c.rect[2], c.rect[3]);
+        std::fclose(f);
+        std::string text = pscheck::readFile(path);
+        EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+        EXPECT_NE(text.find(c.box), std::string::npos) << text.substr(0, 200);
+        EXPECT_NE(text.find(c.transform), std::string::npos);
+        EXPECT_EQ(pscheck::expectRenders(path), 1);
+    }
+}
+
+// Every procedure of the drawing vocabulary with its operands; an operand
+// left over or missing makes Ghostscript fail.
+TEST(Prolog, DefinesTheWholeVocabularyWithItsOperandOrders) {
+    const char *calls =
+        "(A title) 40 20 Title\n(Body text) 0 40 Text\n(label) 10 70 Label\n"
+        "(button) 10 80 100 30 Button\n() 10 120 100 30 Button\n"
+        "10 200 60 220 110 200 2 Lines\n10 230 110 260 1 RLines\n"
+        "0.5 150 200 200 200 175 240 2 FBLines\n"
+        "0.3 250 200 40 60 FRect\n0.8 300 200 40 60 FBRect\n"
+        "100 350 50 30 0 360 Arc\n0.6 250 350 40 40 45 270 FBArc\n0.9 400 350 50 50 0 90 FArc\n"
+        "gs 0.5 setgray 2 setlinewidth 10 400 200 420 1 Lines gr\n";
+    TempDir dir;
+    // In an EPS picture ...
+    std::string eps = (dir.path / "vocabulary.eps").string();
+    FILE *f = std::fopen(eps.c_str(), "w");
+    int rect[4] = {0, 0, 500, 450};
+    Query_StartEPS(f, "vocabulary", 0, 0, rect);
+    std::fprintf(f, "%sStop\ncount 0 ne { operandsLeftOver } if\n%%%%EOF\n", calls);
+    std::fclose(f);
+    EXPECT_EQ(pscheck::expectRenders(eps), 1);
+    // ... and in a document, portrait and landscape.
+    for (int landscape : {0, 1}) {
+        std::string ps = (dir.path / ("vocabulary" + std::to_string(landscape) + ".ps")).string();
+        f = std::fopen(ps.c_str(), "w");
+        int page = 0, pageY = 0;
+        Query_StartPS(f, "vocabulary", landscape);
+        Query_PSNewPage(f, &page);
+        Query_StartPSItem(f, landscape, 0, rect, &page, &pageY);
+        std::fputs(calls, f);
+        std::fputs("count 1 ne { operandsLeftOver } if\n", f); // the item's save object
+        Query_StopPSItem(f, 0);
+        Query_EndPS(f, page);
+        std::fclose(f);
+        std::string text = pscheck::readFile(ps);
+        EXPECT_EQ(pscheck::expectDocumentStructure(text), 1);
+        EXPECT_EQ(pscheck::expectRenders(ps), 1);
+    }
+}
+
+TEST(Prolog, MissingFilesAreReportedOnceAndNothingIsCopied) {
+    Recorder rec;
+    TempDir dir;
+    InstallDir install(dir.path.string());
+    std::string out = captured([](FILE *f) {
+        int page = 0;
+        Query_StartPS(f, "t", 0);
+        Query_PSNewPage(f, &page);
+        Query_PSNewPage(f, &page);
+    });
+    EXPECT_EQ(out.find("QueryDict"), std::string::npos);
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    for (const char *name : {"ps_start.ps", "ps_start_page.ps"}) {
+        std::string path = (dir.path / "data/query/pslib" / name).string();
+        // The dictionary lives under the installation directory too: the
+        // message shows as its key and arguments.
+        size_t first = shown.find("query:FileRead prolog " + path + "|");
+        EXPECT_NE(first, std::string::npos) << shown;
+        EXPECT_EQ(shown.find(path, shown.find(path) + 1), std::string::npos) << "reported twice: " << name;
+    }
+    QueryMessage_Reset();
+    EXPECT_EQ(Query_InsertFile(stdout, (dir.path / "none").c_str()), 1);
+}

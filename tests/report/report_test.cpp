@@ -1,0 +1,230 @@
+// Tests of the report model: file names, handles, the numeric locale,
+// section numbering, the paragraph state and bad handles, seen through the
+// PostScript writer's output.
+#include "core/support.h"
+#include "ps_check.h"
+
+#include "core/cql_binding.h"
+#include "report/report.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string numericLocale() { return std::setlocale(LC_NUMERIC, nullptr); }
+
+// "% begin chapter" comments in order.
+std::vector<std::string> chapters(const std::string &ps) {
+    std::vector<std::string> out;
+    for (auto &l : pscheck::lines(ps))
+        if (l.rfind("% begin chapter ", 0) == 0) out.push_back(l.substr(16));
+    return out;
+}
+
+// The body text lines ("(...) x y Text") in order, without their operands.
+std::vector<std::string> bodyLines(const std::string &ps) {
+    std::vector<std::string> out;
+    for (auto &l : pscheck::lines(ps)) {
+        if (l.size() < 5 || l.compare(l.size() - 5, 5, " Text") != 0 || l[0] != '(') continue;
+        out.push_back(l.substr(1, l.rfind(')') - 1));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ReportFileName, ExtensionDependsOnTheLastComponentOnly) {
+    TempDir dir;
+    fs::create_directories(dir.path / "a.dir");
+    fs::create_directories(dir.path / "out");
+    struct Case {
+        const char *given, *written;
+    } cases[] = {
+        {"rep", "rep.ps"},
+        {"a.dir/rep", "a.dir/rep.ps"},
+        {"./out/rep", "out/rep.ps"},
+        {"rep.txt", "rep.txt"},
+        {"out/rep.", "out/rep."},
+    };
+    for (const Case &c : cases) {
+        std::string given = (dir.path / c.given).string();
+        int h = QueryReport_Create("ps", given.c_str(), "T");
+        ASSERT_GE(h, 0) << c.given;
+        QueryReport_End(h);
+        EXPECT_TRUE(fs::exists(dir.path / c.written)) << c.given;
+    }
+}
+
+TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale) {
+    Recorder rec;
+    TempDir dir;
+    std::string before = numericLocale();
+    EXPECT_EQ(QueryReport_Create("pdf", (dir.path / "x").c_str(), "T"), -1);
+    EXPECT_EQ(QueryReport_Create("PS", (dir.path / "x").c_str(), "T"), -1);
+    EXPECT_TRUE(fs::is_empty(dir.path));
+    EXPECT_EQ(QueryMessage_Pending(), std::string());
+    // A missing directory, and a name without a last component.
+    EXPECT_EQ(QueryReport_Create("ps", (dir.path / "no/such/dir/rep").c_str(), "T"), -1);
+    EXPECT_EQ(QueryReport_Create("ps", (dir.path.string() + "/").c_str(), "T"), -1);
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    EXPECT_NE(shown.find("cannot write the file \"" + (dir.path / "no/such/dir/rep.ps").string() + "\""),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(numericLocale(), before);
+    QueryMessage_Reset();
+}
+
+TEST(ReportHandles, AreNeverReusedAndEndedHandlesAreRefusedOutsideARun) {
+    Recorder rec;
+    TempDir dir;
+    int a = QueryReport_Create("ps", (dir.path / "a").c_str(), nullptr);
+    int b = QueryReport_Create("ps", (dir.path / "b").c_str(), nullptr);
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(b, a + 1);
+    QueryReport_End(a);
+    QueryReport_ParagraphStart(b, "still here", nullptr);
+    int c = QueryReport_Create("ps", (dir.path / "c").c_str(), nullptr);
+    EXPECT_EQ(c, a + 2);
+    QueryMessage_Reset();
+    // Outside a run a bad handle is reported and the call returns.
+    for (int bad : {a, -1, c + 100}) {
+        QueryReport_ParagraphStart(bad, "lost", nullptr);
+        QueryReport_End(bad);
+    }
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    EXPECT_NE(shown.find("there is no open report with this handle"), std::string::npos) << shown;
+    QueryMessage_Reset();
+    QueryReport_End(b);
+    QueryReport_End(c);
+    std::string text = pscheck::readFile((dir.path / "b.ps").string());
+    EXPECT_EQ(bodyLines(text), std::vector<std::string>{"still here"});
+    EXPECT_EQ(pscheck::readFile((dir.path / "a.ps").string()).find("lost"), std::string::npos);
+}
+
+TEST(ReportLocale, UserLocaleComesBackWhenTheLastOverlappingReportEnds) {
+    TempDir dir;
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.utf8"), nullptr);
+    int a = QueryReport_Create("ps", (dir.path / "a").c_str(), nullptr);
+    EXPECT_EQ(numericLocale(), "C");
+    int b = QueryReport_Create("ps", (dir.path / "b").c_str(), nullptr);
+    QueryReport_End(a);
+    EXPECT_EQ(numericLocale(), "C");  // b is still open
+    EXPECT_EQ(QueryReport_Create("ps", (dir.path / "none/x").c_str(), nullptr), -1);
+    EXPECT_EQ(numericLocale(), "C");
+    QueryReport_End(b);
+    EXPECT_EQ(numericLocale(), "C.utf8");
+    QueryMessage_Reset();
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+// A locale with a decimal comma, compiled for this test; skipped when the
+// machine cannot build one.
+TEST(ReportLocale, NumbersUseAFullStopUnderADecimalCommaLocale) {
+    TempDir dir;
+    std::string cmd = "localedef -i de_DE -f UTF-8 " + pscheck::shellQuote((dir.path / "de_DE.UTF-8").string()) +
+                      " >/dev/null 2>&1";
+    std::system(cmd.c_str());
+    setenv("LOCPATH", dir.path.c_str(), 1);
+    const char *set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (!set) {
+        unsetenv("LOCPATH");
+        GTEST_SKIP() << "no de_DE locale could be made";
+    }
+    char probe[32];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5");
+    int h = QueryReport_Create("ps", (dir.path / "wide").c_str(), nullptr);
+    // A title far wider than the page is shrunk: its scale has a fraction.
+    QueryReport_SectionStart(h, std::string(400, 'W').c_str(), nullptr);
+    QueryReport_End(h);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    std::string text = pscheck::readFile((dir.path / "wide.ps").string());
+    EXPECT_NE(text.find("0.0"), std::string::npos);
+    EXPECT_EQ(text.find(",0000"), std::string::npos);
+    pscheck::expectRenders((dir.path / "wide.ps").string());
+}
+
+TEST(ReportSections, NumbersNestAndContinue) {
+    TempDir dir;
+    int h = QueryReport_Create("ps", (dir.path / "s").c_str(), nullptr);
+    QueryReport_SectionEnd(h);  // none open: nothing happens
+    QueryReport_SectionStart(h, "P", nullptr);
+    QueryReport_SectionStart(h, "Q", nullptr);
+    QueryReport_SectionEnd(h);
+    QueryReport_SectionStart(h, "R", "Heading2");
+    QueryReport_SectionEnd(h);
+    QueryReport_SectionEnd(h);
+    QueryReport_SectionStart(h, "S", nullptr);
+    QueryReport_SectionStart(h, "T", nullptr);
+    QueryReport_End(h);
+    std::string text = pscheck::readFile((dir.path / "s.ps").string());
+    EXPECT_EQ(chapters(text), (std::vector<std::string>{"1. P", "1.1. Q", "1.2. R", "2. S", "2.1. T"}));
+    // Headings print their numbers with the title.
+    EXPECT_NE(text.find("(1.2. R) 0 0 Title"), std::string::npos);
+}
+
+TEST(ReportSections, DeeperThanTheLimitAreLeftOutAndEndsStayBalanced) {
+    Recorder rec;
+    TempDir dir;
+    int h = QueryReport_Create("ps", (dir.path / "deep").c_str(), nullptr);
+    for (int i = 0; i < 300; ++i) QueryReport_SectionStart(h, "x", nullptr);
+    for (int i = 0; i < 300; ++i) QueryReport_SectionEnd(h);
+    QueryReport_SectionStart(h, "after", nullptr);
+    QueryReport_End(h);
+    std::string text = pscheck::readFile((dir.path / "deep.ps").string());
+    std::vector<std::string> ch = chapters(text);
+    ASSERT_EQ(ch.size(), 257u);
+    // The comment of the deepest heading is cut to stay a valid DSC line.
+    EXPECT_EQ(ch[255].rfind("1.1.1.1.1.", 0), 0u);
+    EXPECT_LE(ch[255].size() + 16, 255u);
+    EXPECT_EQ(ch[256], "2. after");
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    EXPECT_NE(shown.find("at most 256 levels"), std::string::npos) << shown;
+    QueryMessage_Reset();
+    pscheck::expectRenders((dir.path / "deep.ps").string());
+}
+
+TEST(ReportParagraphs, OpenAndCloseAsNeeded) {
+    TempDir dir;
+    int h = QueryReport_Create("ps", (dir.path / "p").c_str(), nullptr);
+    QueryReport_ParagraphCont(h, "x");  // opens a paragraph holding x
+    QueryReport_ParagraphEnd(h);
+    QueryReport_ParagraphEnd(h);  // nothing open: no second block
+    QueryReport_ParagraphLink(h, "link", "target");  // opens an empty one first
+    QueryReport_ParagraphStart(h, "start ", nullptr);
+    QueryReport_ParagraphCont(h, "cont ");
+    QueryReport_ParagraphLink(h, "link", "t");
+    QueryReport_Anchor(h, "a");  // keeps the paragraph open
+    QueryReport_ParagraphCont(h, "!");
+    QueryReport_SectionStart(h, "closes it", nullptr);
+    QueryReport_End(h);
+    std::string text = pscheck::readFile((dir.path / "p.ps").string());
+    EXPECT_EQ(bodyLines(text), (std::vector<std::string>{"x", "link", "start cont link!"}));
+}
+
+TEST(ReportInRun, BadHandleStopsTheRun) {
+    Recorder rec;
+    Query_CQLInitBatch();
+    Query_CqlEvalString(nullptr, "let r = ReportCreate(\"t\", undef); Paragraph(r, \"x\"); let after = 1;", 1);
+    EXPECT_EQ(Query_LastRunFailed(), 1);
+    CQL_Value v = 0;
+    if (CQL_GetGlobalVariable("after", &v)) {
+        EXPECT_NE(CQL_ToInt(v), 1);
+    }
+    CQL_Type t = CQL_GetGlobalVariable("r", &v);
+    ASSERT_EQ(t, CQL_integerType);
+    EXPECT_EQ(CQL_ToInt(v), -2);
+    std::string shown = rec.errors() + rec.infos();
+    EXPECT_NE(shown.find("there is no open report with this handle"), std::string::npos) << shown;
+    EXPECT_NE(rec.errors().find("The CQL run was stopped."), std::string::npos) << rec.errors();
+}
