@@ -51,8 +51,12 @@ void Runtime::ensureStack() {
 
 void runtimeError(const std::string &what) {
     std::string where = rt.program ? rt.program->source : std::string("cql");
-    if (rt.coordDepth > 0)
-        where += ":" + std::to_string(rt.line) + ":" + std::to_string(rt.column);
+    if (rt.coordDepth > 0) {
+        where += ':';
+        where += std::to_string(rt.line);
+        where += ':';
+        where += std::to_string(rt.column);
+    }
     query::kernel::raise(EX_CQL_RUNTIME, where + ": " + what);
 }
 
@@ -202,11 +206,37 @@ struct Binary : CQL_Expr {
     bool pure() const override { return l->pure() && r->pure(); }
 };
 
-template <Tok Op> struct IntArith : Binary {
-    using Binary::Binary;
+// Integer operators read their operands through a fetcher chosen at parse
+// time: a local slot, a global cell or a constant is read in place, any other
+// operand is evaluated. Most operands of loops are such leaves.
+struct FExpr {
+    CQL_Expr *e;
+    CQL_Value get(Runtime &rt) const { return e->eval(rt); }
+};
+struct FLocal {
+    int slot;
+    CQL_Value get(Runtime &rt) const { return rt.frame[slot]; }
+};
+struct FGlobal {
+    CQL_Value *cell;
+    CQL_Value get(Runtime &) const { return *cell; }
+};
+struct FConst {
+    CQL_Value v;
+    CQL_Value get(Runtime &) const { return v; }
+};
+
+template <class L, class R> struct BinaryT : Binary {
+    L lf;
+    R rf;
+    BinaryT(ExprPtr a, ExprPtr b, L x, R y) : Binary(std::move(a), std::move(b)), lf(x), rf(y) {}
+};
+
+template <class L, class R, Tok Op> struct IntArith : BinaryT<L, R> {
+    using BinaryT<L, R>::BinaryT;
     CQL_Value eval(Runtime &rt) override {
-        int32_t a = CQL_ToInt(l->eval(rt));
-        int32_t b = CQL_ToInt(r->eval(rt));
+        int32_t a = CQL_ToInt(this->lf.get(rt));
+        int32_t b = CQL_ToInt(this->rf.get(rt));
         if (a == IU || b == IU) return CQL_FromInt(IU);
         int64_t x = a, y = b, z;
         if constexpr (Op == Tok::Plus) z = x + y;
@@ -295,12 +325,12 @@ template <Tok Op> CQL_Value fromOrder(bool eq, bool less, bool greater) {
     else return !less;
 }
 
-template <Tok Op> struct IntCompare : Binary {
-    using Binary::Binary;
+template <class L, class R, Tok Op> struct IntCompare : BinaryT<L, R> {
+    using BinaryT<L, R>::BinaryT;
     CQL_Value eval(Runtime &rt) override {
         // The undefined integer is the largest int32, so plain order is the type's order.
-        int32_t a = CQL_ToInt(l->eval(rt));
-        int32_t b = CQL_ToInt(r->eval(rt));
+        int32_t a = CQL_ToInt(this->lf.get(rt));
+        int32_t b = CQL_ToInt(this->rf.get(rt));
         return fromOrder<Op>(a == b, a < b, a > b);
     }
 };
@@ -337,6 +367,27 @@ template <template <Tok> class N> ExprPtr arithNode(Tok op, ExprPtr l, ExprPtr r
     case Tok::Star: return std::make_unique<N<Tok::Star>>(std::move(l), std::move(r));
     case Tok::Slash: return std::make_unique<N<Tok::Slash>>(std::move(l), std::move(r));
     default: return std::make_unique<N<Tok::Percent>>(std::move(l), std::move(r));
+    }
+}
+
+template <template <class, class, Tok> class N, Tok Op, class L>
+ExprPtr intRight(ExprPtr l, ExprPtr r, L lf);
+
+template <template <class, class, Tok> class N, Tok Op> ExprPtr intLeft(ExprPtr l, ExprPtr r);
+
+template <template <class, class, Tok> class N> ExprPtr intOp(Tok op, ExprPtr l, ExprPtr r) {
+    switch (op) {
+    case Tok::Plus: return intLeft<N, Tok::Plus>(std::move(l), std::move(r));
+    case Tok::Minus: return intLeft<N, Tok::Minus>(std::move(l), std::move(r));
+    case Tok::Star: return intLeft<N, Tok::Star>(std::move(l), std::move(r));
+    case Tok::Slash: return intLeft<N, Tok::Slash>(std::move(l), std::move(r));
+    case Tok::Percent: return intLeft<N, Tok::Percent>(std::move(l), std::move(r));
+    case Tok::Eq: return intLeft<N, Tok::Eq>(std::move(l), std::move(r));
+    case Tok::Ne: return intLeft<N, Tok::Ne>(std::move(l), std::move(r));
+    case Tok::Lt: return intLeft<N, Tok::Lt>(std::move(l), std::move(r));
+    case Tok::Le: return intLeft<N, Tok::Le>(std::move(l), std::move(r));
+    case Tok::Gt: return intLeft<N, Tok::Gt>(std::move(l), std::move(r));
+    default: return intLeft<N, Tok::Ge>(std::move(l), std::move(r));
     }
 }
 
@@ -486,6 +537,16 @@ struct AssignGlobal : Stmt {
     }
 };
 
+struct AssignGlobalScalar : Stmt {
+    CQL_Value *cell;
+    ExprPtr e;
+    AssignGlobalScalar(CQL_Value *c, ExprPtr x) : cell(c), e(std::move(x)) {}
+    Flow exec(Runtime &rt) override {
+        *cell = e->eval(rt);
+        return Flow::Normal;
+    }
+};
+
 struct Block : Stmt {
     std::vector<StmtPtr> body;
     Flow exec(Runtime &rt) override {
@@ -544,6 +605,26 @@ struct Return : Stmt {
 template <class N> std::unique_ptr<N> typed(CQL_Type t, std::unique_ptr<N> n) {
     n->type = t;
     return n;
+}
+
+template <template <class, class, Tok> class N, Tok Op, class L>
+ExprPtr intRight(ExprPtr l, ExprPtr r, L lf) {
+    CQL_Expr *re = r.get();
+    if (auto *x = dynamic_cast<LocalScalar *>(re))
+        return std::make_unique<N<L, FLocal, Op>>(std::move(l), std::move(r), lf, FLocal{x->slot});
+    if (auto *x = dynamic_cast<GlobalScalar *>(re))
+        return std::make_unique<N<L, FGlobal, Op>>(std::move(l), std::move(r), lf, FGlobal{x->cell});
+    if (auto *x = dynamic_cast<ScalarConst *>(re))
+        return std::make_unique<N<L, FConst, Op>>(std::move(l), std::move(r), lf, FConst{x->v});
+    return std::make_unique<N<L, FExpr, Op>>(std::move(l), std::move(r), lf, FExpr{re});
+}
+
+template <template <class, class, Tok> class N, Tok Op> ExprPtr intLeft(ExprPtr l, ExprPtr r) {
+    CQL_Expr *le = l.get();
+    if (auto *x = dynamic_cast<LocalScalar *>(le)) return intRight<N, Op>(std::move(l), std::move(r), FLocal{x->slot});
+    if (auto *x = dynamic_cast<GlobalScalar *>(le)) return intRight<N, Op>(std::move(l), std::move(r), FGlobal{x->cell});
+    if (auto *x = dynamic_cast<ScalarConst *>(le)) return intRight<N, Op>(std::move(l), std::move(r), FConst{x->v});
+    return intRight<N, Op>(std::move(l), std::move(r), FExpr{le});
 }
 
 } // namespace
@@ -616,14 +697,14 @@ ExprPtr makePromote(ExprPtr e) { return typed(CQL_numberType, std::make_unique<P
 
 ExprPtr makeArith(Tok op, ExprPtr l, ExprPtr r) {
     CQL_Type t = l->type;
-    if (t == CQL_integerType) return typed(t, arithNode<IntArith>(op, std::move(l), std::move(r)));
+    if (t == CQL_integerType) return typed(t, intOp<IntArith>(op, std::move(l), std::move(r)));
     if (t == CQL_numberType) return typed(t, arithNode<NumArith>(op, std::move(l), std::move(r)));
     return typed(t, std::make_unique<Concat>(std::move(l), std::move(r)));
 }
 
 ExprPtr makeCompare(Tok op, ExprPtr l, ExprPtr r) {
     if (l->type == CQL_integerType)
-        return typed(CQL_booleanType, compareNode<IntCompare>(op, std::move(l), std::move(r)));
+        return typed(CQL_booleanType, intOp<IntCompare>(op, std::move(l), std::move(r)));
     return typed(CQL_booleanType, compareNode<TypeCompare>(op, std::move(l), std::move(r)));
 }
 
@@ -681,10 +762,12 @@ StmtPtr makeAssignLocal(int slot, ExprPtr e) {
 }
 
 StmtPtr makeAssignGlobal(CQL_Value *cell, ExprPtr e) {
+    if (!ownsMemory(e->type)) return std::make_unique<AssignGlobalScalar>(cell, std::move(e));
     return std::make_unique<AssignGlobal>(cell, std::move(e));
 }
 
 StmtPtr makeBlock(std::vector<StmtPtr> body) {
+    if (body.size() == 1) return std::move(body.front()); // blocks have no run-time scope
     auto b = std::make_unique<Block>();
     b->body = std::move(body);
     return b;

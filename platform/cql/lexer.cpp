@@ -226,7 +226,12 @@ std::string describe(Tok k) {
     default: break;
     }
     for (auto &kw : keywords())
-        if (kw.second == k) return "'" + std::string(kw.first) + "'";
+        if (kw.second == k) {
+            std::string quoted(1, '\'');
+            quoted += kw.first;
+            quoted += '\'';
+            return quoted;
+        }
     return "an operator";
 }
 

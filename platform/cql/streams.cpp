@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 bool CQL_IOStream::fill() {
     if (pos < buffer.size()) return true;
@@ -30,6 +31,9 @@ void CQL_IOStream::readAll() {
         atEnd = true;
         return;
     }
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        buffer.reserve(buffer.size() + static_cast<size_t>(st.st_size) + 1);
     char chunk[65536];
     while (!atEnd) {
         size_t n = std::fread(chunk, 1, sizeof chunk, file);

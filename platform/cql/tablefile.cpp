@@ -158,6 +158,7 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
     int line = firstLine;
     size_t pos = 0;
     size_t estimate = 0;
+    bool hasNul = std::memchr(data, '\0', length) != nullptr;
     for (const char *p = data, *end = data + length;
          (p = static_cast<const char *>(std::memchr(p, '\n', end - p))); ++p)
         ++estimate;
@@ -169,7 +170,7 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
         if (!ln.empty() && ln.back() == '\r') ln.remove_suffix(1);
         pos += len + (nl ? 1 : 0);
         int thisLine = line++;
-        if (std::memchr(ln.data(), '\0', ln.size())) {
+        if (hasNul && std::memchr(ln.data(), '\0', ln.size())) {
             error = where(name, thisLine) + "the line holds a NUL byte";
             return nullptr;
         }

@@ -1,0 +1,362 @@
+// Tests of tables: the table file reader, tables the library builds, row
+// walks, load and sql in texts, the run database, and streams.
+#include "support.hpp"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+using namespace cqltest;
+
+namespace {
+
+class Tables : public Engine {
+protected:
+    void SetUp() override {
+        Engine::SetUp();
+        CQL_DeclareType(posType);
+    }
+
+    // Loads a table file written to a temporary directory.
+    CQL_Table *load(const std::string &text, const char *name = "t.tsv") {
+        std::string path = dir.file(name, text);
+        CQL_IOStream *s = CQL_IOopen(path.c_str(), "r");
+        EXPECT_NE(s, nullptr);
+        CQL_Table *t = CQL_InternalTableLoad(s, nullptr);
+        CQL_IOclose(s);
+        return t;
+    }
+
+    static std::string cellText(CQL_Table *t, const char *column) {
+        std::string r;
+        CQL_Type type = t->ops->columnType(t, column);
+        CQL_Accessor *a = t->ops->columnAccessor(t, column);
+        CQL_Cursor *cursor = nullptr;
+        CQL_Cursor *row = CQL_Row_First(t, &cursor);
+        while (cursor && !cursor->ops->atEnd(cursor)) {
+            r += (r.empty() ? "" : "|") + take(type->toText(row->ops->valueOf(row, a)));
+            cursor->ops->advance(cursor);
+            row = cursor;
+        }
+        if (cursor) cursor->ops->release(cursor);
+        t->ops->releaseAccessor(t, a);
+        return r;
+    }
+
+    static void release(CQL_Table *t) { CQL_tableType->free(CQL_FromPtr(t)); }
+
+    TempDir dir;
+};
+
+TEST_F(Tables, TableFileWithAttributesTypesUndefinedCellsAndEscapes) {
+    CQL_Table *t = load("#@TITLE\tCall graph of main\n# a comment\n#@EMPTY\n"
+                        "node1:integer\tname\tsize:number\tok:boolean\tref:FilePosition\n"
+                        "1\tmain\t2.5\ttrue\tfoo.c 10-20\n"
+                        "2\ta\\tb\\\\c\\nd\t\t\t\n"
+                        "\t#not a comment\t-1e3\tfalse\tbar.c\r\n");
+    ASSERT_NE(t, nullptr) << CQL_LastError();
+    EXPECT_STREQ(t->ops->attribute(t, "TITLE"), "Call graph of main");
+    EXPECT_STREQ(t->ops->attribute(t, "EMPTY"), "");
+    EXPECT_EQ(t->ops->attribute(t, "OTHER"), nullptr);
+    EXPECT_EQ(t->ops->columnType(t, "node1"), CQL_integerType);
+    EXPECT_EQ(t->ops->columnType(t, "name"), CQL_stringType);
+    EXPECT_EQ(t->ops->columnType(t, "size"), CQL_numberType);
+    EXPECT_EQ(t->ops->columnType(t, "ok"), CQL_booleanType);
+    EXPECT_EQ(t->ops->columnType(t, "ref"), posType);
+    EXPECT_EQ(t->ops->columnType(t, "missing"), nullptr);
+    EXPECT_EQ(t->ops->columnAccessor(t, "missing"), nullptr);
+    EXPECT_EQ(t->ops->rowCount(t), 3u);
+    EXPECT_EQ(cellText(t, "node1"), "1|2|undef");
+    EXPECT_EQ(cellText(t, "name"), "main|a\tb\\c\nd|#not a comment");
+    EXPECT_EQ(cellText(t, "size"), "2.5|undef|-1000");
+    EXPECT_EQ(cellText(t, "ok"), "true|undef|false");
+    EXPECT_EQ(cellText(t, "ref"), "foo.c 10-20|undef|bar.c");
+    release(t);
+}
+
+struct BadFile {
+    const char *text;
+    const char *message; // a part of CQL_LastError
+};
+
+TEST_F(Tables, BadTableFilesStopWithTheFileAndLine) {
+    const BadFile cases[] = {
+        {"a\tb\n1\t2\n3\n", "t.tsv, line 3: the row has 1 fields, the header 2"},
+        {"a\tb\n1\t2\t3\n", "t.tsv, line 2: the row has 3 fields, the header 2"},
+        {"# only a comment\n", "no header line"},
+        {"", "no header line"},
+        {"n:integer\n12\nx1\n", "t.tsv, line 3: field 1 (n, integer) cannot be read: \"x1\""},
+        {"n:integer\n99999999999\n", "line 2"},
+        {"n:number\n1.5.2\n", "line 2"},
+        {"b:boolean\nmaybe\n", "line 2"},
+        {"a:Nothing\n", "t.tsv, line 1: unknown column type \"Nothing\""},
+        {"a\ta\n", "appears twice"},
+        {"a\t\n", "has no name"},
+        {"l:list\n", "cannot be read from a table file"},
+    };
+    for (const BadFile &c : cases) {
+        CQL_Table *t = load(c.text);
+        EXPECT_EQ(t, nullptr) << c.text;
+        if (t) release(t);
+        EXPECT_NE(std::string(CQL_LastError()).find(c.message), std::string::npos)
+            << "text: " << c.text << "\nerror: " << CQL_LastError();
+    }
+}
+
+TEST_F(Tables, NulByteInARowIsAnError) {
+    std::string text("a\nx\0y\n", 6);
+    std::string path = dir.file("nul.tsv", text);
+    CQL_IOStream *s = CQL_IOopen(path.c_str(), "r");
+    CQL_Table *t = CQL_InternalTableLoad(s, "nul.tsv");
+    CQL_IOclose(s);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_NE(std::string(CQL_LastError()).find("nul.tsv, line 2"), std::string::npos) << CQL_LastError();
+}
+
+TEST_F(Tables, LargeFileLoadsFastWithBlanksInCells) {
+    std::string text = "#@TITLE\tbig\nnode1:integer\tname\tref:FilePosition\tnode2:integer\n";
+    const int rows = 100000;
+    for (int i = 1; i <= rows; ++i)
+        text += std::to_string(i) + "\tfunction number " + std::to_string(i) + "\tsrc/file" +
+                std::to_string(i % 97) + ".c " + std::to_string(i) + "-" + std::to_string(i + 5) + "\t" +
+                std::to_string(i + 1) + "\n";
+    auto start = std::chrono::steady_clock::now();
+    CQL_Table *t = load(text);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(t, nullptr) << CQL_LastError();
+    EXPECT_EQ(t->ops->rowCount(t), static_cast<size_t>(rows));
+    EXPECT_LT(seconds, 10.0); // generous: sanitizer builds are slow
+    CQL_Accessor *name = t->ops->columnAccessor(t, "name");
+    CQL_Accessor *ref = t->ops->columnAccessor(t, "ref");
+    CQL_Cursor *cursor = nullptr;
+    CQL_Cursor *row = CQL_Row_First(t, &cursor);
+    for (int i = 1; i < 65521; ++i) cursor->ops->advance(cursor);
+    EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(row->ops->valueOf(row, name))), "function number 65521");
+    EXPECT_EQ(take(posToText(row->ops->valueOf(row, ref))),
+              "src/file" + std::to_string(65521 % 97) + ".c 65521-65526");
+    cursor->ops->release(cursor);
+    t->ops->releaseAccessor(t, name);
+    t->ops->releaseAccessor(t, ref);
+    release(t);
+}
+
+TEST_F(Tables, InternalTablesTakeCopiesOfTheirRows) {
+    const char *names[] = {"node1", "ref"};
+    CQL_Type types[] = {CQL_integerType, posType};
+    CQL_Table *t = CQL_InternalTableCreate(2, names, types);
+    ASSERT_NE(t, nullptr);
+    CQL_Value p = posMake("x.c", 1, 2);
+    CQL_Value row[] = {CQL_FromInt(7), p};
+    t->ops->appendRow(t, row);
+    posFree(p); // the table holds its own copy
+    EXPECT_EQ(t->ops->columnCount(t), 2);
+    EXPECT_STREQ(t->ops->columnName(t, 1), "ref");
+    EXPECT_EQ(t->ops->columnTypeAt(t, 1), posType);
+    EXPECT_EQ(cellText(t, "ref"), "x.c 1-2");
+    EXPECT_EQ(cellText(t, "node1"), "7");
+    // A table passed around is shared: copy adds a reference, free takes one.
+    CQL_Value shared = CQL_tableType->copy(CQL_FromPtr(t));
+    release(t);
+    EXPECT_EQ(cellText(static_cast<CQL_Table *>(CQL_ToPtr(shared)), "node1"), "7");
+    CQL_tableType->free(shared);
+    CQL_Cursor *cursor = reinterpret_cast<CQL_Cursor *>(1);
+    EXPECT_EQ(CQL_Row_First(nullptr, &cursor), nullptr);
+    EXPECT_EQ(cursor, nullptr);
+}
+
+TEST_F(Tables, CursorKeepsItsTableAlive) {
+    CQL_Table *t = load("a\nx\ny\n");
+    ASSERT_NE(t, nullptr);
+    CQL_Accessor *a = t->ops->columnAccessor(t, "a");
+    CQL_Cursor *cursor = nullptr;
+    CQL_Row_First(t, &cursor);
+    release(t); // the walk goes on: the cursor holds the table
+    EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(cursor->ops->valueOf(cursor, a))), "x");
+    cursor->ops->advance(cursor);
+    EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(cursor->ops->valueOf(cursor, a))), "y");
+    cursor->ops->advance(cursor);
+    EXPECT_EQ(cursor->ops->atEnd(cursor), 1);
+    cursor->ops->advance(cursor); // past the end stays at the end
+    EXPECT_EQ(cursor->ops->atEnd(cursor), 1);
+    EXPECT_EQ(cursor->ops->valueOf(cursor, a), 0u);
+    t->ops->releaseAccessor(t, a);
+    cursor->ops->release(cursor);
+}
+
+TEST_F(Tables, LoadAndSqlInTexts) {
+    dir.file("fn.tsv", "name\tloc:integer\tcomplexity:number\tref:FilePosition\n"
+                       "main\t120\t3.5\tmain.c 1-120\nparse\t300\t8\tparse.c 5-305\nsmall\t\t\t\n");
+    std::string q = dir.file("q.cql",
+        "let t = load(\"fn.tsv\", \"functions\");\nprint(length(t));\n"
+        "let big = sql(\"SELECT name, loc, complexity, ref FROM functions WHERE loc > 100 ORDER BY loc DESC\");\n"
+        "print(length(big));\n"
+        "let n = sql(\"SELECT count(*) AS n, sum(loc) AS total, NULL AS empty FROM functions\");\n"
+        "print(n);\n");
+    CIO_Input *in = FileInput_Open(q.c_str());
+    testing::internal::CaptureStdout();
+    std::string failure;
+    try {
+        CQL_Eval(in, 0, nullptr, nullptr);
+    } catch (const query::kernel::Exception &e) {
+        failure = e.text();
+    }
+    std::string printed = testing::internal::GetCapturedStdout();
+    FileInput_Close(in);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(printed, "3\n2\ntable(3 columns, 1 rows)\n");
+    CQL_Value v = 0;
+    ASSERT_EQ(CQL_GetGlobalVariable("big", &v), CQL_tableType);
+    CQL_Table *big = static_cast<CQL_Table *>(CQL_ToPtr(v));
+    EXPECT_EQ(big->ops->columnType(big, "loc"), CQL_integerType);
+    EXPECT_EQ(big->ops->columnType(big, "complexity"), CQL_numberType);
+    EXPECT_EQ(big->ops->columnType(big, "ref"), posType); // kept through the declared SQL type
+    EXPECT_EQ(cellText(big, "name"), "parse|main");
+    EXPECT_EQ(cellText(big, "ref"), "parse.c 5-305|main.c 1-120");
+    ASSERT_EQ(CQL_GetGlobalVariable("n", &v), CQL_tableType);
+    CQL_Table *n = static_cast<CQL_Table *>(CQL_ToPtr(v));
+    EXPECT_EQ(n->ops->columnType(n, "n"), CQL_integerType);
+    EXPECT_EQ(cellText(n, "total"), "420");
+    EXPECT_EQ(cellText(n, "empty"), "undef");
+}
+
+TEST_F(Tables, SqlColumnTypesFromNamesAndValues) {
+    Outcome o = run("let t = sql(\"SELECT 'a.c 1-2' AS \\\"ref:FilePosition\\\", 2.5 AS x, 'txt' AS s, 3 AS i\");");
+    ASSERT_EQ(o.id, 0) << o.text;
+    CQL_Value v = 0;
+    ASSERT_EQ(CQL_GetGlobalVariable("t", &v), CQL_tableType);
+    CQL_Table *t = static_cast<CQL_Table *>(CQL_ToPtr(v));
+    EXPECT_EQ(t->ops->columnType(t, "ref"), posType);
+    EXPECT_EQ(cellText(t, "ref"), "a.c 1-2");
+    EXPECT_EQ(t->ops->columnType(t, "x"), CQL_numberType);
+    EXPECT_EQ(t->ops->columnType(t, "s"), CQL_stringType);
+    EXPECT_EQ(t->ops->columnType(t, "i"), CQL_integerType);
+}
+
+TEST_F(Tables, NamesAndQueriesCannotInjectStatements) {
+    dir.file("a.tsv", "x:integer\n1\n");
+    std::string q = dir.file("q.cql",
+        "let t = load(\"a.tsv\", \"odd\\\" name; DROP TABLE keep; --\");\n"
+        "let k = load(\"a.tsv\", \"keep\");\n"
+        "let r = sql(\"SELECT x FROM \\\"odd\\\"\\\" name; DROP TABLE keep; --\\\"\");\n"
+        "print(length(r));\n");
+    CIO_Input *in = FileInput_Open(q.c_str());
+    testing::internal::CaptureStdout();
+    std::string failure;
+    try {
+        CQL_Eval(in, 0, nullptr, nullptr);
+    } catch (const query::kernel::Exception &e) {
+        failure = e.text();
+    }
+    std::string printed = testing::internal::GetCapturedStdout();
+    FileInput_Close(in);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(printed, "1\n");
+    Outcome o = run("let r = sql(\"SELECT 1; DROP TABLE keep\");");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    EXPECT_NE(o.text.find("only one statement"), std::string::npos) << o.text;
+    EXPECT_EQ(output("print(length(sql(\"SELECT * FROM keep\")));"), "1\n");
+}
+
+TEST_F(Tables, DatabaseFileIsOpenedReadOnly) {
+    std::string path = (dir.path / "code.db").string();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE functions (name TEXT, loc INTEGER, ok BOOLEAN);"
+                               "INSERT INTO functions VALUES ('f', 10, 1), ('g', 20, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(CQL_SetDatabase((dir.path / "missing.db").string().c_str()), -1);
+    std::string notDb = dir.file("text.db", "this is not a database, just text\n");
+    EXPECT_EQ(CQL_SetDatabase(notDb.c_str()), -1);
+    ASSERT_EQ(CQL_SetDatabase(path.c_str()), 0);
+    EXPECT_EQ(output("let t = sql(\"SELECT name, ok FROM functions ORDER BY loc\"); print(length(t));"), "2\n");
+    CQL_Value v = 0;
+    ASSERT_EQ(CQL_GetGlobalVariable("t", &v), CQL_tableType);
+    CQL_Table *t = static_cast<CQL_Table *>(CQL_ToPtr(v));
+    EXPECT_EQ(t->ops->columnType(t, "ok"), CQL_booleanType);
+    EXPECT_EQ(cellText(t, "ok"), "true|false");
+    Outcome o = run("let t = sql(\"DELETE FROM functions\");");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    EXPECT_NE(o.text.find("readonly"), std::string::npos) << o.text;
+    // sql(database, query) opens another file read-only for one query.
+    o = run("print(length(sql(\"" + path + "\", \"SELECT * FROM functions\")));");
+    EXPECT_EQ(o.output, "2\n") << o.text;
+    o = run("print(length(sql(\"" + path + "\", \"DROP TABLE functions\")));");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    o = run("print(sql(\"" + (dir.path / "none.db").string() + "\", \"SELECT 1\"));");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    EXPECT_NE(o.text.find("none.db"), std::string::npos);
+    EXPECT_EQ(CQL_SetDatabase(nullptr), 0);
+    EXPECT_EQ(run("let t = sql(\"SELECT * FROM functions\");").id, EX_CQL_RUNTIME);
+}
+
+TEST_F(Tables, LoadErrorsNameTheTableFileAndLine) {
+    dir.file("bad.tsv", "a:integer\n1\nx\n");
+    std::string q = dir.file("q.cql", "let t = load(\"bad.tsv\");\n");
+    CIO_Input *in = FileInput_Open(q.c_str());
+    try {
+        CQL_Eval(in, 0, nullptr, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const query::kernel::Exception &e) {
+        EXPECT_EQ(e.id(), EX_CQL_RUNTIME);
+        EXPECT_NE(e.text().find("bad.tsv, line 3"), std::string::npos) << e.text();
+        EXPECT_NE(e.text().find("q.cql:1:9"), std::string::npos) << e.text();
+    }
+    FileInput_Close(in);
+}
+
+TEST_F(Tables, StreamsReadFieldByField) {
+    std::string path = dir.file("s.txt", "a.c 1-2\t\tlast\r\nnext");
+    CQL_IOStream *s = CQL_IOopen(path.c_str(), "r");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(CQL_IOName(s), path);
+    char *text = nullptr;
+    EXPECT_EQ(CQL_IOGetString(s, &text), 1);
+    EXPECT_EQ(take(text), "a.c 1-2");
+    EXPECT_EQ(CQL_IOGetString(s, &text), 5);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(CQL_IOGetString(s, &text), 1);
+    EXPECT_EQ(take(text), "last");
+    // A declared type reads its value through its read operation.
+    CQL_Value v = 0;
+    EXPECT_EQ(posType->read(s, &v), 1);
+    EXPECT_EQ(take(posToText(v)), "next");
+    posFree(v);
+    EXPECT_EQ(CQL_IOGetString(s, &text), 0);
+    EXPECT_EQ(text, nullptr);
+    CQL_IOclose(s);
+    EXPECT_EQ(CQL_IOopen((dir.path / "missing").string().c_str(), "r"), nullptr);
+    CQL_IOStream *in = CQL_IOopen(nullptr, "r");
+    ASSERT_NE(in, nullptr);
+    EXPECT_STREQ(CQL_IOName(in), "stdin");
+    CQL_IOclose(in);
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *out = open_memstream(&buf, &len);
+    CQL_IODumpString(out, "as it is\t\\");
+    std::fclose(out);
+    EXPECT_EQ(std::string(buf, len), "as it is\t\\");
+    std::free(buf);
+}
+
+TEST_F(Tables, EngineTypesReadFromStreams) {
+    std::string path = dir.file("v.txt", "42\t2.5\ttrue\t\tword\tbad\n");
+    CQL_IOStream *s = CQL_IOopen(path.c_str(), "r");
+    CQL_Value v = 0;
+    EXPECT_EQ(CQL_integerType->read(s, &v), 1);
+    EXPECT_EQ(CQL_ToInt(v), 42);
+    EXPECT_EQ(CQL_numberType->read(s, &v), 1);
+    EXPECT_EQ(CQL_ToFloat(v), 2.5f);
+    EXPECT_EQ(CQL_booleanType->read(s, &v), 1);
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(CQL_integerType->read(s, &v), 1); // an empty field: the undefined value
+    EXPECT_TRUE(CQL_integerType->isNull(v));
+    EXPECT_EQ(CQL_stringType->read(s, &v), 1);
+    EXPECT_EQ(take(static_cast<char *>(CQL_ToPtr(v))), "word");
+    EXPECT_EQ(CQL_integerType->read(s, &v), 0); // a text that is no integer
+    EXPECT_EQ(CQL_integerType->read(s, &v), 0); // the end
+    CQL_IOclose(s);
+}
+
+} // namespace
