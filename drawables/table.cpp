@@ -11,6 +11,7 @@
 #include "report/report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -242,19 +243,71 @@ void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) 
     t->highlighted = asRow(highlighted);
 }
 
+// PostScript output collected in a buffer and written in large blocks: a
+// table of many rows prints hundreds of thousands of buttons, and formatted
+// stream output per number would cost more than everything else together.
+class PSBuffer {
+public:
+    explicit PSBuffer(FILE *out) : out_(out) { buf_.reserve(kBlock + 4096); }
+    ~PSBuffer() { flush(); }
+    PSBuffer(const PSBuffer &) = delete;
+    PSBuffer &operator=(const PSBuffer &) = delete;
+
+    void put(const char *s) { buf_ += s; }
+    void put(const char *s, size_t n) { buf_.append(s, n); }
+    void put(int v) {
+        char digits[16];
+        auto r = std::to_chars(digits, digits + sizeof digits, v);
+        buf_.append(digits, r.ptr);
+    }
+    // The bytes QueryDraw_PrintButton writes for the same button: its frame,
+    // then the text in lines of at most charsPerLine bytes, each escaped.
+    void button(const char *text, int charsPerLine, int x, int y, int width, int height) {
+        const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+        put("() ");
+        put(x + 1), put(" "), put(y + 1), put(" "), put(width - 2), put(" "), put(height - 2);
+        put(" Button\n");
+        const size_t per = static_cast<size_t>(std::max(1, charsPerLine));
+        const size_t len = std::strlen(text);
+        int baseline = y + font.ascent + 3;
+        for (size_t at = 0; at < len; at += per) {
+            const size_t n = std::min(per, len - at);
+            const char *piece = text + at;
+            if (at + n < len) { // not the last piece: cut a NUL-terminated copy
+                piece_.assign(text + at, n);
+                piece = piece_.c_str();
+            }
+            put("("), put(Query_PSString(piece)), put(") "), put(x + 5), put(" "), put(baseline), put(" Label\n");
+            baseline += font.ascent + font.descent;
+        }
+        if (buf_.size() >= kBlock) flush();
+    }
+    void flush() {
+        if (!buf_.empty()) std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        buf_.clear();
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 16;
+    FILE *out_;
+    std::string buf_;
+    std::string piece_;
+};
+
 void tablePrintPS(QueryDrawable *d, FILE *out) {
     QueryTable *t = asTable(d);
     t->piecePending = 0;
     if (!out) return;
     const int cw = query_print_fonts[QUERY_FONT_LABEL].charWidth;
+    PSBuffer ps(out);
     int y = 10;
     if (t->firstRow == 0) {
-        std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(t->title), 40, 20);
+        ps.put("("), ps.put(Query_PSString(t->title)), ps.put(") 40 20 Title\n");
         y = 70;
     }
     int x = 10;
     for (int i = 0; i < t->columnCount; ++i) {
-        QueryDraw_PrintButton(out, t->names[i], columnWidth(t, i), x, y, buttonWidth(t, i, cw), t->headerHeight);
+        ps.button(t->names[i], columnWidth(t, i), x, y, buttonWidth(t, i, cw), t->headerHeight);
         x += buttonWidth(t, i, cw);
     }
     y += t->headerHeight;
@@ -264,8 +317,7 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
         x = 10;
         for (int i = 0; i < t->columnCount; ++i) {
             const int w = buttonWidth(t, i, cw);
-            QueryDraw_PrintButton(out, t->types[i]->format(cells[i], t->formats[i]), columnWidth(t, i), x, y, w,
-                                  t->rowHeight);
+            ps.button(t->types[i]->format(cells[i], t->formats[i]), columnWidth(t, i), x, y, w, t->rowHeight);
             x += w;
         }
         y += t->rowHeight;
