@@ -1,9 +1,11 @@
 // table.cpp - the table drawable: columns with value types and formats, rows
 // as clickable items, paged layout, and its PostScript and HTML forms.
 //
-// A row is one allocation: the item element record followed by its cells, so
-// a table of many rows costs one allocation a row plus the copies of its
-// strings.
+// Rows live in blocks: each row is its item element record followed by its
+// cells, and the texts of string cells are copied into a text pool, so a table
+// of many rows costs a few large allocations instead of several a row. (String
+// cells are thus copied and freed by the pool rather than one by one through
+// the string type; integer, number and null cells need neither.)
 #include "drawables/table.h"
 
 #include "report/html.h"
@@ -11,10 +13,13 @@
 #include "report/report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,6 +32,45 @@ struct TableRow {
 };
 static_assert(sizeof(TableRow) % alignof(CQL_Value) == 0, "cells follow the row record");
 
+// Memory of the rows of one table: blocks of row records and a pool of texts.
+struct RowStore {
+    static constexpr size_t kBlockBytes = 64 * 1024;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    size_t blockUsed = kBlockBytes, blockSize = 0;
+    std::vector<std::unique_ptr<char[]>> texts;
+    size_t textUsed = kBlockBytes, textSize = 0;
+    std::vector<std::unique_ptr<char[]>> longTexts;
+
+    void *row(size_t bytes) {
+        if (blockUsed + bytes > blockSize) {
+            blockSize = std::max(kBlockBytes, bytes);
+            blocks.push_back(std::make_unique<unsigned char[]>(blockSize));
+            blockUsed = 0;
+        }
+        void *p = blocks.back().get() + blockUsed;
+        blockUsed += bytes;
+        return p;
+    }
+    const char *text(const char *s) {
+        if (!s) return nullptr;
+        const size_t n = std::strlen(s) + 1;
+        if (n > kBlockBytes / 8) { // a long text gets a block of its own
+            longTexts.push_back(std::make_unique<char[]>(n));
+            std::memcpy(longTexts.back().get(), s, n);
+            return longTexts.back().get();
+        }
+        if (textUsed + n > textSize) {
+            textSize = kBlockBytes;
+            texts.push_back(std::make_unique<char[]>(textSize));
+            textUsed = 0;
+        }
+        char *p = texts.back().get() + textUsed;
+        std::memcpy(p, s, n);
+        textUsed += n;
+        return p;
+    }
+};
+
 // Standard layout, so that the header is the first word of the record.
 struct QueryTable {
     QueryDrawable header;
@@ -35,6 +79,7 @@ struct QueryTable {
     char **names;                 // owned, columnCount owned texts
     const QueryType **types;      // owned array of borrowed descriptors
     QueryFormat **formats;        // owned, columnCount owned formats
+    struct RowStore *store;       // row and text memory
     std::vector<QueryItem *> *rows; // TableRow records in insertion order
     TableRow *highlighted;
     int headerHeight, rowHeight, tableWidth; // set by layout
@@ -62,24 +107,29 @@ int buttonWidth(const QueryTable *t, int i, int cw) { return columnWidth(t, i) *
 
 extern const GraphX_ElementClass kRowClass;
 
-// A new row record holding copies of `values` made by the column types.
+// A new row record holding copies of `values`.
 TableRow *makeRow(QueryTable *t, const CQL_Value *values, void *data) {
-    void *block = ::operator new(sizeof(TableRow) + sizeof(CQL_Value) * static_cast<size_t>(t->columnCount));
-    TableRow *row = new (block) TableRow{};
+    const size_t bytes = sizeof(TableRow) + sizeof(CQL_Value) * static_cast<size_t>(t->columnCount);
+    TableRow *row = new (t->store->row(bytes)) TableRow{};
     row->item.element.cls = &kRowClass;
     row->item.owner = &t->header;
     row->item.data = data;
     CQL_Value *cells = row->values();
-    for (int i = 0; i < t->columnCount; ++i) cells[i] = t->types[i]->copy(values ? values[i] : 0);
+    for (int i = 0; i < t->columnCount; ++i) {
+        const CQL_Value v = values ? values[i] : 0;
+        cells[i] = t->types[i] == query_StringType
+                       ? CQL_FromPtr(t->store->text(static_cast<const char *>(CQL_ToPtr(v))))
+                       : t->types[i]->copy(v);
+    }
     return row;
 }
 
 void freeRow(QueryTable *t, TableRow *row) {
     QueryDrawable_FreeItemData(&t->header, row->item.data);
     CQL_Value *cells = row->values();
-    for (int i = 0; i < t->columnCount; ++i) t->types[i]->free(cells[i]);
+    for (int i = 0; i < t->columnCount; ++i)
+        if (t->types[i] != query_StringType) t->types[i]->free(cells[i]);
     row->~TableRow();
-    ::operator delete(row);
 }
 
 QueryTable *newTable(const char *title, int columnCount) {
@@ -90,6 +140,7 @@ QueryTable *newTable(const char *title, int columnCount) {
     t->types = new const QueryType *[static_cast<size_t>(t->columnCount)]();
     t->formats = new QueryFormat *[static_cast<size_t>(t->columnCount)]();
     t->rows = new std::vector<QueryItem *>();
+    t->store = new RowStore();
     return t;
 }
 
@@ -107,6 +158,7 @@ void tableDestroy(QueryDrawable *d) {
     delete[] t->formats;
     delete[] t->types;
     delete t->rows;
+    delete t->store;
     delete[] t->title;
     delete t;
 }
@@ -242,32 +294,110 @@ void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) 
     t->highlighted = asRow(highlighted);
 }
 
+// PostScript output collected in a buffer and written in large blocks: a
+// table of many rows prints hundreds of thousands of buttons, and formatted
+// stream output per number would cost more than everything else together.
+// Each button is the bytes QueryDraw_PrintButton writes for it: its frame,
+// then its text in lines of at most charsPerLine bytes, each escaped.
+class PSBuffer {
+public:
+    explicit PSBuffer(FILE *out) : out_(out) { buf_.reserve(kBlock + 4096); }
+    ~PSBuffer() { flush(); }
+    PSBuffer(const PSBuffer &) = delete;
+    PSBuffer &operator=(const PSBuffer &) = delete;
+
+    void put(std::string_view s) { buf_.append(s); }
+    void put(int v) {
+        char digits[16];
+        auto r = std::to_chars(digits, digits + sizeof digits, v);
+        buf_.append(digits, r.ptr);
+    }
+    static std::string number(int v) {
+        char digits[16];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    }
+
+    // A column's fixed parts: "() x+1 " before the frame's y, " w-2 h-2
+    // Button\n" after it, and ") x+5 " between a label text and its baseline.
+    struct Column {
+        std::string before, after, label;
+        int charsPerLine;
+    };
+    static Column column(int x, int width, int height, int charsPerLine) {
+        Column c;
+        c.before.append("() ").append(number(x + 1)).append(" ");
+        c.after.append(" ").append(number(width - 2)).append(" ").append(number(height - 2)).append(" Button\n");
+        c.label.append(") ").append(number(x + 5)).append(" ");
+        c.charsPerLine = std::max(1, charsPerLine);
+        return c;
+    }
+
+    // The button of `c` at the row whose frame y is y1 = y + 1 and whose first
+    // baseline is `baseline`, both given as digits.
+    void button(const Column &c, std::string_view y1, std::string_view baseline, int baselineValue,
+                const char *text) {
+        put(c.before), put(y1), put(c.after);
+        const size_t per = static_cast<size_t>(c.charsPerLine);
+        const size_t len = std::strlen(text);
+        const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
+        for (size_t at = 0; at < len; at += per) {
+            const size_t n = std::min(per, len - at);
+            const char *piece = text + at;
+            if (at + n < len) { // not the last line: cut a NUL-terminated copy
+                piece_.assign(text + at, n);
+                piece = piece_.c_str();
+            }
+            put("("), put(Query_PSString(piece)), put(c.label);
+            if (at == 0) put(baseline);
+            else put(baselineValue);
+            put(" Label\n");
+            baselineValue += step;
+        }
+        if (buf_.size() >= kBlock) flush();
+    }
+    void flush() {
+        if (!buf_.empty()) std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        buf_.clear();
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 16;
+    FILE *out_;
+    std::string buf_;
+    std::string piece_;
+};
+
 void tablePrintPS(QueryDrawable *d, FILE *out) {
     QueryTable *t = asTable(d);
     t->piecePending = 0;
     if (!out) return;
-    const int cw = query_print_fonts[QUERY_FONT_LABEL].charWidth;
+    const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+    PSBuffer ps(out);
     int y = 10;
     if (t->firstRow == 0) {
-        std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(t->title), 40, 20);
+        ps.put("("), ps.put(Query_PSString(t->title)), ps.put(") 40 20 Title\n");
         y = 70;
     }
-    int x = 10;
-    for (int i = 0; i < t->columnCount; ++i) {
-        QueryDraw_PrintButton(out, t->names[i], columnWidth(t, i), x, y, buttonWidth(t, i, cw), t->headerHeight);
-        x += buttonWidth(t, i, cw);
+    std::vector<PSBuffer::Column> header, body;
+    for (int i = 0, x = 10; i < t->columnCount; ++i) {
+        const int w = buttonWidth(t, i, font.charWidth);
+        header.push_back(PSBuffer::column(x, w, t->headerHeight, columnWidth(t, i)));
+        body.push_back(PSBuffer::column(x, w, t->rowHeight, columnWidth(t, i)));
+        x += w;
     }
+    auto row = [&](const std::vector<PSBuffer::Column> &columns, auto &&textOf) {
+        const std::string y1 = PSBuffer::number(y + 1);
+        const int baseline = y + font.ascent + 3;
+        const std::string base = PSBuffer::number(baseline);
+        for (int i = 0; i < t->columnCount; ++i)
+            ps.button(columns[static_cast<size_t>(i)], y1, base, baseline, textOf(i));
+    };
+    row(header, [&](int i) { return static_cast<const char *>(t->names[i]); });
     y += t->headerHeight;
     const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(t->rows->size()));
     for (int r = t->firstRow; r < end; ++r) {
         CQL_Value *cells = asRow((*t->rows)[static_cast<size_t>(r)])->values();
-        x = 10;
-        for (int i = 0; i < t->columnCount; ++i) {
-            const int w = buttonWidth(t, i, cw);
-            QueryDraw_PrintButton(out, t->types[i]->format(cells[i], t->formats[i]), columnWidth(t, i), x, y, w,
-                                  t->rowHeight);
-            x += w;
-        }
+        row(body, [&](int i) { return t->types[i]->format(cells[i], t->formats[i]); });
         y += t->rowHeight;
     }
 }

@@ -18,6 +18,20 @@ SectionEnd(r);
 SectionEnd(r);
 SectionStart(r, "Selection");
 Paragraph(r, "Run the text again with limit=N to select another number of functions.");
+if (not TableReport(r, big, "Largest " + string(length(big)) + " functions", ["name", "module", "loc", "complexity"], ["24", "16", "6", "4"], 0)) {
+  error("The selection could not be written as a table.");
+}
+SectionEnd(r);
+
+-- A table of real size: every function of a larger code base, by module and
+-- size, split across pages (the header is repeated on every page).
+let library = load(QueryDataFile("library.tsv"), "library");
+let all = sql("SELECT name, module, loc, complexity, coverage FROM library ORDER BY module, loc DESC, name");
+SectionStart(r, "The library code base");
+Paragraph(r, "The library code base has " + string(length(all)) + " functions. The table lists them by module, largest first; an undefined coverage was not measured.");
+if (not TableReport(r, all, "Functions of the library code base", ["module", "name", "loc", "complexity", "coverage"], ["14", "24", "6", "4", "6.2"], 0)) {
+  error("The library table could not be written.");
+}
 SectionEnd(r);
 ReportEnd(r);
 message("Report written: out/metrics.ps");

@@ -32,14 +32,21 @@ std::string &resultBuffer() {
 // the column formats made below, so the argument types always match.
 __attribute__((format(printf, 1, 2))) const char *printResult(const char *fmt, ...) {
     std::string &buf = resultBuffer();
-    buf.clear();
+    // One pass into the room the buffer already has (every column format
+    // fits in it after the first few values); a second only when it grows.
+    if (buf.capacity() < 64) buf.reserve(64);
+    buf.resize(buf.capacity());
     va_list args;
     va_start(args, fmt);
     va_list again;
     va_copy(again, args);
-    int n = std::vsnprintf(nullptr, 0, fmt, args);
+    int n = std::vsnprintf(buf.data(), buf.size() + 1, fmt, args);
     va_end(args);
-    if (n > 0) {
+    if (n < 0) {
+        buf.clear();
+    } else if (static_cast<size_t>(n) <= buf.size()) {
+        buf.resize(static_cast<size_t>(n));
+    } else {
         try {
             buf.resize(static_cast<size_t>(n));
             std::vsnprintf(buf.data(), buf.size() + 1, fmt, again);

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using query::toolkit::OffscreenWindow;
 using query::toolkit::RecordingDevice;
@@ -238,8 +241,9 @@ Table reportTable(int rows, bool tallHeader) {
 // the page. Every row appears exactly once and in order, under one title.
 TEST(TableReport, EveryRowIsPrintedExactlyOnceWhateverThePageBoundaries) {
     Query_PSInitFonts();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "query_table_test";
-    std::filesystem::create_directories(dir);
+    char tmpl[] = "/tmp/query_table_testXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
     const std::string file = (dir / "pages.ps").string();
     struct Config {
         const char *what;
@@ -320,6 +324,46 @@ TEST(TablePrint, FirstPieceHasTitleAndHeaderAt70ContinuationsHeaderAt10) {
     EXPECT_EQ(countOf(next, "Title"), 0);
     EXPECT_EQ(rowsIn(next).front(), "r00010");
     EXPECT_EQ(rowsIn(next).size(), 10u);
+    query_print_fonts[QUERY_FONT_LABEL] = saved;
+}
+
+std::string printButton(const char *text, int per, int x, int y, int w, int h) {
+    FILE *f = std::tmpfile();
+    QueryDraw_PrintButton(f, text, per, x, y, w, h);
+    std::fflush(f);
+    std::rewind(f);
+    std::string out;
+    for (int c; (c = std::fgetc(f)) != EOF;) out += static_cast<char>(c);
+    std::fclose(f);
+    return out;
+}
+
+// The table writes its buttons itself (in one buffer): byte for byte what the
+// shared PostScript button writes, for texts in one line and in several,
+// with characters that need escapes.
+TEST(TablePrint, CellButtonsAreTheSharedButtonsByteForByte) {
+    QueryFontMetrics saved = query_print_fonts[QUERY_FONT_LABEL];
+    query_print_fonts[QUERY_FONT_LABEL].ascent = 8;
+    query_print_fonts[QUERY_FONT_LABEL].descent = 2;
+    query_print_fonts[QUERY_FONT_LABEL].charWidth = 7;
+    const char *texts[] = {"plain", "(a)\\b", "a much longer text (in parts)", "", "\x01\xe9()"};
+    for (const char *text : texts) {
+        const QueryType *types[] = {query_StringType};
+        const char *names[] = {text}; // the header: one line or several
+        const char *specs[] = {"4"};
+        Table t(QueryTable_Create("T", 1, types, names, specs));
+        CQL_Value v = CQL_FromPtr(text);
+        QueryTable_AddRow(t.get(), &v, nullptr);
+        int rect[4] = {0, 0, 500, 0};
+        t->cls->layout(t.get(), rect, query_print_fonts, 0);
+        const size_t lines = (std::strlen(text) + 3) / 4;
+        const int headerHeight = static_cast<int>(lines) * 10 + 6;
+        std::string cell = text; // the cell: cut or padded to the width
+        cell.resize(4, ' ');
+        const std::string expected = "(T) 40 20 Title\n" + printButton(names[0], 4, 10, 70, 38, headerHeight) +
+                                     printButton(cell.c_str(), 4, 10, 70 + headerHeight, 38, 16);
+        EXPECT_EQ(printed(t.get()), expected) << text;
+    }
     query_print_fonts[QUERY_FONT_LABEL] = saved;
 }
 
