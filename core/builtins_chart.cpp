@@ -15,6 +15,7 @@
 // reported and the result is false, but the run goes on. Nothing is shown or
 // written when a check fails.
 #include "core/arguments.h"
+#include "core/builtin_support.h"
 #include "core/builtins.h"
 #include "core/cql_binding.h"
 #include "core/messages.h"
@@ -41,42 +42,6 @@ namespace {
 
 constexpr int kReportMode = 1;
 constexpr int kNoReference = 2;
-
-struct DrawableDeleter {
-    void operator()(QueryDrawable *d) const {
-        if (d) d->cls->destroy(d);
-    }
-};
-using DrawablePtr = std::unique_ptr<QueryDrawable, DrawableDeleter>;
-
-struct ReferenceDeleter {
-    void operator()(QueryReference *r) const { QueryReference_Destroy(r); }
-};
-using ReferencePtr = std::unique_ptr<QueryReference, ReferenceDeleter>;
-
-// Until a view takes a chart over (and installs its own), the items'
-// references are copied and destroyed by these, so a chart destroyed on any
-// path gives its references back.
-void *copyReference(QueryDrawable *, void *, void *data) {
-    return QueryReference_Copy(static_cast<QueryReference *>(data));
-}
-void destroyReference(QueryDrawable *, void *, void *data) {
-    QueryReference_Destroy(static_cast<QueryReference *>(data));
-}
-
-DrawablePtr adopt(QueryDrawable *d) {
-    if (d) QueryDrawable_SetDataCallback(d, copyReference, destroyReference, nullptr);
-    return DrawablePtr(d);
-}
-
-CQL_Value boolResult(bool b) {
-    cql_valueUnion = b ? 1 : 0;
-    return cql_valueUnion;
-}
-
-const CQL_ListElement *elementAt(const CQL_List *list, unsigned i) {
-    return list && i < list->count ? list->elements[i] : nullptr;
-}
 
 unsigned countOf(const CQL_List *list) { return list ? list->count : 0; }
 
@@ -167,7 +132,7 @@ CQL_Value histogramBuiltin(CQL_Expr **exprs, int mode) {
         legend += stringOf(name);
     }
 
-    DrawablePtr histogram = adopt(QueryHisto_Create(title, static_cast<int>(n), labelName, call[3].integer(),
+    DrawablePtr histogram = adoptDrawable(QueryHisto_Create(title, static_cast<int>(n), labelName, call[3].integer(),
                                                     legend.c_str(), call[5].integer(), textOf(call[6]),
                                                     call[7].number(), call[8].number(), call[9].number()));
     if (!histogram) return boolResult(false);
@@ -209,7 +174,7 @@ CQL_Value pieBuiltin(CQL_Expr **exprs, int mode) {
         return boolResult(false);
     }
 
-    DrawablePtr pie = adopt(QueryPie_Create(title, call[4].integer(), call[5].integer(), textOf(call[6])));
+    DrawablePtr pie = adoptDrawable(QueryPie_Create(title, call[4].integer(), call[5].integer(), textOf(call[6])));
     if (!pie) return boolResult(false);
     auto *p = static_cast<QueryPie *>(pie.get());
     tables::Column reference = call.referenceColumn(table, 7);
@@ -296,7 +261,7 @@ bool kiviatChecked(CQL_Expr **exprs, int mode) {
         }
     }
 
-    DrawablePtr kiviat = adopt(QueryKiviat_Create(title, static_cast<int>(n), static_cast<int>(m), names.data(),
+    DrawablePtr kiviat = adoptDrawable(QueryKiviat_Create(title, static_cast<int>(n), static_cast<int>(m), names.data(),
                                                   levels.data(), call[5].integer(), call[6].integer(),
                                                   textOf(call[7])));
     if (!kiviat) return false;

@@ -7,6 +7,7 @@
 // problems with the columns are warnings that make the built-in return false
 // and let the run go on. Nothing is shown or written when a check fails.
 #include "core/arguments.h"
+#include "core/builtin_support.h"
 #include "core/builtins.h"
 #include "core/cql_binding.h"
 #include "core/messages.h"
@@ -33,31 +34,6 @@ namespace {
 constexpr int kReportMode = 1;
 constexpr int kNoReference = 2;
 
-struct TableDeleter {
-    void operator()(QueryDrawable *d) const { QueryTable_Destroy(d); }
-};
-using TablePtr = std::unique_ptr<QueryDrawable, TableDeleter>;
-
-struct ReferenceDeleter {
-    void operator()(QueryReference *r) const { QueryReference_Destroy(r); }
-};
-using ReferencePtr = std::unique_ptr<QueryReference, ReferenceDeleter>;
-
-// Until a view takes the table over (and installs its own), the rows'
-// references are copied and destroyed by these, so a table destroyed on any
-// path gives its references back.
-void *copyReference(QueryDrawable *, void *, void *data) {
-    return QueryReference_Copy(static_cast<QueryReference *>(data));
-}
-void destroyReference(QueryDrawable *, void *, void *data) {
-    QueryReference_Destroy(static_cast<QueryReference *>(data));
-}
-
-CQL_Value boolResult(bool b) {
-    cql_valueUnion = b ? 1 : 0;
-    return cql_valueUnion;
-}
-
 // One column chosen by the CQL text.
 struct ChosenColumn {
     tables::Column column;
@@ -66,9 +42,6 @@ struct ChosenColumn {
     std::string holder; // the cell text of a column of another type
 };
 
-const CQL_ListElement *elementAt(const CQL_List *list, unsigned i) {
-    return list && i < list->count ? list->elements[i] : nullptr;
-}
 
 bool isString(const CQL_ListElement *e) { return e && e->type == CQL_stringType; }
 
@@ -130,9 +103,8 @@ CQL_Value tableBuiltin(CQL_Expr **args, int mode) {
         specs[i] = stringOf(spec);
     }
 
-    TablePtr drawable(QueryTable_Create(title, static_cast<int>(n), types.data(), names.data(), specs.data()));
+    DrawablePtr drawable = adoptDrawable(QueryTable_Create(title, static_cast<int>(n), types.data(), names.data(), specs.data()));
     if (!drawable) return boolResult(false);
-    QueryDrawable_SetDataCallback(drawable.get(), copyReference, destroyReference, nullptr);
 
     // A reference column the table lacks gives the rows no references.
     tables::Column refColumn;
