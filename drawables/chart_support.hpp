@@ -23,6 +23,26 @@ void guarded(F &&f) noexcept {
     }
 }
 
+// Class-table entries that run a kind's operation under guarded().
+template <void (*F)(QueryDrawable *)>
+void guardedDestroy(QueryDrawable *d) {
+    guarded([&] { F(d); });
+}
+template <int (*F)(QueryDrawable *, int *, QueryFontMetrics *, int)>
+int guardedLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
+    int r = 0;
+    guarded([&] { r = F(d, rect, fonts, mode); });
+    return r;
+}
+template <void (*F)(QueryDrawable *, GraphX_Tree *)>
+void guardedDraw(QueryDrawable *d, GraphX_Tree *canvas) {
+    guarded([&] { F(d, canvas); });
+}
+template <void (*F)(QueryDrawable *, FILE *)>
+void guardedPrintPS(QueryDrawable *d, FILE *out) {
+    guarded([&] { F(d, out); });
+}
+
 // Truncates toward zero like a C cast, but never leaves the int range: NaN
 // gives 0 and values beyond the range stick to its ends. Chart geometry is
 // computed from user numbers, so every float-to-int step goes through here.

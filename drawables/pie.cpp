@@ -211,20 +211,16 @@ int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
 int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
-using query::chart::guarded;
+namespace chart = query::chart;
 
 const QueryDrawableClass kPieClass = {
-    [](QueryDrawable *d) { guarded([&] { destroy(d); }); },
+    chart::guardedDestroy<destroy>,
     copy,
     label,
-    [](QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
-        int r = 0;
-        guarded([&] { r = layout(d, rect, fonts, mode); });
-        return r;
-    },
-    [](QueryDrawable *d, GraphX_Tree *canvas) { guarded([&] { draw(d, canvas); }); },
+    chart::guardedLayout<layout>,
+    chart::guardedDraw<draw>,
     click,
-    [](QueryDrawable *d, FILE *out) { guarded([&] { printPS(d, out); }); },
+    chart::guardedPrintPS<printPS>,
     writeHTML,
     writeMIF,
     writeRTF,
