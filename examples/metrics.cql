@@ -1,14 +1,18 @@
--- Largest functions of the example code base.
--- Run:  cql --data-dir examples/data examples/metrics.cql limit=15
+-- Largest functions of the example code base, as tables and charts.
+-- Run:  cql --data-dir examples/data examples/metrics.cql limit=15 format=html
+-- format is ps (the default: out/metrics.ps) or html (out/metrics.html and
+-- its pages, with the charts as pictures).
 let limit: integer = integer(param("limit"));
 if (isundef(limit)) { limit = 10; }
+let format: string = param("format");
+if (isundef(format)) { format = "ps"; }
 let functions = load(QueryDataFile("functions.tsv"), "functions");
 message("Functions in the example data: " + string(length(functions)));
 let big = sql("SELECT name, module, loc, complexity FROM functions ORDER BY loc DESC LIMIT " + string(limit));
 message("Largest " + string(length(big)) + " functions selected.");
 
--- The report: out/metrics.ps (PostScript, A4).
-let r = ReportCreate("Functions of the example code base", "out/metrics");
+let r = ReportCreate("Functions of the example code base", "out/metrics", format);
+if (r < 0) { error("Unknown report format " + format + " (ps or html)."); }
 SectionStart(r, "Overview");
 Paragraph(r, "The example data describe " + string(length(functions)) + " functions with their module, their size in lines of code, their complexity and their test coverage. ");
 ParagraphCont(r, "This report was written by a batch run of the query text examples/metrics.cql; the selection below takes the " + string(length(big)) + " largest functions by lines of code.");
@@ -23,6 +27,16 @@ if (not TableReport(r, big, "Largest " + string(length(big)) + " functions", ["n
 }
 SectionEnd(r);
 
+-- The same selection as charts.
+let modules = sql("SELECT module, SUM(loc) AS loc, COUNT(*) AS functions FROM functions GROUP BY module ORDER BY module");
+let top = sql("SELECT name, loc, complexity, coverage FROM functions ORDER BY loc DESC LIMIT 5");
+SectionStart(r, "Charts");
+Paragraph(r, "Size and complexity of the selection, lines of code per module, and the shape of the five largest functions.");
+HistoReport(r, big, "Lines of code and complexity", "name", 40, ["loc", "complexity"], 20, "6", 0, 300, 50, 0);
+PieReport(r, modules, "Lines of code per module", "module", "loc", 220, 160, "14", 0);
+KiviatReport(r, top, "Shape of the five largest functions", "name", ["loc", "complexity", "coverage"], [[0, 150, 300], [0, 15, 30], [0, 0.5, 1]], 260, 260, "14", 0);
+SectionEnd(r);
+
 -- A table of real size: every function of a larger code base, by module and
 -- size, split across pages (the header is repeated on every page).
 let library = load(QueryDataFile("library.tsv"), "library");
@@ -34,4 +48,4 @@ if (not TableReport(r, all, "Functions of the library code base", ["module", "na
 }
 SectionEnd(r);
 ReportEnd(r);
-message("Report written: out/metrics.ps");
+message("Report written: out/metrics." + format);
