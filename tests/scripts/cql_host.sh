@@ -47,6 +47,7 @@ contains missing "$T/err" "$T/missing.cql"
 # Usage errors: status 2.
 "$CQL" --bogus >/dev/null 2>"$T/err"; check unknown-option 2 $?; contains unknown-option "$T/err" "--bogus"
 "$CQL" -e 'print(1);' 1limit=3 >/dev/null 2>"$T/err"; check bad-param 2 $?; contains bad-param "$T/err" "1limit=3"
+"$CQL" -e 'print(1);' limit=3 >/dev/null 2>"$T/err"; check e-params 2 $?; contains e-params "$T/err" "FILE runs only"
 "$CQL" "$T/lib/p.cql" novalue >/dev/null 2>"$T/err"; check no-equals 2 $?
 "$CQL" --option BROKEN >/dev/null 2>"$T/err"; check bad-option 2 $?
 "$CQL" >/dev/null 2>&1; check no-file 2 $?

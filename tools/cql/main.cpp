@@ -40,7 +40,7 @@ void help() {
         "\n"
         "  FILE              the CQL file to run (found along the CQL path too)\n"
         "  -e TEXT           run TEXT instead of a file\n"
-        "  NAME=VALUE        run parameters, read in the text with param(\"NAME\")\n"
+        "  NAME=VALUE        run parameters of a FILE run, read in the text with param(\"NAME\")\n"
         "  --batch           no windows: reports are written, messages shown as they come (default)\n"
         "  --interactive     interactive mode: messages are collected and shown at the end\n"
         "  --db FILE         run SQL queries on this SQLite database (opened read-only)\n"
@@ -126,6 +126,7 @@ int main(int argc, char **argv) {
             return usage(std::string("bad parameter \"") + argv[i] + "\" (NAME=VALUE expected)");
         params.emplace_back(name, value);
     }
+    if (text && !params.empty()) return usage("NAME=VALUE parameters are given to FILE runs only");
 
     for (auto &[name, value] : options) Fast_SetStringOption(name.c_str(), value.c_str());
     // HTML reports show their charts through the installed converter unless
