@@ -92,8 +92,8 @@ TEST(Dictionary, ShippedDictionaryHasEveryKeyTheCodeUses) {
     std::string list;
     for (auto &k : missing) list += k + " ";
     EXPECT_TRUE(missing.empty()) << "keys missing from query.dic: " << list;
-    // The kernel's own tests above use keys; the library must use some too once built.
-    EXPECT_GE(seen, 0);
+    // The scan must really see the library's keys (a broken pattern would find none).
+    EXPECT_GT(seen, 40);
 }
 
 TEST(Options, HostValueWinsOverEnvironment) {
