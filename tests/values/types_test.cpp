@@ -207,3 +207,39 @@ TEST(QueryType, SharedBufferHoldsTheLastResult) {
     EXPECT_EQ(kept, "   1");
     EXPECT_STREQ(second, "a much longer text than before");
 }
+
+// Integer and string cells are formatted without printf when the format text
+// is a plain "%Nd" or "%-Ns": the text must still be what printf makes of the
+// format, cut or padded to the width, also when a format record's text and
+// width disagree and for texts with flags, which must keep printf's meaning.
+TEST(QueryFormat, CellsAreWhatPrintfMakesOfTheFormat) {
+    auto reference = [](const char *format, auto value, int width) {
+        char text[256];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        std::snprintf(text, sizeof text, format, value);
+#pragma GCC diagnostic pop
+        std::string s = text;
+        s.resize(static_cast<size_t>(width), ' ');
+        return s;
+    };
+    const char *integerFormats[] = {"%8d", "%1d", "%6d", "%d", "%12d", "%05d", "%-6d", "%+6d", "% 6d", "%6.3d"};
+    const int32_t integers[] = {0, 7, -7, 42, -42, 99999, 123456, -123456, 2147483646, -2147483647 - 1};
+    const char *stringFormats[] = {"%-20s", "%-1s", "%-4s", "%-s", "%-9s", "%6s", "%.2s", "%-6.3s", "%s"};
+    const char *strings[] = {"", "a", "abcd", "abcdefghi", "abcdefghijklmnopqrstuvwxyz", "with  blanks "};
+    const int widths[] = {1, 3, 4, 6, 8, 11, 30};
+    for (int width : widths) {
+        for (const char *format : integerFormats)
+            for (int32_t i : integers) {
+                QueryFormat fmt{const_cast<char *>(format), width};
+                EXPECT_EQ(query_IntegerType->format(CQL_FromInt(i), &fmt), reference(format, i, width))
+                    << format << " width " << width << " value " << i;
+            }
+        for (const char *format : stringFormats)
+            for (const char *s : strings) {
+                QueryFormat fmt{const_cast<char *>(format), width};
+                EXPECT_EQ(query_StringType->format(str(s), &fmt), reference(format, s, width))
+                    << format << " width " << width << " text \"" << s << "\"";
+            }
+    }
+}
