@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -208,10 +209,11 @@ TEST(QueryType, SharedBufferHoldsTheLastResult) {
     EXPECT_STREQ(second, "a much longer text than before");
 }
 
-// Integer and string cells are formatted without printf when the format text
-// is a plain "%Nd" or "%-Ns": the text must still be what printf makes of the
-// format, cut or padded to the width, also when a format record's text and
-// width disagree and for texts with flags, which must keep printf's meaning.
+// Integer, string and number cells are formatted without printf when the
+// format text is a plain "%Nd", "%-Ns" or "%W.Pf": the text must still be
+// what printf makes of the format, cut or padded to the width, also when a
+// format record's text and width disagree, for texts with flags, which must
+// keep printf's meaning, and for numbers in a locale with a decimal comma.
 TEST(QueryFormat, CellsAreWhatPrintfMakesOfTheFormat) {
     auto reference = [](const char *format, auto value, int width) {
         char text[256];
@@ -242,4 +244,22 @@ TEST(QueryFormat, CellsAreWhatPrintfMakesOfTheFormat) {
                     << format << " width " << width << " text \"" << s << "\"";
             }
     }
+    const char *numberFormats[] = {"%8.0f", "%6.2f", "%1.2f", "%10.3f", "%8.64f", "%.2f",
+                                   "%08.2f", "%-8.2f", "%+6.2f", "%6.2e", "%6.f"};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float numbers[] = {0.0f,  -0.0f,    0.125f,   0.375f,  2.5f,   -2.5f,  0.005f,  1234.5f,
+                             3.14159f, 1e-7f, 3.4e38f, -1.5e20f, 16777217.0f, inf, -inf};
+    const int numberWidths[] = {1, 4, 6, 9, 40};
+    for (const char *locale : {"C", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale)) continue; // not installed here
+        for (int width : numberWidths)
+            for (const char *format : numberFormats)
+                for (float f : numbers) {
+                    QueryFormat fmt{const_cast<char *>(format), width};
+                    EXPECT_EQ(query_NumberType->format(CQL_FromFloat(f), &fmt),
+                              reference(format, static_cast<double>(f), width))
+                        << locale << " " << format << " width " << width << " value " << f;
+                }
+    }
+    std::setlocale(LC_NUMERIC, "C");
 }
