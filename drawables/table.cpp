@@ -342,18 +342,38 @@ public:
         const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
         for (size_t at = 0; at < len; at += per) {
             const size_t n = std::min(per, len - at);
-            const char *piece = text + at;
-            if (at + n < len) { // not the last line: cut a NUL-terminated copy
-                piece_.assign(text + at, n);
-                piece = piece_.c_str();
-            }
-            put("("), put(Query_PSString(piece)), put(c.label);
+            put("(");
+            putEscaped(text + at, n, at + n == len);
+            put(c.label);
             if (at == 0) put(baseline);
             else put(baselineValue);
             put(" Label\n");
             baselineValue += step;
         }
         if (buf_.size() >= kBlock) flush();
+    }
+    // The n bytes at `text` as Query_PSString escapes them. Most cells need
+    // no escape and are copied as they are; others (and texts longer than
+    // the escaper's cap) go through Query_PSString itself, on a
+    // NUL-terminated copy unless the piece ends the text (`last`).
+    void putEscaped(const char *text, size_t n, bool last) {
+        if (n <= kPlainMax && isPlain(text, n)) {
+            buf_.append(text, n);
+            return;
+        }
+        const char *piece = text;
+        if (!last) {
+            piece_.assign(text, n);
+            piece = piece_.c_str();
+        }
+        put(Query_PSString(piece));
+    }
+    static bool isPlain(const char *text, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 32 || c >= 127 || c == '(' || c == ')' || c == '\\') return false;
+        }
+        return true;
     }
     void flush() {
         if (!buf_.empty()) std::fwrite(buf_.data(), 1, buf_.size(), out_);
@@ -362,6 +382,7 @@ public:
 
 private:
     static constexpr size_t kBlock = 1 << 16;
+    static constexpr size_t kPlainMax = 1022; // Query_PSString copies at most this many plain bytes
     FILE *out_;
     std::string buf_;
     std::string piece_;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +83,48 @@ void insertProlog(FILE *f, const char *relative) {
     static std::set<std::string> reported;
     if (reported.insert(path).second)
         Query_CQLError(1, query::message("query:FileRead", {"prolog", path}).c_str());
+}
+
+// The page prolog is copied onto every page, and a long table has thousands
+// of pages: its bytes are read once when a document starts and reused for
+// the pages that follow. Without them (no document started yet, or the file
+// could not be read then) each page reads the file as before.
+struct PageProlog {
+    bool loaded = false;
+    std::string bytes;
+};
+
+PageProlog &pageProlog() {
+    static PageProlog prolog;
+    return prolog;
+}
+
+void loadPageProlog() {
+    PageProlog &p = pageProlog();
+    p.loaded = false;
+    p.bytes.clear();
+    char *full = Fast_GetInstalSubDir(kPageProlog);
+    std::string path = full ? full : kPageProlog;
+    std::free(full);
+    std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!in) return;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) p.bytes.append(chunk, n);
+    if (std::ferror(in.get())) {
+        p.bytes.clear();
+        return;
+    }
+    p.loaded = true;
+}
+
+void insertPageProlog(FILE *f) {
+    const PageProlog &p = pageProlog();
+    if (!p.loaded) {
+        insertProlog(f, kPageProlog);
+        return;
+    }
+    if (!p.bytes.empty()) std::fwrite(p.bytes.data(), 1, p.bytes.size(), f);
 }
 
 void writeFontLines(FILE *f) {
@@ -163,13 +206,18 @@ extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
     insertProlog(f, kDocumentProlog);
     writeFontLines(f);
     std::fprintf(f, "%%%%EndProlog\n");
+    try {
+        loadPageProlog();
+    } catch (const std::bad_alloc &) {
+        pageProlog() = PageProlog{}; // pages read the file themselves
+    }
 }
 
 extern "C" void Query_PSNewPage(FILE *f, int *pageNumber) {
     if (*pageNumber != 0) std::fprintf(f, "showpage\n");
     int n = ++*pageNumber;
     std::fprintf(f, "%%%%Page: %d %d\n/pagenum (%d) def\n", n, n, n);
-    insertProlog(f, kPageProlog);
+    insertPageProlog(f);
 }
 
 extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4],

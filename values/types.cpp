@@ -6,7 +6,10 @@
 // specifications out of range are clamped (see types.h).
 #include "values/types.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +88,104 @@ const char *cutResult(int width) {
     return buf.c_str();
 }
 
+// The width of a format text that is exactly "%", a '-' when `leftAligned`,
+// up to four digits (no leading zero, which would be a flag) and
+// `conversion`; -1 for any other text. Such formats are the ones the types
+// make, and they are formatted below without printf (a table of many rows
+// formats every cell); any other text still goes through printf.
+int plainWidth(const char *format, bool leftAligned, char conversion) {
+    const char *p = format;
+    if (*p++ != '%') return -1;
+    if (leftAligned && *p++ != '-') return -1;
+    if (*p == '0') return -1;
+    int width = 0;
+    for (int digits = 0; *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 4) return -1;
+        width = width * 10 + (*p - '0');
+    }
+    if (*p++ != conversion || *p != '\0') return -1;
+    return width;
+}
+
+// What printf("%<printWidth>d", i) gives, cut or padded to `width`.
+const char *integerResult(int32_t i, int printWidth, int width) {
+    std::string &buf = resultBuffer();
+    char digits[16];
+    const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    const size_t pad = static_cast<size_t>(printWidth) > n ? static_cast<size_t>(printWidth) - n : 0;
+    try {
+        buf.assign(std::min(pad, w), ' ');
+        if (buf.size() < w) buf.append(digits, std::min(n, w - buf.size()));
+        buf.resize(w, ' ');
+    } catch (const std::bad_alloc &) {
+        buf.clear();
+    }
+    return buf.c_str();
+}
+
+// True when `format` is exactly "%W.Pf" (W and P up to four digits, W
+// without a leading zero), with W and P set. Such a format of a finite
+// number is made with std::to_chars, which rounds the exact binary value to
+// P decimals as printf does; printf still does all else (and any locale
+// whose decimal point is not '.').
+bool plainFixed(const char *format, int &width, int &precision) {
+    const char *p = format;
+    if (*p++ != '%' || *p == '0') return false;
+    auto digits = [&p](int &out) {
+        out = 0;
+        int n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            if (++n > 4) return false;
+            out = out * 10 + (*p - '0');
+        }
+        return n > 0;
+    };
+    if (*p >= '0' && *p <= '9') {
+        if (!digits(width)) return false;
+    } else {
+        width = 0;
+    }
+    if (*p++ != '.' || !digits(precision)) return false;
+    if (*p++ != 'f' || *p != '\0') return false;
+    const char *point = std::localeconv()->decimal_point;
+    return point && point[0] == '.' && point[1] == '\0';
+}
+
+// What printf("%<printWidth>.<precision>f", v) gives for a finite v, cut or
+// padded to `width`; NULL when the digits do not fit (printf is used then).
+const char *fixedResult(double v, int printWidth, int precision, int width) {
+    char digits[256];
+    auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, precision);
+    if (r.ec != std::errc()) return nullptr;
+    std::string &buf = resultBuffer();
+    const size_t n = static_cast<size_t>(r.ptr - digits);
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    const size_t pad = static_cast<size_t>(printWidth) > n ? static_cast<size_t>(printWidth) - n : 0;
+    try {
+        buf.assign(std::min(pad, w), ' ');
+        if (buf.size() < w) buf.append(digits, std::min(n, w - buf.size()));
+        buf.resize(w, ' ');
+    } catch (const std::bad_alloc &) {
+        buf.clear();
+    }
+    return buf.c_str();
+}
+
+// What printf("%-Ns", text) gives, cut or padded to `width`, for any N: the
+// first `width` bytes of the text, padded with blanks.
+const char *leftTextResult(const char *text, int width) {
+    std::string &buf = resultBuffer();
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    try {
+        buf.assign(text, strnlen(text, w));
+        buf.resize(w, ' ');
+    } catch (const std::bad_alloc &) {
+        buf.clear();
+    }
+    return buf.c_str();
+}
+
 int clampWidth(int w) { return w < kMinWidth ? kMinWidth : w > kMaxWidth ? kMaxWidth : w; }
 int clampPrecision(int p) { return p < kMinPrecision ? kMinPrecision : p > kMaxPrecision ? kMaxPrecision : p; }
 
@@ -142,6 +243,7 @@ const char *stringToString(CQL_Value v) {
 }
 const char *stringFormat(CQL_Value v, QueryFormat *fmt) {
     const char *text = v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef";
+    if (fmt->format && plainWidth(fmt->format, true, 's') >= 0) return leftTextResult(text, fmt->width);
     if (fmt->format) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -173,6 +275,8 @@ const char *integerFormat(CQL_Value v, QueryFormat *fmt) {
     if (i == CQL_INTEGER_UNDEF) {
         undefResult(fmt->width);
     } else if (fmt->format) {
+        if (int printWidth = plainWidth(fmt->format, false, 'd'); printWidth >= 0)
+            return integerResult(i, printWidth, fmt->width);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         printResult(fmt->format, i);
@@ -203,6 +307,10 @@ const char *numberFormat(CQL_Value v, QueryFormat *fmt) {
     if (std::isnan(f) || f == CQL_NUMBER_UNDEF) {
         undefResult(fmt->width);
     } else if (fmt->format) {
+        int printWidth, precision;
+        if (std::isfinite(f) && plainFixed(fmt->format, printWidth, precision))
+            if (const char *text = fixedResult(static_cast<double>(f), printWidth, precision, fmt->width))
+                return text;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         printResult(fmt->format, static_cast<double>(f));

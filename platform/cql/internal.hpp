@@ -9,6 +9,7 @@
 #include "platform/kernel.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,10 +65,27 @@ struct Tagged {
 
 // ---- Tables ------------------------------------------------------------------
 
+// The texts of a table's string cells packed into large blocks, freed all at
+// once with the table: a table of many rows would otherwise cost one heap
+// allocation (and its overhead) per string cell.
+class TextArena {
+public:
+    // A NUL-terminated copy of `text`, valid as long as the arena.
+    char *copy(std::string_view text);
+
+private:
+    static constexpr size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_, long_;
+    size_t used_ = 0, size_ = 0; // of the last of blocks_
+};
+
 struct Column {
     std::string name;
     CQL_Type type;
     std::vector<CQL_Value> cells; // owned
+    // The column's (string) cells live in the table's arena rather than one
+    // by one on the heap: they are not freed through the type.
+    bool inArena = false;
 };
 
 // The one table implementation: columns of owned cells, attributes, and a
@@ -77,6 +95,7 @@ struct MemTable : CQL_Table {
     std::vector<Column> columns;
     std::vector<std::pair<std::string, std::string>> attributes;
     size_t rows = 0;
+    TextArena texts; // cells of the columns marked inArena
 
     MemTable();
     ~MemTable();

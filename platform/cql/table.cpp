@@ -3,6 +3,7 @@
 // cursor that walks its rows.
 #include "platform/cql/internal.hpp"
 
+#include <cstring>
 #include <new>
 
 using namespace cql;
@@ -44,6 +45,14 @@ void opAppendRow(CQL_Table *t, const CQL_Value *values) {
     MemTable *m = mem(t);
     for (size_t i = 0; i < m->columns.size(); ++i) {
         Column &c = m->columns[i];
+        if (c.inArena) {
+            // The arena's copy of a string, the type's null else (what the
+            // type's copy would give, including the value it leaves in
+            // cql_valueUnion).
+            const char *text = values ? static_cast<const char *>(CQL_ToPtr(values[i])) : nullptr;
+            c.cells.push_back(cql_valueUnion = text ? CQL_FromPtr(m->texts.copy(text)) : c.type->nullValue());
+            continue;
+        }
         c.cells.push_back(values ? copyValue(c.type, values[i]) : c.type->nullValue());
     }
     ++m->rows;
@@ -102,8 +111,28 @@ MemTable::MemTable() { ops = &tableOps; }
 
 MemTable::~MemTable() {
     for (Column &c : columns)
-        if (ownsMemory(c.type))
+        if (ownsMemory(c.type) && !c.inArena)
             for (CQL_Value v : c.cells) c.type->free(v);
+}
+
+char *TextArena::copy(std::string_view text) {
+    const size_t n = text.size() + 1;
+    char *p;
+    if (n > kBlock / 8) { // a long text gets a block of its own
+        long_.emplace_back(new char[n]);
+        p = long_.back().get();
+    } else {
+        if (used_ + n > size_) {
+            blocks_.emplace_back(new char[kBlock]);
+            size_ = kBlock;
+            used_ = 0;
+        }
+        p = blocks_.back().get() + used_;
+        used_ += n;
+    }
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p[text.size()] = '\0';
+    return p;
 }
 
 int MemTable::columnIndex(std::string_view name) const {

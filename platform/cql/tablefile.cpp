@@ -96,7 +96,8 @@ bool readHeader(std::string_view ln, MemTable &t, std::vector<Kind> &kinds,
             error = where + "the column " + shown(name) + " appears twice";
             return false;
         }
-        t.columns.push_back(Column{std::string(name), type, {}});
+        // String cells read from the file are kept in the table's arena.
+        t.columns.push_back(Column{std::string(name), type, {}, type == CQL_stringType});
         kinds.push_back(kindOf(type));
         if (tab == std::string_view::npos) break;
         start = tab + 1;
@@ -104,7 +105,7 @@ bool readHeader(std::string_view ln, MemTable &t, std::vector<Kind> &kinds,
     return true;
 }
 
-bool readCell(std::string_view f, Column &c, Kind k, CQL_Value &out) {
+bool readCell(std::string_view f, MemTable &t, Column &c, Kind k, CQL_Value &out) {
     if (f.empty()) {
         out = c.type->nullValue();
         return true;
@@ -132,8 +133,8 @@ bool readCell(std::string_view f, Column &c, Kind k, CQL_Value &out) {
         return true;
     }
     case Kind::String:
-        if (std::memchr(f.data(), '\\', f.size())) out = CQL_FromPtr(dupText(unescape(f)));
-        else out = CQL_FromPtr(dupText(f));
+        if (std::memchr(f.data(), '\\', f.size())) out = CQL_FromPtr(t.texts.copy(unescape(f)));
+        else out = CQL_FromPtr(t.texts.copy(f));
         return true;
     case Kind::Other: {
         std::string text = unescape(f);
@@ -204,7 +205,7 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
             std::string_view f = ln.substr(start, flen);
             Column &c = table->columns[col];
             CQL_Value v = 0;
-            if (!readCell(f, c, kinds[col], v)) {
+            if (!readCell(f, *table, c, kinds[col], v)) {
                 error = where(name, thisLine) + "field " + std::to_string(col + 1) + " (" + c.name +
                         ", " + c.type->name + ") cannot be read: " + shown(f);
                 return nullptr;

@@ -360,3 +360,41 @@ TEST_F(Tables, EngineTypesReadFromStreams) {
 }
 
 } // namespace
+
+// String cells of a loaded table share the table's text blocks (texts long
+// enough for a block of their own included); rows appended later take copies
+// there too, and all of it goes with the table.
+TEST_F(Tables, LoadedStringCellsAndRowsAppendedLaterAreTheTablesOwn) {
+    const std::string longText(70000, 'L'), midText(9000, 'm');
+    std::string file = "s\tn:integer\n";
+    for (int i = 0; i < 3000; ++i) file += "text " + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+    file += longText + "\t1\n\t2\n" + midText + "\\tx\t3\n";
+    CQL_Table *t = load(file);
+    ASSERT_NE(t, nullptr) << CQL_LastError();
+    std::string appended = "appended";
+    CQL_Value row[] = {CQL_FromPtr(appended.c_str()), CQL_FromInt(4)};
+    t->ops->appendRow(t, row);
+    appended = "changed"; // the table holds its own copy
+    CQL_Value nullRow[] = {0, CQL_FromInt(5)};
+    t->ops->appendRow(t, nullRow);
+    t->ops->appendRow(t, nullptr);
+    ASSERT_EQ(t->ops->rowCount(t), 3006u);
+    std::vector<std::string> seen;
+    CQL_Accessor *a = t->ops->columnAccessor(t, "s");
+    CQL_Cursor *cursor = nullptr;
+    for (CQL_Row_First(t, &cursor); cursor && !cursor->ops->atEnd(cursor); cursor->ops->advance(cursor)) {
+        const char *s = static_cast<const char *>(CQL_ToPtr(cursor->ops->valueOf(cursor, a)));
+        seen.push_back(s ? s : "(null)");
+    }
+    cursor->ops->release(cursor);
+    t->ops->releaseAccessor(t, a);
+    release(t);
+    ASSERT_EQ(seen.size(), 3006u);
+    for (int i : {0, 1234, 2999}) EXPECT_EQ(seen[static_cast<size_t>(i)], "text " + std::to_string(i));
+    EXPECT_EQ(seen[3000], longText);
+    EXPECT_EQ(seen[3001], "(null)");
+    EXPECT_EQ(seen[3002], midText + "\tx");
+    EXPECT_EQ(seen[3003], "appended");
+    EXPECT_EQ(seen[3004], "(null)");
+    EXPECT_EQ(seen[3005], "(null)");
+}

@@ -340,29 +340,44 @@ std::string printButton(const char *text, int per, int x, int y, int w, int h) {
 
 // The table writes its buttons itself (in one buffer): byte for byte what the
 // shared PostScript button writes, for texts in one line and in several,
-// with characters that need escapes.
+// with characters that need escapes, and lines longer than the escaper's cap
+// of 1023 characters (plain, and with escapes).
 TEST(TablePrint, CellButtonsAreTheSharedButtonsByteForByte) {
     QueryFontMetrics saved = query_print_fonts[QUERY_FONT_LABEL];
     query_print_fonts[QUERY_FONT_LABEL].ascent = 8;
     query_print_fonts[QUERY_FONT_LABEL].descent = 2;
     query_print_fonts[QUERY_FONT_LABEL].charWidth = 7;
-    const char *texts[] = {"plain", "(a)\\b", "a much longer text (in parts)", "", "\x01\xe9()"};
-    for (const char *text : texts) {
+    const std::string longPlain(2500, 'x');
+    const std::string longEscaped = std::string(1000, 'y') + "((" + std::string(1500, ')');
+    struct Case {
+        const char *text;
+        int width;
+    } cases[] = {
+        {"plain", 4},          {"(a)\\b", 4},           {"a much longer text (in parts)", 4},
+        {"", 4},               {"\x01\xe9()", 4},        {longPlain.c_str(), 1100},
+        {longPlain.c_str(), 1022}, {longEscaped.c_str(), 1100}, {longEscaped.c_str(), 600},
+    };
+    for (const Case &c : cases) {
+        const char *text = c.text;
         const QueryType *types[] = {query_StringType};
         const char *names[] = {text}; // the header: one line or several
-        const char *specs[] = {"4"};
+        const std::string spec = std::to_string(c.width);
+        const char *specs[] = {spec.c_str()};
         Table t(QueryTable_Create("T", 1, types, names, specs));
         CQL_Value v = CQL_FromPtr(text);
         QueryTable_AddRow(t.get(), &v, nullptr);
         int rect[4] = {0, 0, 500, 0};
         t->cls->layout(t.get(), rect, query_print_fonts, 0);
-        const size_t lines = (std::strlen(text) + 3) / 4;
+        const size_t width = static_cast<size_t>(c.width);
+        const size_t lines = (std::strlen(text) + width - 1) / width;
         const int headerHeight = static_cast<int>(lines) * 10 + 6;
+        const int buttonWidth = c.width * 7 + 10;
         std::string cell = text; // the cell: cut or padded to the width
-        cell.resize(4, ' ');
-        const std::string expected = "(T) 40 20 Title\n" + printButton(names[0], 4, 10, 70, 38, headerHeight) +
-                                     printButton(cell.c_str(), 4, 10, 70 + headerHeight, 38, 16);
-        EXPECT_EQ(printed(t.get()), expected) << text;
+        cell.resize(width, ' ');
+        const std::string expected = "(T) 40 20 Title\n" +
+                                     printButton(names[0], c.width, 10, 70, buttonWidth, headerHeight) +
+                                     printButton(cell.c_str(), c.width, 10, 70 + headerHeight, buttonWidth, 16);
+        EXPECT_EQ(printed(t.get()), expected) << text << " in width " << c.width;
     }
     query_print_fonts[QUERY_FONT_LABEL] = saved;
 }

@@ -245,3 +245,42 @@ TEST(Prolog, MissingFilesAreReportedOnceAndNothingIsCopied) {
     QueryMessage_Reset();
     EXPECT_EQ(Query_InsertFile(stdout, (dir.path / "none").c_str()), 1);
 }
+
+// The page prolog is read when a document starts and copied onto each of its
+// pages: every page gets exactly the file's bytes, and the next document
+// reads the file again (a changed file or installation directory is seen).
+TEST(Prolog, EachDocumentCopiesThePagePrologFileOntoEveryPage) {
+    Recorder rec;
+    TempDir dir;
+    InstallDir install(dir.path.string());
+    dir.file("data/query/pslib/ps_start.ps", "% document\n");
+    auto document = [] {
+        return captured([](FILE *f) {
+            int page = 0;
+            Query_StartPS(f, "t", 0);
+            for (int i = 0; i < 3; ++i) Query_PSNewPage(f, &page);
+        });
+    };
+    auto count = [](const std::string &text, const std::string &part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    const std::string first = "% page prolog A\n/a { (x\\)) } def\n", second = "% page prolog B\n";
+    dir.file("data/query/pslib/ps_start_page.ps", first);
+    std::string a = document();
+    EXPECT_EQ(count(a, "/pagenum (1) def\n" + first + "showpage\n%%Page: 2 2\n"), 1) << a;
+    EXPECT_EQ(count(a, first), 3) << a;
+    dir.file("data/query/pslib/ps_start_page.ps", second);
+    std::string b = document();
+    EXPECT_EQ(count(b, first), 0) << b;
+    EXPECT_EQ(count(b, "/pagenum (3) def\n" + second), 1) << b;
+    EXPECT_EQ(count(b, second), 3) << b;
+    // Gone when the next document starts: each page tries the file itself,
+    // and the missing file is reported.
+    std::filesystem::remove(dir.path / "data/query/pslib/ps_start_page.ps");
+    std::string c = document();
+    EXPECT_EQ(count(c, "page prolog"), 0) << c;
+    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.infos()).find("ps_start_page.ps"), std::string::npos);
+    QueryMessage_Reset();
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -206,4 +207,59 @@ TEST(QueryType, SharedBufferHoldsTheLastResult) {
     const char *second = query_StringType->toString(str("a much longer text than before"));
     EXPECT_EQ(kept, "   1");
     EXPECT_STREQ(second, "a much longer text than before");
+}
+
+// Integer, string and number cells are formatted without printf when the
+// format text is a plain "%Nd", "%-Ns" or "%W.Pf": the text must still be
+// what printf makes of the format, cut or padded to the width, also when a
+// format record's text and width disagree, for texts with flags, which must
+// keep printf's meaning, and for numbers in a locale with a decimal comma.
+TEST(QueryFormat, CellsAreWhatPrintfMakesOfTheFormat) {
+    auto reference = [](const char *format, auto value, int width) {
+        char text[256];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        std::snprintf(text, sizeof text, format, value);
+#pragma GCC diagnostic pop
+        std::string s = text;
+        s.resize(static_cast<size_t>(width), ' ');
+        return s;
+    };
+    const char *integerFormats[] = {"%8d", "%1d", "%6d", "%d", "%12d", "%05d", "%-6d", "%+6d", "% 6d", "%6.3d"};
+    const int32_t integers[] = {0, 7, -7, 42, -42, 99999, 123456, -123456, 2147483646, -2147483647 - 1};
+    const char *stringFormats[] = {"%-20s", "%-1s", "%-4s", "%-s", "%-9s", "%6s", "%.2s", "%-6.3s", "%s"};
+    const char *strings[] = {"", "a", "abcd", "abcdefghi", "abcdefghijklmnopqrstuvwxyz", "with  blanks "};
+    const int widths[] = {1, 3, 4, 6, 8, 11, 30};
+    for (int width : widths) {
+        for (const char *format : integerFormats)
+            for (int32_t i : integers) {
+                QueryFormat fmt{const_cast<char *>(format), width};
+                EXPECT_EQ(query_IntegerType->format(CQL_FromInt(i), &fmt), reference(format, i, width))
+                    << format << " width " << width << " value " << i;
+            }
+        for (const char *format : stringFormats)
+            for (const char *s : strings) {
+                QueryFormat fmt{const_cast<char *>(format), width};
+                EXPECT_EQ(query_StringType->format(str(s), &fmt), reference(format, s, width))
+                    << format << " width " << width << " text \"" << s << "\"";
+            }
+    }
+    const char *numberFormats[] = {"%8.0f", "%6.2f", "%1.2f", "%10.3f", "%8.64f", "%.2f",
+                                   "%08.2f", "%-8.2f", "%+6.2f", "%6.2e", "%6.f"};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float numbers[] = {0.0f,  -0.0f,    0.125f,   0.375f,  2.5f,   -2.5f,  0.005f,  1234.5f,
+                             3.14159f, 1e-7f, 3.4e38f, -1.5e20f, 16777217.0f, inf, -inf};
+    const int numberWidths[] = {1, 4, 6, 9, 40};
+    for (const char *locale : {"C", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale)) continue; // not installed here
+        for (int width : numberWidths)
+            for (const char *format : numberFormats)
+                for (float f : numbers) {
+                    QueryFormat fmt{const_cast<char *>(format), width};
+                    EXPECT_EQ(query_NumberType->format(CQL_FromFloat(f), &fmt),
+                              reference(format, static_cast<double>(f), width))
+                        << locale << " " << format << " width " << width << " value " << f;
+                }
+    }
+    std::setlocale(LC_NUMERIC, "C");
 }
