@@ -34,12 +34,12 @@ std::string normalise(const std::string &path) {
         }
         i = j + 1;
     }
-    std::string out = absolute ? "/" : "";
-    for (size_t k = 0; k < parts.size(); ++k) {
-        if (k) out += '/';
-        out += parts[k];
+    if (parts.empty()) return absolute ? std::string(1, '/') : std::string(1, '.');
+    std::string out;
+    for (const std::string &part : parts) {
+        if (absolute || !out.empty()) out.push_back('/');
+        out.append(part);
     }
-    if (out.empty()) out = ".";
     return out;
 }
 }  // namespace
