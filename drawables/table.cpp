@@ -294,79 +294,108 @@ void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) 
     t->highlighted = asRow(highlighted);
 }
 
-// PostScript output collected in a buffer and written in large blocks: a
-// table of many rows prints hundreds of thousands of buttons, and formatted
-// stream output per number would cost more than everything else together.
+// PostScript output collected in a raw buffer and written in large blocks: a
+// table of many rows prints hundreds of thousands of buttons, and stream or
+// string output per piece would cost more than everything else together.
 // Each button is the bytes QueryDraw_PrintButton writes for it: its frame,
 // then its text in lines of at most charsPerLine bytes, each escaped.
 class PSBuffer {
 public:
-    explicit PSBuffer(FILE *out) : out_(out) { buf_.reserve(kBlock + 4096); }
+    explicit PSBuffer(FILE *out) : out_(out), buf_(new char[kSize]) {}
     ~PSBuffer() { flush(); }
     PSBuffer(const PSBuffer &) = delete;
     PSBuffer &operator=(const PSBuffer &) = delete;
 
-    void put(std::string_view s) { buf_.append(s); }
-    void put(int v) {
-        char digits[16];
-        auto r = std::to_chars(digits, digits + sizeof digits, v);
-        buf_.append(digits, r.ptr);
+    // A short run of digits (an int in decimal).
+    struct Digits {
+        char text[12];
+        unsigned char size;
+        explicit Digits(int v) {
+            size = static_cast<unsigned char>(std::to_chars(text, text + sizeof text, v).ptr - text);
+        }
+    };
+
+    void put(const char *s, size_t n) {
+        if (n > kSize - used_) {
+            flush();
+            if (n > kSize) {
+                std::fwrite(s, 1, n, out_);
+                return;
+            }
+        }
+        std::memcpy(buf_.get() + used_, s, n);
+        used_ += n;
     }
-    static std::string number(int v) {
-        char digits[16];
-        return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-    }
+    void put(std::string_view s) { put(s.data(), s.size()); }
+    void put(const Digits &d) { put(d.text, d.size); }
 
     // A column's fixed parts: "() x+1 " before the frame's y, " w-2 h-2
     // Button\n" after it, and ") x+5 " between a label text and its baseline.
     struct Column {
         std::string before, after, label;
-        int charsPerLine;
+        size_t charsPerLine;
     };
     static Column column(int x, int width, int height, int charsPerLine) {
+        auto number = [](int v) {
+            Digits d(v);
+            return std::string(d.text, d.size);
+        };
         Column c;
         c.before.append("() ").append(number(x + 1)).append(" ");
         c.after.append(" ").append(number(width - 2)).append(" ").append(number(height - 2)).append(" Button\n");
         c.label.append(") ").append(number(x + 5)).append(" ");
-        c.charsPerLine = std::max(1, charsPerLine);
+        c.charsPerLine = static_cast<size_t>(std::max(1, charsPerLine));
         return c;
     }
 
     // The button of `c` at the row whose frame y is y1 = y + 1 and whose first
-    // baseline is `baseline`, both given as digits.
-    void button(const Column &c, std::string_view y1, std::string_view baseline, int baselineValue,
-                const char *text) {
-        put(c.before), put(y1), put(c.after);
-        const size_t per = static_cast<size_t>(c.charsPerLine);
+    // baseline is `baseline` (`baselineValue` as digits).
+    void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
         const size_t len = std::strlen(text);
-        const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
-        for (size_t at = 0; at < len; at += per) {
-            const size_t n = std::min(per, len - at);
-            put("(");
-            putEscaped(text + at, n, at + n == len);
-            put(c.label);
-            if (at == 0) put(baseline);
-            else put(baselineValue);
-            put(" Label\n");
-            baselineValue += step;
+        if (len <= c.charsPerLine && len <= kPlainMax) {
+            // One line (or none): the whole button in one piece of the buffer.
+            const size_t need = c.before.size() + y1.size + c.after.size() + 1 + len + c.label.size() +
+                                baseline.size + kLabelEnd.size();
+            if (need <= kSize - used_ || (flush(), need <= kSize)) {
+                char *p = buf_.get() + used_;
+                p = append(p, c.before.data(), c.before.size());
+                p = append(p, y1.text, y1.size);
+                p = append(p, c.after.data(), c.after.size());
+                if (len == 0) {
+                    used_ = static_cast<size_t>(p - buf_.get());
+                    return;
+                }
+                *p++ = '(';
+                if (!isPlain(text, len)) {
+                    used_ = static_cast<size_t>(p - buf_.get());
+                    lines(c, baseline, baselineValue, text, len, true);
+                    return;
+                }
+                p = append(p, text, len);
+                p = append(p, c.label.data(), c.label.size());
+                p = append(p, baseline.text, baseline.size);
+                p = append(p, kLabelEnd.data(), kLabelEnd.size());
+                used_ = static_cast<size_t>(p - buf_.get());
+                return;
+            }
         }
-        if (buf_.size() >= kBlock) flush();
+        put(c.before), put(y1), put(c.after);
+        lines(c, baseline, baselineValue, text, len, false);
     }
-    // The n bytes at `text` as Query_PSString escapes them. Most cells need
-    // no escape and are copied as they are; others (and texts longer than
-    // the escaper's cap) go through Query_PSString itself, on a
-    // NUL-terminated copy unless the piece ends the text (`last`).
-    void putEscaped(const char *text, size_t n, bool last) {
-        if (n <= kPlainMax && isPlain(text, n)) {
-            buf_.append(text, n);
-            return;
-        }
-        const char *piece = text;
-        if (!last) {
-            piece_.assign(text, n);
-            piece = piece_.c_str();
-        }
-        put(Query_PSString(piece));
+
+    void flush() {
+        if (used_) std::fwrite(buf_.get(), 1, used_, out_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr size_t kSize = 1 << 17;
+    static constexpr size_t kPlainMax = 1022; // Query_PSString copies at most this many plain bytes
+    static constexpr std::string_view kLabelEnd = " Label\n";
+
+    static char *append(char *p, const char *s, size_t n) {
+        std::memcpy(p, s, n);
+        return p + n;
     }
     static bool isPlain(const char *text, size_t n) {
         for (size_t i = 0; i < n; ++i) {
@@ -375,16 +404,45 @@ public:
         }
         return true;
     }
-    void flush() {
-        if (!buf_.empty()) std::fwrite(buf_.data(), 1, buf_.size(), out_);
-        buf_.clear();
+
+    // The label lines of a text of `len` bytes; `opened` when the first
+    // line's "(" is already written.
+    void lines(const Column &c, const Digits &baseline, int baselineValue, const char *text, size_t len,
+               bool opened) {
+        const size_t per = c.charsPerLine;
+        const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
+        for (size_t at = 0; at < len; at += per) {
+            const size_t n = std::min(per, len - at);
+            if (!opened) put("(", 1);
+            opened = false;
+            putEscaped(text + at, n, at + n == len);
+            put(c.label);
+            if (at == 0) put(baseline);
+            else put(Digits(baselineValue));
+            put(kLabelEnd);
+            baselineValue += step;
+        }
+    }
+    // The n bytes at `text` as Query_PSString escapes them. Most cells need
+    // no escape and are copied as they are; others (and texts longer than
+    // the escaper's cap) go through Query_PSString itself, on a
+    // NUL-terminated copy unless the piece ends the text (`last`).
+    void putEscaped(const char *text, size_t n, bool last) {
+        if (n <= kPlainMax && isPlain(text, n)) {
+            put(text, n);
+            return;
+        }
+        const char *piece = text;
+        if (!last) {
+            piece_.assign(text, n);
+            piece = piece_.c_str();
+        }
+        put(std::string_view(Query_PSString(piece)));
     }
 
-private:
-    static constexpr size_t kBlock = 1 << 16;
-    static constexpr size_t kPlainMax = 1022; // Query_PSString copies at most this many plain bytes
     FILE *out_;
-    std::string buf_;
+    std::unique_ptr<char[]> buf_;
+    size_t used_ = 0;
     std::string piece_;
 };
 
@@ -396,7 +454,7 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
     PSBuffer ps(out);
     int y = 10;
     if (t->firstRow == 0) {
-        ps.put("("), ps.put(Query_PSString(t->title)), ps.put(") 40 20 Title\n");
+        ps.put("("), ps.put(std::string_view(Query_PSString(t->title))), ps.put(") 40 20 Title\n");
         y = 70;
     }
     std::vector<PSBuffer::Column> header, body;
@@ -407,9 +465,9 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
         x += w;
     }
     auto row = [&](const std::vector<PSBuffer::Column> &columns, auto &&textOf) {
-        const std::string y1 = PSBuffer::number(y + 1);
+        const PSBuffer::Digits y1(y + 1);
         const int baseline = y + font.ascent + 3;
-        const std::string base = PSBuffer::number(baseline);
+        const PSBuffer::Digits base(baseline);
         for (int i = 0; i < t->columnCount; ++i)
             ps.button(columns[static_cast<size_t>(i)], y1, base, baseline, textOf(i));
     };
