@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,44 +26,100 @@
 
 namespace {
 
-// An item element of the canvas, followed in the same allocation by the
-// row's cells (`columnCount` words).
-struct TableRow {
-    QueryItem item; // element header, owner (the table), item data
-    CQL_Value *values() { return reinterpret_cast<CQL_Value *>(this + 1); }
-};
-static_assert(sizeof(TableRow) % alignof(CQL_Value) == 0, "cells follow the row record");
-
-// Memory of the rows of one table: blocks of row records and a pool of texts.
+// The rows of one table: their cells packed in large blocks, the texts of
+// string cells in a text pool, and the rows' item data.
+//
+// A row is `rowBytes` bytes: a word for each string (or other) cell, 32 bits
+// for an integer or number cell (all their value words hold), nothing for a
+// null cell (whose value is never looked at). Item data are kept only once a
+// row has some: until then every row's data is NULL.
 struct RowStore {
+    enum Kind : unsigned char { kWord, kHalf, kNone };
     static constexpr size_t kBlockBytes = 64 * 1024;
+
+    std::vector<unsigned char> kinds;
+    std::vector<size_t> offsets;
+    size_t rowBytes = 0, perBlock = 1, count = 0;
     std::vector<std::unique_ptr<unsigned char[]>> blocks;
-    size_t blockUsed = kBlockBytes, blockSize = 0;
+    std::vector<void *> data; // empty while every row's data is NULL
     std::vector<std::unique_ptr<char[]>> texts;
     size_t textUsed = kBlockBytes, textSize = 0;
     std::vector<std::unique_ptr<char[]>> longTexts;
 
-    void *row(size_t bytes) {
-        if (blockUsed + bytes > blockSize) {
-            blockSize = std::max(kBlockBytes, bytes);
-            blocks.push_back(std::make_unique<unsigned char[]>(blockSize));
-            blockUsed = 0;
+    void setColumns(const QueryType *const *types, int columnCount) {
+        kinds.assign(static_cast<size_t>(columnCount), kNone);
+        offsets.assign(static_cast<size_t>(columnCount), 0);
+        size_t words = 0, halves = 0;
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const QueryType *type = types[i];
+            kinds[i] = type == query_NullType ? kNone
+                       : type == query_IntegerType || type == query_NumberType ? kHalf
+                                                                               : kWord;
+            if (kinds[i] == kWord) ++words;
         }
-        void *p = blocks.back().get() + blockUsed;
-        blockUsed += bytes;
-        return p;
+        for (size_t i = 0, w = 0, h = 0; i < kinds.size(); ++i) {
+            if (kinds[i] == kWord) offsets[i] = 8 * w++;
+            if (kinds[i] == kHalf) offsets[i] = 8 * words + 4 * h++, ++halves;
+        }
+        rowBytes = (8 * words + 4 * halves + 7) / 8 * 8;
+        if (rowBytes == 0) rowBytes = 8;
+        perBlock = std::max<size_t>(1, kBlockBytes / rowBytes);
     }
+
+    unsigned char *row(size_t r) const { return blocks[r / perBlock].get() + (r % perBlock) * rowBytes; }
+    CQL_Value cell(const unsigned char *row, size_t i) const {
+        switch (kinds[i]) {
+        case kWord: {
+            CQL_Value v;
+            std::memcpy(&v, row + offsets[i], sizeof v);
+            return v;
+        }
+        case kHalf: {
+            uint32_t h;
+            std::memcpy(&h, row + offsets[i], sizeof h);
+            return static_cast<CQL_Value>(h);
+        }
+        default:
+            return 0;
+        }
+    }
+    void setCell(unsigned char *row, size_t i, CQL_Value v) {
+        if (kinds[i] == kWord) {
+            std::memcpy(row + offsets[i], &v, sizeof v);
+        } else if (kinds[i] == kHalf) {
+            const uint32_t h = static_cast<uint32_t>(v);
+            std::memcpy(row + offsets[i], &h, sizeof h);
+        }
+    }
+    void *dataOf(size_t r) const { return data.empty() ? nullptr : data[r]; }
+
+    // Room for row `count` (made a row by the caller's ++count).
+    unsigned char *nextRow() {
+        if (count / perBlock == blocks.size())
+            blocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[perBlock * rowBytes]));
+        return row(count);
+    }
+    // Room to keep the next row's data `d` (none while every row's is NULL).
+    void reserveData(void *d) {
+        if (data.empty() && !d) return;
+        if (data.empty()) data.reserve(std::max<size_t>(64, count + 1)), data.resize(count, nullptr);
+        if (data.size() == data.capacity()) data.reserve(data.capacity() * 2);
+    }
+    void pushData(void *d) {
+        if (!data.empty() || d) data.push_back(d); // room made by reserveData
+    }
+
     const char *text(const char *s) {
         if (!s) return nullptr;
         const size_t n = std::strlen(s) + 1;
         if (n > kBlockBytes / 8) { // a long text gets a block of its own
-            longTexts.push_back(std::make_unique<char[]>(n));
+            longTexts.push_back(std::unique_ptr<char[]>(new char[n]));
             std::memcpy(longTexts.back().get(), s, n);
             return longTexts.back().get();
         }
         if (textUsed + n > textSize) {
+            texts.push_back(std::unique_ptr<char[]>(new char[kBlockBytes]));
             textSize = kBlockBytes;
-            texts.push_back(std::make_unique<char[]>(textSize));
             textUsed = 0;
         }
         char *p = texts.back().get() + textUsed;
@@ -69,6 +127,17 @@ struct RowStore {
         textUsed += n;
         return p;
     }
+};
+
+// An item element of the canvas for one row, made when the table is first
+// drawn on a canvas (a table that is only printed needs none).
+struct TableItem {
+    QueryItem item; // element header, owner (the table), item data (the row's, borrowed)
+    size_t row;
+};
+struct ItemStore {
+    std::deque<TableItem> items;        // stable addresses: the canvas holds them
+    std::vector<QueryItem *> pointers;  // &items[i].item, for the click rule
 };
 
 // Standard layout, so that the header is the first word of the record.
@@ -79,9 +148,9 @@ struct QueryTable {
     char **names;                 // owned, columnCount owned texts
     const QueryType **types;      // owned array of borrowed descriptors
     QueryFormat **formats;        // owned, columnCount owned formats
-    struct RowStore *store;       // row and text memory
-    std::vector<QueryItem *> *rows; // TableRow records in insertion order
-    TableRow *highlighted;
+    struct RowStore *store;       // rows, cells, texts and item data
+    struct ItemStore *items;      // canvas items, NULL until drawn on a canvas
+    QueryItem *highlighted;
     int headerHeight, rowHeight, tableWidth; // set by layout
     int firstRow, rowCount;                  // the current piece, set by layout
     // The last layout answered "new page" and its piece has not been printed
@@ -91,7 +160,7 @@ struct QueryTable {
 };
 
 QueryTable *asTable(QueryDrawable *d) { return reinterpret_cast<QueryTable *>(d); }
-TableRow *asRow(QueryItem *item) { return reinterpret_cast<TableRow *>(item); }
+size_t rowTotal(const QueryTable *t) { return t->store->count; }
 
 char *duplicate(const char *s) {
     if (!s) s = "";
@@ -107,29 +176,38 @@ int buttonWidth(const QueryTable *t, int i, int cw) { return columnWidth(t, i) *
 
 extern const GraphX_ElementClass kRowClass;
 
-// A new row record holding copies of `values`.
-TableRow *makeRow(QueryTable *t, const CQL_Value *values, void *data) {
-    const size_t bytes = sizeof(TableRow) + sizeof(CQL_Value) * static_cast<size_t>(t->columnCount);
-    TableRow *row = new (t->store->row(bytes)) TableRow{};
-    row->item.element.cls = &kRowClass;
-    row->item.owner = &t->header;
-    row->item.data = data;
-    CQL_Value *cells = row->values();
-    for (int i = 0; i < t->columnCount; ++i) {
-        const CQL_Value v = values ? values[i] : 0;
-        cells[i] = t->types[i] == query_StringType
-                       ? CQL_FromPtr(t->store->text(static_cast<const char *>(CQL_ToPtr(v))))
-                       : t->types[i]->copy(v);
-    }
-    return row;
+// Adds a row holding copies of `values` (NULL: every cell undefined) and
+// keeping `data`. On bad_alloc nothing is added and `data` is not kept.
+void addRow(QueryTable *t, const CQL_Value *values, void *data) {
+    RowStore &s = *t->store;
+    s.reserveData(data);
+    unsigned char *row = s.nextRow();
+    const size_t n = static_cast<size_t>(t->columnCount);
+    // Texts first (they may throw), then the cells copied by their types.
+    for (size_t i = 0; i < n; ++i)
+        if (t->types[i] == query_StringType)
+            s.setCell(row, i, CQL_FromPtr(s.text(static_cast<const char *>(CQL_ToPtr(values ? values[i] : 0)))));
+    for (size_t i = 0; i < n; ++i)
+        if (t->types[i] != query_StringType) s.setCell(row, i, t->types[i]->copy(values ? values[i] : 0));
+    s.pushData(data);
+    ++s.count;
 }
 
-void freeRow(QueryTable *t, TableRow *row) {
-    QueryDrawable_FreeItemData(&t->header, row->item.data);
-    CQL_Value *cells = row->values();
-    for (int i = 0; i < t->columnCount; ++i)
-        if (t->types[i] != query_StringType) t->types[i]->free(cells[i]);
-    row->~TableRow();
+// The cells of row r into `cells` (columnCount words).
+void rowCells(const QueryTable *t, size_t r, CQL_Value *cells) {
+    const unsigned char *row = t->store->row(r);
+    for (size_t i = 0; i < static_cast<size_t>(t->columnCount); ++i) cells[i] = t->store->cell(row, i);
+}
+
+void freeRows(QueryTable *t) {
+    RowStore &s = *t->store;
+    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
+    for (size_t r = 0; r < s.count; ++r) {
+        QueryDrawable_FreeItemData(&t->header, s.dataOf(r));
+        rowCells(t, r, cells.data());
+        for (int i = 0; i < t->columnCount; ++i)
+            if (t->types[i] != query_StringType) t->types[i]->free(cells[static_cast<size_t>(i)]);
+    }
 }
 
 QueryTable *newTable(const char *title, int columnCount) {
@@ -139,7 +217,6 @@ QueryTable *newTable(const char *title, int columnCount) {
     t->names = new char *[static_cast<size_t>(t->columnCount)]();
     t->types = new const QueryType *[static_cast<size_t>(t->columnCount)]();
     t->formats = new QueryFormat *[static_cast<size_t>(t->columnCount)]();
-    t->rows = new std::vector<QueryItem *>();
     t->store = new RowStore();
     return t;
 }
@@ -149,7 +226,7 @@ QueryTable *newTable(const char *title, int columnCount) {
 void tableDestroy(QueryDrawable *d) {
     QueryTable *t = asTable(d);
     if (!t) return;
-    for (QueryItem *item : *t->rows) freeRow(t, asRow(item));
+    freeRows(t);
     for (int i = 0; i < t->columnCount; ++i) {
         delete[] t->names[i];
         if (t->formats[i]) QueryFormat_Destroy(t->formats[i]);
@@ -157,7 +234,7 @@ void tableDestroy(QueryDrawable *d) {
     delete[] t->names;
     delete[] t->formats;
     delete[] t->types;
-    delete t->rows;
+    delete t->items;
     delete t->store;
     delete[] t->title;
     delete t;
@@ -172,9 +249,12 @@ QueryDrawable *tableCopy(QueryDrawable *d) {
         t->types[i] = src->types[i];
         t->formats[i] = QueryFormat_Copy(src->formats[i]);
     }
-    t->rows->reserve(src->rows->size());
-    for (QueryItem *item : *src->rows)
-        t->rows->push_back(&makeRow(t, asRow(item)->values(), QueryDrawable_CopyItemData(d, item->data))->item);
+    t->store->setColumns(t->types, t->columnCount);
+    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
+    for (size_t r = 0; r < rowTotal(src); ++r) {
+        rowCells(src, r, cells.data());
+        addRow(t, cells.data(), QueryDrawable_CopyItemData(d, src->store->dataOf(r)));
+    }
     return &t->header;
 }
 
@@ -184,7 +264,7 @@ int tableLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode
     QueryTable *t = asTable(d);
     const QueryFontMetrics &font = fonts[QUERY_FONT_LABEL];
     const int lh = font.ascent + font.descent;
-    const int total = static_cast<int>(t->rows->size());
+    const int total = static_cast<int>(rowTotal(t));
     int result = 0;
 
     if (mode == 2 && t->rowHeight > 0) {
@@ -235,17 +315,19 @@ int tableLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode
 }
 
 void rowPaint(GraphX_Element *element, GraphX_Tree *canvas) {
-    TableRow *row = reinterpret_cast<TableRow *>(element);
-    QueryTable *t = asTable(row->item.owner);
+    TableItem *item = reinterpret_cast<TableItem *>(element);
+    QueryTable *t = asTable(item->item.owner);
     int sx = 0, sy = 0;
     GraphX_GetScroll(canvas, &sx, &sy);
     const int cw = query_view_fonts[QUERY_FONT_LABEL].charWidth;
     int x = element->x - sx, y = element->y - sy;
-    const int pressed = t->highlighted == row;
-    CQL_Value *cells = row->values();
+    const int pressed = t->highlighted == &item->item;
+    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
+    rowCells(t, item->row, cells.data());
     for (int i = 0; i < t->columnCount; ++i) {
         const int w = buttonWidth(t, i, cw);
-        QueryDraw_DrawButton(GraphX_GetWindow(canvas), t->types[i]->format(cells[i], t->formats[i]),
+        QueryDraw_DrawButton(GraphX_GetWindow(canvas),
+                             t->types[i]->format(cells[static_cast<size_t>(i)], t->formats[i]),
                              columnWidth(t, i), pressed, x, y, w, element->height);
         x += w;
     }
@@ -276,8 +358,20 @@ void tableDraw(QueryDrawable *d, GraphX_Tree *canvas) {
         }
         x += buttonWidth(t, i, font.charWidth);
     }
+    // The rows' items, made for the rows that have none yet.
+    if (!t->items) t->items = new ItemStore();
+    ItemStore &items = *t->items;
+    items.pointers.reserve(rowTotal(t));
+    for (size_t r = items.items.size(); r < rowTotal(t); ++r) {
+        TableItem &made = items.items.emplace_back();
+        made.item.element.cls = &kRowClass;
+        made.item.owner = &t->header;
+        made.item.data = t->store->dataOf(r);
+        made.row = r;
+        items.pointers.push_back(&made.item);
+    }
     int y = 70 + t->headerHeight;
-    for (QueryItem *item : *t->rows) {
+    for (QueryItem *item : items.pointers) {
         item->element.x = 10;
         item->element.y = y;
         item->element.width = t->tableWidth;
@@ -289,84 +383,113 @@ void tableDraw(QueryDrawable *d, GraphX_Tree *canvas) {
 
 void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     QueryTable *t = asTable(d);
-    QueryItem *highlighted = t->highlighted ? &t->highlighted->item : nullptr;
-    QueryDrawable_ClickItems(d, event, canvas, x, y, &highlighted, t->rows->data(), t->rows->size());
-    t->highlighted = asRow(highlighted);
+    QueryItem *const *items = t->items ? t->items->pointers.data() : nullptr;
+    const size_t count = t->items ? t->items->pointers.size() : 0;
+    QueryDrawable_ClickItems(d, event, canvas, x, y, &t->highlighted, items, count);
 }
 
-// PostScript output collected in a buffer and written in large blocks: a
-// table of many rows prints hundreds of thousands of buttons, and formatted
-// stream output per number would cost more than everything else together.
+// PostScript output collected in a raw buffer and written in large blocks: a
+// table of many rows prints hundreds of thousands of buttons, and stream or
+// string output per piece would cost more than everything else together.
 // Each button is the bytes QueryDraw_PrintButton writes for it: its frame,
 // then its text in lines of at most charsPerLine bytes, each escaped.
 class PSBuffer {
 public:
-    explicit PSBuffer(FILE *out) : out_(out) { buf_.reserve(kBlock + 4096); }
+    explicit PSBuffer(FILE *out) : out_(out), buf_(new char[kSize]) {}
     ~PSBuffer() { flush(); }
     PSBuffer(const PSBuffer &) = delete;
     PSBuffer &operator=(const PSBuffer &) = delete;
 
-    void put(std::string_view s) { buf_.append(s); }
-    void put(int v) {
-        char digits[16];
-        auto r = std::to_chars(digits, digits + sizeof digits, v);
-        buf_.append(digits, r.ptr);
+    // A short run of digits (an int in decimal).
+    struct Digits {
+        char text[12];
+        unsigned char size;
+        explicit Digits(int v) {
+            size = static_cast<unsigned char>(std::to_chars(text, text + sizeof text, v).ptr - text);
+        }
+    };
+
+    void put(const char *s, size_t n) {
+        if (n > kSize - used_) {
+            flush();
+            if (n > kSize) {
+                std::fwrite(s, 1, n, out_);
+                return;
+            }
+        }
+        std::memcpy(buf_.get() + used_, s, n);
+        used_ += n;
     }
-    static std::string number(int v) {
-        char digits[16];
-        return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-    }
+    void put(std::string_view s) { put(s.data(), s.size()); }
+    void put(const Digits &d) { put(d.text, d.size); }
 
     // A column's fixed parts: "() x+1 " before the frame's y, " w-2 h-2
     // Button\n" after it, and ") x+5 " between a label text and its baseline.
     struct Column {
         std::string before, after, label;
-        int charsPerLine;
+        size_t charsPerLine;
     };
     static Column column(int x, int width, int height, int charsPerLine) {
+        auto number = [](int v) {
+            Digits d(v);
+            return std::string(d.text, d.size);
+        };
         Column c;
         c.before.append("() ").append(number(x + 1)).append(" ");
         c.after.append(" ").append(number(width - 2)).append(" ").append(number(height - 2)).append(" Button\n");
         c.label.append(") ").append(number(x + 5)).append(" ");
-        c.charsPerLine = std::max(1, charsPerLine);
+        c.charsPerLine = static_cast<size_t>(std::max(1, charsPerLine));
         return c;
     }
 
     // The button of `c` at the row whose frame y is y1 = y + 1 and whose first
-    // baseline is `baseline`, both given as digits.
-    void button(const Column &c, std::string_view y1, std::string_view baseline, int baselineValue,
-                const char *text) {
-        put(c.before), put(y1), put(c.after);
-        const size_t per = static_cast<size_t>(c.charsPerLine);
+    // baseline is `baseline` (`baselineValue` as digits).
+    void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
         const size_t len = std::strlen(text);
-        const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
-        for (size_t at = 0; at < len; at += per) {
-            const size_t n = std::min(per, len - at);
-            put("(");
-            putEscaped(text + at, n, at + n == len);
-            put(c.label);
-            if (at == 0) put(baseline);
-            else put(baselineValue);
-            put(" Label\n");
-            baselineValue += step;
+        if (len <= c.charsPerLine && len <= kPlainMax) {
+            // One line (or none): the whole button in one piece of the buffer.
+            const size_t need = c.before.size() + y1.size + c.after.size() + 1 + len + c.label.size() +
+                                baseline.size + kLabelEnd.size();
+            if (need <= kSize - used_ || (flush(), need <= kSize)) {
+                char *p = buf_.get() + used_;
+                p = append(p, c.before.data(), c.before.size());
+                p = append(p, y1.text, y1.size);
+                p = append(p, c.after.data(), c.after.size());
+                if (len == 0) {
+                    used_ = static_cast<size_t>(p - buf_.get());
+                    return;
+                }
+                *p++ = '(';
+                if (!isPlain(text, len)) {
+                    used_ = static_cast<size_t>(p - buf_.get());
+                    lines(c, baseline, baselineValue, text, len, true);
+                    return;
+                }
+                p = append(p, text, len);
+                p = append(p, c.label.data(), c.label.size());
+                p = append(p, baseline.text, baseline.size);
+                p = append(p, kLabelEnd.data(), kLabelEnd.size());
+                used_ = static_cast<size_t>(p - buf_.get());
+                return;
+            }
         }
-        if (buf_.size() >= kBlock) flush();
+        put(c.before), put(y1), put(c.after);
+        lines(c, baseline, baselineValue, text, len, false);
     }
-    // The n bytes at `text` as Query_PSString escapes them. Most cells need
-    // no escape and are copied as they are; others (and texts longer than
-    // the escaper's cap) go through Query_PSString itself, on a
-    // NUL-terminated copy unless the piece ends the text (`last`).
-    void putEscaped(const char *text, size_t n, bool last) {
-        if (n <= kPlainMax && isPlain(text, n)) {
-            buf_.append(text, n);
-            return;
-        }
-        const char *piece = text;
-        if (!last) {
-            piece_.assign(text, n);
-            piece = piece_.c_str();
-        }
-        put(Query_PSString(piece));
+
+    void flush() {
+        if (used_) std::fwrite(buf_.get(), 1, used_, out_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr size_t kSize = 1 << 17;
+    static constexpr size_t kPlainMax = 1022; // Query_PSString copies at most this many plain bytes
+    static constexpr std::string_view kLabelEnd = " Label\n";
+
+    static char *append(char *p, const char *s, size_t n) {
+        std::memcpy(p, s, n);
+        return p + n;
     }
     static bool isPlain(const char *text, size_t n) {
         for (size_t i = 0; i < n; ++i) {
@@ -375,16 +498,45 @@ public:
         }
         return true;
     }
-    void flush() {
-        if (!buf_.empty()) std::fwrite(buf_.data(), 1, buf_.size(), out_);
-        buf_.clear();
+
+    // The label lines of a text of `len` bytes; `opened` when the first
+    // line's "(" is already written.
+    void lines(const Column &c, const Digits &baseline, int baselineValue, const char *text, size_t len,
+               bool opened) {
+        const size_t per = c.charsPerLine;
+        const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
+        for (size_t at = 0; at < len; at += per) {
+            const size_t n = std::min(per, len - at);
+            if (!opened) put("(", 1);
+            opened = false;
+            putEscaped(text + at, n, at + n == len);
+            put(c.label);
+            if (at == 0) put(baseline);
+            else put(Digits(baselineValue));
+            put(kLabelEnd);
+            baselineValue += step;
+        }
+    }
+    // The n bytes at `text` as Query_PSString escapes them. Most cells need
+    // no escape and are copied as they are; others (and texts longer than
+    // the escaper's cap) go through Query_PSString itself, on a
+    // NUL-terminated copy unless the piece ends the text (`last`).
+    void putEscaped(const char *text, size_t n, bool last) {
+        if (n <= kPlainMax && isPlain(text, n)) {
+            put(text, n);
+            return;
+        }
+        const char *piece = text;
+        if (!last) {
+            piece_.assign(text, n);
+            piece = piece_.c_str();
+        }
+        put(std::string_view(Query_PSString(piece)));
     }
 
-private:
-    static constexpr size_t kBlock = 1 << 16;
-    static constexpr size_t kPlainMax = 1022; // Query_PSString copies at most this many plain bytes
     FILE *out_;
-    std::string buf_;
+    std::unique_ptr<char[]> buf_;
+    size_t used_ = 0;
     std::string piece_;
 };
 
@@ -396,7 +548,7 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
     PSBuffer ps(out);
     int y = 10;
     if (t->firstRow == 0) {
-        ps.put("("), ps.put(Query_PSString(t->title)), ps.put(") 40 20 Title\n");
+        ps.put("("), ps.put(std::string_view(Query_PSString(t->title))), ps.put(") 40 20 Title\n");
         y = 70;
     }
     std::vector<PSBuffer::Column> header, body;
@@ -407,18 +559,19 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
         x += w;
     }
     auto row = [&](const std::vector<PSBuffer::Column> &columns, auto &&textOf) {
-        const std::string y1 = PSBuffer::number(y + 1);
+        const PSBuffer::Digits y1(y + 1);
         const int baseline = y + font.ascent + 3;
-        const std::string base = PSBuffer::number(baseline);
+        const PSBuffer::Digits base(baseline);
         for (int i = 0; i < t->columnCount; ++i)
             ps.button(columns[static_cast<size_t>(i)], y1, base, baseline, textOf(i));
     };
     row(header, [&](int i) { return static_cast<const char *>(t->names[i]); });
     y += t->headerHeight;
-    const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(t->rows->size()));
+    const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(rowTotal(t)));
+    const RowStore &store = *t->store;
     for (int r = t->firstRow; r < end; ++r) {
-        CQL_Value *cells = asRow((*t->rows)[static_cast<size_t>(r)])->values();
-        row(body, [&](int i) { return t->types[i]->format(cells[i], t->formats[i]); });
+        const unsigned char *cells = store.row(static_cast<size_t>(r));
+        row(body, [&](int i) { return t->types[i]->format(store.cell(cells, static_cast<size_t>(i)), t->formats[i]); });
         y += t->rowHeight;
     }
 }
@@ -438,12 +591,13 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
         std::fputs("</TD>\n", f);
     }
     std::fputs("</TR>\n", f);
-    for (QueryItem *item : *t->rows) {
-        CQL_Value *cells = asRow(item)->values();
+    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
+    for (size_t r = 0; r < rowTotal(t); ++r) {
+        rowCells(t, r, cells.data());
         std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
         for (int i = 0; i < t->columnCount; ++i) {
             std::fputs("<TD>", f);
-            QueryReport_HtmlString(f, t->types[i]->format(cells[i], t->formats[i]));
+            QueryReport_HtmlString(f, t->types[i]->format(cells[static_cast<size_t>(i)], t->formats[i]));
             std::fputs("</TD>\n", f);
         }
         std::fputs("</TR>\n", f);
@@ -475,6 +629,7 @@ QueryDrawable *QueryTable_Create(const char *title, int columnCount, const Query
             t->types[i] = types && types[i] ? types[i] : query_NullType;
             t->formats[i] = t->types[i]->makeFormat(widthSpecs ? widthSpecs[i] : nullptr);
         }
+        t->store->setColumns(t->types, t->columnCount);
         return &t->header;
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -485,9 +640,7 @@ void QueryTable_AddRow(QueryDrawable *table, const CQL_Value *values, void *data
     if (!table) return;
     QueryTable *t = asTable(table);
     try {
-        std::vector<QueryItem *> &rows = *t->rows;
-        if (rows.size() == rows.capacity()) rows.reserve(std::max<size_t>(64, rows.capacity() * 2));
-        rows.push_back(&makeRow(t, values, data)->item);
+        addRow(t, values, data);
     } catch (const std::bad_alloc &) {
         // Out of memory: the row is not added; its data goes back to the owner.
         QueryDrawable_FreeItemData(table, data);
@@ -497,7 +650,7 @@ void QueryTable_AddRow(QueryDrawable *table, const CQL_Value *values, void *data
 void QueryTable_Destroy(QueryDrawable *table) { tableDestroy(table); }
 
 int QueryTable_RowCount(QueryDrawable *table) {
-    return table ? static_cast<int>(asTable(table)->rows->size()) : 0;
+    return table ? static_cast<int>(rowTotal(asTable(table))) : 0;
 }
 
 void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount) {
