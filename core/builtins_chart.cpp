@@ -19,6 +19,7 @@
 #include "core/builtins.h"
 #include "core/cql_binding.h"
 #include "core/messages.h"
+#include "core/result_view.h"
 #include "core/table_reader.h"
 #include "drawables/histogram.h"
 #include "drawables/kiviat.h"
@@ -30,12 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The CQL result view; absent in builds without it (no current view then).
-extern "C" {
-__attribute__((weak)) void QueryCqlView_AddDrawable(QueryCqlView *view, QueryDrawable *drawable,
-                                                    const char *note, QueryReference *ref);
-}
 
 namespace query {
 namespace {

@@ -3,11 +3,10 @@
 #include "core/builtins.h"
 #include "core/cql_binding.h"
 #include "core/messages.h"
+#include "core/result_view.h"
 #include "platform/kernel.hpp"
 
 #include <cstdlib>
-
-extern "C" __attribute__((weak)) void QueryCqlView_Show(QueryCqlView *view);
 
 namespace query {
 

@@ -11,6 +11,7 @@
 #include "core/builtins.h"
 #include "core/cql_binding.h"
 #include "core/messages.h"
+#include "core/result_view.h"
 #include "core/table_reader.h"
 #include "drawables/table.h"
 #include "report/report.h"
@@ -19,14 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The CQL result view; absent in builds without it (no current view then).
-extern "C" {
-__attribute__((weak)) void QueryCqlView_AddDrawable(QueryCqlView *view, QueryDrawable *drawable,
-                                                    const char *note, QueryReference *ref);
-__attribute__((weak)) void QueryCqlView_AddLabel(QueryCqlView *view, const char *label, const char *note,
-                                                 QueryReference *ref);
-}
 
 namespace query {
 namespace {

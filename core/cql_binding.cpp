@@ -7,7 +7,9 @@
 
 #include "core/builtins.h"
 #include "core/messages.h"
+#include "core/result_view.h"
 #include "platform/kernel.hpp"
+#include "report/postscript.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,16 +17,12 @@
 #include <string>
 #include <vector>
 
-// Parts that come with later modules: the result view and the node shapes.
-// They are weak so the binding works (without showing views or shapes) before
-// those modules are linked in.
+// The node shapes come with the graph module; they are weak so the binding
+// works (with no shapes) before that module is linked in.
 extern "C" {
-__attribute__((weak)) void QueryCqlView_Reset(QueryCqlView *view, const char *title);
-__attribute__((weak)) void QueryCqlView_Show(QueryCqlView *view);
 __attribute__((weak)) QueryShapes *QueryShapes_Create(int, int, int, int, int, int);
 __attribute__((weak)) QueryShapes *QueryShapes_Copy(QueryShapes *);
 __attribute__((weak)) void QueryShapes_Destroy(QueryShapes *);
-void Query_PSInitFonts(void) __attribute__((weak));
 }
 
 namespace {
@@ -50,9 +48,7 @@ Binding &binding() {
     return b;
 }
 
-void initFonts() {
-    if (Query_PSInitFonts) Query_PSInitFonts();
-}
+void initFonts() { Query_PSInitFonts(); }
 
 const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "SetClipboard"};
 

@@ -8,6 +8,7 @@
 // of the text) stay as they are.
 #include "drawables/text.h"
 
+#include "report/html.h"
 #include "report/ps_string.h"
 #include "report/report.h"
 
@@ -19,8 +20,6 @@
 #include <string>
 #include <vector>
 
-// The HTML writer's escaper; absent in builds without the HTML writer.
-extern "C" __attribute__((weak)) void QueryReport_HtmlString(FILE *f, const char *text);
 
 namespace {
 
@@ -229,7 +228,7 @@ void textPrintPS(QueryDrawable *d, FILE *out) {
 }
 
 int textWriteHTML(QueryDrawable *d, QueryReport *report) {
-    if (!report || !report->pageOut || !QueryReport_HtmlString) return 0;
+    if (!report || !report->pageOut) return 0;
     std::fputs("<UL><P>", report->pageOut);
     QueryReport_HtmlString(report->pageOut, asText(d)->text);
     std::fputs("</P></UL>\n", report->pageOut);

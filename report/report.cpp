@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "platform/cql.h"
 #include "platform/kernel.hpp"
+#include "report/html.h"
 
 #include <cerrno>
 #include <clocale>
@@ -19,8 +20,9 @@
 #include <string>
 #include <vector>
 
+// The MIF and RTF writers plug in when they are linked; until then those
+// formats create nothing.
 extern "C" {
-__attribute__((weak)) QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title);
 __attribute__((weak)) QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
 __attribute__((weak)) QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
 }

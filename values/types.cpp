@@ -107,11 +107,10 @@ int plainWidth(const char *format, bool leftAligned, char conversion) {
     return width;
 }
 
-// What printf("%<printWidth>d", i) gives, cut or padded to `width`.
-const char *integerResult(int32_t i, int printWidth, int width) {
+// `n` characters right-aligned in a field of `printWidth` as printf pads
+// them, then cut or padded to `width`, in the shared result buffer.
+const char *rightAligned(const char *digits, size_t n, int printWidth, int width) {
     std::string &buf = resultBuffer();
-    char digits[16];
-    const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
     const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
     const size_t pad = static_cast<size_t>(printWidth) > n ? static_cast<size_t>(printWidth) - n : 0;
     try {
@@ -122,6 +121,13 @@ const char *integerResult(int32_t i, int printWidth, int width) {
         buf.clear();
     }
     return buf.c_str();
+}
+
+// What printf("%<printWidth>d", i) gives, cut or padded to `width`.
+const char *integerResult(int32_t i, int printWidth, int width) {
+    char digits[16];
+    auto r = std::to_chars(digits, digits + sizeof digits, i);
+    return rightAligned(digits, static_cast<size_t>(r.ptr - digits), printWidth, width);
 }
 
 // True when `format` is exactly "%W.Pf" (W and P up to four digits, W
@@ -158,18 +164,7 @@ const char *fixedResult(double v, int printWidth, int precision, int width) {
     char digits[256];
     auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, precision);
     if (r.ec != std::errc()) return nullptr;
-    std::string &buf = resultBuffer();
-    const size_t n = static_cast<size_t>(r.ptr - digits);
-    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
-    const size_t pad = static_cast<size_t>(printWidth) > n ? static_cast<size_t>(printWidth) - n : 0;
-    try {
-        buf.assign(std::min(pad, w), ' ');
-        if (buf.size() < w) buf.append(digits, std::min(n, w - buf.size()));
-        buf.resize(w, ' ');
-    } catch (const std::bad_alloc &) {
-        buf.clear();
-    }
-    return buf.c_str();
+    return rightAligned(digits, static_cast<size_t>(r.ptr - digits), printWidth, width);
 }
 
 // What printf("%-Ns", text) gives, cut or padded to `width`, for any N: the
