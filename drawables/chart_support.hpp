@@ -6,6 +6,7 @@
 
 #include "drawables/drawable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -79,6 +80,39 @@ struct LabelFont {
 inline LabelFont labelFont(const QueryFontMetrics *fonts) {
     const QueryFontMetrics &f = fonts[QUERY_FONT_LABEL];
     return {f.charWidth < 1 ? 1 : f.charWidth, f.ascent + f.descent, f.ascent, f.descent};
+}
+
+// The right edge of a chart's title (drawn at x = 40 in the title font of
+// `fonts`) plus a margin of 5: a chart is at least this wide, so that pictures
+// cut to the chart's size (EPS pictures, HTML images) show the whole title.
+// Print fonts know the width of every byte, and print shows the title as one
+// line; screen fonts give the width of "W" for every byte, and the screen
+// breaks the title into lines at bytes below 32 and after 256 bytes (the
+// longest line counts).
+inline int titleExtent(const QueryFontMetrics *fonts, const char *title) {
+    constexpr int kLeft = 40, kMargin = 5;
+    const QueryFontMetrics &f = fonts[QUERY_FONT_TITLE];
+    if (!title) return kLeft + kMargin;
+    bool measured = false;
+    for (int w : f.widths) measured = measured || w != 0;
+    long long widest = 0;
+    if (measured) {
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(title); *p; ++p) widest += f.widths[*p];
+        widest = (widest + 999) / 1000;
+    } else {
+        long long line = 0;
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(title);; ++p) {
+            if (*p < 32 || line == 256) {
+                widest = std::max(widest, line);
+                line = 0;
+                if (*p == 0) break;
+                if (*p < 32) continue;
+            }
+            ++line;
+        }
+        widest *= f.charWidth;
+    }
+    return toInt(static_cast<double>(kLeft + kMargin) + static_cast<double>(widest));
 }
 
 // An owned text that may be absent (NULL given to a create function).

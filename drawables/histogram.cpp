@@ -141,7 +141,8 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     }
     rect[0] = 0;
     rect[1] = 0;
-    rect[2] = toInt(h->axisX + static_cast<double>(h->groups.size()) * h->barWidth + 5);
+    rect[2] = std::max(toInt(h->axisX + static_cast<double>(h->groups.size()) * h->barWidth + 5),
+                       query::chart::titleExtent(fonts, cstr(h->title)));
     rect[3] = toInt(static_cast<double>(h->axisBottom) + 7 + labelHeight + 3);
     h->width = rect[2];
     h->height = rect[3];

@@ -138,7 +138,7 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     }
     rect[0] = 0;
     rect[1] = 0;
-    rect[2] = toInt(2.0 * k->centerX + 20);
+    rect[2] = std::max(toInt(2.0 * k->centerX + 20), query::chart::titleExtent(fonts, cstr(k->title)));
     rect[3] = toInt(y + rh);
     k->width = rect[2];
     k->height = rect[3];

@@ -152,7 +152,7 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     }
     rect[0] = 0;
     rect[1] = 0;
-    rect[2] = toInt(2.0 * p->centerX);
+    rect[2] = std::max(toInt(2.0 * p->centerX), query::chart::titleExtent(fonts, cstr(p->title)));
     rect[3] = toInt(static_cast<double>(p->centerY) - down + 20);
     p->width = rect[2];
     p->height = rect[3];

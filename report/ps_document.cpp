@@ -139,7 +139,7 @@ extern "C" int Query_InsertFile(FILE *f, const char *path) {
 
 extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
     std::fprintf(f, "%%!PS-Adobe-3.0 PS-3.0\n");
-    std::fprintf(f, "%%%%Title: %s\n", commentText(Query_PSString(title)).c_str());
+    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
     std::fprintf(f, "%%%%Orientation: %s\n", landscape ? "Landscape" : "Portrait");
     std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
     writeCreatorLines(f);
@@ -215,7 +215,7 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
     std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
     if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
     else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);
-    std::fprintf(f, "%%%%Title: %s\n", commentText(Query_PSString(title)).c_str());
+    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
     std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
     writeCreatorLines(f);
     std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");

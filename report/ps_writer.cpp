@@ -34,6 +34,7 @@ namespace {
 struct PSState {
     std::string fileName;
     std::string paragraphText;
+    bool pageLandscape = false; // the orientation of the items on the current page
 };
 
 // Standard layout: the common part is the record's first field.
@@ -49,8 +50,21 @@ void destroyReport(PSReport *r) {
     delete r;
 }
 
+// Items of the two orientations never share a page: portrait items are
+// stacked down the page and landscape items across it, so they would be
+// drawn over one another. A change of orientation starts a new page.
+void takeOrientation(QueryReport *r, int landscape) {
+    PSState &s = *asPS(r)->state;
+    if (r->pageY > 0 && (landscape != 0) != s.pageLandscape) {
+        Query_PSNewPage(r->out, &r->pageNumber);
+        r->pageY = 0;
+    }
+    s.pageLandscape = landscape != 0;
+}
+
 // Lays out `d` for the room left on the page and prints it piece by piece.
 void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
+    takeOrientation(r, landscape);
     int mode = 1;
     for (;;) {
         int rect[4] = {0, 0, 0, 0};
@@ -141,6 +155,7 @@ void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int sep
             Query_PSNewPage(r->out, &r->pageNumber);
         }
     };
+    takeOrientation(r, landscape);
     freshPage();
     if (QueryGraph_PrintPS)
         QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
