@@ -5,12 +5,15 @@
 #define QUERY_DRAWABLES_CHART_SUPPORT_HPP
 
 #include "drawables/drawable.h"
+#include "drawables/picture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace query::chart {
 
@@ -42,6 +45,40 @@ void guardedDraw(QueryDrawable *d, GraphX_Tree *canvas) {
 template <void (*F)(QueryDrawable *, FILE *)>
 void guardedPrintPS(QueryDrawable *d, FILE *out) {
     guarded([&] { F(d, out); });
+}
+
+// The class entries of a chart kind C that are adapters of its one picture
+// description Describe: draw lays the chart out with the screen fonts, clears
+// the highlight and describes it on the canvas; printPS describes the piece
+// last laid out on the PostScript target.
+template <class C, int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
+          void (*Describe)(C *, const QueryPictureOps *, void *)>
+void drawOnCanvas(QueryDrawable *d, GraphX_Tree *canvas) {
+    C *c = static_cast<C *>(d);
+    int rect[4] = {0, 0, 0, 0};
+    Layout(d, rect, query_view_fonts, 0);
+    c->highlighted = nullptr;
+    Describe(c, &query_picture_canvas_ops, canvas);
+}
+template <class C, void (*Describe)(C *, const QueryPictureOps *, void *)>
+void printPostScript(QueryDrawable *d, FILE *out) {
+    query::picture::PostScript ps(out);
+    if (ps) Describe(static_cast<C *>(d), ps.ops(), ps.context());
+}
+
+// The click rule of drawable.h over a chart's items (owning pointers to item
+// records, in order); without memory for the list only the highlight is
+// cleared.
+template <class C, class Items>
+void clickItems(C *c, const Items &owned, int event, GraphX_Tree *canvas, int x, int y) {
+    try {
+        std::vector<QueryItem *> items;
+        items.reserve(owned.size());
+        for (auto &item : owned) items.push_back(item.get());
+        QueryDrawable_ClickItems(c, event, canvas, x, y, &c->highlighted, items.data(), items.size());
+    } catch (const std::bad_alloc &) {
+        QueryDrawable_ClearHighlight(canvas, &c->highlighted);
+    }
 }
 
 // Truncates toward zero like a C cast, but never leaves the int range: NaN

@@ -149,35 +149,15 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     return 0;
 }
 
-void draw(QueryDrawable *d, GraphX_Tree *canvas) {
-    QueryHisto *h = self(d);
-    int rect[4] = {0, 0, 0, 0};
-    layout(d, rect, query_view_fonts, 0);
-    h->highlighted = nullptr;
-    QueryHisto_Describe(h, &query_picture_canvas_ops, canvas);
-}
-
 void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
-    QueryHisto *h = self(d);
-    try {
-        std::vector<QueryItem *> items;
-        items.reserve(h->groups.size());
-        for (auto &g : h->groups) items.push_back(g.get());
-        QueryDrawable_ClickItems(d, event, canvas, x, y, &h->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
-        QueryDrawable_ClearHighlight(canvas, &h->highlighted);
-    }
-}
-
-void printPS(QueryDrawable *d, FILE *out) {
-    query::picture::PostScript ps(out);
-    if (ps) QueryHisto_Describe(self(d), ps.ops(), ps.context());
+    query::chart::clickItems(self(d), self(d)->groups, event, canvas, x, y);
 }
 
 // The HTML report shows a histogram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// histogram writes nothing there.
+// The MIF and RTF frame forms come with those report writers: each lays the
+// chart out with the print fonts and runs QueryHisto_Describe on its picture
+// target. Until then a histogram writes nothing there.
 int writeMIF(QueryDrawable *, QueryReport *) { return 0; }
 int writeRTF(QueryDrawable *, QueryReport *) { return 0; }
 
@@ -190,9 +170,9 @@ const QueryDrawableClass kHistoClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<draw>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryHisto, layout, QueryHisto_Describe>>,
     click,
-    chart::guardedPrintPS<printPS>,
+    chart::guardedPrintPS<chart::printPostScript<QueryHisto, QueryHisto_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,

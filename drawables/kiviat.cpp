@@ -145,35 +145,15 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     return 0;
 }
 
-void draw(QueryDrawable *d, GraphX_Tree *canvas) {
-    QueryKiviat *k = self(d);
-    int rect[4] = {0, 0, 0, 0};
-    layout(d, rect, query_view_fonts, 0);
-    k->highlighted = nullptr;
-    QueryKiviat_Describe(k, &query_picture_canvas_ops, canvas);
-}
-
 void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
-    QueryKiviat *k = self(d);
-    try {
-        std::vector<QueryItem *> items;
-        items.reserve(k->rows.size());
-        for (auto &row : k->rows) items.push_back(row.get());
-        QueryDrawable_ClickItems(d, event, canvas, x, y, &k->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
-        QueryDrawable_ClearHighlight(canvas, &k->highlighted);
-    }
-}
-
-void printPS(QueryDrawable *d, FILE *out) {
-    query::picture::PostScript ps(out);
-    if (ps) QueryKiviat_Describe(self(d), ps.ops(), ps.context());
+    query::chart::clickItems(self(d), self(d)->rows, event, canvas, x, y);
 }
 
 // The HTML report shows a Kiviat diagram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// Kiviat diagram writes nothing there.
+// The MIF and RTF frame forms come with those report writers: each lays the
+// chart out with the print fonts and runs QueryKiviat_Describe on its picture
+// target. Until then a Kiviat diagram writes nothing there.
 int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
@@ -184,9 +164,9 @@ const QueryDrawableClass kKiviatClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<draw>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, layout, QueryKiviat_Describe>>,
     click,
-    chart::guardedPrintPS<printPS>,
+    chart::guardedPrintPS<chart::printPostScript<QueryKiviat, QueryKiviat_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,

@@ -159,35 +159,15 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     return 0;
 }
 
-void draw(QueryDrawable *d, GraphX_Tree *canvas) {
-    QueryPie *p = self(d);
-    int rect[4] = {0, 0, 0, 0};
-    layout(d, rect, query_view_fonts, 0);
-    p->highlighted = nullptr;
-    QueryPie_Describe(p, &query_picture_canvas_ops, canvas);
-}
-
 void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
-    QueryPie *p = self(d);
-    try {
-        std::vector<QueryItem *> items;
-        items.reserve(p->slices.size());
-        for (auto &s : p->slices) items.push_back(s.get());
-        QueryDrawable_ClickItems(d, event, canvas, x, y, &p->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
-        QueryDrawable_ClearHighlight(canvas, &p->highlighted);
-    }
-}
-
-void printPS(QueryDrawable *d, FILE *out) {
-    query::picture::PostScript ps(out);
-    if (ps) QueryPie_Describe(self(d), ps.ops(), ps.context());
+    query::chart::clickItems(self(d), self(d)->slices, event, canvas, x, y);
 }
 
 // The HTML report shows a pie chart as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// pie chart writes nothing there.
+// The MIF and RTF frame forms come with those report writers: each lays the
+// chart out with the print fonts and runs QueryPie_Describe on its picture
+// target. Until then a pie chart writes nothing there.
 int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
@@ -198,9 +178,9 @@ const QueryDrawableClass kPieClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<draw>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryPie, layout, QueryPie_Describe>>,
     click,
-    chart::guardedPrintPS<printPS>,
+    chart::guardedPrintPS<chart::printPostScript<QueryPie, QueryPie_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,
