@@ -208,7 +208,20 @@ extern const QueryPictureOps query_picture_canvas_ops;
  * escaped by Query_PSString; numbers with '.' as long as the numeric locale
  * is "C" (reports see to that). The bytes are collected and written to the
  * stream in large blocks: they reach it at the latest when the context is
- * destroyed. */
+ * destroyed. The forms, one line each ("%f": a grey level of the series, see
+ * above):
+ *   title        (text) x y Title
+ *   label, text  (text) x' y' Label            (x', y': the aligned start and baseline)
+ *   button       () x+1 y+1 w-2 h-2 Button, then (line) x+5 baseline Label per line;
+ *                with charsPerLine 0: (text) x+1 y+1 w-2 h-2 Button
+ *   polyline     x1 y1 ... xn yn n-1 Lines; a series line:
+ *                gs %f setgray 2 setlinewidth xn yn ... x1 y1 n-1 Lines gr
+ *   rectangle    the closed outline as Lines (5 points, 4 segments)
+ *   fillRectangle  %f x y w h FRect; outlined: %f x y w h FBRect
+ *   arc          cx cy w/2 h/2 start/64 extent/64 Arc
+ *   fillArc      %f cx cy w/2 h/2 start/64.0 (start+extent)/64.0 FArc (angles "%f");
+ *                outlined: %f cx cy w/2 h/2 start/64 extent/64 FBArc
+ *   save, restore  gs, gr;  frameStart, frameEnd: nothing */
 typedef struct QueryPicturePS QueryPicturePS;
 extern const QueryPictureOps query_picture_ps_ops;
 
