@@ -1,0 +1,230 @@
+// ps_document.cpp - PostScript documents and EPS pictures: their DSC
+// headers, the prolog files, pages, and the placement of each item on a page
+// (see postscript.h).
+#include "report/postscript.h"
+
+#include "core/messages.h"
+#include "platform/kernel.h"
+#include "report/ps_document.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+using query::ps::commentText;
+using query::ps::kGap;
+
+namespace {
+
+constexpr size_t kCommentText = 200; // keeps DSC comment lines within 255 characters
+
+const char *const kDocumentProlog = "data\\query\\pslib\\ps_start.ps";
+const char *const kPageProlog = "data\\query\\pslib\\ps_start_page.ps";
+const char *const kEpsProlog = "data\\query\\pslib\\eps_start.ps";
+// A number with six decimals and '.' whatever the locale (as "%f" in "C").
+std::string fixed6(double v) {
+    char buffer[64];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
+    return std::string(buffer, r.ptr);
+}
+
+std::string creationDate() {
+    std::time_t now = std::time(nullptr);
+    char buffer[64];
+    std::string s = ctime_r(&now, buffer) ? buffer : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+void writeCreatorLines(FILE *f) {
+    std::fprintf(f, "%%%%Creator: Marivelo2 Query\n");
+    if (const char *user = std::getenv("USER")) std::fprintf(f, "%%%%For: %s\n", commentText(user).c_str());
+}
+
+// Copies an installation prolog file. A missing one is reported once per
+// process: the document would lack its procedure definitions.
+void insertProlog(FILE *f, const char *relative) {
+    char *full = Fast_GetInstalSubDir(relative);
+    std::string path = full ? full : relative;
+    std::free(full);
+    if (Query_InsertFile(f, path.c_str()) == 0) return;
+    static std::set<std::string> reported;
+    if (reported.insert(path).second)
+        Query_CQLError(1, query::message("query:FileRead", {"prolog", path}).c_str());
+}
+
+// The page prolog is copied onto every page, and a long table has thousands
+// of pages: its bytes are read once when a document starts and reused for
+// the pages that follow. Without them (no document started yet, or the file
+// could not be read then) each page reads the file as before.
+struct PageProlog {
+    bool loaded = false;
+    std::string bytes;
+};
+
+PageProlog &pageProlog() {
+    static PageProlog prolog;
+    return prolog;
+}
+
+void loadPageProlog() {
+    PageProlog &p = pageProlog();
+    p.loaded = false;
+    p.bytes.clear();
+    char *full = Fast_GetInstalSubDir(kPageProlog);
+    std::string path = full ? full : kPageProlog;
+    std::free(full);
+    std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!in) return;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) p.bytes.append(chunk, n);
+    if (std::ferror(in.get())) {
+        p.bytes.clear();
+        return;
+    }
+    p.loaded = true;
+}
+
+void insertPageProlog(FILE *f) {
+    const PageProlog &p = pageProlog();
+    if (!p.loaded) {
+        insertProlog(f, kPageProlog);
+        return;
+    }
+    if (!p.bytes.empty()) std::fwrite(p.bytes.data(), 1, p.bytes.size(), f);
+}
+
+void writeFontLines(FILE *f) {
+    Query_PSInitFonts(); // a picture written before any report still gets real sizes
+    std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", query_print_fonts[0].size,
+                 query_print_fonts[1].size, query_print_fonts[2].size);
+}
+
+} // namespace
+
+namespace query::ps {
+
+// A text for a DSC comment line: control bytes become blanks, and it is cut.
+std::string commentText(const char *text) {
+    std::string s = text ? text : "";
+    if (s.size() > kCommentText) s.resize(kCommentText);
+    for (char &c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    return s;
+}
+
+} // namespace query::ps
+
+extern "C" int Query_InsertFile(FILE *f, const char *path) {
+    if (!path) return 1;
+    std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path, "rb"), std::fclose);
+    if (!in) return 1;
+    if (std::fseek(in.get(), 0, SEEK_END) != 0) return 1;
+    long size = std::ftell(in.get());
+    if (size < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return 1;
+    std::vector<char> bytes(static_cast<size_t>(size));
+    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) return 1;
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    return 0;
+}
+
+extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
+    std::fprintf(f, "%%!PS-Adobe-3.0 PS-3.0\n");
+    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
+    std::fprintf(f, "%%%%Orientation: %s\n", landscape ? "Landscape" : "Portrait");
+    std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
+    writeCreatorLines(f);
+    std::fprintf(f, "%%%%Pages: (atend)\n");
+    std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
+    if (landscape) std::fprintf(f, "/landscape true def\n/pagewidth %d def\n/pageheight %d def\n", 700, 500);
+    else std::fprintf(f, "/landscape false def\n/pagewidth %d def\n/pageheight %d def\n", 500, 700);
+    insertProlog(f, kDocumentProlog);
+    writeFontLines(f);
+    std::fprintf(f, "%%%%EndProlog\n");
+    try {
+        loadPageProlog();
+    } catch (const std::bad_alloc &) {
+        pageProlog() = PageProlog{}; // pages read the file themselves
+    }
+}
+
+extern "C" void Query_PSNewPage(FILE *f, int *pageNumber) {
+    if (*pageNumber != 0) std::fprintf(f, "showpage\n");
+    int n = ++*pageNumber;
+    std::fprintf(f, "%%%%Page: %d %d\n/pagenum (%d) def\n", n, n, n);
+    insertPageProlog(f);
+}
+
+extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4],
+                                  int *pageNumber, int *pageY) {
+    const float W = static_cast<float>(rect[0] + rect[2]);
+    const float H = static_cast<float>(rect[1] + rect[3]);
+    const float PW = landscape ? 700.0f : 500.0f;
+    const float PH = landscape ? 500.0f : 700.0f;
+    float sx = 1.0f, sy = 1.0f;
+    if (W > PW) sx = PW / W;
+    float R = PH;
+    if (*pageY > 0) {
+        R = PH - kGap - static_cast<float>(*pageY);
+        float k = (H > 0 && R < H) ? R / H : 1.0f;
+        float reference = separateScale == 0 ? sx : 1.0f;
+        if (H <= 0 || k < reference) {
+            R = PH;
+            *pageY = 0;
+            Query_PSNewPage(f, pageNumber);
+        } else {
+            *pageY += kGap;
+        }
+    }
+    if (R < H) sy = R / H;
+    if (separateScale == 0) sx = sy = std::min(sx, sy);
+    int used = std::max(0, static_cast<int>(H * sy));
+    std::fprintf(f, "save\n");
+    if (landscape) std::fprintf(f, "%d %d translate 90 rotate\n", *pageY + 50, 50);
+    else std::fprintf(f, "%d %d translate\n", 50, 750 - *pageY);
+    std::fprintf(f, "%s -%s scale\n", fixed6(sx).c_str(), fixed6(sy).c_str());
+    *pageY += used;
+}
+
+extern "C" void Query_StopPSItem(FILE *f, int endPage) {
+    std::fprintf(f, "restore\n");
+    if (endPage) std::fprintf(f, "showpage\n");
+}
+
+extern "C" void Query_EndPS(FILE *f, int pageCount) {
+    std::fprintf(f, "showpage\n%%%%Trailer\n%%%%Pages: %d\nStop\n%%%%EOF\n", pageCount);
+}
+
+extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale,
+                               const int rect[4]) {
+    const float P = static_cast<float>(landscape ? rect[1] + rect[3] : rect[0] + rect[2]);
+    const float Q = static_cast<float>(landscape ? rect[0] + rect[2] : rect[1] + rect[3]);
+    float s1 = P > 500 ? 500.0f / P : 1.0f;
+    float s2 = Q > 700 ? 700.0f / Q : 1.0f;
+    if (separateScale == 0) s1 = s2 = std::min(s1, s2);
+    int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
+    std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
+    if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
+    else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);
+    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
+    std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
+    writeCreatorLines(f);
+    std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
+    insertProlog(f, kEpsProlog);
+    writeFontLines(f);
+    std::fprintf(f, "%%%%EndProlog\n");
+    if (landscape)
+        std::fprintf(f, "%d %d translate 90 rotate\n%s -%s scale\n", 50, 50, fixed6(s2).c_str(), fixed6(s1).c_str());
+    else
+        std::fprintf(f, "%d %d translate\n%s -%s scale\n", 50, 750, fixed6(s1).c_str(), fixed6(s2).c_str());
+}
+
