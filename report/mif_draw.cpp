@@ -36,7 +36,15 @@ template <class F> void guarded(F &&f) noexcept {
 // What a byte becomes inside a MIF string. Tab and line end are handled by
 // the callers (they leave the string); a NUL ends the text.
 struct Escapes {
-    std::string text[256];
+    struct Entry {
+        char bytes[8];
+        unsigned char size;
+    } text[256];
+    void set(int c, const char *s) {
+        const size_t n = std::strlen(s);
+        std::memcpy(text[c].bytes, s, n);
+        text[c].size = static_cast<unsigned char>(n);
+    }
     Escapes() {
         // Latin-1 letters and signs by their code in the MIF character set,
         // byte 160 + i at i (0: the set lacks the character; spelled out
@@ -49,38 +57,41 @@ struct Escapes {
             0x88, 0x87, 0x89, 0x8b, 0x8a, 0x8c, 0xbe, 0x8d, 0x8f, 0x8e, 0x90, 0x91, 0x93, 0x92, 0x94, 0x95,
                0, 0x96, 0x98, 0x97, 0x99, 0x9b, 0x9a, 0xd6, 0xbf, 0x9d, 0x9c, 0x9e, 0x9f,    0,    0, 0xd8,
         };
-        for (int c = 0; c < 256; ++c) text[c] = std::string(1, static_cast<char>(c));
-        for (int c = 0; c < 32; ++c) text[c] = " "; // control bytes: blanks
-        text[127] = " ";
-        for (int c = 128; c < 160; ++c) text[c] = " ";
+        for (int c = 0; c < 256; ++c) {
+            text[c].bytes[0] = static_cast<char>(c);
+            text[c].size = 1;
+        }
+        for (int c = 0; c < 32; ++c) set(c, " "); // control bytes: blanks
+        set(127, " ");
+        for (int c = 128; c < 160; ++c) set(c, " ");
         for (int i = 0; i < 96; ++i) {
             if (!codes[i]) continue;
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x ", codes[i]);
-            text[160 + i] = hex;
+            set(160 + i, hex);
         }
         // Characters the MIF character set lacks, in plain ASCII.
-        text[166] = "|";
-        text[173] = ""; // soft hyphen
-        text[178] = "2";
-        text[179] = "3";
-        text[185] = "1";
-        text[188] = "1/4";
-        text[189] = "1/2";
-        text[190] = "3/4";
-        text[208] = "D";
-        text[215] = "x";
-        text[221] = "Y";
-        text[222] = "Th";
-        text[240] = "d";
-        text[253] = "y";
-        text[254] = "th";
+        set(166, "|");
+        set(173, ""); // soft hyphen
+        set(178, "2");
+        set(179, "3");
+        set(185, "1");
+        set(188, "1/4");
+        set(189, "1/2");
+        set(190, "3/4");
+        set(208, "D");
+        set(215, "x");
+        set(221, "Y");
+        set(222, "Th");
+        set(240, "d");
+        set(253, "y");
+        set(254, "th");
         // MIF's own characters.
-        text['<'] = "\\<";
-        text['>'] = "\\>";
-        text['\\'] = "\\\\";
-        text['`'] = "\\xd4 ";
-        text['\''] = "\\xd5 ";
+        set('<', "\\<");
+        set('>', "\\>");
+        set('\\', "\\\\");
+        set('`', "\\xd4 ");
+        set('\'', "\\xd5 ");
     }
 };
 
@@ -97,7 +108,7 @@ void appendEscaped(std::string &out, const char *text, size_t n, std::string_vie
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\t') out += tab;
         else if (c == '\n') out += lineEnd;
-        else out += e.text[c];
+        else out.append(e.text[c].bytes, e.text[c].size);
     }
 }
 
