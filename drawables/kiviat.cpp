@@ -3,6 +3,7 @@
 // swatches with label buttons below the diagram (see kiviat.h).
 #include "drawables/kiviat.h"
 
+#include "report/picture_mif.h"
 #include "drawables/picture.h"
 
 #include <algorithm>
@@ -172,9 +173,9 @@ void printPS(QueryDrawable *d, FILE *out) {
 
 // The HTML report shows a Kiviat diagram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// Kiviat diagram writes nothing there.
-int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
+// MIF: the picture in an anchored frame. The RTF frame form comes with that
+// writer; until then a Kiviat diagram writes nothing there.
+int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryKiviat_Describe, 1); }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
 namespace chart = query::chart;

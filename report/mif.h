@@ -143,6 +143,9 @@ namespace query::mif {
 // `text` (n bytes, stopping at a NUL), where tabs and line ends are blanks:
 // for texts that must stay one string (tags, marker texts, text lines).
 std::string inlineText(const char *text, size_t n = static_cast<size_t>(-1));
+// The title line of a picture in the title font, its baseline at (x, baseline)
+// units (QueryReport_MifTitle puts it at 40, title font size + 20).
+void titleLine(QueryMifBuffer *b, const char *text, int x, int baseline);
 // Sets the current drawing scale and the group of the objects drawn.
 void setFrame(float scale, int groupId);
 // The bytes held by a buffer, in order.

@@ -145,6 +145,19 @@ void setFrame(float scale, int groupId) {
     g_group = groupId;
 }
 
+void titleLine(QueryMifBuffer *b, const char *text, int x, int baseline) {
+    guarded([&] {
+        append(b, " <TextLine \n");
+        appendf(b, "  <GroupID %d>\n", g_group);
+        appendf(b, "  <TLOrigin %.1f pt %.1f pt > \n", pt(x), pt(baseline));
+        appendf(b, "  <Font <FTag `Graphics'> <FSize %d pt>> \n", fontSize(QUERY_FONT_TITLE));
+        append(b, " <String `");
+        append(b, query::mif::inlineText(text ? text : ""));
+        append(b, "'>\n");
+        append(b, " >\n");
+    });
+}
+
 std::string inlineText(const char *text, size_t n) {
     std::string out;
     if (text) appendEscaped(out, text, n, " ", " ");
@@ -178,16 +191,7 @@ void QueryReport_MifPen(QueryMifBuffer *b, int width, int pen) {
 }
 
 void QueryReport_MifTitle(QueryMifBuffer *b, const char *text) {
-    guarded([&] {
-        append(b, " <TextLine \n");
-        appendf(b, "  <GroupID %d>\n", g_group);
-        appendf(b, "  <TLOrigin %.1f pt %.1f pt > \n", pt(40), pt(query_print_fonts[QUERY_FONT_TITLE].size + 20));
-        appendf(b, "  <Font <FTag `Graphics'> <FSize %d pt>> \n", fontSize(QUERY_FONT_TITLE));
-        append(b, " <String `");
-        append(b, query::mif::inlineText(text ? text : ""));
-        append(b, "'>\n");
-        append(b, " >\n");
-    });
+    query::mif::titleLine(b, text, 40, query_print_fonts[QUERY_FONT_TITLE].size + 20);
 }
 
 void QueryReport_MifLine(QueryMifBuffer *b, int x1, int y1, int x2, int y2) {

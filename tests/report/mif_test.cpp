@@ -5,6 +5,9 @@
 #include "report/report.h"
 
 #include "core/messages.h"
+#include "drawables/histogram.h"
+#include "drawables/kiviat.h"
+#include "drawables/pie.h"
 #include "drawables/table.h"
 #include "drawables/text.h"
 #include "support/mif_reader.h"
@@ -415,6 +418,68 @@ TEST(MifFrame, DrawablesAreLaidOutAndGiveUniqueIdsThroughTheReport) {
     EXPECT_EQ(d.all("Group").size(), 2u);
 }
 
+// ---- Charts ------------------------------------------------------------------------------
+
+// The charts' one description drawn in MIF frames: every object inside its
+// frame, the frame no wider than 504 points, the caption the chart's title.
+TEST(MifCharts, HistogramPieAndKiviatAreFramesOfTheirPictures) {
+    TempDir dir;
+    const int h = QueryReport_Create("mif", (dir / "rep").c_str(), nullptr);
+    QueryHisto *histo = QueryHisto_Create("Sizes <h>", 2, nullptr, 40, "loc", 20, "6", 0, 300, 50);
+    QueryHisto *wide = QueryHisto_Create("Wide", 1, nullptr, 40, "n", 20, "4", 0, 10, 5);
+    const float v[][2] = {{120, 30}, {400, 5}, {-3, 2147483648.0f}};
+    const char *labels[] = {"alpha", "beta`s", "gamma\n"};
+    for (int i = 0; i < 3; ++i) QueryHisto_AddRow(histo, labels[i], v[i], nullptr);
+    const float one = 3;
+    for (int i = 0; i < 40; ++i) QueryHisto_AddRow(wide, "w", &one, nullptr); // 40 x 40 units: wider than 504 points
+    QueryPie *pie = QueryPie_Create("Share", 220, 160, "10");
+    QueryPie_AddRow(pie, "a", 1, nullptr);
+    QueryPie_AddRow(pie, "b>", 1, nullptr);
+    QueryPie_AddRow(pie, "c", 2, nullptr);
+    const char *axes[] = {"loc", "complexity", "coverage"};
+    const float levels[] = {0, 150, 300, 0, 15, 30, 0, 0.5f, 1};
+    QueryKiviat *kiviat = QueryKiviat_Create("Shape", 3, 3, axes, levels, 260, 260, "12");
+    const float row[] = {200, 10, 0.75f};
+    QueryKiviat_AddRow(kiviat, "f", row, nullptr);
+    QueryKiviat_AddRow(kiviat, nullptr, row, nullptr);
+    QueryReport_Drawable(h, histo, 0, 0);
+    QueryReport_Drawable(h, wide, 0, 0);
+    QueryReport_Drawable(h, pie, 0, 0);
+    QueryReport_Drawable(h, kiviat, 0, 0);
+    QueryReport_End(h);
+    QueryHisto_Destroy(histo);
+    QueryHisto_Destroy(wide);
+    QueryPie_Destroy(pie);
+    QueryKiviat_Destroy(kiviat);
+
+    const mifreader::Document d = readBack(dir / "rep.mif");
+    const auto frames = d.all("Frame");
+    ASSERT_EQ(frames.size(), 4u);
+    for (const auto *f : frames) {
+        const auto r = mifreader::numbers(*f->child("ShapeRect"), 4, true);
+        EXPECT_LE(r[2], 504.0);
+        EXPECT_GT(r[3], 0.0);
+    }
+    EXPECT_DOUBLE_EQ(mifreader::numbers(*frames[1]->child("ShapeRect"), 4, true)[2], 504.0);
+    const auto paras = paragraphs(d);
+    ASSERT_EQ(paras.size(), 8u);
+    EXPECT_EQ(mifreader::text(*paras[1]), "Sizes <h>");
+    EXPECT_EQ(mifreader::text(*paras[7]), "Shape");
+    // Bars, slices and rings, and the texts of the pictures.
+    size_t rects = 0, arcs = 0, ellipses = 0;
+    for (const auto &o : frames[0]->children) rects += o.name == "Rectangle";
+    for (const auto &o : frames[2]->children) arcs += o.name == "Arc";
+    for (const auto &o : frames[3]->children) ellipses += o.name == "Ellipse";
+    EXPECT_EQ(rects, 3u /* buttons */ + 5u /* bars: 400 clipped, -3 a stub, no bar for undefined */);
+    EXPECT_EQ(arcs, 3u);
+    EXPECT_EQ(ellipses, 2u);
+    std::string texts;
+    for (const auto *t : d.all("TextLine")) texts += mifreader::text(*t) + "|";
+    EXPECT_NE(texts.find("|a\xd4" "s|"), std::string::npos) << texts; // the label in lines of 3
+    EXPECT_NE(texts.find("Sizes <h>|"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("b>"), std::string::npos) << texts;
+}
+
 // ---- Tables ----------------------------------------------------------------------------
 
 TEST(MifTable, ColumnsCellsAndWidths) {
@@ -511,6 +576,7 @@ TEST(MifReport, ExampleReportReadsBack) {
     const mifreader::Document d = readBack(dir / "out/metrics.mif");
     EXPECT_EQ(d.all("Tbl").size(), 2u);
     EXPECT_GT(d.all("Row").size(), 100u);
+    EXPECT_EQ(d.all("Frame").size(), 3u); // histogram, pie chart and Kiviat diagram
 }
 
 // The reader itself rejects what it must.
