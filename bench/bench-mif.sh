@@ -1,7 +1,8 @@
 #!/bin/sh
 # Benchmark (not a test): MIF reports against PostScript reports of the same
 # content, written by the cql program (release build):
-#   - a 65520-row, 5-column table (TableReport);
+#   - a 65520-row, 5-column table (TableReport), and one of half as many rows
+#     to show how the peak grows;
 #   - the example report examples/metrics.cql.
 # For each: the best wall time of three runs, the peak resident size of the
 # cql process and the size of the file written. A run that only loads the
@@ -20,19 +21,20 @@ CQL=$(cd "$BUILD" && pwd)/cql
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 
-/usr/bin/python3 - "$T/rows.tsv" <<'PY'
+/usr/bin/python3 - "$T" <<'PY'
 import sys
 names = ["operator<", "vector<int>::push_back", "a&b", "std::map<K, V>::find", "\"quoted\"", "plain_name"]
-with open(sys.argv[1], "w") as f:
-    f.write("name\tmodule\tloc:integer\tcomplexity:integer\tcoverage:number\n")
-    for i in range(65520):
-        f.write("%s_%d\tsrc/module_%d.cpp\t%d\t%d\t%.2f\n" % (names[i % 6], i, i % 97, i % 500, i % 37, (i % 100) / 100.0))
+for n in (32760, 65520):
+    with open("%s/rows%d.tsv" % (sys.argv[1], n), "w") as f:
+        f.write("name\tmodule\tloc:integer\tcomplexity:integer\tcoverage:number\n")
+        for i in range(n):
+            f.write("%s_%d\tsrc/module_%d.cpp\t%d\t%d\t%.2f\n" % (names[i % 6], i, i % 97, i % 500, i % 37, (i % 100) / 100.0))
 PY
 cat >"$T/load.cql" <<'CQL'
-let t = load(QueryDataFile("rows.tsv"), "rows");
+let t = load(QueryDataFile(param("rows")), "rows");
 CQL
 cat >"$T/table.cql" <<'CQL'
-let t = load(QueryDataFile("rows.tsv"), "rows");
+let t = load(QueryDataFile(param("rows")), "rows");
 let r = ReportCreate("Rows", param("out"), param("format"));
 TableReport(r, t, "All rows", ["name", "module", "loc", "complexity", "coverage"], ["30", "20", "8", "8", "8.2"], 0);
 ReportEnd(r);
@@ -66,10 +68,19 @@ def row(name, args, cwd, out):
     return t, kb, size
 
 data = ["--data-dir", tmp]
-row("65520 rows: load only", [cql] + data + [tmp + "/load.cql"], tmp, None)
-for fmt in ("ps", "mif"):
-    row("65520 rows: TableReport %s" % fmt,
-        [cql] + data + [tmp + "/table.cql", "out=" + tmp + "/rows", "format=" + fmt], tmp, tmp + "/rows." + fmt)
+peaks = {}
+for n in (32760, 65520):
+    rows = "rows=rows%d.tsv" % n
+    row("%d rows: load only" % n, [cql] + data + [tmp + "/load.cql", rows], tmp, None)
+    for fmt in ("ps", "mif"):
+        peaks[n, fmt] = row("%d rows: TableReport %s" % (n, fmt),
+                            [cql] + data + [tmp + "/table.cql", rows, "out=" + tmp + "/rows", "format=" + fmt],
+                            tmp, tmp + "/rows." + fmt)
+# Linear growth: doubling the rows adds about the added output to the peak.
+_, small, small_out = peaks[32760, "mif"]
+_, big, big_out = peaks[65520, "mif"]
+print("MIF peak growth 32760 -> 65520 rows: %.1f MB for %.1f MB more output" %
+      ((big - small) / 1024.0, big_out - small_out))
 ex = tmp + "/example"
 for fmt in ("ps", "mif"):
     row("example report %s" % fmt,
