@@ -7,6 +7,7 @@
 // (2n + 2)-ths of the group wide, one (2n + 2)-th stays free at each side.
 #include "drawables/histogram.h"
 
+#include "report/picture_mif.h"
 #include "drawables/picture.h"
 
 #include <algorithm>
@@ -155,10 +156,9 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 
 // The HTML report shows a histogram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers: each lays the
-// chart out with the print fonts and runs QueryHisto_Describe on its picture
-// target. Until then a histogram writes nothing there.
-int writeMIF(QueryDrawable *, QueryReport *) { return 0; }
+// MIF: the picture in an anchored frame. The RTF frame form comes with that
+// writer; until then a histogram writes nothing there.
+int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryHisto_Describe, 0); }
 int writeRTF(QueryDrawable *, QueryReport *) { return 0; }
 
 // Every operation is reached from C through the class table: none may let an

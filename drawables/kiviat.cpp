@@ -3,6 +3,7 @@
 // swatches with label buttons below the diagram (see kiviat.h).
 #include "drawables/kiviat.h"
 
+#include "report/picture_mif.h"
 #include "drawables/picture.h"
 
 #include <algorithm>
@@ -151,10 +152,9 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 
 // The HTML report shows a Kiviat diagram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers: each lays the
-// chart out with the print fonts and runs QueryKiviat_Describe on its picture
-// target. Until then a Kiviat diagram writes nothing there.
-int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
+// MIF: the picture in an anchored frame. The RTF frame form comes with that
+// writer; until then a Kiviat diagram writes nothing there.
+int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryKiviat_Describe, 1); }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
 namespace chart = query::chart;

@@ -10,6 +10,7 @@
 // overlapping. The canvas then grows to hold the highest and lowest button.
 #include "drawables/pie.h"
 
+#include "report/picture_mif.h"
 #include "drawables/picture.h"
 
 #include <algorithm>
@@ -165,10 +166,9 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 
 // The HTML report shows a pie chart as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers: each lays the
-// chart out with the print fonts and runs QueryPie_Describe on its picture
-// target. Until then a pie chart writes nothing there.
-int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
+// MIF: the picture in an anchored frame. The RTF frame form comes with that
+// writer; until then a pie chart writes nothing there.
+int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryPie_Describe, 1); }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
 namespace chart = query::chart;

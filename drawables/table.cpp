@@ -10,6 +10,7 @@
 #include "drawables/table.h"
 
 #include "report/html.h"
+#include "report/mif.h"
 #include "drawables/picture.h"
 #include "report/report.h"
 
@@ -463,7 +464,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
 }
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
-int tableWriteMIF(QueryDrawable *, QueryReport *) { return 0; }
+int tableWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteMIF(d, report); }
 int tableWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
 
 const QueryDrawableClass kTableClass = {
@@ -512,6 +513,25 @@ int QueryTable_RowCount(QueryDrawable *table) {
 void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount) {
     if (firstRow) *firstRow = table ? asTable(table)->firstRow : 0;
     if (rowCount) *rowCount = table ? asTable(table)->rowCount : 0;
+}
+
+int QueryTable_ColumnCount(QueryDrawable *table) { return table ? asTable(table)->columnCount : 0; }
+
+const char *QueryTable_ColumnName(QueryDrawable *table, int column) {
+    return table && column >= 0 && column < asTable(table)->columnCount ? asTable(table)->names[column] : "";
+}
+
+int QueryTable_ColumnWidth(QueryDrawable *table, int column) {
+    return table && column >= 0 && column < asTable(table)->columnCount ? columnWidth(asTable(table), column) : 1;
+}
+
+const char *QueryTable_CellText(QueryDrawable *table, int row, int column) {
+    QueryTable *t = asTable(table);
+    if (!t || column < 0 || column >= t->columnCount || row < 0 || static_cast<size_t>(row) >= rowTotal(t))
+        return "";
+    const RowStore &store = *t->store;
+    return t->types[column]->format(store.cell(store.row(static_cast<size_t>(row)), static_cast<size_t>(column)),
+                                    t->formats[column]);
 }
 
 } // extern "C"
