@@ -64,13 +64,24 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
                ScanError &error,
                const std::function<bool(size_t, const std::string &, ScanError &)> &onReference) {
     const size_t n = text.size();
-    // Handles a '%' at `pos` inside a word: a reference or "%%" is copied as
-    // written (Command mode). Returns 1 when it took the characters, 0 when
-    // the '%' is an ordinary one, -1 on an error.
-    auto percent = [&](std::string &w) -> int {
-        if (mode == WordMode::Plain || pos + 1 >= n) return 0;
-        char next = text[pos + 1];
-        if (next == '{') {
+    // The word being built. In Command mode a word is expanded later, so a
+    // '%' that is an ordinary character must not join what follows it into a
+    // reference or a "%%": when a '{' or '%' comes next it is written "%%".
+    std::string w;
+    bool lone = false; // w ends with an ordinary '%'
+    auto put = [&](std::string_view piece) {
+        if (piece.empty()) return;
+        if (lone && (piece[0] == '{' || piece[0] == '%')) w += '%';
+        lone = false;
+        w.append(piece);
+    };
+    auto putChar = [&](char c) { put(std::string_view(&c, 1)); };
+    // Handles a '%' at `pos`: a reference or "%%" is copied as written
+    // (Command mode). Returns 1 when it took the characters, 0 when the '%' is
+    // an ordinary one (taken too), -1 on an error.
+    auto percent = [&]() -> int {
+        char next = pos + 1 < n ? text[pos + 1] : '\0';
+        if (mode != WordMode::Plain && next == '{') {
             if (mode == WordMode::Reference) {
                 fail(error, pos, "a variable reference cannot hold another one");
                 return -1;
@@ -80,37 +91,37 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
             size_t end = 0;
             if (!scanReference(text, pos, name, refWords, end, error)) return -1;
             if (onReference && !onReference(pos, name, error)) return -1;
-            w.append(text.substr(pos, end - pos));
+            put(text.substr(pos, end - pos));
             pos = end;
             return 1;
         }
-        if (next == '%' && mode == WordMode::Command) {
-            w.append("%%");
+        if (mode == WordMode::Command && next == '%') {
+            put("%%");
             pos += 2;
             return 1;
         }
+        putChar('%');
+        ++pos;
+        lone = mode == WordMode::Command;
         return 0;
     };
     for (;;) {
         while (pos < n && isBlank(text[pos])) ++pos;
         if (pos >= n) break;
         if (mode == WordMode::Reference && text[pos] == '}') break;
-        std::string w;
+        w.clear();
+        lone = false;
         while (pos < n) {
             char c = text[pos];
             if (isBlank(c) || (mode == WordMode::Reference && c == '}')) break;
             if (c == '%') {
-                int r = percent(w);
-                if (r < 0) return false;
-                if (r > 0) continue;
-                w += c;
-                ++pos;
+                if (percent() < 0) return false;
             } else if (c == '\\') {
                 if (pos + 1 < n) {
-                    w += text[pos + 1];
+                    putChar(text[pos + 1]);
                     pos += 2;
                 } else {
-                    w += c;
+                    putChar(c);
                     ++pos;
                 }
             } else if (c == '\'' || c == '"') {
@@ -124,26 +135,25 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
                         break;
                     }
                     if (q == '%') {
-                        int r = percent(w);
-                        if (r < 0) return false;
-                        if (r > 0) continue;
+                        if (percent() < 0) return false;
+                        continue;
                     }
                     if (c == '"' && q == '\\' && pos + 1 < n && (text[pos + 1] == '"' || text[pos + 1] == '\\')) {
-                        w += text[pos + 1];
+                        putChar(text[pos + 1]);
                         pos += 2;
                         continue;
                     }
-                    w += q;
+                    putChar(q);
                     ++pos;
                 }
                 if (!closed)
                     return fail(error, open, std::string("quote ") + c + " is not closed");
             } else {
-                w += c;
+                putChar(c);
                 ++pos;
             }
         }
-        words.push_back(std::move(w));
+        words.push_back(w);
     }
     return true;
 }

@@ -150,6 +150,8 @@ TEST(ActionWords, SplitsHonouringQuotesEscapesAndReferences) {
         {"pre%{join \"a }\" b}post %{name}", {"pre%{join \"a }\" b}post", "%{name}"}},
         {"\"in %{join 'x\"y'} quotes\"", {"in %{join 'x\"y'} quotes"}},
         {"100%% 50%", {"100%%", "50%"}},
+        // Quotes never join an ordinary % to what follows into a reference.
+        {"a%'{name}' '%'%{name} \"%\"% %\\%", {"a%%{name}", "%%%{name}", "%%%", "%%%"}},
         {"FILE q.cql limit=10 name=x", {"FILE", "q.cql", "limit=10", "name=x"}},
         {"\"open", {"(error) column 1: quote \" is not closed"}},
         {"a 'b", {"(error) column 3: quote ' is not closed"}},
@@ -231,6 +233,13 @@ TEST(ActionExpand, ReplacesReferencesOnceAndFailsOnBadOnes) {
     EXPECT_EQ(take(Action_ToolContextDecodeVariables(t.tool, t.ctx, "x %{missing} y")), "(null)");
     EXPECT_STREQ(Action_LastError(), "column 3: unknown variable \"missing\"");
     EXPECT_EQ(take(Action_ShellQuote("it's")), "'it'\\''s'");
+    // Words keep what a later expansion needs to give the text as written.
+    Action_StringList *w = Action_CommandStringListParse("a%'{name}' '%'%{name} 50%");
+    ASSERT_NE(w, nullptr);
+    std::string expanded;
+    for (int i = 0; i < w->count; ++i) expanded += take(Action_ToolContextDecodeVariables(t.tool, t.ctx, w->words[i])) + " ";
+    Action_CommandStringListDestroy(w);
+    EXPECT_EQ(expanded, "a%{name} %a.c 50% ");
 }
 
 // Every way a value could break out of its quotes: each must reach the
