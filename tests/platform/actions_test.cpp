@@ -412,3 +412,43 @@ TEST(ActionFiles, ManyProblemsStopAfterTheLimitAndBigFilesLoadFast) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].line, 33);
 }
+
+namespace {
+// The first ``` block after `heading` in a file of the source tree.
+std::string example(const char *file, const std::string &heading) {
+    std::ifstream in(fs::path(std::getenv("QUERY_SOURCE_DIR")) / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    size_t at = text.find(heading);
+    if (at == std::string::npos) return "";
+    size_t open = text.find("```\n", at);
+    size_t close = text.find("```", open + 4);
+    return text.substr(open + 4, close - open - 4);
+}
+}  // namespace
+
+TEST(ActionFiles, TheDocumentedExamplesLoadCleanly) {
+    for (auto [file, heading] : {std::pair{"data/query/docs/actions.md", "## Example"},
+                                 std::pair{"README.md", "### Action files and menus"}}) {
+        std::string text = example(file, heading);
+        ASSERT_NE(text.find("MENU"), std::string::npos) << file;
+        problems.clear();
+        Action_ToolContext *tool = Action_ToolContextCreate();
+        for (const char *c : {"CQLEVAL", "SHELL", "MESSAGE", "HELP"}) Action_ToolContextAddCommand(tool, c, record);
+        for (const char *v : {"selection", "selectionType", "selectionURL", "selectionModule", "selectionStart",
+                              "selectionStop", "CQLVariable", "CQLFunction", "dataDirectory", "menuDirectory"})
+            Action_ToolContextAddVariable(tool, v, constant, const_cast<char *>("x"));
+        Action_MenuBar *bar = Action_MenuBarCreate();
+        Action_ParserList *list = Action_ParserListCreate();
+        Action_ParserListAddActionData(list, "MENU", Action_MenuBarParse, bar);
+        CIO_Input *in = StringInput_Create(text.c_str(), file);
+        EXPECT_EQ(Action_LoadActions(tool, nullptr, list, in, onError), 1) << file;
+        for (auto &p : problems) ADD_FAILURE() << file << ":" << p.line << ":" << p.column << ": " << p.message;
+        EXPECT_EQ(Action_MenuBarCount(bar), 1);
+        CIO_InputDestroy(in);
+        Action_ParserListDestroy(list);
+        Action_MenuBarDestroy(bar);
+        Action_ToolContextDestroy(tool);
+    }
+}
