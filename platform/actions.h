@@ -27,7 +27,7 @@ typedef struct Action_ParserList Action_ParserList;
  * A command's argument text split into words. Words are separated by blanks
  * (spaces and tabs); '...' keeps everything up to the next ' as it is; "..."
  * keeps its text with \" and \\ read as " and \; outside quotes a backslash
- * takes the next character as it is. A variable reference %{...} is one piece
+ * takes the next character as it is (but does not hide a reference). A variable reference %{...} is one piece
  * of its word, copied as written (quotes inside it belong to it), so that the
  * command can expand it later. */
 typedef struct Action_StringList {

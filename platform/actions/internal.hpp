@@ -27,10 +27,11 @@ enum class WordMode {
 
 // Reads words from `text` starting at `pos`, appending them to `words`. In
 // Reference mode `pos` is left at the closing '}' (or at the end); otherwise at
-// the end. `onReference` (Command mode, may be empty) hears of every reference
+// the end (`words` may be NULL: the text is only checked). `onReference`
+// (Command mode, may be empty) hears of every reference
 // with the offset of its '%' and its name. False with `error` set on a quote or
 // reference that is not closed, or on a malformed reference.
-bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> &words,
+bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> *words,
                ScanError &error,
                const std::function<bool(size_t, const std::string &, ScanError &)> &onReference = {});
 

@@ -112,7 +112,6 @@ struct Reader {
         while (pos < text.size() && isBlank(text[pos])) ++pos;
         std::string_view arguments = text.substr(pos);
         // The arguments must split into words and use known variables only.
-        std::vector<std::string> words;
         size_t p = 0;
         ScanError e;
         Action_ToolContext *tool = section->tool;
@@ -122,7 +121,7 @@ struct Reader {
             err.message = "unknown variable \"" + name.substr(0, 40) + "\"";
             return false;
         };
-        if (!readWords(arguments, p, WordMode::Command, words, e, known)) {
+        if (!readWords(arguments, p, WordMode::Command, nullptr, e, known)) {
             error(line, column + static_cast<int>(pos + e.offset), e.message);
             return false;
         }

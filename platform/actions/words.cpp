@@ -54,16 +54,17 @@ bool scanReference(std::string_view text, size_t pos, std::string &name, std::ve
     if (!isBlank(text[p]) && text[p] != '}')
         return fail(error, p, std::string("unexpected character '") + text[p] + "' in a variable name");
     words.clear();
-    if (!readWords(text, p, WordMode::Reference, words, error)) return false;
+    if (!readWords(text, p, WordMode::Reference, &words, error)) return false;
     if (p >= text.size()) return fail(error, pos, "variable reference \"%{\" is not closed with \"}\"");
     end = p + 1;
     return true;
 }
 
-bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> &words,
+bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> *words,
                ScanError &error,
                const std::function<bool(size_t, const std::string &, ScanError &)> &onReference) {
     const size_t n = text.size();
+    const char *data = text.data();
     // The word being built. In Command mode a word is expanded later, so a
     // '%' that is an ordinary character must not join what follows it into a
     // reference or a "%%": when a '{' or '%' comes next it is written "%%".
@@ -75,7 +76,10 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
         lone = false;
         w.append(piece);
     };
-    auto putChar = [&](char c) { put(std::string_view(&c, 1)); };
+    auto putChar = [&](char c) {
+        put(std::string_view(&c, 1));
+        lone = c == '%' && mode == WordMode::Command;
+    };
     // Handles a '%' at `pos`: a reference or "%%" is copied as written
     // (Command mode). Returns 1 when it took the characters, 0 when the '%' is
     // an ordinary one (taken too), -1 on an error.
@@ -102,7 +106,6 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
         }
         putChar('%');
         ++pos;
-        lone = mode == WordMode::Command;
         return 0;
     };
     for (;;) {
@@ -116,6 +119,8 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
             if (isBlank(c) || (mode == WordMode::Reference && c == '}')) break;
             if (c == '%') {
                 if (percent() < 0) return false;
+            } else if (c == '\\' && mode == WordMode::Command && pos + 1 < n && text[pos + 1] == '%') {
+                ++pos; // a backslash does not hide a reference: the '%' is read as it is
             } else if (c == '\\') {
                 if (pos + 1 < n) {
                     putChar(text[pos + 1]);
@@ -143,17 +148,28 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
                         pos += 2;
                         continue;
                     }
-                    putChar(q);
-                    ++pos;
+                    // A run of ordinary characters at once.
+                    size_t end = pos + 1;
+                    while (end < n && data[end] != c && data[end] != '%' && !(c == '"' && data[end] == '\\')) ++end;
+                    put(text.substr(pos, end - pos));
+                    pos = end;
                 }
                 if (!closed)
                     return fail(error, open, std::string("quote ") + c + " is not closed");
             } else {
-                putChar(c);
-                ++pos;
+                size_t end = pos + 1;
+                while (end < n) {
+                    char d = data[end];
+                    if (isBlank(d) || d == '%' || d == '\\' || d == '\'' || d == '"' ||
+                        (mode == WordMode::Reference && d == '}'))
+                        break;
+                    ++end;
+                }
+                put(text.substr(pos, end - pos));
+                pos = end;
             }
         }
-        words.push_back(w);
+        if (words) words->push_back(std::move(w));
     }
     return true;
 }
@@ -181,7 +197,7 @@ bool readOneWord(std::string_view text, size_t &pos, std::string &word, ScanErro
     std::vector<std::string> words;
     size_t p = 0;
     std::string_view piece = text.substr(pos, end - pos);
-    if (!readWords(piece, p, WordMode::Plain, words, error)) {
+    if (!readWords(piece, p, WordMode::Plain, &words, error)) {
         error.offset += pos;
         return false;
     }
@@ -204,7 +220,7 @@ extern "C" Action_StringList *Action_CommandStringListParse(const char *text) {
             std::string_view t(text);
             size_t pos = 0;
             ScanError error;
-            if (!readWords(t, pos, WordMode::Command, words, error)) {
+            if (!readWords(t, pos, WordMode::Command, &words, error)) {
                 setLastError("column " + std::to_string(error.offset + 1) + ": " + error.message);
                 return nullptr;
             }

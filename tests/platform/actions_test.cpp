@@ -152,6 +152,8 @@ TEST(ActionWords, SplitsHonouringQuotesEscapesAndReferences) {
         {"100%% 50%", {"100%%", "50%"}},
         // Quotes never join an ordinary % to what follows into a reference.
         {"a%'{name}' '%'%{name} \"%\"% %\\%", {"a%%{name}", "%%%{name}", "%%%", "%%%"}},
+        // A backslash does not hide a reference (the shell would not see it either).
+        {"\\%{name} \\%% x\\%", {"%{name}", "%%", "x%"}},
         {"FILE q.cql limit=10 name=x", {"FILE", "q.cql", "limit=10", "name=x"}},
         {"\"open", {"(error) column 1: quote \" is not closed"}},
         {"a 'b", {"(error) column 3: quote ' is not closed"}},
@@ -337,6 +339,7 @@ TEST(ActionFiles, ProblemsAreLocatedAndTheRestStillLoads) {
         {"MENU M\n  ENTRY A NOPE x\nEND\n", 2, 11, "unknown command \"NOPE\""},
         {"MENU M\n  ENTRY A RUN say %{nothing}\nEND\n", 2, 19, "unknown variable \"nothing\""},
         {"MENU M\n  ENTRY A RUN \"open\nEND\n", 2, 15, "quote \" is not closed"},
+        {"MENU M\n  ENTRY A RUN \\%{nothing}\nEND\n", 2, 16, "unknown variable \"nothing\""},
         {"MENU M\n  ENTRY A RUN %{value\nEND\n", 2, 15, "variable reference \"%{\" is not closed with \"}\""},
         {"MENU M\n  ENTRY \"A RUN\nEND\n", 2, 9, "quote \" is not closed"},
         {"MENU M\n  ENTRY A\nEND\n", 2, 10, "a command is expected after the title"},
@@ -402,7 +405,7 @@ TEST(ActionFiles, ManyProblemsStopAfterTheLimitAndBigFilesLoadFast) {
     EXPECT_EQ(m->count, entries / 50);
     EXPECT_STREQ(m->items[m->count - 1].submenu->items[49].title,
                  ("Entry " + std::to_string(entries - 1)).c_str());
-    EXPECT_LT(seconds, 20.0);
+    EXPECT_LT(seconds, 60.0); // linear: about a second optimised, several under the sanitizers
 
     // Menus nested past the limit are left out, with one message.
     std::string deep = "MENU Top\n";
