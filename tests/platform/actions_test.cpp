@@ -405,7 +405,7 @@ TEST(ActionFiles, ManyProblemsStopAfterTheLimitAndBigFilesLoadFast) {
     EXPECT_EQ(m->count, entries / 50);
     EXPECT_STREQ(m->items[m->count - 1].submenu->items[49].title,
                  ("Entry " + std::to_string(entries - 1)).c_str());
-    EXPECT_LT(seconds, 60.0); // linear: about a second optimised, several under the sanitizers
+    EXPECT_LT(seconds, 60.0); // no hang: reading is linear in the size of the file
 
     // Menus nested past the limit are left out, with one message.
     std::string deep = "MENU Top\n";
