@@ -143,7 +143,8 @@ bool before(const QueryFilePosition *a, const QueryFilePosition *b) {
 int opRead(CQL_IOStream *in, CQL_Value *out) {
     char *text = nullptr;
     int rc = CQL_IOGetString(in, &text);
-    *out = (rc == 0 || rc == 5) ? 0 : parse(text);
+    // "undef" is what write gives for NULL: it reads back as NULL.
+    *out = (rc == 0 || rc == 5 || (text && std::strcmp(text, "undef") == 0)) ? 0 : parse(text);
     std::free(text);
     cql_valueUnion = *out;
     return rc != 0;

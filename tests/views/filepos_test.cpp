@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -133,6 +134,25 @@ TEST(FilePosition, TextFormsReadAndWriteBack) {
     EXPECT_EQ(std::string(buf, size), "m.c 1-2|undef");
     std::free(buf);
     fp()->free(v);
+    // read: one field of a stream; an empty field and the end give NULL.
+    char name[] = "/tmp/fiposreadXXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const char fields[] = "r.c 5-9\t\tundef\n";
+    ASSERT_EQ(write(fd, fields, sizeof fields - 1), static_cast<ssize_t>(sizeof fields - 1));
+    close(fd);
+    CQL_IOStream *in = CQL_IOopen(name, "r");
+    ASSERT_NE(in, nullptr);
+    std::string got;
+    CQL_Value r = 1;
+    for (int i = 0; i < 4; ++i) {
+        int ok = fp()->read(in, &r);
+        got += std::to_string(ok) + ":" + (r ? text(r) : "NULL") + ";";
+        fp()->free(r);
+    }
+    CQL_IOclose(in);
+    std::remove(name);
+    EXPECT_EQ(got, "1:r.c 5-9;1:NULL;1:NULL;0:NULL;"); // what write gives for NULL reads back as NULL
     EXPECT_EQ(Query_FilePositionMake("", 1, 2), 0u);
     EXPECT_EQ(Query_FilePositionMake(nullptr, 1, 2), 0u);
 }
