@@ -159,14 +159,14 @@ Action_VariableFunction Action_ToolContextGetVariable(const Action_ToolContext *
 int Action_ToolContextRunCommand(Action_ToolContext *tool, Action_EvalContext *context, const char *name,
                                  const char *arguments) {
     Action_CommandFunction f = Action_ToolContextGetCommand(tool, name);
-    if (!f) {
-        setLastError(std::string("unknown command \"") + (name ? name : "") + "\"");
-        return -1;
-    }
     try {
+        if (!f) {
+            setLastError(std::string("unknown command \"") + (name ? name : "") + "\"");
+            return -1;
+        }
         return f(arguments ? arguments : "", context);
     } catch (...) {
-        return 1;
+        return f ? 1 : -1;
     }
 }
 

@@ -152,6 +152,8 @@ char *decode(Action_ToolContext *tool, Action_EvalContext *context, const char *
     }
 }
 
+int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *text);
+
 }  // namespace
 
 extern "C" {
@@ -195,6 +197,17 @@ Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_Eval
 }
 
 int Action_ShellCommand(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
+    try {
+        return runShell(tool, context, text);
+    } catch (...) {
+        return 1;
+    }
+}
+
+}  // extern "C"
+
+namespace {
+int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
     Action_StringList *args = Action_ShellCommandArgs(tool, context, text);
     if (!args) return 1;
     std::fflush(nullptr);
@@ -217,5 +230,4 @@ int Action_ShellCommand(Action_ToolContext *tool, Action_EvalContext *context, c
                                    : std::string("the command was stopped by a signal"));
     return 1;
 }
-
-}  // extern "C"
+}  // namespace
