@@ -466,3 +466,8 @@ GraphX_Element *GraphX_ElementAt(GraphX_Tree *tree, size_t index) {
 }
 
 }  // extern "C"
+
+extern "C" void GraphX_GetMargins(GraphX_Tree *tree, int *hLead, int *vLead) {
+    if (hLead) *hLead = tree ? tree->hLead : 0;
+    if (vLead) *vLead = tree ? tree->vLead : 0;
+}
