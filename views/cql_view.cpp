@@ -377,6 +377,8 @@ void QueryCqlView_Print(const char *format, QueryCqlView *v, const char *file, i
     }
     int report = QueryReport_Create(format, file, nullptr);
     if (report < 0) {
+        // One message for the failure: the view's own.
+        QueryMessage_Reset();
         openFileError(file);
         return;
     }
