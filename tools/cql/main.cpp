@@ -267,6 +267,8 @@ int main(int argc, char **argv) {
         }
         addMenus(view);
         WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&view->view)), 860, 680);
+        // Shown first, so the run's message box appears over it.
+        QueryView_Map(&view->view);
     } else {
         Query_CQLInitBatch();
     }

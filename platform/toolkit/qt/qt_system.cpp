@@ -678,6 +678,18 @@ bool xServerAnswers() {
     return ok;
 }
 
+// Qt's notes that say nothing to a user of this program (the offscreen
+// platform's missing window hints, the runtime directory of a root session)
+// are dropped; every other message goes on as before.
+QtMessageHandler previousHandler = nullptr;
+void filterMessages(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type != QtCriticalMsg && type != QtFatalMsg &&
+        (text.contains(QLatin1String("propagateSizeHints")) || text.startsWith(QLatin1String("QStandardPaths: "))))
+        return;
+    if (previousHandler) previousHandler(type, context, text);
+    else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 }  // namespace
 }  // namespace query::toolkit::qt
 
@@ -706,6 +718,7 @@ QueryWindowSystem_Open(int *argc, char **argv, const char **error) {
         *error = why.c_str();
         return nullptr;
     }
+    previousHandler = qInstallMessageHandler(filterMessages);
     try {
         theSystem() = new QtSystem(argc, argv);
     } catch (...) {
