@@ -9,9 +9,11 @@
 #include <vector>
 
 namespace {
+// Views stay registered for the life of the process: the list is never
+// destroyed, so it still holds them while the program's exit handlers run.
 std::vector<QueryView *> &registry() {
-    static std::vector<QueryView *> views;
-    return views;
+    static auto *views = new std::vector<QueryView *>();
+    return *views;
 }
 
 struct Selection {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,19 @@ std::string dictionaryText(const char *text) {
 
 }  // namespace
 
-// The menu handles of the C face: the window system's menu.
+// The menu handles of the C face: the window system's menu. Handles live
+// as long as the program (menus are never taken apart).
 struct WMenu {
     void *native;
 };
+
+namespace {
+WMenu *menuHandle(void *native) {
+    static auto *handles = new std::vector<std::unique_ptr<WMenu>>();
+    handles->push_back(std::make_unique<WMenu>(WMenu{native}));
+    return handles->back().get();
+}
+}  // namespace
 
 // ---- Layout manager ----
 
@@ -482,7 +492,7 @@ WMenu *WMenu_CreateMenuBar(WDraw_Win *dialog) {
     if (!dialog) return nullptr;
     return withSystem<WMenu *>(nullptr, [&](WindowSystem &s) -> WMenu * {
         void *bar = s.menuBar(win(dialog));
-        return bar ? new WMenu{bar} : nullptr;
+        return bar ? menuHandle(bar) : nullptr;
     });
 }
 
@@ -490,7 +500,7 @@ WMenu *WMenu_CreateMenu(WMenu *parent, const char *name, const char *) {
     if (!parent) return nullptr;
     return withSystem<WMenu *>(nullptr, [&](WindowSystem &s) -> WMenu * {
         void *m = s.addMenu(parent->native, dictionaryText(name));
-        return m ? new WMenu{m} : nullptr;
+        return m ? menuHandle(m) : nullptr;
     });
 }
 

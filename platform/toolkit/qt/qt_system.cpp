@@ -684,7 +684,8 @@ bool xServerAnswers() {
 QtMessageHandler previousHandler = nullptr;
 void filterMessages(QtMsgType type, const QMessageLogContext &context, const QString &text) {
     if (type != QtCriticalMsg && type != QtFatalMsg &&
-        (text.contains(QLatin1String("propagateSizeHints")) || text.startsWith(QLatin1String("QStandardPaths: "))))
+        (text.startsWith(QLatin1String("This plugin does not support")) ||
+         text.startsWith(QLatin1String("QStandardPaths: "))))
         return;
     if (previousHandler) previousHandler(type, context, text);
     else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
