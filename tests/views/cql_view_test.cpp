@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -309,6 +310,51 @@ TEST_F(CqlViewTest, ResetKeepsTheSelectionValidAndClearsThePanes) {
     EXPECT_EQ(0, n);
     QueryCqlView_SelectItem(view, 1);
     EXPECT_EQ(42, static_cast<int>(Query_GetSelection()->value));
+}
+
+// A dialog of its own: dialog units become pixels of the dialog font,
+// "dic:query:" captions become dictionary words, menu entries reach their
+// key's callback through the dialog's command message.
+int commands = 0;
+int testProc(WDraw_Win *, unsigned message, uintptr_t wparam, intptr_t) {
+    if (message == WDIALOG_MSG_COMMAND && wparam >= 2000 && wparam <= 2999) return WMenu_OnMenuId(static_cast<int>(wparam));
+    return 0;
+}
+void countCommand(void *data) { ++*static_cast<int *>(data); }
+
+TEST_F(CqlViewTest, DialogsComeFromResourcesWithDictionaryCaptionsAndMenus) {
+    const WDialog_Control controls[] = {{1, "STATIC", "dic:query:cql_error", 0, 0, 40, 8},
+                                        {2, "BUTTON", "plain", 0, 10, 80, 16}};
+    const WDialog_Resource res = {"IDD_TEST", "dic:query:messageBoxTitle", "MS Sans Serif", 8, 100, 50, 2, controls};
+    WDraw_Win *d = WDialog_Create(&res, nullptr, testProc);
+    ASSERT_NE(nullptr, d);
+    WDraw_SetText(d, "query");
+    QList<QLabel *> labels = widgetOf(d)->findChildren<QLabel *>();
+    ASSERT_EQ(1, labels.size());
+    EXPECT_EQ("Error", labels[0]->text().toStdString());
+    EXPECT_EQ("Query", widgetOf(d)->windowTitle().toStdString());
+    EXPECT_EQ(nullptr, WDialog_Item(d, 3));
+    EXPECT_EQ(d, WDraw_GetParent(WDialog_Item(d, 2)));
+    // Twice the dialog units, twice the pixels.
+    int a[4], b[4];
+    WDraw_GetGeometry(WDialog_Item(d, 1), a);
+    WDraw_GetGeometry(WDialog_Item(d, 2), b);
+    EXPECT_NEAR(2 * a[2], b[2], 2);
+    EXPECT_NEAR(2 * a[3], b[3], 2);
+    EXPECT_GT(a[2], 40);
+    WMenu *bar = WMenu_CreateMenuBar(d);
+    WMenu *menu = WMenu_CreateMenu(bar, "dic:query:cql_error", "m");
+    int id = WMenu_CreateEntry(menu, "Count", "test_count");
+    EXPECT_GE(id, 2000);
+    commands = 0;
+    WMenu_Key("test_count", countCommand, &commands);
+    EXPECT_EQ(1, WMenu_Activate(id));
+    EXPECT_EQ(1, commands);
+    EXPECT_EQ(0, WMenu_OnMenuId(1999));
+    WDialog_Destroy(d);
+    // The screen fonts are the display's, measured with its font metrics.
+    EXPECT_GT(query_view_fonts[QUERY_FONT_LABEL].charWidth, 0);
+    EXPECT_EQ(QueryDraw_TextMetrics()->width, query_view_fonts[QUERY_FONT_LABEL].charWidth);
 }
 
 }  // namespace
