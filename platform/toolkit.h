@@ -430,6 +430,10 @@ int WExport_CopyToClipboard(WDraw_Dev *device);
  * file, 0 the file could not be written. */
 int WExport_DevFree(WDraw_Dev *device);
 
+/* Elements keep their place and size once inserted: a tree of many elements
+ * indexes them by place so that a repaint visits only what it shows. Whoever
+ * moves elements already in a tree calls GraphX_Reindex afterwards. */
+void GraphX_Reindex(GraphX_Tree *tree);
 /* The margins a tree keeps at its left and top (the leads). */
 void GraphX_GetMargins(GraphX_Tree *tree, int *hLead, int *vLead);
 

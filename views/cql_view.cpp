@@ -332,6 +332,9 @@ void QueryCqlView_PrintDev(QueryCqlView *v, WDraw_Dev *device, int allItems) {
         GraphX_Print(scratch, device, 0, 0);
     }
     GraphX_Destroy(scratch);
+    // Drawing laid the drawables out again: the shown one's items may have
+    // been placed anew.
+    GraphX_Reindex(v->itemPane);
 }
 
 void QueryCqlView_PrintEPS(QueryCqlView *v, const char *file, int landscape, int separateScale) {
