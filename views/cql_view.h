@@ -59,6 +59,13 @@ void QueryCqlView_SetEvalCallback(QueryCqlView *view, QueryCqlViewEvalCallback f
 void QueryCqlView_SetManagedGraphView(QueryCqlView *view, void *graphView);
 void *QueryCqlView_GetManagedGraphView(QueryCqlView *view);
 
+/* The menus of the action files along the CQL path (with the menu loader
+ * linked in). */
+void QueryCqlView_CreateMenus(QueryCqlView *view);
+/* Opens the print dialog for the view (with the print dialog linked in;
+ * else the bell rings). */
+void QueryCqlView_PrintAction(void *ignored, QueryCqlView *view);
+
 /* Output kinds of the print callback. */
 #define QUERY_PRINT_PS 1
 #define QUERY_PRINT_EPS 2

@@ -266,6 +266,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         addMenus(view);
+        QueryCqlView_CreateMenus(view);
         WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&view->view)), 860, 680);
         // Shown first, so the run's message box appears over it.
         QueryView_Map(&view->view);
