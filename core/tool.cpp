@@ -7,6 +7,10 @@
 
 extern "C" {
 void *query_toolContext = nullptr;
+// The print and input dialogs come with modules of their own; in a build
+// without them these are absent (weak, NULL).
+__attribute__((weak)) void QueryPrint_Create(void *parent);
+__attribute__((weak)) void QueryInputValues_Create(void *parent);
 }
 
 namespace {
@@ -31,8 +35,9 @@ void fill(QueryFontMetrics &f, const QueryDrawMetrics *m, int size) {
 extern "C" void Query_ToolInit(void *record, void *context) {
     void *mainWindow = record ? *static_cast<void **>(record) : nullptr;
     WDraw_Dev *screen = WDraw_ScreenDevCreate(static_cast<WDraw_Win *>(mainWindow));
-    // Errors of the library appear in the tool's message boxes unless the
-    // host installed its own error callback.
+    // Errors of the library appear in the tool's message boxes (the
+    // toolkit's message display) unless the host installed its own error
+    // callback.
     tool().topLevel = mainWindow;
     tool().record = record;
     query_toolContext = context;
@@ -43,6 +48,9 @@ extern "C" void Query_ToolInit(void *record, void *context) {
     QueryDraw_Init(screen);
     fill(query_view_fonts[QUERY_FONT_TITLE], QueryDraw_TitleMetrics(), 12);
     fill(query_view_fonts[QUERY_FONT_LABEL], QueryDraw_TextMetrics(), 10);
+    // The dialogs learn their parent.
+    if (QueryPrint_Create) QueryPrint_Create(mainWindow);
+    if (QueryInputValues_Create) QueryInputValues_Create(mainWindow);
     WDraw_ScreenDevFree(screen);
 }
 
