@@ -50,3 +50,13 @@ if (not TableReport(r, all, "Functions of the library code base", ["module", "na
 SectionEnd(r);
 ReportEnd(r);
 message("Report written: out/metrics." + format);
+
+-- The same results in the result view of an interactive run
+-- (cql --interactive --data-dir examples/data examples/metrics.cql);
+-- a batch run has no view and passes over them.
+Text("Results of examples/metrics.cql");
+TableCreate(big, "Largest " + string(length(big)) + " functions", ["name", "module", "loc", "complexity"], ["24", "16", "6", "4"], "name");
+HistoCreate(big, "Lines of code and complexity", "name", 40, ["loc", "complexity"], 20, "6", 0, 300, 50);
+PieCreate(modules, "Lines of code per module", "module", "loc", 220, 160, "14");
+KiviatCreate(top, "Shape of the five largest functions", "name", ["loc", "complexity", "coverage"], [[0, 150, 300], [0, 15, 30], [0, 0.5, 1]], 260, 260, "14");
+TableCreate(all, "Functions of the library code base", ["module", "name", "loc", "complexity", "coverage"], ["14", "24", "6", "4", "6.2"], "name");
