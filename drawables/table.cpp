@@ -11,6 +11,7 @@
 #include "report/html.h"
 #include "report/ps_string.h"
 #include "report/report.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -608,7 +609,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
 int tableWriteMIF(QueryDrawable *, QueryReport *) { return 0; }
-int tableWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
+int tableWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteRTF(d, report); }
 
 const QueryDrawableClass kTableClass = {
     tableDestroy, tableCopy,  tableLabel,     tableLayout,   tableDraw,
@@ -656,6 +657,25 @@ int QueryTable_RowCount(QueryDrawable *table) {
 void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount) {
     if (firstRow) *firstRow = table ? asTable(table)->firstRow : 0;
     if (rowCount) *rowCount = table ? asTable(table)->rowCount : 0;
+}
+
+int QueryTable_ColumnCount(QueryDrawable *table) { return table ? asTable(table)->columnCount : 0; }
+
+const char *QueryTable_ColumnName(QueryDrawable *table, int column) {
+    return table && column >= 0 && column < asTable(table)->columnCount ? asTable(table)->names[column] : "";
+}
+
+int QueryTable_ColumnWidth(QueryDrawable *table, int column) {
+    return table && column >= 0 && column < asTable(table)->columnCount ? columnWidth(asTable(table), column) : 1;
+}
+
+const char *QueryTable_CellText(QueryDrawable *table, int row, int column) {
+    QueryTable *t = asTable(table);
+    if (!t || column < 0 || column >= t->columnCount || row < 0 || static_cast<size_t>(row) >= rowTotal(t))
+        return "";
+    const RowStore &store = *t->store;
+    return t->types[column]->format(store.cell(store.row(static_cast<size_t>(row)), static_cast<size_t>(column)),
+                                    t->formats[column]);
 }
 
 } // extern "C"

@@ -11,6 +11,7 @@
 #include "report/html.h"
 #include "report/ps_string.h"
 #include "report/report.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -237,7 +238,7 @@ int textWriteHTML(QueryDrawable *d, QueryReport *report) {
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
 int textWriteMIF(QueryDrawable *, QueryReport *) { return 0; }
-int textWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
+int textWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteRTF(d, report); }
 
 const QueryDrawableClass kTextClass = {
     textDestroy, textCopy, textLabel, textLayout, textDraw,
