@@ -196,6 +196,8 @@ void QueryReport_RtfTitle(QueryReport *report, const char *text) {
     std::fputs("\\par}}\n}}\n", r->out);
 }
 
+// Lines and polylines get their fLine property from the line block alone
+// (once: a property given twice is left to each reader's taste).
 void QueryReport_RtfLine(QueryReport *report, int x1, int y1, int x2, int y2) {
     RtfReport *r = rtf(report);
     if (!r || !r->out) return;
@@ -209,7 +211,7 @@ void QueryReport_RtfLine(QueryReport *report, int x1, int y1, int x2, int y2) {
     open(r, x1, y1, x2, y2);
     std::fprintf(r->out,
                  "{\\sp{\\sn fFlipH}{\\sv %d}}\n{\\sp{\\sn fFlipV}{\\sv %d}}\n"
-                 "{\\sp{\\sn shapeType}{\\sv 20}}\n{\\sp{\\sn fFilled}{\\sv 0}}\n{\\sp{\\sn fLine}{\\sv 1}}\n",
+                 "{\\sp{\\sn shapeType}{\\sv 20}}\n{\\sp{\\sn fFilled}{\\sv 0}}\n",
                  flipH, flipV);
     line(r, 1);
     std::fputs("}}\n", r->out);
@@ -236,7 +238,6 @@ void QueryReport_RtfPolyline(QueryReport *report, const int *points, int count, 
     for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->out);
     std::fputs(";44032;32768}}\n", r->out);
     fill(r, fillColor);
-    std::fputs("{\\sp{\\sn fLine}{\\sv 1}}\n", r->out);
     line(r, 1);
     std::fputs("}}\n", r->out);
 }
