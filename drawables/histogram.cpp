@@ -8,6 +8,7 @@
 #include "drawables/histogram.h"
 
 #include "drawables/picture.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,7 +179,7 @@ int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
 // The MIF and RTF frame forms come with those report writers; until then a
 // histogram writes nothing there.
 int writeMIF(QueryDrawable *, QueryReport *) { return 0; }
-int writeRTF(QueryDrawable *, QueryReport *) { return 0; }
+int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryHisto_Describe(self(d), &query_picture_rtf_ops, report); }); return 0; }
 
 // Every operation is reached from C through the class table: none may let an
 // exception out.

@@ -4,6 +4,7 @@
 #include "drawables/kiviat.h"
 
 #include "drawables/picture.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +176,7 @@ int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
 // The MIF and RTF frame forms come with those report writers; until then a
 // Kiviat diagram writes nothing there.
 int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
-int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
+int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryKiviat_Describe(self(d), &query_picture_rtf_ops, report); }); return 1; }
 
 namespace chart = query::chart;
 

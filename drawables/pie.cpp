@@ -11,6 +11,7 @@
 #include "drawables/pie.h"
 
 #include "drawables/picture.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,7 +190,7 @@ int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
 // The MIF and RTF frame forms come with those report writers; until then a
 // pie chart writes nothing there.
 int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
-int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
+int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryPie_Describe(self(d), &query_picture_rtf_ops, report); }); return 1; }
 
 namespace chart = query::chart;
 

@@ -88,11 +88,23 @@ const char *QueryReport_RtfStyle(QueryReport *report, const char *key, const cha
 int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report);
 int QueryText_WriteRTF(QueryDrawable *text, QueryReport *report);
 
+/* The RTF target of the picture vocabulary (drawables/picture.h). Context:
+ * the RTF report (QueryReport *). Fonts: query_print_fonts. The frame is an
+ * RTF drawing frame whose caption is the picture's title; texts are text
+ * boxes placed as the print targets place them; series colours are the
+ * colour numbers series mod 10, black is colour number 10 (the style file's
+ * Color0..Color10); series lines are 2 points wide. The charts' writeRTF run
+ * their description on it. */
+struct QueryPictureOps;
+extern const struct QueryPictureOps query_picture_rtf_ops;
+
 #ifdef __cplusplus
 }
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace query::rtf {
 
@@ -108,6 +120,10 @@ struct RtfReport : QueryReport {
     float textWidth = 9200.0f; // usable text width in twips
     float twipsPerUnit = 15.0f;
     float fontScale = 1.33f;   // print font point size to RTF font size value
+    // The picture vocabulary's state: the caption of the open frame (its
+    // title) and the pens saved by `save`.
+    std::string pictureCaption;
+    std::vector<std::pair<float, int>> savedPens;
 };
 
 // The report `r` as an RTF report, or NULL when it is another format's.

@@ -187,7 +187,15 @@ void QueryReport_RtfTitle(QueryReport *report, const char *text) {
     RtfReport *r = rtf(report);
     if (!r || !r->out) return;
     const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_TITLE];
-    open(r, 40, 20, 40 + textLength(text) * font.charWidth, 20 + font.size);
+    // As wide as the title's text in the title font: word processors such as
+    // LibreOffice fit a text box in a group to its text around the box's
+    // middle, so a box much wider than its text would show the title
+    // centred.
+    long long thousandths = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text ? text : ""); *p; ++p)
+        thousandths += font.widths[*p];
+    const int width = static_cast<int>((thousandths + 999) / 1000);
+    open(r, 40, 20, 40 + (width > 0 ? width : textLength(text) * font.charWidth), 20 + font.size);
     noFlip(r);
     textBox(r, 0, 0, 0, 0);
     line(r, -1);
@@ -326,10 +334,14 @@ void QueryReport_RtfButton(QueryReport *report, const char *text, int charsPerLi
                            int height) {
     RtfReport *r = rtf(report);
     if (!r || !r->out) return;
+    // The button's frame is a rectangle of its own and its text box has no
+    // line: word processors such as LibreOffice shrink a text box in a group
+    // to its text, and the frame must keep the button's size.
+    QueryReport_RtfRect(r, x, y, width, height, -1);
     open(r, x, y, x + width, y + height);
     noFlip(r);
     textBox(r, 50000, 10000, 50000, 10000);
-    std::fputs("{\\sp{\\sn fLine}{\\sv 1}}\n", r->out);
+    std::fputs("{\\sp{\\sn fLine}{\\sv 0}}\n", r->out);
     std::fprintf(r->out, "{\\shptxt \\pard\\plain \\fs%d{\n", fontSize(r, QUERY_FONT_LABEL));
     const int per = std::max(1, charsPerLine);
     const int len = textLength(text);

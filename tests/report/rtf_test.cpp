@@ -6,6 +6,9 @@
 #include "report/report.h"
 
 #include "core/messages.h"
+#include "drawables/histogram.h"
+#include "drawables/kiviat.h"
+#include "drawables/pie.h"
 #include "drawables/table.h"
 #include "drawables/text.h"
 #include "platform/kernel.h"
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -216,6 +220,39 @@ QueryDrawable *smallTable(const char *title, int rows) {
     return t;
 }
 
+// The three charts with a few rows each (owned by the caller).
+struct Charts {
+    QueryHisto *histo;
+    QueryPie *pie;
+    QueryKiviat *kiviat;
+    Charts() {
+        histo = QueryHisto_Create("Sizes {h}", 2, nullptr, 40, "loc complexity", 20, "6", 0, 300, 50);
+        const float a[] = {317, 25}, b[] = {160, 400}, c[] = {-5, 90};
+        QueryHisto_AddRow(histo, "write_list2", a, nullptr);
+        QueryHisto_AddRow(histo, "copy", b, nullptr);
+        QueryHisto_AddRow(histo, "eval_page", c, nullptr);
+        pie = QueryPie_Create("Modules", 220, 160, "14");
+        const char *modules[] = {"src/lexer.c", "src/main.c", "src/html.c", "src/eval.c", "src/table.c"};
+        for (int i = 0; i < 5; ++i) QueryPie_AddRow(pie, modules[i], 10.0f + 7 * i, nullptr);
+        const char *axes[] = {"loc", "complexity", "coverage"};
+        const float levels[] = {0, 150, 300, 0, 15, 30, 0, 0.5f, 1};
+        kiviat = QueryKiviat_Create("Shape", 3, 3, axes, levels, 260, 260, "14");
+        const float r1[] = {317, 25, 0.5f}, r2[] = {100, 5, 0.9f};
+        QueryKiviat_AddRow(kiviat, "write_list2", r1, nullptr);
+        QueryKiviat_AddRow(kiviat, "copy", r2, nullptr);
+    }
+    ~Charts() {
+        QueryHisto_Destroy(histo);
+        QueryPie_Destroy(pie);
+        QueryKiviat_Destroy(kiviat);
+    }
+    void report(int h) {
+        QueryReport_Drawable(h, histo, 0, 0);
+        QueryReport_Drawable(h, pie, 0, 0);
+        QueryReport_Drawable(h, kiviat, 0, 0);
+    }
+};
+
 }  // namespace
 
 TEST(RtfReport, DocumentIsTheStartFileThenStyledParagraphsThenTheClosingBrace) {
@@ -399,10 +436,15 @@ TEST(RtfReport, ButtonsAndTextsAreTextBoxesInTheLabelFont) {
     EXPECT_NE(doc.find("{\nx\n\\par \ny\n\\par \nz\n\\par \n}}}}\n"), std::string::npos);
     EXPECT_EQ(property(doc, "dxTextLeft"), (std::vector<std::string>{"50000", "50000", "0", "0"}));
     EXPECT_EQ(property(doc, "dyTextTop"), (std::vector<std::string>{"10000", "10000", "0", "0"}));
+    // A button is its frame, then its text box without a line.
+    EXPECT_EQ(property(doc, "shapeType"), (std::vector<std::string>{"1", "1", "202", "1", "202", "202", "202"}));
+    EXPECT_EQ(property(doc, "fLine"), (std::vector<std::string>{"1", "1", "0", "1", "0", "0", "0"}));
+    EXPECT_EQ(property(doc, "relRight")[1], property(doc, "relRight")[2]);
+    EXPECT_EQ(property(doc, "relBottom")[1], "900");
     const int tw = 3 * label.charWidth;
-    EXPECT_EQ(property(doc, "relLeft")[3], std::to_string((100 - tw / 2) * 15));
-    EXPECT_EQ(property(doc, "relLeft")[4], std::to_string((100 - tw) * 15));
-    EXPECT_EQ(property(doc, "relTop")[3], std::to_string((150 - label.size / 2) * 15));
+    EXPECT_EQ(property(doc, "relLeft")[5], std::to_string((100 - tw / 2) * 15));
+    EXPECT_EQ(property(doc, "relLeft")[6], std::to_string((100 - tw) * 15));
+    EXPECT_EQ(property(doc, "relTop")[5], std::to_string((150 - label.size / 2) * 15));
     EXPECT_NE(doc.find("\\pard\\plain\\qc \\fs"), std::string::npos);
     EXPECT_NE(doc.find("\\pard\\plain\\qr \\fs"), std::string::npos);
     EXPECT_EQ(rtfcheck::problems(doc), "");
@@ -423,6 +465,33 @@ TEST(RtfReport, DrawablesAreLaidOutInOnePieceAndWriteTheirFrame) {
     EXPECT_NE(doc.find("Chart \\{1\\}\n\\par}\n"), std::string::npos);
     EXPECT_EQ(doc.find("unused"), std::string::npos);
     EXPECT_EQ(rtfcheck::problems(doc), "");
+}
+
+TEST(RtfReport, ChartsDrawTheirOnePictureAsFramesWithSeriesColours) {
+    Home home("Color0 100\nColor1 101\nColor2 102\nColor3 103\nColor4 104\nColor10 0\n"
+              "PictureTitle \\s16\n", kStart);
+    TempDir out;
+    Charts charts;
+    const std::string doc = document(out / "r.rtf", nullptr, [&](int h, QueryReport *) { charts.report(h); });
+    EXPECT_EQ(rtfcheck::problems(doc), "");
+    // One frame each, captioned with the chart's title.
+    EXPECT_EQ(property(doc, "groupRight").size(), 3u);
+    for (const char *caption : {"Sizes \\{h\\}", "Modules", "Shape"})
+        EXPECT_NE(doc.find("}}\\pard\\plain \\s16 {\n" + std::string(caption) + "\n\\par}\n"), std::string::npos)
+            << caption;
+    // Bars take colours 0 and 1 (a value under the minimum is a stub, one
+    // over the maximum a clipped bar), slices 0 to 4 as wedges, the Kiviat
+    // swatches 0 and 1; series lines are 2 points wide.
+    const auto fills = property(doc, "fillColor");
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), "100"), 3 + 1 + 1);
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), "101"), 3 + 1 + 1);
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), "104"), 1);
+    const auto widths = property(doc, "lineWidth");
+    EXPECT_EQ(std::count(widths.begin(), widths.end(), "25400"), 2);
+    // The histogram's tick numbers are text boxes ending 9 units left of the axis.
+    EXPECT_NE(doc.find("{\\shptxt \\pard\\plain\\qr \\fs16{\n   300\n"), std::string::npos);
+    for (const char *label : {"write_list2", "src/table.c", "complexity"})
+        EXPECT_NE(doc.find(label), std::string::npos) << label;
 }
 
 TEST(RtfReport, TableIsARealTableNarrowedToTheTextWidth) {
@@ -582,6 +651,11 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
         QueryReport_Drawable(h, &shapes.header, 0, 0);
         QueryReport_Drawable(h, &wide.header, 0, 0);
         QueryReport_ParagraphStart(h, "After.", nullptr);
+    });
+    Charts charts;
+    add("charts", 2, "Charts", [&](int h, QueryReport *) {
+        QueryReport_SectionStart(h, "Three charts", nullptr);
+        charts.report(h);
     });
     QueryDrawable *small = smallTable("Small {table}", 12);
     QueryDrawable *big = smallTable("Big table", 3000);
