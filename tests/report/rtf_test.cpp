@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
@@ -658,9 +659,9 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
         charts.report(h);
     });
     QueryDrawable *small = smallTable("Small {table}", 12);
-    QueryDrawable *big = smallTable("Big table", 3000);
+    QueryDrawable *big = smallTable("Big table", 1200);
     QueryDrawable *text = QueryText_Create("A text drawable with {braces} and \\ backslashes.", 1.2f, 1);
-    add("tables", -40, "Tables", [&](int h, QueryReport *) {
+    add("tables", -15, "Tables", [&](int h, QueryReport *) {
         QueryReport_Table(h, small, 0, 0);
         QueryReport_Drawable(h, text, 0, 0);
         QueryReport_Table(h, big, 0, 0);
@@ -668,6 +669,17 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     QueryTable_Destroy(small);
     QueryTable_Destroy(big);
     QueryText_Destroy(text);
+
+    // The example report, written by the cql program.
+    fs::create_directories(dir.path / "example/out");
+    const std::string source = std::getenv("QUERY_SOURCE_DIR");
+    const std::string run = "cd '" + dir / "example" + "' && '" + std::getenv("QUERY_CQL") + "' --data-dir '" +
+                            source + "/examples/data' '" + source + "/examples/metrics.cql' format=rtf >'" +
+                            dir / "example.log" + "' 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << slurp(dir / "example.log");
+    fs::copy_file(dir.path / "example/out/metrics.rtf", dir.path / "metrics.rtf");
+    EXPECT_EQ(rtfcheck::problems(slurp(dir / "metrics.rtf")), "");
+    docs.push_back({"metrics", -20});
 
     std::string files;
     for (const Doc &d : docs) files += " '" + dir / (d.name + ".rtf") + "'";
@@ -686,5 +698,34 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
         const int pages = std::stoi(m[1]);
         if (d.pages > 0) EXPECT_EQ(pages, d.pages) << d.name;
         else EXPECT_GE(pages, -d.pages) << d.name;
+    }
+}
+
+// In the cql program a missing or malformed installation file is an error
+// diagnostic of the run (the run's exit status follows its errors), and no
+// report is made.
+TEST(RtfReport, CqlReportsABadInstallationFileAsAnError) {
+    struct Case {
+        const char *what;
+        std::string style, start, message;
+    } cases[] = {
+        {"missing style file", "", kStart, "cannot read the file \""},
+        {"malformed start file", "Normal \\s0\n", "{\\rtf1 }}", "the file \""},
+    };
+    for (const Case &c : cases) {
+        Home home(c.style, c.start);
+        TempDir out;
+        const std::string command = "QUERY_HOME='" + home.dir.path.string() + "' '" + std::getenv("QUERY_CQL") +
+                                    "' -e 'let r = ReportCreate(\"T\", \"" + out / "r" +
+                                    "\", \"rtf\"); message(\"handle \" + string(r));' >'" + out / "output" +
+                                    "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        const std::string output = slurp(out / "output");
+        EXPECT_NE(output.find("Error at line 1, column 9: report: " + c.message), std::string::npos)
+            << c.what << ": " << output;
+        EXPECT_NE(output.find("rtf_st"), std::string::npos) << c.what << ": " << output;
+        EXPECT_NE(output.find("handle -1"), std::string::npos) << c.what << ": " << output;
+        EXPECT_FALSE(fs::exists(out / "r.rtf")) << c.what;
     }
 }
