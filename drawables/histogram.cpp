@@ -176,8 +176,8 @@ void printPS(QueryDrawable *d, FILE *out) {
 
 // The HTML report shows a histogram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// histogram writes nothing there.
+// The MIF frame form comes with that report writer; until then a histogram
+// writes nothing there. The RTF form is its picture on the RTF target.
 int writeMIF(QueryDrawable *, QueryReport *) { return 0; }
 int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryHisto_Describe(self(d), &query_picture_rtf_ops, report); }); return 0; }
 

@@ -8,12 +8,14 @@
 #include "report/rtf.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
-extern "C" int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report) {
-    query::rtf::RtfReport *r = query::rtf::asRtf(report);
-    if (!r || !r->out || !table) return 1;
+namespace {
+
+void writeTable(QueryDrawable *table, query::rtf::RtfReport *r) {
+    QueryReport *report = r;
     FILE *out = r->out;
     r->tableCount += 1;
     std::fprintf(out, "\\pard\\plain %s {\n", QueryReport_RtfStyle(report, "TableTitle", "\\nowidctlpar"));
@@ -21,7 +23,7 @@ extern "C" int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report) {
     std::fputs("\\par }\n", out);
 
     const int columns = QueryTable_ColumnCount(table);
-    if (columns == 0) return 1; // a row without cells is no table row
+    if (columns == 0) return; // a row without cells is no table row
     long chars = 0;
     for (int i = 0; i < columns; ++i) chars += QueryTable_ColumnWidth(table, i);
     int perChar = 150;
@@ -61,5 +63,17 @@ extern "C" int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report) {
         }
     }
     std::fwrite(buffer.data(), 1, buffer.size(), out);
+}
+
+}  // namespace
+
+extern "C" int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report) {
+    query::rtf::RtfReport *r = query::rtf::asRtf(report);
+    if (!r || !r->out || !table) return 1;
+    try {
+        writeTable(table, r);
+    } catch (const std::exception &) {
+        // Only memory can run out: the rows not yet written are left out.
+    }
     return 1;
 }

@@ -282,8 +282,12 @@ bool checkStart(const std::string &text, std::string &problem) {
 extern "C" const char *QueryReport_RtfStyle(QueryReport *report, const char *key, const char *fallback) {
     RtfReport *r = query::rtf::asRtf(report);
     if (!r || !key) return fallback;
-    auto it = r->styles.find(key);
-    return it == r->styles.end() ? fallback : it->second.c_str();
+    try {
+        auto it = r->styles.find(key);
+        return it == r->styles.end() ? fallback : it->second.c_str();
+    } catch (const std::exception &) {
+        return fallback; // the key could not be made: no memory left
+    }
 }
 
 extern "C" QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title) {
