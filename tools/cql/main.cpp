@@ -1,8 +1,10 @@
 // cql - runs CQL query texts through libquery.
 //
-// Information the library shows goes to standard output, errors to standard
-// error, each text followed by one line end. The exit status is 0 when no
-// error was shown, 1 when one was, 2 for a usage error.
+// Standard output carries only what the text prints. Every text the library
+// shows (information, warnings, errors, the stop notice) goes to standard
+// error, each followed by one line end; the library tells which are errors.
+// The exit status is 0 when no error was shown, 1 when one was (also when the
+// run went on after it), 2 for a usage error.
 #include "core/cql_binding.h"
 #include "core/messages.h"
 #include "platform/cql.h"
@@ -20,11 +22,11 @@ namespace {
 bool errorShown = false;
 
 void showText(int kind, const char *text) {
-    FILE *out = kind == 0 ? stderr : stdout;
     if (kind == 0) errorShown = true;
-    std::fputs(text, out);
-    std::fputc('\n', out);
-    std::fflush(out);
+    std::fflush(stdout); // printed lines stay before the message that follows them
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 const char *kUsage =
@@ -55,7 +57,8 @@ void help() {
         "                    (an empty value makes no images)\n"
         "  -h, --help        this text\n"
         "\n"
-        "Information goes to standard output, errors to standard error.\n"
+        "Standard output carries only what the text prints; information, warnings\n"
+        "and errors go to standard error.\n"
         "Exit status: 0 no error was shown, 1 an error was shown, 2 usage error.\n"
         "\n"
         "Example:  cql --data-dir examples/data examples/metrics.cql limit=20\n",
