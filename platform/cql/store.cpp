@@ -3,12 +3,19 @@
 // is attached read-only as "db", so its tables are found by their plain names.
 // Every statement is prepared; data reaches SQLite only as bound parameters,
 // and names only as quoted identifiers.
+//
+// The texts' queries only read: an authorizer on every connection refuses
+// ATTACH, DETACH, every write and schema change, transactions, extension
+// loading and pragmas other than the reading ones, and a statement that SQLite
+// still calls writing (VACUUM among them) is refused before it runs. The
+// engine's own statements (attaching the file, tables of load) run trusted.
 #include "platform/cql/internal.hpp"
 
 #include <sqlite3.h>
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 using namespace cql;
@@ -16,6 +23,53 @@ using namespace cql;
 namespace {
 
 sqlite3 *db = nullptr;
+bool trusted = false; // the engine's own statements are running
+
+// The engine's own statements for the life of the scope.
+struct Trusted {
+    bool saved = trusted;
+    Trusted() { trusted = true; }
+    Trusted(const Trusted &) = delete;
+    Trusted &operator=(const Trusted &) = delete;
+    ~Trusted() { trusted = saved; }
+};
+
+bool oneOf(const char *name, std::initializer_list<const char *> names) {
+    if (!name) return false;
+    for (const char *n : names)
+        if (sqlite3_stricmp(name, n) == 0) return true;
+    return false;
+}
+
+// Lets the texts' statements read and nothing else.
+int authorize(void *, int action, const char *a, const char *b, const char *, const char *) {
+    if (trusted) return SQLITE_OK;
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    case SQLITE_FUNCTION: return oneOf(b, {"load_extension"}) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_PRAGMA:
+        // Pragmas that only tell about the database, with or without an
+        // argument; any other pragma may change something.
+        if (oneOf(a, {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo",
+                      "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
+                      "table_list"}))
+            return SQLITE_OK;
+        if (!b && oneOf(a, {"database_list", "collation_list", "function_list", "module_list",
+                            "pragma_list", "compile_options", "encoding", "user_version",
+                            "schema_version", "application_id", "page_size", "page_count",
+                            "freelist_count"}))
+            return SQLITE_OK;
+        return SQLITE_DENY;
+    default: return SQLITE_DENY;
+    }
+}
+
+void guard(sqlite3 *h) {
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(h, authorize, nullptr);
+}
 
 struct StmtCloser {
     void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
@@ -118,6 +172,10 @@ Stmt prepare(sqlite3 *h, const std::string &sql, std::string &error) {
         error = "SQL error: the query holds no statement (in \"" + sql + "\")";
         return nullptr;
     }
+    if (!trusted && !sqlite3_stmt_readonly(s.get())) {
+        error = "SQL error: the database is read-only, only queries may be run (in \"" + sql + "\")";
+        return nullptr;
+    }
     for (; tail && *tail; ++tail) {
         if (std::isspace(static_cast<unsigned char>(*tail)) || *tail == ';') continue;
         error = "SQL error: only one statement may be given (in \"" + sql + "\")";
@@ -209,7 +267,9 @@ bool open(const char *path, std::string &error) {
         sqlite3_close(h);
         return false;
     }
+    guard(h);
     if (path) {
+        Trusted own;
         // The file must exist and be a database: ATTACH of a URI with mode=ro
         // refuses to create it.
         if (Path_FileType(path) != PATH_TYPE_REGULAR) {
@@ -274,6 +334,7 @@ MemTable *queryFile(const std::string &path, const std::string &sql, std::string
         sqlite3_close(h);
         return nullptr;
     }
+    guard(h);
     MemTable *t = run(h, sql, error);
     sqlite3_close(h);
     return t;
@@ -289,6 +350,7 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
         error = "a table without columns cannot be added to the database";
         return false;
     }
+    Trusted own;
     std::string q = "main." + quoteIdentifier(name);
     if (!exec("DROP TABLE IF EXISTS " + q, error)) return false;
     std::string create = "CREATE TABLE " + q + " (", insert = "INSERT INTO " + q + " VALUES (";

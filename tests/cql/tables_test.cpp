@@ -278,7 +278,7 @@ TEST_F(Tables, DatabaseFileIsOpenedReadOnly) {
     EXPECT_EQ(cellText(t, "ok"), "true|false");
     Outcome o = run("let t = sql(\"DELETE FROM functions\");");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
-    EXPECT_NE(o.text.find("readonly"), std::string::npos) << o.text;
+    EXPECT_NE(o.text.find("not authorized"), std::string::npos) << o.text;
     // sql(database, query) opens another file read-only for one query.
     o = run("print(length(sql(\"" + path + "\", \"SELECT * FROM functions\")));");
     EXPECT_EQ(o.output, "2\n") << o.text;
@@ -397,4 +397,62 @@ TEST_F(Tables, LoadedStringCellsAndRowsAppendedLaterAreTheTablesOwn) {
     EXPECT_EQ(seen[3003], "appended");
     EXPECT_EQ(seen[3004], "(null)");
     EXPECT_EQ(seen[3005], "(null)");
+}
+
+// Texts only read: no statement of either form of sql writes to a database,
+// attaches or creates a file, or loads an extension; reading pragmas and
+// tables added by load still work.
+TEST_F(Tables, QueriesCannotWriteAttachOrVacuum) {
+    std::string victim = (dir.path / "victim.db").string();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(victim.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1), (2);", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string other = (dir.path / "other.db").string(), copy = (dir.path / "copy.db").string();
+    const std::string refused[] = {
+        "ATTACH DATABASE '" + victim + "' AS w",
+        "ATTACH DATABASE '" + other + "' AS w",
+        "DETACH DATABASE db",
+        "DELETE FROM t",
+        "INSERT INTO t VALUES (3)",
+        "UPDATE t SET a = 0",
+        "DROP TABLE t",
+        "CREATE TABLE n (a)",
+        "CREATE TEMP TABLE n (a)",
+        "CREATE VIEW v AS SELECT 1",
+        "ALTER TABLE t ADD COLUMN b",
+        "VACUUM",
+        "VACUUM INTO '" + copy + "'",
+        "PRAGMA user_version = 7",
+        "PRAGMA journal_mode = WAL",
+        "PRAGMA optimize",
+        "SELECT load_extension('/tmp/x.so')",
+        "BEGIN",
+        "ANALYZE",
+        "CREATE INDEX i ON t (a)",
+    };
+    ASSERT_EQ(CQL_SetDatabase(victim.c_str()), 0);
+    for (const std::string &q : refused) {
+        for (bool fileForm : {false, true}) {
+            std::string call = fileForm ? "sql(\"" + victim + "\", \"" + q + "\")" : "sql(\"" + q + "\")";
+            Outcome o = run("let r = " + call + ";");
+            EXPECT_EQ(o.id, EX_CQL_RUNTIME) << call;
+            EXPECT_NE(o.text.find("SQL error"), std::string::npos) << call << ": " << o.text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(output("print(length(sql(\"SELECT * FROM t\")));\n"
+                     "print(length(sql(\"" + victim + "\", \"SELECT * FROM t\")));\n"
+                     "print(length(sql(\"PRAGMA table_info(t)\")));\n"
+                     "print(length(sql(\"PRAGMA user_version\")));\n"),
+              "2\n2\n1\n1\n");
+    std::string file = dir.file("n.tsv", "n:integer\n1\n2\n3\n");
+    EXPECT_EQ(output("let x = load(\"" + file + "\", \"nums\");\n"
+                     "let y = load(\"" + file + "\", \"nums\");\n"
+                     "print(length(sql(\"SELECT n FROM nums WHERE n > 1\")));"),
+              "2\n");
+    EXPECT_EQ(CQL_SetDatabase(nullptr), 0);
 }
