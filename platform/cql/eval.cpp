@@ -30,8 +30,10 @@ void Runtime::ensureStack() {
         sp = stack.get();
         stackEnd = sp + words;
     }
-    if (!cStackLimit) {
-        // Calls nest in C++ frames: stop well before the thread's stack ends.
+    if (!cStackLimit || !pthread_equal(stackThread, pthread_self())) {
+        // Calls nest in C++ frames: stop well before the thread's stack ends
+        // (the stack of the thread that runs or parses the text).
+        stackThread = pthread_self();
         pthread_attr_t attr;
         void *addr = nullptr;
         size_t size = 0;

@@ -9,6 +9,7 @@
 #include "platform/cql/lexer.hpp"
 
 #include <deque>
+#include <pthread.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -139,6 +140,7 @@ struct Runtime {
     int line = 0, column = 0;   // the call being evaluated
     int coordDepth = 0;         // calls with a coordinate in progress
     const char *cStackLimit = nullptr;
+    pthread_t stackThread{};    // the thread whose stack cStackLimit is of
     Program *program = nullptr; // program of the running code
     void ensureStack();
 };

@@ -99,10 +99,16 @@ private:
         return 0;
     }
 
+    // One level of nesting. Besides its own limit it keeps the C stack in
+    // bounds, as calls do when the text runs: parsing recurses per level.
     struct Nest {
         int &n;
         Nest(Parser &ps, int &counter, int limit, const Token &at) : n(counter) {
-            if (++n > limit) ps.fail(at, "the text is nested too deeply");
+            if (++n > limit ||
+                static_cast<const char *>(__builtin_frame_address(0)) < rt.cStackLimit) {
+                --n;
+                ps.fail(at, "the text is nested too deeply");
+            }
         }
         ~Nest() { --n; }
     };
@@ -405,10 +411,7 @@ private:
 
     // ---- expressions
 
-    ExprPtr expression() {
-        Nest n(*this, nesting, kMaxNesting, cur());
-        return orExpr();
-    }
+    ExprPtr expression() { return orExpr(); }
 
     ExprPtr logicOperand(ExprPtr e, Tok op) {
         return coerce(std::move(e), CQL_booleanType, "the operand of '" + std::string(op == Tok::And ? "and" : "or") + "'");
@@ -542,6 +545,7 @@ private:
         while (at(Tok::LBracket)) {
             const Token &k = t[p++];
             if (e->type != CQL_listType) fail(k, "only a list can be indexed, not " + typeName(e->type));
+            Nest n(*this, nesting, kMaxNesting, k);
             ExprPtr i = expression();
             expect(Tok::RBracket, "after the index");
             int d = std::max(e->depth, i->depth) + 1;
@@ -572,7 +576,7 @@ private:
             ++p;
             return located(makeUndefLiteral(), k);
         case Tok::LParen: {
-            ++p;
+            Nest n(*this, nesting, kMaxNesting, t[p++]);
             ExprPtr e = expression();
             expect(Tok::RParen, "to close '('");
             return e;
@@ -686,6 +690,7 @@ private:
 std::shared_ptr<Program> parse(std::string_view text, const std::string &source) {
     auto prog = std::make_shared<Program>();
     prog->source = source;
+    rt.ensureStack();
     Parser(tokenize(text, source), *prog).run();
     return prog;
 }
