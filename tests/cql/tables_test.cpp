@@ -140,6 +140,31 @@ TEST_F(Tables, LargeFileLoadsFastWithBlanksInCells) {
     release(t);
 }
 
+// A header of 100,000 columns is read at once (a repeated name is found by
+// hash, not by scanning), and over many short bad lines it reserves no cells
+// for lines that are not rows.
+TEST_F(Tables, WideHeadersLoadFastAndRepeatedNamesAreFound) {
+    std::string header;
+    for (int i = 0; i < 100000; ++i) header += (i ? "\tc" : "c") + std::to_string(i) + ":integer";
+    std::string row;
+    for (int i = 0; i < 100000; ++i) row += i ? "\t7" : "7";
+    auto start = std::chrono::steady_clock::now();
+    CQL_Table *t = load(header + "\n" + row + "\n");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(t, nullptr) << CQL_LastError();
+    EXPECT_EQ(t->ops->columnCount(t), 100000);
+    EXPECT_EQ(t->ops->rowCount(t), 1u);
+    EXPECT_LT(seconds, 5.0); // a scan per name took 20 s
+    release(t);
+    EXPECT_EQ(load(header + "\tc99999\n"), nullptr);
+    EXPECT_NE(std::string(CQL_LastError()).find("\"c99999\" appears twice"), std::string::npos) << CQL_LastError();
+    // 100,000 columns over 200,000 lines of one byte: the first is a bad row.
+    std::string lines;
+    for (int i = 0; i < 200000; ++i) lines += "x\n";
+    EXPECT_EQ(load(header + "\n" + lines), nullptr);
+    EXPECT_NE(std::string(CQL_LastError()).find("line 2"), std::string::npos) << CQL_LastError();
+}
+
 TEST_F(Tables, InternalTablesTakeCopiesOfTheirRows) {
     const char *names[] = {"node1", "ref"};
     CQL_Type types[] = {CQL_integerType, posType};
