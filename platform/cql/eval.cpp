@@ -51,6 +51,11 @@ void Runtime::ensureStack() {
     }
 }
 
+void Runtime::tooManySteps() {
+    stepsLeft = 1; // every further step stops the run too
+    runtimeError("the run took more steps than allowed");
+}
+
 void runtimeError(const std::string &what) {
     std::string where = rt.program ? rt.program->source : std::string("cql");
     if (rt.coordDepth > 0) {
@@ -286,6 +291,7 @@ struct Concat : Binary {
         const char *x = static_cast<const char *>(CQL_ToPtr(a.value));
         const char *y = static_cast<const char *>(CQL_ToPtr(b.value));
         size_t n = std::strlen(x), m = std::strlen(y);
+        if (n + m > rt.textLimit) runtimeError("the text would be longer than allowed");
         char *s = static_cast<char *>(std::malloc(n + m + 1));
         if (!s) query::kernel::raise(EX_MEMORY, "out of memory");
         std::memcpy(s, x, n);
@@ -456,6 +462,7 @@ struct CallText : CQL_Expr {
     FunctionDef *f;
     std::vector<ExprPtr> args;
     CQL_Value eval(Runtime &rt) override {
+        rt.step();
         FrameScope fs(rt, *f);
         for (size_t i = 0; i < args.size(); ++i) fs.base[i] = args[i]->eval(rt);
         rt.frame = fs.base;
@@ -572,8 +579,10 @@ struct While : Stmt {
     ExprPtr cond;
     StmtPtr body;
     Flow exec(Runtime &rt) override {
-        while (cond->eval(rt) == 1)
+        while (cond->eval(rt) == 1) {
+            rt.step();
             if (body->exec(rt) == Flow::Return) return Flow::Return;
+        }
         return Flow::Normal;
     }
 };
@@ -585,6 +594,7 @@ struct For : Stmt {
     Flow exec(Runtime &rt) override {
         std::unique_ptr<CQL_List, ListRelease> l(static_cast<CQL_List *>(CQL_ToPtr(list->eval(rt))));
         for (unsigned i = 0; l && i < l->count; ++i) {
+            rt.step();
             CQL_Value v = elementAsTagged(l->elements[i]);
             CQL_Value old = rt.frame[slot];
             rt.frame[slot] = v;

@@ -8,6 +8,7 @@
 #include "platform/cql/internal.hpp"
 #include "platform/cql/lexer.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <pthread.h>
 #include <memory>
@@ -142,6 +143,14 @@ struct Runtime {
     const char *cStackLimit = nullptr;
     pthread_t stackThread{};    // the thread whose stack cStackLimit is of
     Program *program = nullptr; // program of the running code
+    // Limits a host may set (the fuzz targets do): loop turns and calls left
+    // before the run stops, and the longest text concatenation may build.
+    uint64_t stepsLeft = UINT64_MAX;
+    size_t textLimit = SIZE_MAX;
+    void step() {
+        if (--stepsLeft == 0) tooManySteps();
+    }
+    [[noreturn]] void tooManySteps();
     void ensureStack();
 };
 extern Runtime rt;
