@@ -456,6 +456,18 @@ struct Index : Binary {
     }
 };
 
+// t[i]: row i (from 1) as a new list; the undefined list out of range.
+struct Row : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        Held table = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        int32_t i = CQL_ToInt(r->eval(rt));
+        auto *t = static_cast<CQL_Table *>(CQL_ToPtr(table.value));
+        if (!t || i == IU || i < 1 || static_cast<size_t>(i) > t->ops->rowCount(t)) return 0;
+        return CQL_FromPtr(rowList(t, static_cast<size_t>(i) - 1));
+    }
+};
+
 // ---- Calls
 
 struct CallText : CQL_Expr {
@@ -605,6 +617,31 @@ struct For : Stmt {
     }
 };
 
+// for r in t: each row as a new list. The rows are those of the table as
+// the loop starts (a table does not change while it is read).
+struct ForRows : Stmt {
+    int slot;
+    ExprPtr table;
+    StmtPtr body;
+    Flow exec(Runtime &rt) override {
+        Held held(table.get(), rt);
+        // The loop holds the table: the body may assign its variable.
+        auto *t = static_cast<CQL_Table *>(CQL_ToPtr(held.value));
+        if (!t) return Flow::Normal;
+        Held keep(CQL_tableType, CQL_tableType->copy(held.value));
+        const size_t n = t->ops->rowCount(t);
+        for (size_t i = 0; i < n; ++i) {
+            rt.step();
+            CQL_Value v = CQL_FromPtr(rowList(t, i));
+            CQL_Value old = rt.frame[slot];
+            rt.frame[slot] = v;
+            CQL_listType->free(old);
+            if (body->exec(rt) == Flow::Return) return Flow::Return;
+        }
+        return Flow::Normal;
+    }
+};
+
 struct Return : Stmt {
     ExprPtr value;
     CQL_Type result;
@@ -743,6 +780,10 @@ ExprPtr makeIndex(ExprPtr list, ExprPtr index) {
     return typed(CQL_taggedType, std::make_unique<Index>(std::move(list), std::move(index)));
 }
 
+ExprPtr makeRow(ExprPtr table, ExprPtr index) {
+    return typed(CQL_listType, std::make_unique<Row>(std::move(table), std::move(index)));
+}
+
 ExprPtr makeCallText(FunctionDef *f, std::vector<ExprPtr> args) {
     auto n = std::make_unique<CallText>();
     n->f = f;
@@ -804,6 +845,14 @@ StmtPtr makeFor(int slot, ExprPtr list, StmtPtr body) {
     auto s = std::make_unique<For>();
     s->slot = slot;
     s->list = std::move(list);
+    s->body = std::move(body);
+    return s;
+}
+
+StmtPtr makeForRows(int slot, ExprPtr table, StmtPtr body) {
+    auto s = std::make_unique<ForRows>();
+    s->slot = slot;
+    s->table = std::move(table);
     s->body = std::move(body);
     return s;
 }

@@ -212,6 +212,7 @@ ExprPtr makeNot(ExprPtr e);
 ExprPtr makeNegate(ExprPtr e);
 ExprPtr makeList(std::vector<ExprPtr> elements);
 ExprPtr makeIndex(ExprPtr list, ExprPtr index);
+ExprPtr makeRow(ExprPtr table, ExprPtr index); // t[i]: row i as a new list
 ExprPtr makeCallText(FunctionDef *f, std::vector<ExprPtr> args);
 ExprPtr makeCallDeclared(const Declared &d, std::vector<ExprPtr> args);
 ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args);
@@ -223,6 +224,11 @@ StmtPtr makeBlock(std::vector<StmtPtr> body);
 StmtPtr makeIf(ExprPtr cond, StmtPtr then, StmtPtr otherwise);
 StmtPtr makeWhile(ExprPtr cond, StmtPtr body);
 StmtPtr makeFor(int slot, ExprPtr list, StmtPtr body);
+StmtPtr makeForRows(int slot, ExprPtr table, StmtPtr body); // for r in t
+
+// Row i (from 0) of a table as a new list of copies of its cells, each with
+// its column's type.
+CQL_List *rowList(CQL_Table *table, size_t i);
 StmtPtr makeReturn(ExprPtr value, CQL_Type result); // value may be NULL
 
 // Calls a declared handler with the expressions of its arguments.

@@ -384,13 +384,18 @@ private:
         ++p;
         const Token &name = expect(Tok::Ident, "after 'for'");
         expect(Tok::In, "after the loop variable");
-        ExprPtr l = coerce(expression(), CQL_listType, "the list of the for loop");
+        ExprPtr l = expression();
+        // Over a table the variable is each row as a list, over a list each
+        // element as a tagged value.
+        const bool rows = l->type == CQL_tableType;
+        if (!rows) l = coerce(std::move(l), CQL_listType, "the list or table of the for loop");
+        const CQL_Type each = rows ? CQL_listType : CQL_taggedType;
         scopes.emplace_back();
-        int slot = newSlot(CQL_taggedType);
-        scopes.back()[name.text] = Var{CQL_taggedType, slot, nullptr};
+        int slot = newSlot(each);
+        scopes.back()[name.text] = Var{each, slot, nullptr};
         StmtPtr body = block();
         scopes.pop_back();
-        return makeFor(slot, std::move(l), std::move(body));
+        return rows ? makeForRows(slot, std::move(l), std::move(body)) : makeFor(slot, std::move(l), std::move(body));
     }
 
     StmtPtr returnStatement() {
@@ -530,6 +535,10 @@ private:
                 const Token &lit = t[p++];
                 return postfix(located(makeConst(CQL_integerType, CQL_FromInt(static_cast<int32_t>(-lit.ival))), k));
             }
+            if (at(Tok::Num)) { // so is -2147483648.0 (2147483648.0 is the undefined number)
+                const Token &lit = t[p++];
+                return postfix(located(makeConst(CQL_numberType, CQL_FromFloat(-lit.fval)), k));
+            }
             Nest n(*this, nesting, kMaxNesting, k);
             ExprPtr e = unary();
             int d = e->depth + 1;
@@ -544,13 +553,15 @@ private:
     ExprPtr postfix(ExprPtr e) {
         while (at(Tok::LBracket)) {
             const Token &k = t[p++];
-            if (e->type != CQL_listType) fail(k, "only a list can be indexed, not " + typeName(e->type));
+            if (e->type != CQL_listType && e->type != CQL_tableType)
+                fail(k, "only a list or a table can be indexed, not " + typeName(e->type));
             Nest n(*this, nesting, kMaxNesting, k);
             ExprPtr i = expression();
             expect(Tok::RBracket, "after the index");
             int d = std::max(e->depth, i->depth) + 1;
             i = coerce(std::move(i), CQL_integerType, "the index");
-            e = located(makeIndex(std::move(e), std::move(i)), k, d);
+            if (e->type == CQL_tableType) e = located(makeRow(std::move(e), std::move(i)), k, d);
+            else e = located(makeIndex(std::move(e), std::move(i)), k, d);
         }
         return e;
     }

@@ -184,9 +184,38 @@ Stmt prepare(sqlite3 *h, const std::string &sql, std::string &error) {
     return s;
 }
 
-MemTable *run(sqlite3 *h, const std::string &sql, std::string &error) {
+bool bind(sqlite3 *h, sqlite3_stmt *s, const std::string &sql, const store::BoundValues &values,
+          std::string &error) {
+    const int wanted = sqlite3_bind_parameter_count(s);
+    if (static_cast<size_t>(wanted) != values.size()) {
+        error = "SQL error: the query has " + std::to_string(wanted) + " parameter" + (wanted == 1 ? "" : "s") +
+                " but " + std::to_string(values.size()) + " value" + (values.size() == 1 ? " was" : "s were") +
+                " given (in \"" + sql + "\")";
+        return false;
+    }
+    for (int i = 0; i < wanted; ++i) {
+        const store::Bound &v = values[static_cast<size_t>(i)];
+        int rc;
+        switch (v.kind) {
+        case store::Bound::Integer: rc = sqlite3_bind_int64(s, i + 1, v.integer); break;
+        case store::Bound::Real: rc = sqlite3_bind_double(s, i + 1, v.real); break;
+        case store::Bound::Text:
+            rc = sqlite3_bind_text64(s, i + 1, v.text.data(), v.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        default: rc = sqlite3_bind_null(s, i + 1); break;
+        }
+        if (rc != SQLITE_OK) {
+            error = sqlError(h, sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+MemTable *run(sqlite3 *h, const std::string &sql, std::string &error, const store::BoundValues *values = nullptr) {
     Stmt s = prepare(h, sql, error);
     if (!s) return nullptr;
+    if (values && !bind(h, s.get(), sql, *values, error)) return nullptr;
     std::unique_ptr<MemTable, TableReleaser> t(new MemTable);
     int n = sqlite3_column_count(s.get());
     std::vector<bool> typed(n, false);
@@ -321,12 +350,13 @@ void close() {
     db = nullptr;
 }
 
-MemTable *query(const std::string &sql, std::string &error) {
+MemTable *query(const std::string &sql, std::string &error, const BoundValues *values) {
     if (!ensureOpen(error)) return nullptr;
-    return run(db, sql, error);
+    return run(db, sql, error, values);
 }
 
-MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error) {
+MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error,
+                    const BoundValues *values) {
     sqlite3 *h = nullptr;
     if (Path_FileType(path.c_str()) != PATH_TYPE_REGULAR ||
         sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -335,7 +365,7 @@ MemTable *queryFile(const std::string &path, const std::string &sql, std::string
         return nullptr;
     }
     guard(h);
-    MemTable *t = run(h, sql, error);
+    MemTable *t = run(h, sql, error, values);
     sqlite3_close(h);
     return t;
 }

@@ -120,7 +120,7 @@ const ErrorCase errorCases[] = {
     {"print(\"a\" - \"b\");", 1, 11, "cannot take string and string"},
     {"print(1 == \"a\");", 1, 9, "cannot compare integer with string"},
     {"if (1) { }", 1, 5, "condition of if"},
-    {"let l = 5; print(l[1]);", 1, 19, "only a list can be indexed"},
+    {"let l = 5; print(l[1]);", 1, 19, "only a list or a table can be indexed"},
     {"function f(): integer { return; }", 1, 25, "must return a value"},
     {"function f(): void { return 1; }", 1, 22, "returns no value"},
     {"function f(x: integer): integer { return x; }\nfunction f(y: integer): integer { return y; }", 2, 10, "defined twice"},
@@ -130,7 +130,7 @@ const ErrorCase errorCases[] = {
     {"print(1) print(2);", 1, 10, "expected ';'"},
     {"let v = print(1);", 1, 9, "is void"},
     {"print(1 @ 2);", 1, 9, "unexpected character '@'"},
-    {"for e in 5 { }", 1, 10, "the list of the for loop"},
+    {"for e in 5 { }", 1, 10, "the list or table of the for loop"},
     {"print(12abc);", 1, 7, "malformed number"},
 };
 

@@ -31,7 +31,8 @@ contains params "$T/err" "limit is 10, name a=b"
 # A syntax error: reason, line and column on standard error, status 1.
 printf 'let a = 1;\nlet b = "open;\n' >"$T/bad.cql"
 "$CQL" "$T/bad.cql" >"$T/out" 2>"$T/err"; check syntax 1 $?
-contains syntax "$T/err" "line 2, column 9"; contains syntax "$T/err" "string"; empty syntax "$T/out"
+contains syntax "$T/err" "syntax error at line 2, column 9."; contains syntax "$T/err" "string"; empty syntax "$T/out"
+if grep -q character "$T/err"; then echo "FAIL syntax: the text gives a character offset"; fail=1; fi
 
 # error() stops the run: its text and the stop notice are errors on standard
 # error; what was printed before stays alone on standard output.
