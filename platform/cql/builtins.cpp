@@ -78,6 +78,12 @@ CQL_Value bString(Runtime &rt, CQL_Expr *const *a) {
     return CQL_FromPtr(t->toText(v));
 }
 
+} // namespace
+
+int32_t integerOf(CQL_Type t, CQL_Value v) { return toInteger(t, v); }
+
+namespace {
+
 CQL_Value bInteger(Runtime &rt, CQL_Expr *const *a) {
     Held x(a[0], rt);
     return CQL_FromInt(toInteger(x.type, x.value));
@@ -320,7 +326,8 @@ const MemTable *tableArg(Runtime &rt, const Held &x) {
 
 // cell(t, i, column): the cell as a tagged value, undefined when there is none.
 CQL_Value bCell(Runtime &rt, CQL_Expr *const *a) {
-    Held table(a[0], rt);
+    // A reference of our own: the row argument may change the table's variable.
+    Held table(CQL_tableType, a[0]->eval(rt));
     int32_t i = CQL_ToInt(a[1]->eval(rt));
     Held column(a[2], rt);
     const MemTable *t = tableArg(rt, table);

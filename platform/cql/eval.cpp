@@ -6,6 +6,7 @@
 #include "platform/cql/nodes.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <pthread.h>
 
@@ -209,8 +210,11 @@ constexpr int32_t IU = CQL_INTEGER_UNDEF;
 
 struct Binary : CQL_Expr {
     ExprPtr l, r;
-    Binary(ExprPtr a, ExprPtr b) : l(std::move(a)), r(std::move(b)) {}
-    bool pure() const override { return l->pure() && r->pure(); }
+    // Whether each side is pure, known once: the operands never change.
+    bool leftPure, rightPure;
+    Binary(ExprPtr a, ExprPtr b)
+        : l(std::move(a)), r(std::move(b)), leftPure(l->pure()), rightPure(r->pure()) {}
+    bool pure() const override { return leftPure && rightPure; }
 };
 
 // Integer operators read their operands through a fetcher chosen at parse
@@ -285,7 +289,7 @@ struct Concat : Binary {
     using Binary::Binary;
     CQL_Value eval(Runtime &rt) override {
         // The left value may be lent only when the right side cannot change it.
-        Held a = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held a = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
         Held b(r.get(), rt);
         if (!a.value || !b.value) return 0;
         const char *x = static_cast<const char *>(CQL_ToPtr(a.value));
@@ -346,7 +350,7 @@ template <class L, class R, Tok Op> struct IntCompare : BinaryT<L, R> {
 template <Tok Op> struct TypeCompare : Binary {
     using Binary::Binary;
     CQL_Value eval(Runtime &rt) override {
-        Held a = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held a = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
         Held b(r.get(), rt);
         CQL_Type t = l->type;
         bool eq = t->equal(a.value, b.value) != 0;
@@ -445,10 +449,44 @@ struct ListLiteral : CQL_Expr {
     }
 };
 
+// A list element not itself tagged has the layout of a tagged value, so a
+// reader that only looks (integer(l[i]), print(l[i]), l[i] == x) is lent the
+// element in place instead of a new tagged copy.
+static_assert(sizeof(Tagged) == sizeof(CQL_ListElement) && offsetof(Tagged, type) == offsetof(CQL_ListElement, type) &&
+                  offsetof(Tagged, value) == offsetof(CQL_ListElement, value),
+              "a list element reads as a tagged value");
+
+struct ConstList : CQL_Expr {
+    std::vector<CQL_ListElement> elements; // scalar values: nothing to free
+    CQL_Value eval(Runtime &) override {
+        std::unique_ptr<CQL_List, ListRelease> l(CQL_ListMake());
+        if (!elements.empty()) {
+            l->elements = static_cast<CQL_ListElement **>(std::malloc(elements.size() * sizeof(CQL_ListElement *)));
+            if (!l->elements) query::kernel::raise(EX_MEMORY, "out of memory");
+            l->capacity = static_cast<unsigned>(elements.size());
+        }
+        for (const CQL_ListElement &e : elements) l->elements[l->count++] = CQL_ListElementMake(e.type, e.value);
+        return CQL_FromPtr(l.release());
+    }
+    bool pure() const override { return true; }
+};
+
 struct Index : Binary {
     using Binary::Binary;
+    CQL_Value peek(Runtime &rt, bool &owned) override {
+        owned = true;
+        if (!rightPure) return eval(rt); // the index could change the list
+        Held list(l.get(), rt);
+        int32_t i = CQL_ToInt(r->eval(rt));
+        const auto *lp = static_cast<const CQL_List *>(CQL_ToPtr(list.value));
+        if (!lp || i == IU || i < 1 || static_cast<unsigned>(i) > lp->count) return 0;
+        const CQL_ListElement *e = lp->elements[i - 1];
+        if (list.owned) return elementAsTagged(e); // a list of its own: it goes now
+        owned = false;
+        return e->type == CQL_taggedType ? e->value : CQL_FromPtr(e);
+    }
     CQL_Value eval(Runtime &rt) override {
-        Held list = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held list = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
         int32_t i = CQL_ToInt(r->eval(rt));
         const auto *lp = static_cast<const CQL_List *>(CQL_ToPtr(list.value));
         if (!lp || i == IU || i < 1 || static_cast<unsigned>(i) > lp->count) return 0;
@@ -460,13 +498,41 @@ struct Index : Binary {
 struct Row : Binary {
     using Binary::Binary;
     CQL_Value eval(Runtime &rt) override {
-        Held table = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held table = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
         int32_t i = CQL_ToInt(r->eval(rt));
         auto *t = static_cast<CQL_Table *>(CQL_ToPtr(table.value));
         if (!t || i == IU || i < 1 || static_cast<size_t>(i) > t->ops->rowCount(t)) return 0;
         return CQL_FromPtr(rowList(t, static_cast<size_t>(i) - 1));
     }
 };
+
+// integer(l[i]) with l a variable and i free of effects: the element is read
+// in place, its integer taken straight when it is one. Nothing is
+// allocated and no call is made; the result is that of integer(x).
+template <class LF, class IF> struct IntegerOfElement : CQL_Expr {
+    ExprPtr list, index; // kept for their lifetime; read through the fetchers
+    LF lf;
+    IF xf;
+    IntegerOfElement(ExprPtr l, ExprPtr i, LF a, IF b) : list(std::move(l)), index(std::move(i)), lf(a), xf(b) {}
+    CQL_Value eval(Runtime &rt) override {
+        const auto *lp = static_cast<const CQL_List *>(CQL_ToPtr(lf.get(rt)));
+        int32_t i = CQL_ToInt(xf.get(rt));
+        if (!lp || i == IU || i < 1 || static_cast<unsigned>(i) > lp->count) return CQL_FromInt(IU);
+        const CQL_ListElement *e = lp->elements[i - 1];
+        if (e->type == CQL_integerType) return e->value;
+        return CQL_FromInt(integerOf(e->type, e->value));
+    }
+    bool pure() const override { return true; }
+};
+
+template <class LF> ExprPtr integerOfElementIndex(ExprPtr l, ExprPtr i, LF lf) {
+    CQL_Expr *ie = i.get();
+    if (auto *x = dynamic_cast<LocalScalar *>(ie))
+        return std::make_unique<IntegerOfElement<LF, FLocal>>(std::move(l), std::move(i), lf, FLocal{x->slot});
+    if (auto *x = dynamic_cast<GlobalScalar *>(ie))
+        return std::make_unique<IntegerOfElement<LF, FGlobal>>(std::move(l), std::move(i), lf, FGlobal{x->cell});
+    return std::make_unique<IntegerOfElement<LF, FExpr>>(std::move(l), std::move(i), lf, FExpr{ie});
+}
 
 // ---- Calls
 
@@ -776,6 +842,20 @@ ExprPtr makeList(std::vector<ExprPtr> elements) {
     return typed(CQL_listType, std::move(n));
 }
 
+ExprPtr makeConstList(std::vector<CQL_ListElement> elements) {
+    auto n = std::make_unique<ConstList>();
+    n->elements = std::move(elements);
+    return typed(CQL_listType, std::move(n));
+}
+
+bool scalarConstant(const CQL_Expr &e, CQL_Value &v) {
+    if (auto *c = dynamic_cast<const ScalarConst *>(&e)) {
+        v = c->v;
+        return true;
+    }
+    return false;
+}
+
 ExprPtr makeIndex(ExprPtr list, ExprPtr index) {
     return typed(CQL_taggedType, std::make_unique<Index>(std::move(list), std::move(index)));
 }
@@ -800,6 +880,23 @@ ExprPtr makeCallDeclared(const Declared &d, std::vector<ExprPtr> args) {
 }
 
 ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args) {
+    if (std::strcmp(b.name, "integer") == 0 && args.size() == 1) {
+        if (auto *ix = dynamic_cast<Index *>(args[0].get()); ix && ix->rightPure) {
+            ExprPtr l = std::move(ix->l), i = std::move(ix->r);
+            CQL_Expr *le = l.get();
+            ExprPtr fused;
+            if (auto *x = dynamic_cast<LocalHeap *>(le)) fused = integerOfElementIndex(std::move(l), std::move(i), FLocal{x->slot});
+            else if (auto *x = dynamic_cast<GlobalHeap *>(le)) fused = integerOfElementIndex(std::move(l), std::move(i), FGlobal{x->cell});
+            if (fused) {
+                fused->line = args[0]->line;
+                fused->column = args[0]->column;
+                fused->depth = args[0]->depth + 1;
+                return typed(CQL_integerType, std::move(fused));
+            }
+            ix->l = std::move(l); // not a variable: the general call
+            ix->r = std::move(i);
+        }
+    }
     auto n = std::make_unique<CallBuiltin>();
     n->fn = b.fn;
     n->args = std::move(args);

@@ -211,6 +211,10 @@ ExprPtr makeLogic(Tok op, ExprPtr l, ExprPtr r);
 ExprPtr makeNot(ExprPtr e);
 ExprPtr makeNegate(ExprPtr e);
 ExprPtr makeList(std::vector<ExprPtr> elements);
+// A list literal of constant scalars: a new list of these values each time.
+ExprPtr makeConstList(std::vector<CQL_ListElement> elements);
+// True for a constant integer, number or boolean node, its value in `v`.
+bool scalarConstant(const CQL_Expr &e, CQL_Value &v);
 ExprPtr makeIndex(ExprPtr list, ExprPtr index);
 ExprPtr makeRow(ExprPtr table, ExprPtr index); // t[i]: row i as a new list
 ExprPtr makeCallText(FunctionDef *f, std::vector<ExprPtr> args);
@@ -236,6 +240,10 @@ CQL_Value callHandler(CQL_Handler h, std::vector<CQL_Expr *> &argv);
 
 // `v` of type `from` as a value of `to` (a copy; integers become numbers).
 CQL_Value convertArgument(CQL_Type from, CQL_Type to, CQL_Value v);
+
+// integer(x) of a value of type t (a tagged value's inner value, texts read,
+// numbers truncated; undefined when it cannot be).
+int32_t integerOf(CQL_Type t, CQL_Value v);
 
 // A tagged value for a list element (a copy; a tagged element is copied as it is).
 CQL_Value elementAsTagged(const CQL_ListElement *e);
