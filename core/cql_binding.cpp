@@ -100,9 +100,9 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
         query::kernel::Frame frame;
         try {
             input = open();
-            if (view && reset && QueryCqlView_Reset) QueryCqlView_Reset(view, label);
+            if (view && reset) QueryCqlView_Reset(view, label);
             CQL_Eval(input, count, names, values);
-            if (view && QueryCqlView_Show) QueryCqlView_Show(view);
+            if (view) QueryCqlView_Show(view);
         } catch (const query::kernel::Exception &e) {
             reportFailure(frame, &e, fileRun, file, "");
         } catch (const std::bad_alloc &) {

@@ -20,12 +20,6 @@
 #include <string>
 #include <vector>
 
-// The MIF writer plugs in when it is linked; until then that format creates
-// nothing.
-extern "C" {
-__attribute__((weak)) QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
-}
-
 namespace {
 
 struct ReportList {
@@ -125,7 +119,7 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
         else if (std::strcmp(format, "html") == 0) create = QueryReport_CreateHTML;
         else if (std::strcmp(format, "mif") == 0) create = QueryReport_CreateMIF;
         else if (std::strcmp(format, "rtf") == 0) create = QueryReport_CreateRTF;
-        if (!create) return -1; // unknown format, or its writer is not in this build
+        if (!create) return -1; // unknown format
         std::string name;
         if (!buildFileName(format, fileName, name)) {
             Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name}).c_str());

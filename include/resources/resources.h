@@ -1,0 +1,21 @@
+/*
+ * resources.h - the library's dialog templates. Sizes and places are in
+ * dialog units; the control ids are the ones the view code addresses.
+ */
+#ifndef QUERY_RESOURCES_RESOURCES_H
+#define QUERY_RESOURCES_RESOURCES_H
+
+#include "query/api.h"
+#include "platform/toolkit.h"
+
+QUERY_BEGIN_DECLS
+
+#define IDC_QUERY_CQLVIEW_INDEX 1009
+#define IDC_QUERY_CQLVIEW_ITEM 1010
+#define IDC_QUERY_CQLVIEW_SPLITTER 1031
+
+extern const WDialog_Resource IDD_QUERY_QUERYCQLVIEW;
+
+QUERY_END_DECLS
+
+#endif
