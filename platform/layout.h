@@ -99,6 +99,9 @@ void SGB_DeleteBox(SGB_Box *box);
 /* Link crossings of the current ordering (between neighbouring ranks, dummy
  * boxes included); -1 before Dag_Flatten. */
 long long SGB_DagCrossings(SGB_Box *dag);
+/* The crossings of the first order the last flatten made, before any
+ * reduction; -1 before Dag_Flatten. */
+long long SGB_DagFirstCrossings(SGB_Box *dag);
 /* The number of ranks, and the rank and place in its rank of a node box after
  * Dag_Flatten (-1 when unknown). */
 int SGB_DagRankCount(SGB_Box *dag);

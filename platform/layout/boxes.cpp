@@ -26,6 +26,7 @@ struct DagState {
     bool sized = false;
     Placement placement;
     double phase[4] = {0, 0, 0, 0};
+    long long firstCrossings = -1;
 };
 
 DagState *stateOf(SGB_Box *dag) { return dag ? static_cast<DagState *>(dag->state) : nullptr; }
@@ -221,7 +222,7 @@ extern "C" void Dag_Flatten(SGB_Box *dag, int mode, int) {
     auto t1 = std::chrono::steady_clock::now();
     std::vector<std::vector<int>> chains;
     buildProper(s->g, ranks, directed, chains);
-    orderLayers(s->g, mode == 0 || mode == 2 ? mode : 1);
+    s->firstCrossings = orderLayers(s->g, mode == 0 || mode == 2 ? mode : 1);
     s->phase[1] = seconds(t1);
 
     s->chains.assign(s->slaves.size(), {});
@@ -312,4 +313,9 @@ extern "C" int SGB_DagDummyCount(SGB_Box *dag) {
 extern "C" void SGB_DagPhaseTimes(SGB_Box *dag, double out[4]) {
     DagState *s = stateOf(dag);
     for (int i = 0; i < 4; ++i) out[i] = s ? s->phase[i] : 0;
+}
+
+extern "C" long long SGB_DagFirstCrossings(SGB_Box *dag) {
+    DagState *s = stateOf(dag);
+    return s && s->flattened ? s->firstCrossings : -1;
 }

@@ -148,6 +148,44 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
         for (size_t r = 0; r < ranks; ++r) placeLayer(r, true, true);
     }
 
+    // Chains of dummies on one level: each chain takes the level of one of
+    // its dummies (the one nearest to their mean) where every rank it passes
+    // has room there between the chain's neighbours.
+    const double sep = gap;
+    auto fits = [&](int c, double y) {
+        const auto &layer = g.layers[static_cast<size_t>(g.rank[static_cast<size_t>(c)])];
+        const size_t i = static_cast<size_t>(g.pos[static_cast<size_t>(c)]);
+        if (i > 0) {
+            int prev = layer[i - 1];
+            if (y < g.top[static_cast<size_t>(prev)] + g.height[static_cast<size_t>(prev)] + sep) return false;
+        }
+        if (i + 1 < layer.size() && y > g.top[static_cast<size_t>(layer[i + 1])] - sep) return false;
+        return true;
+    };
+    std::vector<int> chain;
+    std::vector<double> levels;
+    for (size_t d = static_cast<size_t>(g.realCount); d < g.rank.size(); ++d) {
+        if (g.up[d].empty() || g.up[d][0] >= g.realCount) continue; // not a chain's first dummy
+        chain.clear();
+        for (int c = static_cast<int>(d); c >= g.realCount; c = g.down[static_cast<size_t>(c)][0]) chain.push_back(c);
+        if (chain.size() < 2) continue;
+        double mean = 0;
+        levels.clear();
+        for (int c : chain) {
+            levels.push_back(g.top[static_cast<size_t>(c)]);
+            mean += g.top[static_cast<size_t>(c)];
+        }
+        mean /= static_cast<double>(chain.size());
+        std::sort(levels.begin(), levels.end(), [&](double a, double b) { return std::abs(a - mean) < std::abs(b - mean); });
+        for (double y : levels) {
+            bool ok = true;
+            for (int c : chain) ok = ok && fits(c, y);
+            if (!ok) continue;
+            for (int c : chain) g.top[static_cast<size_t>(c)] = y;
+            break;
+        }
+    }
+
     // Whole units, the drawing starting at 0.
     double lowest = 0, highest = 0;
     bool any = false;

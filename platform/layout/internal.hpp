@@ -61,7 +61,8 @@ struct Layered {
 void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Edge> &edges,
                  std::vector<std::vector<int>> &chains);
 // Orders every rank: mode 1 roots first, 2 leaves first, 0 optimised.
-void orderLayers(Layered &g, int mode);
+// Returns the crossings of the first order (before any reduction).
+long long orderLayers(Layered &g, int mode);
 // Crossings between every pair of neighbouring ranks of the current order.
 long long countCrossings(const Layered &g);
 // Crossings between ranks r and r + 1 only.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 
 namespace query::layout {
 
@@ -164,6 +165,55 @@ void transpose(Layered &g, int passes) {
     }
 }
 
+// Sifting: every box in turn is tried at every place of its rank (the others
+// keeping their order) and left where its links cross least. A round over
+// all ranks never raises the crossings.
+void sift(Layered &g, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        bool moved = false;
+        for (auto &layer : g.layers) {
+            const size_t n = layer.size();
+            if (n < 2) continue;
+            for (size_t k = 0; k < n; ++k) {
+                // the box that started this step at place k may have moved:
+                // take whichever box is at k now
+                int v = layer[k];
+                const size_t sv = static_cast<size_t>(v);
+                // move v to the front, then walk it right, tracking the change
+                layer.erase(layer.begin() + static_cast<long>(k));
+                layer.insert(layer.begin(), v);
+                for (size_t i = 0; i < n; ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
+                long long delta = 0, bestDelta = 0;
+                size_t bestAt = 0;
+                for (size_t i = 1; i < n; ++i) {
+                    int u = layer[i];
+                    const size_t su = static_cast<size_t>(u);
+                    // v passes u: pairs (v before u) become (u before v)
+                    delta += pairCrossings(g, g.up[su], g.up[sv]) + pairCrossings(g, g.down[su], g.down[sv]) -
+                             pairCrossings(g, g.up[sv], g.up[su]) - pairCrossings(g, g.down[sv], g.down[su]);
+                    if (delta < bestDelta) {
+                        bestDelta = delta;
+                        bestAt = i;
+                    }
+                }
+                // where it was, relative to the front: its old place k
+                long long deltaAtOld = 0;
+                for (size_t i = 1; i <= k; ++i) {
+                    const size_t su = static_cast<size_t>(layer[i]);
+                    deltaAtOld += pairCrossings(g, g.up[su], g.up[sv]) + pairCrossings(g, g.down[su], g.down[sv]) -
+                                  pairCrossings(g, g.up[sv], g.up[su]) - pairCrossings(g, g.down[sv], g.down[su]);
+                }
+                size_t target = bestDelta < deltaAtOld ? bestAt : k;
+                if (target != k) moved = true;
+                layer.erase(layer.begin());
+                layer.insert(layer.begin() + static_cast<long>(target), v);
+                for (size_t i = 0; i < n; ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
+            }
+        }
+        if (!moved) break;
+    }
+}
+
 // Sweeps from a first order, keeping the best order; returns its crossings.
 long long reduce(Layered &g, bool startDownward, int iterations, int patience, int transposePasses) {
     std::vector<std::vector<int>> best = g.layers;
@@ -196,15 +246,17 @@ long long reduce(Layered &g, bool startDownward, int iterations, int patience, i
 
 }  // namespace
 
-void orderLayers(Layered &g, int mode) {
+long long orderLayers(Layered &g, int mode) {
     if (mode == 1 || mode == 2) {
         initialOrder(g, mode);
+        long long first = countCrossings(g);
         reduce(g, mode == 1, 16, 4, 6);
-        return;
+        return first;
     }
     // Optimised: the roots-first result, the leaves-first result, then more
     // rounds from the better of the two; never worse than roots first.
     initialOrder(g, 1);
+    long long first = countCrossings(g);
     long long roots = reduce(g, true, 16, 4, 6);
     std::vector<std::vector<int>> rootsOrder = g.layers;
     initialOrder(g, 2);
@@ -214,6 +266,40 @@ void orderLayers(Layered &g, int mode) {
         setPositions(g);
     }
     reduce(g, true, 32, 8, 24);
+    // Then sifting and more sweeps while they find better orders.
+    for (int round = 0; round < 4; ++round) {
+        long long before = countCrossings(g);
+        std::vector<std::vector<int>> kept = g.layers;
+        sift(g, 3);
+        reduce(g, round % 2 == 0, 8, 4, 24);
+        long long after = countCrossings(g);
+        if (after >= before) {
+            if (after > before) {
+                g.layers = std::move(kept);
+                setPositions(g);
+            }
+            break;
+        }
+    }
+    // Restarts from shuffled orders (a fixed seed: layouts repeat) escape
+    // the local optima that sweeps and sifting share.
+    std::vector<std::vector<int>> best = g.layers;
+    long long bestCount = countCrossings(g);
+    std::mt19937 rng(12345);
+    for (int restart = 0; restart < 8 && bestCount > 0; ++restart) {
+        for (auto &layer : g.layers) std::shuffle(layer.begin(), layer.end(), rng);
+        setPositions(g);
+        reduce(g, restart % 2 == 0, 16, 4, 24);
+        sift(g, 3);
+        long long c = countCrossings(g);
+        if (c < bestCount) {
+            bestCount = c;
+            best = g.layers;
+        }
+    }
+    g.layers = std::move(best);
+    setPositions(g);
+    return first;
 }
 
 long long countCrossingsBetween(const Layered &g, int r) {

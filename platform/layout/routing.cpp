@@ -11,9 +11,13 @@
 // link.
 #include "platform/layout/internal.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace query::layout {
+namespace {
+constexpr int kStub = 10; // the level end pieces of a link, at most
+}
 
 int Placement::mapX(double v) const { return x + static_cast<int>(std::floor(v * sx + 0.5)); }
 int Placement::mapY(double v) const { return y + static_cast<int>(std::floor(v * sy + 0.5)); }
@@ -35,10 +39,18 @@ std::vector<int> routeChain(const Layered &g, const Placement &p, const std::vec
 
     const SGB_Box *start = nodeBoxes[static_cast<size_t>(chain.front())];
     const SGB_Box *end = nodeBoxes[static_cast<size_t>(chain.back())];
+    const int startRank = g.rank[static_cast<size_t>(chain.front())];
+    const int endRank = g.rank[static_cast<size_t>(chain.back())];
+    // Both ends leave and enter their boxes level for a short stub inside the
+    // gap next to the box, so the arrow head lies in the gap too.
+    const int gapAfterStart = columnLeft(startRank + 1) - columnRight(startRank);
+    const int gapBeforeEnd = columnLeft(endRank) - columnRight(endRank - 1);
+    const int stubOut = std::max(0, std::min(kStub, gapAfterStart / 4));
+    const int stubIn = std::max(0, std::min(kStub, gapBeforeEnd / 4));
     int sy = start->y + start->height / 2;
     add(start->x + start->width, sy);
-    int right = columnRight(g.rank[static_cast<size_t>(chain.front())]);
-    if (right > start->x + start->width) add(right, sy);
+    int right = columnRight(startRank);
+    add(std::max(right, start->x + start->width) + stubOut, sy);
     for (size_t i = 1; i + 1 < chain.size(); ++i) {
         int d = chain[i];
         int r = g.rank[static_cast<size_t>(d)];
@@ -47,8 +59,8 @@ std::vector<int> routeChain(const Layered &g, const Placement &p, const std::vec
         add(columnRight(r), y);
     }
     int ey = end->y + end->height / 2;
-    int left = columnLeft(g.rank[static_cast<size_t>(chain.back())]);
-    if (left < end->x) add(left, ey);
+    int left = columnLeft(endRank);
+    add(std::min(left, end->x) - stubIn, ey);
     add(end->x, ey);
     if (pts.size() < 4) { // squeezed to one point: still two points
         pts.push_back(end->x);
