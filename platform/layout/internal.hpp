@@ -32,8 +32,8 @@ using Edge = std::pair<int, int>; // from, to (node indexes)
 
 // ---- ranks.cpp -------------------------------------------------------------
 
-// The links to turn round so that the graph has no cycle: a depth-first walk
-// in node order turns every link that goes back to a node still on the walk.
+// The links to turn round so that the graph has no cycle (a greedy order of
+// the nodes; the links that run against it).
 std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges);
 // Ranks from 0 for an acyclic graph: longest paths from the sources, then
 // nodes are moved within their slack while that shortens their links (the

@@ -130,8 +130,15 @@ void sortLayer(Layered &g, int r, bool downward, bool median, std::vector<std::p
     for (size_t i = 0; i < layer.size(); ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
 }
 
+// The work of the optimised mode's extra rounds is bounded (counted in link
+// pairs compared, so layouts stay the same from run to run): graphs with many
+// dummies stop improving earlier instead of taking seconds.
+constexpr long long kOptimiseBudget = 4000000;
+long long work = 0;
+
 // Crossings between the links of u and v (u placed before v) to one side.
 long long pairCrossings(const Layered &g, const std::vector<int> &nu, const std::vector<int> &nv) {
+    work += static_cast<long long>(nu.size() * nv.size()) + 1;
     long long c = 0;
     for (int a : nu) {
         const int pa = g.pos[static_cast<size_t>(a)];
@@ -143,8 +150,8 @@ long long pairCrossings(const Layered &g, const std::vector<int> &nu, const std:
 
 // Swaps neighbouring boxes while that lowers the crossings; `passes` bounds
 // the rounds over all ranks.
-void transpose(Layered &g, int passes) {
-    for (int pass = 0; pass < passes; ++pass) {
+void transpose(Layered &g, int passes, bool budgeted) {
+    for (int pass = 0; pass < passes && !(budgeted && work > kOptimiseBudget); ++pass) {
         bool improved = false;
         for (auto &layer : g.layers) {
             for (size_t i = 0; i + 1 < layer.size(); ++i) {
@@ -174,6 +181,7 @@ void sift(Layered &g, int rounds) {
         for (auto &layer : g.layers) {
             const size_t n = layer.size();
             if (n < 2) continue;
+            if (work > kOptimiseBudget) return;
             for (size_t k = 0; k < n; ++k) {
                 // the box that started this step at place k may have moved:
                 // take whichever box is at k now
@@ -215,21 +223,22 @@ void sift(Layered &g, int rounds) {
 }
 
 // Sweeps from a first order, keeping the best order; returns its crossings.
-long long reduce(Layered &g, bool startDownward, int iterations, int patience, int transposePasses) {
+long long reduce(Layered &g, bool startDownward, int iterations, int patience, int transposePasses,
+                 bool budgeted = false) {
     std::vector<std::vector<int>> best = g.layers;
     long long bestCount = countCrossings(g);
     std::vector<std::pair<double, int>> keyed;
     std::vector<int> scratch;
     const int ranks = static_cast<int>(g.layers.size());
     int stale = 0;
-    for (int it = 0; it < iterations && bestCount > 0; ++it) {
+    for (int it = 0; it < iterations && bestCount > 0 && !(budgeted && work > kOptimiseBudget); ++it) {
         bool downward = (it % 2 == 0) == startDownward;
         bool median = (it / 2) % 2 == 1;
         if (downward)
             for (int r = 1; r < ranks; ++r) sortLayer(g, r, true, median, keyed, scratch);
         else
             for (int r = ranks - 2; r >= 0; --r) sortLayer(g, r, false, median, keyed, scratch);
-        transpose(g, transposePasses);
+        transpose(g, transposePasses, budgeted);
         long long c = countCrossings(g);
         if (c < bestCount) {
             bestCount = c;
@@ -265,13 +274,14 @@ long long orderLayers(Layered &g, int mode) {
         g.layers = std::move(rootsOrder);
         setPositions(g);
     }
-    reduce(g, true, 32, 8, 24);
+    work = 0;
+    reduce(g, true, 32, 8, 24, true);
     // Then sifting and more sweeps while they find better orders.
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 4 && work < kOptimiseBudget; ++round) {
         long long before = countCrossings(g);
         std::vector<std::vector<int>> kept = g.layers;
         sift(g, 3);
-        reduce(g, round % 2 == 0, 8, 4, 24);
+        reduce(g, round % 2 == 0, 8, 4, 24, true);
         long long after = countCrossings(g);
         if (after >= before) {
             if (after > before) {
@@ -286,10 +296,10 @@ long long orderLayers(Layered &g, int mode) {
     std::vector<std::vector<int>> best = g.layers;
     long long bestCount = countCrossings(g);
     std::mt19937 rng(12345);
-    for (int restart = 0; restart < 8 && bestCount > 0; ++restart) {
+    for (int restart = 0; restart < 8 && bestCount > 0 && work < kOptimiseBudget; ++restart) {
         for (auto &layer : g.layers) std::shuffle(layer.begin(), layer.end(), rng);
         setPositions(g);
-        reduce(g, restart % 2 == 0, 16, 4, 24);
+        reduce(g, restart % 2 == 0, 16, 4, 24, true);
         sift(g, 3);
         long long c = countCrossings(g);
         if (c < bestCount) {

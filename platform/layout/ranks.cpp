@@ -3,39 +3,91 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 namespace query::layout {
 
 std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
-    std::vector<char> reversed(edges.size(), 0);
-    std::vector<std::vector<int>> out(static_cast<size_t>(nodeCount));
-    for (size_t e = 0; e < edges.size(); ++e) out[static_cast<size_t>(edges[e].first)].push_back(static_cast<int>(e));
-    // 0 not seen, 1 on the walk, 2 done. The walk keeps its own stack, so
-    // long chains do not exhaust the call stack.
-    std::vector<char> state(static_cast<size_t>(nodeCount), 0);
-    std::vector<std::pair<int, size_t>> stack;
-    for (int start = 0; start < nodeCount; ++start) {
-        if (state[static_cast<size_t>(start)]) continue;
-        state[static_cast<size_t>(start)] = 1;
-        stack.emplace_back(start, 0);
-        while (!stack.empty()) {
-            auto &[u, next] = stack.back();
-            const std::vector<int> &links = out[static_cast<size_t>(u)];
-            if (next == links.size()) {
-                state[static_cast<size_t>(u)] = 2;
-                stack.pop_back();
-                continue;
+    // The greedy order of Eades, Lin and Smyth: sinks go to the back, sources
+    // to the front, and while neither is left the node with the most links
+    // out over links in goes to the front. Links that run against the order
+    // are turned round: few links for most graphs, none for a DAG.
+    const size_t n = static_cast<size_t>(nodeCount);
+    std::vector<std::vector<int>> out(n), in(n);
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (edges[e].first == edges[e].second) continue;
+        out[static_cast<size_t>(edges[e].first)].push_back(static_cast<int>(e));
+        in[static_cast<size_t>(edges[e].second)].push_back(static_cast<int>(e));
+    }
+    std::vector<int> outDeg(n), inDeg(n);
+    for (size_t v = 0; v < n; ++v) {
+        outDeg[v] = static_cast<int>(out[v].size());
+        inDeg[v] = static_cast<int>(in[v].size());
+    }
+    std::vector<char> removed(n, 0);
+    std::set<std::pair<int, int>> byDelta; // (in - out, node): the first has the most out over in
+    for (size_t v = 0; v < n; ++v) byDelta.emplace(inDeg[v] - outDeg[v], static_cast<int>(v));
+    std::vector<int> front, back, sinks, sources;
+    for (size_t v = 0; v < n; ++v) {
+        if (outDeg[v] == 0) sinks.push_back(static_cast<int>(v));
+        else if (inDeg[v] == 0) sources.push_back(static_cast<int>(v));
+    }
+    auto remove = [&](int v) {
+        const size_t sv = static_cast<size_t>(v);
+        removed[sv] = 1;
+        byDelta.erase({inDeg[sv] - outDeg[sv], v});
+        for (int e : out[sv]) {
+            const size_t w = static_cast<size_t>(edges[static_cast<size_t>(e)].second);
+            if (removed[w]) continue;
+            byDelta.erase({inDeg[w] - outDeg[w], static_cast<int>(w)});
+            if (--inDeg[w] == 0 && outDeg[w] > 0) sources.push_back(static_cast<int>(w));
+            byDelta.emplace(inDeg[w] - outDeg[w], static_cast<int>(w));
+        }
+        for (int e : in[sv]) {
+            const size_t u = static_cast<size_t>(edges[static_cast<size_t>(e)].first);
+            if (removed[u]) continue;
+            byDelta.erase({inDeg[u] - outDeg[u], static_cast<int>(u)});
+            if (--outDeg[u] == 0) sinks.push_back(static_cast<int>(u));
+            byDelta.emplace(inDeg[u] - outDeg[u], static_cast<int>(u));
+        }
+    };
+    size_t left = n;
+    while (left > 0) {
+        bool progress = true;
+        while (progress) {
+            progress = false;
+            while (!sinks.empty()) {
+                int v = sinks.back();
+                sinks.pop_back();
+                if (removed[static_cast<size_t>(v)]) continue;
+                back.push_back(v);
+                remove(v);
+                --left;
+                progress = true;
             }
-            int e = links[next++];
-            int v = edges[static_cast<size_t>(e)].second;
-            if (state[static_cast<size_t>(v)] == 1) {
-                reversed[static_cast<size_t>(e)] = 1;
-            } else if (state[static_cast<size_t>(v)] == 0) {
-                state[static_cast<size_t>(v)] = 1;
-                stack.emplace_back(v, 0);
+            while (!sources.empty()) {
+                int v = sources.back();
+                sources.pop_back();
+                if (removed[static_cast<size_t>(v)] || outDeg[static_cast<size_t>(v)] == 0) continue;
+                front.push_back(v);
+                remove(v);
+                --left;
+                progress = true;
             }
         }
+        if (left == 0 || byDelta.empty()) break;
+        int v = byDelta.begin()->second;
+        front.push_back(v);
+        remove(v);
+        --left;
     }
+    std::vector<int> place(n, 0);
+    int at = 0;
+    for (int v : front) place[static_cast<size_t>(v)] = at++;
+    for (size_t i = back.size(); i-- > 0;) place[static_cast<size_t>(back[i])] = at++;
+    std::vector<char> reversed(edges.size(), 0);
+    for (size_t e = 0; e < edges.size(); ++e)
+        reversed[e] = place[static_cast<size_t>(edges[e].first)] > place[static_cast<size_t>(edges[e].second)];
     return reversed;
 }
 
