@@ -10,7 +10,7 @@
 // overlapping. The canvas then grows to hold the highest and lowest button.
 #include "drawables/pie.h"
 
-#include "report/ps_string.h"
+#include "drawables/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,18 +164,7 @@ void draw(QueryDrawable *d, GraphX_Tree *canvas) {
     int rect[4] = {0, 0, 0, 0};
     layout(d, rect, query_view_fonts, 0);
     p->highlighted = nullptr;
-    GraphX_SetVMargin(canvas, 3, 3);
-    GraphX_SetHMargin(canvas, 5, 5);
-    QueryDraw_DrawTitle(canvas, shown(p->title));
-    const WDraw_AttrData *base = GraphX_GetAttrData(canvas);
-    WDraw_AttrData colour = base ? *base : WDraw_AttrData{};
-    for (size_t i = 0; i < p->slices.size(); ++i) {
-        QueryPieSlice *s = p->slices[i].get();
-        QueryDraw_SetColor(&colour, static_cast<int>(i % 10));
-        GraphX_ArcCreate(canvas, &colour, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle,
-                         s->extent, 1);
-        GraphX_InsertElement(canvas, &s->element);
-    }
+    QueryPie_Describe(p, &query_picture_canvas_ops, canvas);
 }
 
 void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
@@ -191,17 +180,8 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 }
 
 void printPS(QueryDrawable *d, FILE *out) {
-    QueryPie *p = self(d);
-    for (size_t i = 0; i < p->slices.size(); ++i) {
-        const QueryPieSlice *s = p->slices[i].get();
-        std::fprintf(out, "%f %d %d %d %d %f %f FArc\n", query::chart::greyLevel(i, p->slices.size()), p->centerX,
-                     p->centerY, p->pieWidth / 2, p->pieHeight / 2, s->startAngle / 64.0,
-                     (static_cast<double>(s->startAngle) + s->extent) / 64.0);
-        const GraphX_Element &e = s->element;
-        std::fprintf(out, "(%s) %d %d %d %d Button\n", Query_PSString(formattedLabel(p, s).c_str()), e.x + 1, e.y + 1,
-                     e.width - 2, e.height - 2);
-    }
-    std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(p->title)), 40, 20);
+    query::picture::PostScript ps(out);
+    if (ps) QueryPie_Describe(self(d), ps.ops(), ps.context());
 }
 
 // The HTML report shows a pie chart as an EPS picture.
@@ -229,6 +209,20 @@ const QueryDrawableClass kPieClass = {
 }  // namespace
 
 extern "C" {
+
+void QueryPie_Describe(QueryPie *p, const QueryPictureOps *ops, void *ctx) {
+    if (!p || !ops) return;
+    ops->frameStart(ctx, static_cast<int>(p->width), static_cast<int>(p->height));
+    const int n = static_cast<int>(p->slices.size());
+    for (int i = 0; i < n; ++i) {
+        QueryPieSlice *s = p->slices[static_cast<size_t>(i)].get();
+        ops->fillArc(ctx, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle, s->extent, i, n, 0);
+        const GraphX_Element &e = s->element;
+        ops->button(ctx, s, formattedLabel(p, s).c_str(), 0, e.x, e.y, e.width, e.height);
+    }
+    ops->title(ctx, shown(p->title), 40, 20);
+    ops->frameEnd(ctx);
+}
 
 QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const char *labelFormatSpec) {
     try {
