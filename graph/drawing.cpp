@@ -1,19 +1,25 @@
 // drawing.cpp - the visible forms of node shapes and graphs: drawing on a
-// toolkit device and canvas, and PostScript (report items and EPS files).
+// toolkit device and canvas, and the picture descriptions that PostScript
+// (report items and EPS files) and later targets write.
 //
 // Every form writes the nodes in creation order, each followed by its
-// out-links. The screen form inserts one element per node and per link into
-// the canvas, so the graph view can redisplay, centre and hit-test them; the
-// elements paint themselves through the shapes and the link polylines.
+// out-links. The printed forms describe the graph once through the picture
+// vocabulary (drawables/picture.h): shapes as filled polygons and arcs in a
+// grey level, labels, link polylines (dashed when they run back). The screen
+// form inserts one element per node and per link into the canvas, so the
+// graph view can redisplay, centre and hit-test single nodes; those elements
+// paint themselves on the canvas's device at every repaint, which the
+// vocabulary's canvas target (it builds plain elements once) cannot do.
 #include "graph/graph.h"
 
 #include "core/messages.h"
+#include "drawables/picture.h"
 #include "report/postscript.h"
 #include "report/ps_string.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,13 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A number as "%f" in the "C" locale, whatever the current one.
-std::string fixed6(double v) {
-    char buffer[64];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-    return std::string(buffer, r.ptr);
-}
 
 // The icon drawn for `index`: icon 0 for a type outside the set; -1 when
 // the set has no icons.
@@ -64,28 +63,47 @@ extern "C" void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev 
     }
 }
 
-extern "C" void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *stream, int x, int y, float grey) {
+extern "C" void QueryShapes_Describe(QueryShapes *shapes, int index, const QueryPictureOps *ops, void *ctx, int x,
+                                     int y, int series, int seriesCount) {
     int icon = iconFor(shapes, index);
-    if (icon < 0 || !stream) return;
+    if (icon < 0 || !ops) return;
+    std::vector<WDraw_Point> pts;
     for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
         const void *e = QueryShapes_Element(shapes, icon, i);
         if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
             const ShapeLines *l = static_cast<const ShapeLines *>(e);
-            if (l->filled) std::fprintf(stream, "%s ", fixed6(grey).c_str());
-            long long px = x, py = y;
+            // absolute points: from (x, y), adding each scaled move in turn
+            pts.resize(static_cast<size_t>(l->count));
+            int px = x, py = y;
             for (int p = 0; p < l->count; ++p) {
                 px += l->scaledPoints[2 * p];
                 py += l->scaledPoints[2 * p + 1];
-                std::fprintf(stream, "%lld %lld ", px, py);
+                pts[static_cast<size_t>(p)] = {px, py};
             }
-            std::fprintf(stream, "%d %s\n", l->count - 1, l->filled ? "FBLines" : "Lines");
+            if (l->filled) ops->fillPolygon(ctx, pts.data(), l->count, series, seriesCount);
+            else ops->polyline(ctx, pts.data(), l->count, -1, 0);
         } else {
             const ShapeArc *a = static_cast<const ShapeArc *>(e);
-            if (a->filled) std::fprintf(stream, "%s ", fixed6(grey).c_str());
-            std::fprintf(stream, "%d %d %d %d %d %d %s\n", x + a->sx + a->swidth / 2, y + a->sy + a->sheight / 2,
-                         a->swidth / 2, a->sheight / 2, a->sstart / 64, a->sextent / 64, a->filled ? "FBArc" : "Arc");
+            const int cx = x + a->sx + a->swidth / 2, cy = y + a->sy + a->sheight / 2;
+            if (a->filled) ops->fillArc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent, series, seriesCount, 1);
+            else ops->arc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent);
         }
     }
+}
+
+namespace {
+// A grey level as the series of ten that the picture targets turn into
+// that level (0.7 is series 7 of 10).
+int greySeries(float grey) {
+    long s = std::lround(grey * 10.0f);
+    return static_cast<int>(std::clamp(s, 0L, 9L));
+}
+}  // namespace
+
+extern "C" void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *stream, int x, int y, float grey) {
+    if (!stream) return;
+    query::picture::PostScript ps(stream);
+    if (ps) QueryShapes_Describe(shapes, index, ps.ops(), ps.context(), x, y, greySeries(grey), 10);
 }
 
 // ---- Labels -----------------------------------------------------------------------
@@ -231,41 +249,44 @@ extern "C" void QueryGraph_Draw(QueryGraph *g, GraphX_Tree *tree) {
 
 // ---- PostScript -------------------------------------------------------------------
 
-extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
-    if (!g || !out) return;
-    if (g->name) std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(g->name), 40, 20);
+extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx) {
+    if (!g || !ops) return;
+    if (g->name) ops->title(ctx, g->name, 40, 20);
     const int shapeW = g->shapes ? g->shapes->width : 0;
-    std::string line;
+    std::vector<WDraw_Point> pts;
     for (int i = 0; i < g->nodes.count; ++i) {
         QueryGraphNode *n = g->nodes.items[i];
-        QueryShapes_PrintShape(g->shapes, n->type, out, n->box->x, n->box->y, n->marked ? 0.4f : 0.7f);
+        QueryShapes_Describe(g->shapes, n->type, ops, ctx, n->box->x, n->box->y, n->marked ? 4 : 7, 10);
         if (g->labelMode == QUERY_GRAPH_LABELS) {
             std::unique_ptr<char, void (*)(void *)> label(QueryGraph_Label(g, n, 0), std::free);
-            std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(label ? label.get() : ""), n->box->x + shapeW,
-                         n->box->y + g->textBase);
+            ops->label(ctx, label ? label.get() : "", n->box->x + shapeW, n->box->y + g->textBase);
         }
         for (int j = 0; j < n->outLinks.count; ++j) {
             const QueryGraphLink *l = n->outLinks.items[j];
             const SGB_Box *b = l->box;
             if (!b || b->pointCount < 2) continue;
-            line.clear();
-            int written = 0;
+            // points left of or above the drawing's origin are left out; one
+            // point left makes a segment to the polyline's last point
+            pts.clear();
             for (int p = 0; p < b->pointCount; ++p) {
                 int px = b->points[2 * p], py = b->points[2 * p + 1];
-                if (px < 0 || py < 0) continue;
-                line += std::to_string(px) + ' ' + std::to_string(py) + ' ';
-                ++written;
+                if (px >= 0 && py >= 0) pts.push_back({px, py});
             }
-            if (written == 0) continue;
-            if (written == 1) {
+            if (pts.empty()) continue;
+            if (pts.size() == 1) {
                 const int last = b->pointCount - 1;
-                line += std::to_string(b->points[2 * last]) + ' ' + std::to_string(b->points[2 * last + 1]) + ' ';
-                written = 2;
+                pts.push_back({b->points[2 * last], b->points[2 * last + 1]});
             }
-            std::fprintf(out, "%s%d %s\n", line.c_str(), written - 1,
-                         l->from->box->x > l->to->box->x ? "RLines" : "Lines");
+            if (l->from->box->x > l->to->box->x) ops->dashedPolyline(ctx, pts.data(), static_cast<int>(pts.size()));
+            else ops->polyline(ctx, pts.data(), static_cast<int>(pts.size()), -1, 0);
         }
     }
+}
+
+extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
+    if (!g || !out) return;
+    query::picture::PostScript ps(out);
+    if (ps) QueryGraph_Describe(g, ps.ops(), ps.context());
 }
 
 extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape, int separateScale) {

@@ -119,7 +119,10 @@ QueryGraphNode *QueryGraph_NodeFromSel(QueryGraph *graph, QueryReference *sel);
 /* The number of nodes. */
 int QueryGraph_NodeCount(const QueryGraph *graph);
 
-/* Visible forms (drawing.cpp). */
+/* Visible forms (drawing.cpp). Describe: the printed picture of the graph
+ * as last composed, through a picture target (drawables/picture.h). */
+struct QueryPictureOps;
+void QueryGraph_Describe(QueryGraph *graph, const struct QueryPictureOps *ops, void *ctx);
 void QueryGraph_Draw(QueryGraph *graph, GraphX_Tree *tree);
 void QueryGraph_PrintPSBody(QueryGraph *graph, FILE *out);
 /* The EPS file of the whole graph; "query:OpenFileError" when it cannot be made. */

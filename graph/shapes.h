@@ -113,7 +113,14 @@ const void *QueryShapes_Element(const QueryShapes *shapes, int index, int i);
 
 void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev *device, WDraw_Attr *lineAttribute,
                            WDraw_Attr *fillAttribute, int x, int y);
+/* PostScript through the picture vocabulary; grey is taken to the nearest
+ * tenth from 0.0 to 0.9. */
 void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *stream, int x, int y, float grey);
+/* Icon `index` at (x, y) through a picture target (drawables/picture.h),
+ * filled elements in the colour of series `series` of `seriesCount`. */
+struct QueryPictureOps;
+void QueryShapes_Describe(QueryShapes *shapes, int index, const struct QueryPictureOps *ops, void *ctx, int x, int y,
+                          int series, int seriesCount);
 
 #ifdef __cplusplus
 }
