@@ -6,10 +6,11 @@
 #   type          0 for a source file (.cpp), 1 for a header
 #   folder        the including file's top folder
 # Only includes written with double quotes that name a file of the project
-# are links. Run from anywhere:  sh examples/include-graph.sh
+# are links. Run from anywhere:  sh examples/include-graph.sh [OUTPUT]
 set -e
 root="$(cd "$(dirname "$0")/.." && pwd)"
-out="$root/examples/data/includes.tsv"
+out="${1:-$root/examples/data/includes.tsv}"
+case "$out" in /*) ;; *) out="$(pwd)/$out" ;; esac
 cd "$root"
 find core values drawables graph report platform tools -type f \
     \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) | LC_ALL=C sort > "$out.files"
