@@ -151,9 +151,16 @@ long long pairCrossings(const Layered &g, const std::vector<int> &nu, const std:
 // Swaps neighbouring boxes while that lowers the crossings; `passes` bounds
 // the rounds over all ranks.
 void transpose(Layered &g, int passes, bool budgeted) {
+    // A rank whose own order and whose neighbours' orders did not change in
+    // the last pass has nothing to swap: it is skipped (same result, less work).
+    const size_t ranks = g.layers.size();
+    std::vector<char> dirty(ranks, 1), changed(ranks, 0);
     for (int pass = 0; pass < passes && !(budgeted && work > kOptimiseBudget); ++pass) {
         bool improved = false;
-        for (auto &layer : g.layers) {
+        std::fill(changed.begin(), changed.end(), 0);
+        for (size_t r = 0; r < ranks; ++r) {
+            if (!dirty[r]) continue;
+            auto &layer = g.layers[r];
             for (size_t i = 0; i + 1 < layer.size(); ++i) {
                 int u = layer[i], v = layer[i + 1];
                 const size_t su = static_cast<size_t>(u), sv = static_cast<size_t>(v);
@@ -165,10 +172,13 @@ void transpose(Layered &g, int passes, bool budgeted) {
                     g.pos[su] = static_cast<int>(i + 1);
                     g.pos[sv] = static_cast<int>(i);
                     improved = true;
+                    changed[r] = 1;
                 }
             }
         }
         if (!improved) break;
+        for (size_t r = 0; r < ranks; ++r)
+            dirty[r] = changed[r] || (r > 0 && changed[r - 1]) || (r + 1 < ranks && changed[r + 1]);
     }
 }
 
