@@ -113,8 +113,13 @@ CQL_Value graphCreate(std::vector<Argument> &a, const ColumnNames &names) {
         if (arg.undefined()) argumentError("query:CqlArgUndef");
     GraphPtr graph = buildGraph(a[0].table(), a[1].string(), Query_GraphShapesGet(), names, 1);
     if (!graph) return boolResult(false);
-    if (QueryCqlView *view = Query_GetCQLView(); view && QueryCqlView_AddGraph)
-        QueryCqlView_AddGraph(view, graph.release(), "", nullptr);
+    if (QueryCqlView *view = Query_GetCQLView()) {
+        // A view without its own graph entry shows the graph as the drawable
+        // it also is.
+        if (QueryCqlView_AddGraph) QueryCqlView_AddGraph(view, graph.release(), "", nullptr);
+        else if (QueryCqlView_AddDrawable)
+            QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(graph.release()), "", nullptr);
+    }
     return boolResult(true);
 }
 
