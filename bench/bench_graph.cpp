@@ -125,6 +125,7 @@ struct Result {
     double phases[4] = {0, 0, 0, 0};
     long long ownCount = 0;
     int dummies = 0;
+    int width = 0, height = 0;
 };
 
 Result ours(const Graph &g, int mode) {
@@ -144,6 +145,8 @@ Result ours(const Graph &g, int mode) {
     auto t1 = std::chrono::steady_clock::now();
     Dag_Flatten(dag, mode, 0);
     SGB_GetSize(dag);
+    r.width = dag->width;
+    r.height = dag->height;
     dag->ops->place(dag, 0, 0, dag->width, dag->height);
     SGB_SetArrows(dag);
     auto t2 = std::chrono::steady_clock::now();
@@ -261,8 +264,9 @@ int main(int argc, char **argv) {
         else
             std::printf("%9s %9s %6s |\n", "-", "-", "-");
         std::printf("  phases (ms): ranks %.2f, orders %.2f, coordinates %.2f, routing %.2f; %d dummies, %lld crossings "
-                    "counted on the layered graph\n",
-                    a.phases[0] * 1e3, a.phases[1] * 1e3, a.phases[2] * 1e3, a.phases[3] * 1e3, a.dummies, a.ownCount);
+                    "counted on the layered graph; natural size %d x %d\n",
+                    a.phases[0] * 1e3, a.phases[1] * 1e3, a.phases[2] * 1e3, a.phases[3] * 1e3, a.dummies, a.ownCount,
+                    a.width, a.height);
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

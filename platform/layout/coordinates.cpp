@@ -4,12 +4,13 @@
 // starts at the side margin, and the margin follows the last. Boxes are
 // left-aligned in their column.
 //
-// Positions (the priority method): every rank is first packed from the top;
-// then passes down and up the ranks move each box toward the mean centre of
-// its neighbours in the rank just placed. Boxes are taken by priority, dummy
-// boxes first (so the chains of long links line up straight), then by their
-// number of neighbours. A box may push boxes of lower priority out of its way
-// but never one that was placed before it in the same pass.
+// Positions: every rank is first packed from the top; then passes down and
+// up the ranks place each rank as close as its order and gaps allow to the
+// mean centres of its boxes' neighbours in the rank just placed (weighted
+// least squares, solved exactly by pooling adjacent violators). Dummy boxes
+// weigh most (so the chains of long links line up), then boxes by their
+// number of neighbours; a box without neighbours there barely resists being
+// moved. A last pass straightens whole dummy chains where there is room.
 #include "platform/layout/internal.hpp"
 
 #include <algorithm>
@@ -24,56 +25,8 @@ struct LayerPlacer {
     double gap;
     std::vector<double> pos;   // top edges in layer order
     std::vector<double> size;  // heights in layer order
-    std::vector<char> done;
 
     double need(size_t i) const { return size[i] + gap; } // room from i's top to the next top
-
-    // Moves box k by delta (> 0 down, < 0 up) as far as boxes already placed
-    // allow, pushing the boxes between out of the way.
-    void move(size_t k, double delta) {
-        const size_t n = pos.size();
-        if (delta > 0) {
-            // The tops the boxes below k would need, in turn, until one has
-            // room enough or is placed already (it then limits the move).
-            double room = delta;
-            double edge = pos[k] + delta + need(k);
-            for (size_t j = k + 1; j < n && edge > pos[j]; ++j) {
-                if (done[j]) {
-                    room = std::min(room, delta - (edge - pos[j]));
-                    break;
-                }
-                edge += need(j);
-            }
-            if (room <= 0) return;
-            pos[k] += room;
-            edge = pos[k] + need(k);
-            for (size_t j = k + 1; j < n && edge > pos[j]; ++j) {
-                pos[j] = edge;
-                edge = pos[j] + need(j);
-            }
-        } else if (delta < 0) {
-            double room = -delta;
-            double wantTop = pos[k] + delta;
-            for (size_t j = k; j-- > 0;) {
-                double limit = wantTop - need(j); // j's top must be at most this
-                if (pos[j] <= limit) break;
-                if (done[j]) {
-                    room = std::min(room, -delta - (pos[j] - limit));
-                    break;
-                }
-                wantTop = limit;
-            }
-            if (room <= 0) return;
-            pos[k] -= room;
-            double edge = pos[k];
-            for (size_t j = k; j-- > 0;) {
-                double limit = edge - need(j);
-                if (pos[j] <= limit) break;
-                pos[j] = limit;
-                edge = pos[j];
-            }
-        }
-    }
 };
 
 }  // namespace
@@ -103,14 +56,18 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
         }
     }
 
-    LayerPlacer placer{g, static_cast<double>(gap), {}, {}, {}};
-    std::vector<size_t> order;
+    LayerPlacer placer{g, static_cast<double>(gap), {}, {}};
+    struct Block {
+        double sumW, sumWT;
+        size_t count;
+    };
+    std::vector<Block> blocks;
+    std::vector<double> offsets;
     auto placeLayer = [&](size_t r, bool fromUp, bool both) {
         const auto &layer = g.layers[r];
         const size_t n = layer.size();
         placer.pos.resize(n);
         placer.size.resize(n);
-        placer.done.assign(n, 0);
         std::vector<double> want(n);
         std::vector<long long> priority(n);
         for (size_t i = 0; i < n; ++i) {
@@ -131,13 +88,31 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
             bool dummy = v >= g.realCount;
             priority[i] = (dummy ? (1LL << 40) : 0) + static_cast<long long>(count);
         }
-        order.resize(n);
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return priority[a] > priority[b]; });
-        for (size_t k : order) {
-            placer.move(k, want[k] - placer.pos[k]);
-            placer.done[k] = 1;
+        // The tops closest to the wanted ones (least squares, weighted by
+        // priority) that keep the order and the gaps: pool adjacent
+        // violators over the tops less the room the boxes before them need.
+        offsets.resize(n);
+        double room = 0;
+        for (size_t i = 0; i < n; ++i) {
+            offsets[i] = room;
+            room += placer.need(i);
         }
+        blocks.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const double w = priority[i] >= (1LL << 40) ? 8.0 : priority[i] > 0 ? 1.0 + static_cast<double>(priority[i]) : 0.05;
+            blocks.push_back({w, w * (want[i] - offsets[i]), 1});
+            while (blocks.size() > 1) {
+                Block &b = blocks.back(), &a = blocks[blocks.size() - 2];
+                if (a.sumWT / a.sumW <= b.sumWT / b.sumW) break;
+                a.sumW += b.sumW;
+                a.sumWT += b.sumWT;
+                a.count += b.count;
+                blocks.pop_back();
+            }
+        }
+        size_t i = 0;
+        for (const Block &b : blocks)
+            for (size_t k = 0; k < b.count; ++k, ++i) placer.pos[i] = b.sumWT / b.sumW + offsets[i];
         for (size_t i = 0; i < n; ++i) g.top[static_cast<size_t>(layer[i])] = placer.pos[i];
     };
     if (ranks > 1) {
@@ -149,8 +124,8 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
     }
 
     // Chains of dummies on one level: each chain takes the level of one of
-    // its dummies (the one nearest to their mean) where every rank it passes
-    // has room there between the chain's neighbours.
+    // its dummies (of the eight nearest to their mean, the nearest) where
+    // every rank it passes has room there between the chain's neighbours.
     const double sep = gap;
     auto fits = [&](int c, double y) {
         const auto &layer = g.layers[static_cast<size_t>(g.rank[static_cast<size_t>(c)])];
@@ -176,7 +151,12 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
             mean += g.top[static_cast<size_t>(c)];
         }
         mean /= static_cast<double>(chain.size());
-        std::sort(levels.begin(), levels.end(), [&](double a, double b) { return std::abs(a - mean) < std::abs(b - mean); });
+        // the few levels nearest to the mean (a long chain is not tried at
+        // every level of its dummies)
+        const size_t tries = std::min<size_t>(levels.size(), 8);
+        std::partial_sort(levels.begin(), levels.begin() + static_cast<long>(tries), levels.end(),
+                          [&](double a, double b) { return std::abs(a - mean) < std::abs(b - mean); });
+        levels.resize(tries);
         for (double y : levels) {
             bool ok = true;
             for (int c : chain) ok = ok && fits(c, y);
