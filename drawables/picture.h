@@ -190,6 +190,18 @@ typedef struct QueryPictureOps {
      * only). */
     void (*fillArc)(void *ctx, int cx, int cy, int width, int height, int start, int extent,
                     int series, int count, int outline);
+
+    /* 15: the closed polygon through `count` points (count >= 1) filled with
+     * the colour of series `series` of `count`, and its outline in the
+     * foreground colour (node shapes). PostScript: "grey x1 y1 ... n-1
+     * FBLines"; the toolkit's canvas has no filled polygons and draws the
+     * outline only. */
+    void (*fillPolygon)(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount);
+
+    /* 16: an open polyline as `polyline` with series < 0, but dashed: a line
+     * that runs against the picture's direction (a graph link that goes
+     * back). PostScript: "x1 y1 ... n-1 RLines". */
+    void (*dashedPolyline)(void *ctx, const WDraw_Point *points, int count);
 } QueryPictureOps;
 
 /* ---- The canvas target ---------------------------------------------------------------- */

@@ -350,6 +350,21 @@ void psFillArc(void *ctx, int cx, int cy, int width, int height, int start, int 
     b.put(" FArc\n");
 }
 
+void psFillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount) {
+    if (!points || count < 1) return;
+    Buffer &b = ps(ctx)->out;
+    b.putFixed(grey(series, seriesCount)), b.putChar(' ');
+    for (int i = 0; i < count; ++i) b.put(points[i].x), b.putChar(' '), b.put(points[i].y), b.putChar(' ');
+    b.put(count - 1), b.put(" FBLines\n");
+}
+
+void psDashedPolyline(void *ctx, const WDraw_Point *points, int count) {
+    if (!points || count < 1) return;
+    Buffer &b = ps(ctx)->out;
+    for (int i = 0; i < count; ++i) b.put(points[i].x), b.putChar(' '), b.put(points[i].y), b.putChar(' ');
+    b.put(count - 1), b.put(" RLines\n");
+}
+
 }  // namespace
 
 extern "C" {
@@ -357,6 +372,7 @@ extern "C" {
 const QueryPictureOps query_picture_ps_ops = {
     psFonts,  psFrameStart, psFrameEnd,  psSave,      psRestore,       psTitle,  psLabel,   psText,
     psButton, psButtonRow,  psPolyline, psRectangle, psFillRectangle, psArc,    psFillArc,
+    psFillPolygon, psDashedPolyline,
 };
 
 QueryPicturePS *QueryPicturePS_Create(FILE *out) {

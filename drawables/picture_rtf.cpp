@@ -165,9 +165,24 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
     }, a);
 }
 
+// A node shape: the outline closed back to its first point, filled with the
+// series' colour.
+void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
+    if (!points || count < 1) return;
+    std::vector<int> xy;
+    xy.reserve(2 * static_cast<size_t>(count) + 2);
+    for (int i = 0; i < count; ++i) xy.push_back(points[i].x), xy.push_back(points[i].y);
+    xy.push_back(points[0].x), xy.push_back(points[0].y);
+    QueryReport_RtfPolyline(report(ctx), xy.data(), count + 1, colourOf(series));
+}
+
+// A link that runs back: drawn as a plain line.
+void dashedPolyline(void *ctx, const WDraw_Point *points, int count) { polyline(ctx, points, count, -1, 0); }
+
 }  // namespace
 
 extern "C" const QueryPictureOps query_picture_rtf_ops = {
     fonts, frameStart, frameEnd, save,     restore,       title, label,   text,
     button, buttonRow, polyline, rectangle, fillRectangle, arc,   fillArc,
+    fillPolygon, dashedPolyline,
 };

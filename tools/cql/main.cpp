@@ -8,6 +8,7 @@
 #include "core/cql_binding.h"
 #include "core/messages.h"
 #include "core/views.h"
+#include "graph/shapes.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/report.h"
@@ -159,6 +160,26 @@ bool writeSnapshots(const char *dir) {
     return ok;
 }
 
+// The installed node shapes become the shapes of new graphs; a file that
+// cannot be read or is wrong is an error, and graphs keep the empty set.
+void loadShapes() {
+    char *path = Fast_GetInstalSubDir("data\\query\\shapes\\query.shapes");
+    std::string file = path ? path : "";
+    std::free(path);
+    CIO_Input *input = nullptr;
+    try {
+        input = TextFileInput_Open(file.c_str());
+    } catch (const std::exception &) {
+        showText(0, ("cql: cannot read the node shapes \"" + file + "\"").c_str());
+        return;
+    }
+    QueryShapes *shapes = QueryShapes_Parse(input, [](const char *source, int line, int column, const char *reason) {
+        showText(0, (std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason).c_str());
+    });
+    FileInput_Close(input);
+    if (shapes) Query_GraphShapesSet(shapes);
+}
+
 int usage(const std::string &problem) {
     std::fprintf(stderr, "cql: %s\n%s", problem.c_str(), kUsage);
     return 2;
@@ -275,6 +296,7 @@ int main(int argc, char **argv) {
     } else {
         Query_CQLInitBatch();
     }
+    loadShapes();
     Query_InitFilepos();
     if (db && CQL_SetDatabase(db) != 0) {
         showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
