@@ -253,7 +253,7 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
 void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width,
                            int height) {
     if (!out) return;
-    const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+    const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
     std::fprintf(out, "() %d %d %d %d Button\n", x + 1, y + 1, width - 2, height - 2);
     if (!text) return;
     size_t per = static_cast<size_t>(std::max(1, charsPerLine));

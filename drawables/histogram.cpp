@@ -202,7 +202,7 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 
 void printPS(QueryDrawable *d, FILE *out) {
     QueryHisto *h = self(d);
-    const query::chart::LabelFont f = query::chart::labelFont(query_print_fonts);
+    const query::chart::LabelFont f = query::chart::labelFont(Query_PrintFonts());
     std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(h->title)), 40, 20);
     std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(cstr(h->axisLabel)), 30, 70);
     std::fprintf(out, "%d %d %d %d 1 Lines\n", h->axisX, kAxisTop, h->axisX, h->axisBottom + 4);

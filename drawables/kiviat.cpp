@@ -193,7 +193,7 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 
 void printPS(QueryDrawable *d, FILE *out) {
     QueryKiviat *k = self(d);
-    const query::chart::LabelFont f = query::chart::labelFont(query_print_fonts);
+    const query::chart::LabelFont f = query::chart::labelFont(Query_PrintFonts());
     std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(k->title)), 40, 20);
     for (int i = 0; i < k->axisCount; ++i) {
         const WDraw_Point end = axisEnd(k, i);

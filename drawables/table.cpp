@@ -504,7 +504,8 @@ private:
     void lines(const Column &c, const Digits &baseline, int baselineValue, const char *text, size_t len,
                bool opened) {
         const size_t per = c.charsPerLine;
-        const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
+        const QueryFontMetrics &label = Query_PrintFonts()[QUERY_FONT_LABEL];
+        const int step = label.ascent + label.descent;
         for (size_t at = 0; at < len; at += per) {
             const size_t n = std::min(per, len - at);
             if (!opened) put("(", 1);
@@ -544,7 +545,7 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
     QueryTable *t = asTable(d);
     t->piecePending = 0;
     if (!out) return;
-    const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+    const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
     PSBuffer ps(out);
     int y = 10;
     if (t->firstRow == 0) {

@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-// query_print_fonts is defined with the drawable model; it is filled here.
 extern "C" {
 // The graph module's report item; a build without it places graphs as
 // plain drawables.
@@ -128,57 +127,12 @@ void insertPageProlog(FILE *f) {
 }
 
 void writeFontLines(FILE *f) {
-    Query_PSInitFonts(); // a picture written before any report still gets real sizes
-    std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", query_print_fonts[0].size,
-                 query_print_fonts[1].size, query_print_fonts[2].size);
-}
-
-int ceilThousandths(long long v) {
-    // ceiling of v / 1000 for either sign
-    long long q = v / 1000;
-    if (v % 1000 != 0 && v > 0) ++q;
-    return static_cast<int>(q);
+    const QueryFontMetrics *fonts = Query_PrintFonts();
+    std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", fonts[0].size, fonts[1].size,
+                 fonts[2].size);
 }
 
 } // namespace
-
-namespace query::ps {
-
-void fontFromMetrics(const char *name, int size, const QueryAfmMetrics &m, QueryFontMetrics &out) {
-    out = QueryFontMetrics{};
-    out.name = name;
-    out.size = size;
-    out.ascent = ceilThousandths(static_cast<long long>(m.ascender) * size);
-    out.descent = ceilThousandths(static_cast<long long>(m.descender) * size);
-    if (out.ascent + out.descent < 1) {
-        out.ascent = size > 0 ? size : 1;
-        out.descent = 0;
-    }
-    out.charWidth = std::max(1, ceilThousandths(static_cast<long long>(m.maxWidth) * size));
-    for (int c = 0; c < 256; ++c) out.widths[c] = m.widths[c] * size;
-}
-
-void loadPrintFonts(QueryFontMetrics fonts[3]) {
-    auto read = [](const char *name) {
-        QueryAfmMetrics m{};
-        if (Query_ReadAfmMetrics(name, &m) != 0) QueryAfm_Builtin(name, &m);
-        return m;
-    };
-    QueryAfmMetrics courier = read("Courier");
-    QueryAfmMetrics times = read("Times-Roman");
-    fontFromMetrics("Times-Roman", 16, times, fonts[0]);
-    fontFromMetrics("Courier", 12, courier, fonts[1]);
-    fontFromMetrics("Times-Roman", 12, times, fonts[2]);
-}
-
-} // namespace query::ps
-
-extern "C" void Query_PSInitFonts(void) {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    query::ps::loadPrintFonts(query_print_fonts);
-}
 
 extern "C" int Query_InsertFile(FILE *f, const char *path) {
     if (!path) return 1;
@@ -318,7 +272,7 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
             rect[2] = kPortraitWidth;
             rect[3] = r->pageY + kGap < kPortraitHeight ? kPortraitHeight - kGap - r->pageY : 0;
         }
-        int result = d->cls->layout(d, rect, query_print_fonts, mode);
+        int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
         if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
             Query_PSNewPage(r->out, &r->pageNumber);
             r->pageY = 0;
@@ -343,11 +297,8 @@ void psEnd(QueryReport *r) {
     PSReport *ps = asPS(r);
     if (r->out) {
         Query_EndPS(r->out, r->pageNumber);
-        bool failed = std::ferror(r->out) != 0;
-        failed = std::fclose(r->out) != 0 || failed;
+        QueryReport_FileClose(r->out, ps->state->fileName.c_str());
         r->out = nullptr;
-        if (failed)
-            Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", ps->state->fileName}).c_str());
     }
     destroyReport(ps);
 }
@@ -415,7 +366,6 @@ const QueryReportWriter kPSWriter = {
 } // namespace
 
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
-    Query_PSInitFonts();
     PSReport *r = new PSReport{};
     try {
         r->state = new PSState;
