@@ -63,6 +63,23 @@ TEST(ReportFileName, ExtensionDependsOnTheLastComponentOnly) {
     }
 }
 
+// A PostScript report on a full disk is an error naming its file, seen
+// when the file is closed (it goes out through one large buffer).
+TEST(ReportFile, FullDiskIsAnError) {
+    Recorder rec;
+    TempDir dir;
+    fs::create_symlink("/dev/full", dir.path / "rep.ps");
+    const int h = QueryReport_Create("ps", (dir.path / "rep").c_str(), "T");
+    ASSERT_GE(h, 0);
+    for (int i = 0; i < 200; ++i) QueryReport_ParagraphStart(h, "some text for the page", nullptr);
+    QueryReport_End(h);
+    const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    EXPECT_NE(shown.find("Error: report: cannot write the file \"" + (dir.path / "rep.ps").string() + "\""),
+              std::string::npos)
+        << shown;
+    QueryMessage_Reset();
+}
+
 TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale) {
     Recorder rec;
     TempDir dir;
