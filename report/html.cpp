@@ -259,11 +259,11 @@ const QueryReportWriter kHtmlWriter = {
 struct EscapeTable {
     const char *text[256] = {};
     EscapeTable() {
-        text['\n'] = "<BR>\n";
-        text['<'] = "&lt;";
-        text['>'] = "&gt;";
-        text['&'] = "&amp;";
-        text['"'] = "&quot;";
+        text[static_cast<unsigned char>('\n')] = "<BR>\n";
+        text[static_cast<unsigned char>('<')] = "&lt;";
+        text[static_cast<unsigned char>('>')] = "&gt;";
+        text[static_cast<unsigned char>('&')] = "&amp;";
+        text[static_cast<unsigned char>('"')] = "&quot;";
         text[169] = "&copy;";
     }
 };
