@@ -46,6 +46,7 @@ Run spawn(const std::vector<std::string> &argv, bool quiet = true) {
     for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
     Run r;
+    std::fflush(nullptr); // the child must not write this process's pending output again
     double t0 = now();
     pid_t pid = fork();
     if (pid == 0) {
