@@ -95,7 +95,8 @@ struct Reader {
     size_t pos = 0;
 
     bool atEnd() const { return pos >= text.size(); }
-    static bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    // White space as isspace finds it in the "C" locale, without a call per byte.
+    static bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     void skipBlanks() {
         while (!atEnd() && blank(text[pos])) ++pos;
     }
@@ -133,7 +134,7 @@ struct Reader {
         if (p < text.size() && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
         long value = 0;
         int digits = 0;
-        while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9') {
             if (digits < 9) value = value * 10 + (text[p] - '0');
             ++digits;
             ++p;
