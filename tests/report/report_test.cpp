@@ -63,6 +63,22 @@ TEST(ReportFileName, ExtensionDependsOnTheLastComponentOnly) {
     }
 }
 
+// Report files go out through one large buffer: a report of many pages is
+// written in a few large writes, not in thousands of 4 KiB ones.
+TEST(ReportFile, WritesGoThroughOneLargeBuffer) {
+    Recorder rec;
+    TempDir dir;
+    const std::string path = (dir.path / "big.ps").string();
+    FILE *f = QueryReport_FileOpenWrite(path.c_str());
+    ASSERT_NE(f, nullptr);
+    const std::string line(99, 'x');
+    for (int i = 0; i < 5000; ++i) std::fprintf(f, "%s\n", line.c_str()); // 500 KB
+    EXPECT_EQ(fs::file_size(path), 0u) << "written before the buffer was full";
+    EXPECT_EQ(QueryReport_FileClose(f, path.c_str()), 0);
+    EXPECT_EQ(fs::file_size(path), 500000u);
+    EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
+}
+
 // A PostScript report on a full disk is an error naming its file, seen
 // when the file is closed (it goes out through one large buffer).
 TEST(ReportFile, FullDiskIsAnError) {
