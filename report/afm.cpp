@@ -115,8 +115,11 @@ struct Reader {
         while (!atEnd() && !blank(text[pos])) ++pos;
         return text.substr(start, pos - start);
     }
+    // Most lines of a font file (kerning pairs) are skipped whole.
     void skipLine() {
-        while (!atEnd() && text[pos] != '\n') ++pos;
+        if (atEnd()) return;
+        const void *end = std::memchr(text.data() + pos, '\n', text.size() - pos);
+        pos = end ? static_cast<size_t>(static_cast<const char *>(end) - text.data()) : text.size();
     }
     // Moves past the next `c` of the current line; false when the line has none.
     bool skipPastInLine(char c) {
