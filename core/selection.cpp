@@ -24,6 +24,8 @@ Selection &selection() {
 }
 }  // namespace
 
+Action_ToolContext *query_toolContext = nullptr;
+
 extern "C" void QueryView_Declare(QueryView *view) {
     if (view) registry().push_back(view);
 }

@@ -7,6 +7,7 @@
 #ifndef QUERY_CORE_VIEWS_H
 #define QUERY_CORE_VIEWS_H
 
+#include "platform/actions.h"
 #include "values/reference.h"
 
 #ifdef __cplusplus
@@ -25,6 +26,10 @@ struct QueryView {
     int unmapped;          /* set when Query_UnmapViews hid the view */
     QuerySelectionCallback selectionCallback;
 };
+
+/* The host's action tool context (set at tool start-up), or NULL: the file
+ * positions declare their action variables in it. */
+extern Action_ToolContext *query_toolContext;
 
 void QueryView_Declare(QueryView *view);
 /* The registered views in declaration order and their count. */

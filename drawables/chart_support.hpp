@@ -5,11 +5,15 @@
 #define QUERY_DRAWABLES_CHART_SUPPORT_HPP
 
 #include "drawables/drawable.h"
+#include "drawables/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace query::chart {
 
@@ -41,6 +45,40 @@ void guardedDraw(QueryDrawable *d, GraphX_Tree *canvas) {
 template <void (*F)(QueryDrawable *, FILE *)>
 void guardedPrintPS(QueryDrawable *d, FILE *out) {
     guarded([&] { F(d, out); });
+}
+
+// The class entries of a chart kind C that are adapters of its one picture
+// description Describe: draw lays the chart out with the screen fonts, clears
+// the highlight and describes it on the canvas; printPS describes the piece
+// last laid out on the PostScript target.
+template <class C, int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
+          void (*Describe)(C *, const QueryPictureOps *, void *)>
+void drawOnCanvas(QueryDrawable *d, GraphX_Tree *canvas) {
+    C *c = static_cast<C *>(d);
+    int rect[4] = {0, 0, 0, 0};
+    Layout(d, rect, query_view_fonts, 0);
+    c->highlighted = nullptr;
+    Describe(c, &query_picture_canvas_ops, canvas);
+}
+template <class C, void (*Describe)(C *, const QueryPictureOps *, void *)>
+void printPostScript(QueryDrawable *d, FILE *out) {
+    query::picture::PostScript ps(out);
+    if (ps) Describe(static_cast<C *>(d), ps.ops(), ps.context());
+}
+
+// The click rule of drawable.h over a chart's items (owning pointers to item
+// records, in order); without memory for the list only the highlight is
+// cleared.
+template <class C, class Items>
+void clickItems(C *c, const Items &owned, int event, GraphX_Tree *canvas, int x, int y) {
+    try {
+        std::vector<QueryItem *> items;
+        items.reserve(owned.size());
+        for (auto &item : owned) items.push_back(item.get());
+        QueryDrawable_ClickItems(c, event, canvas, x, y, &c->highlighted, items.data(), items.size());
+    } catch (const std::bad_alloc &) {
+        QueryDrawable_ClearHighlight(canvas, &c->highlighted);
+    }
 }
 
 // Truncates toward zero like a C cast, but never leaves the int range: NaN
@@ -79,6 +117,39 @@ struct LabelFont {
 inline LabelFont labelFont(const QueryFontMetrics *fonts) {
     const QueryFontMetrics &f = fonts[QUERY_FONT_LABEL];
     return {f.charWidth < 1 ? 1 : f.charWidth, f.ascent + f.descent, f.ascent, f.descent};
+}
+
+// The right edge of a chart's title (drawn at x = 40 in the title font of
+// `fonts`) plus a margin of 5: a chart is at least this wide, so that pictures
+// cut to the chart's size (EPS pictures, HTML images) show the whole title.
+// Print fonts know the width of every byte, and print shows the title as one
+// line; screen fonts give the width of "W" for every byte, and the screen
+// breaks the title into lines at bytes below 32 and after 256 bytes (the
+// longest line counts).
+inline int titleExtent(const QueryFontMetrics *fonts, const char *title) {
+    constexpr int kLeft = 40, kMargin = 5;
+    const QueryFontMetrics &f = fonts[QUERY_FONT_TITLE];
+    if (!title) return kLeft + kMargin;
+    bool measured = false;
+    for (int w : f.widths) measured = measured || w != 0;
+    long long widest = 0;
+    if (measured) {
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(title); *p; ++p) widest += f.widths[*p];
+        widest = (widest + 999) / 1000;
+    } else {
+        long long line = 0;
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(title);; ++p) {
+            if (*p < 32 || line == 256) {
+                widest = std::max(widest, line);
+                line = 0;
+                if (*p == 0) break;
+                if (*p < 32) continue;
+            }
+            ++line;
+        }
+        widest *= f.charWidth;
+    }
+    return toInt(static_cast<double>(kLeft + kMargin) + static_cast<double>(widest));
 }
 
 // An owned text that may be absent (NULL given to a create function).

@@ -1,10 +1,10 @@
 // drawable.cpp - what every drawable kind shares: the callback setters, item
 // elements with their highlight and click rule, the font metrics arrays, and
-// the drawing resources with the title and the 3D button on screen and in
-// PostScript.
+// the drawing resources with the 3D button on screen. The title and the
+// PostScript button are the picture targets' (picture.h).
 #include "drawables/drawable.h"
 
-#include "report/ps_string.h"
+#include "drawables/picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,8 +17,6 @@ QueryResources query_resources;
 }
 
 namespace {
-
-constexpr int kTitleMaxLine = 256;
 
 struct Resources {
     bool ready = false;
@@ -202,24 +200,7 @@ void QueryDraw_SetColor(WDraw_AttrData *data, int index) {
 
 void QueryDraw_DrawTitle(GraphX_Tree *canvas, const char *text) {
     if (!canvas || !text) return;
-    ensureReady();
-    const WDraw_AttrData *data = WDraw_GetAttrData(state.attrs[QUERY_ATTR_TITLE], GraphX_GetDevice(canvas));
-    char line[kTitleMaxLine + 1];
-    int y = 20;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    for (;;) {
-        int n = 0;
-        while (n < kTitleMaxLine && *p >= 32) line[n++] = static_cast<char>(*p++);
-        line[n] = '\0';
-        GraphX_StringCreate(canvas, data, 40, y, line, 0, 0);
-        y += state.title.lineHeight + 6;
-        // A line cut at 256 bytes is followed by the next one, which starts
-        // right after it (so a control byte there makes an empty line);
-        // otherwise the control byte ended the line: NUL ends the title.
-        if (n == kTitleMaxLine) continue;
-        if (*p == '\0') break;
-        ++p;
-    }
+    query_picture_canvas_ops.title(canvas, text, 40, 20);
 }
 
 void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine, int pressed, int x,
@@ -253,17 +234,8 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
 void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width,
                            int height) {
     if (!out) return;
-    const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
-    std::fprintf(out, "() %d %d %d %d Button\n", x + 1, y + 1, width - 2, height - 2);
-    if (!text) return;
-    size_t per = static_cast<size_t>(std::max(1, charsPerLine));
-    int baseline = y + font.ascent + 3;
-    std::string piece;
-    for (size_t at = 0, len = std::strlen(text); at < len; at += per) {
-        piece.assign(text + at, std::min(per, len - at));
-        std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(piece.c_str()), x + 5, baseline);
-        baseline += font.ascent + font.descent;
-    }
+    query::picture::PostScript ps(out);
+    if (ps) ps.ops()->button(ps.context(), nullptr, text, std::max(1, charsPerLine), x, y, width, height);
 }
 
 }  // extern "C"

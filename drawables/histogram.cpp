@@ -7,7 +7,8 @@
 // (2n + 2)-ths of the group wide, one (2n + 2)-th stays free at each side.
 #include "drawables/histogram.h"
 
-#include "report/ps_string.h"
+#include "report/picture_mif.h"
+#include "drawables/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,105 +142,23 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     }
     rect[0] = 0;
     rect[1] = 0;
-    rect[2] = toInt(h->axisX + static_cast<double>(h->groups.size()) * h->barWidth + 5);
+    rect[2] = std::max(toInt(h->axisX + static_cast<double>(h->groups.size()) * h->barWidth + 5),
+                       query::chart::titleExtent(fonts, cstr(h->title)));
     rect[3] = toInt(static_cast<double>(h->axisBottom) + 7 + labelHeight + 3);
     h->width = rect[2];
     h->height = rect[3];
     return 0;
 }
 
-void draw(QueryDrawable *d, GraphX_Tree *canvas) {
-    QueryHisto *h = self(d);
-    int rect[4] = {0, 0, 0, 0};
-    layout(d, rect, query_view_fonts, 0);
-    h->highlighted = nullptr;
-    GraphX_SetVMargin(canvas, 3, 3);
-    GraphX_SetHMargin(canvas, 5, 5);
-    QueryDraw_DrawTitle(canvas, shown(h->title));
-    GraphX_StringCreate(canvas, nullptr, 30, 70, shown(h->axisLabel), 0, 1);
-
-    const WDraw_Point axis[2] = {{h->axisX, kAxisTop}, {h->axisX, h->axisBottom + 4}};
-    GraphX_PolylineCreate(canvas, nullptr, axis, 2);
-    if (h->scaleValid) {
-        double t = h->minimum;
-        for (int y = h->axisBottom; y >= kAxisTop; y -= h->tickHeight, t += h->step) {
-            const WDraw_Point tick[2] = {{h->axisX - 4, y}, {h->axisX, y}};
-            GraphX_PolylineCreate(canvas, nullptr, tick, 2);
-            GraphX_StringCreate(canvas, nullptr, h->axisX - 9, y, printNumber(h, t).c_str(), 2, 1);
-        }
-    }
-
-    const WDraw_AttrData *base = GraphX_GetAttrData(canvas);
-    WDraw_AttrData colour = base ? *base : WDraw_AttrData{};
-    for (auto &g : h->groups) {
-        const int x = g->element.x, right = toInt(static_cast<double>(x) + h->barWidth);
-        for (int i = 0; i < h->valueCount; ++i) {
-            const query::histogram::Bar b = query::histogram::barOf(h, x, i, g->values[static_cast<size_t>(i)]);
-            if (b.kind == b.None || b.kind == b.LabelOnly) continue;
-            QueryDraw_SetColor(&colour, i);
-            GraphX_RectangleCreate(canvas, &colour, b.left, b.y, b.width, b.height, 1);
-        }
-        const std::string line = query::histogram::valueLine(h, g.get());
-        if (!line.empty())
-            GraphX_StringCreate(canvas, nullptr, toInt(x + h->barWidth / 2.0), kValueLineY, line.c_str(), 1, 2);
-        const WDraw_Point baseline[3] = {{x, h->axisBottom}, {right, h->axisBottom}, {right, h->axisBottom + 4}};
-        GraphX_PolylineCreate(canvas, nullptr, baseline, 3);
-        GraphX_InsertElement(canvas, &g->element);
-    }
-}
-
 void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
-    QueryHisto *h = self(d);
-    try {
-        std::vector<QueryItem *> items;
-        items.reserve(h->groups.size());
-        for (auto &g : h->groups) items.push_back(g.get());
-        QueryDrawable_ClickItems(d, event, canvas, x, y, &h->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
-        QueryDrawable_ClearHighlight(canvas, &h->highlighted);
-    }
-}
-
-void printPS(QueryDrawable *d, FILE *out) {
-    QueryHisto *h = self(d);
-    const query::chart::LabelFont f = query::chart::labelFont(Query_PrintFonts());
-    std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(h->title)), 40, 20);
-    std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(cstr(h->axisLabel)), 30, 70);
-    std::fprintf(out, "%d %d %d %d 1 Lines\n", h->axisX, kAxisTop, h->axisX, h->axisBottom + 4);
-    if (h->scaleValid) {
-        const int labelX = toInt(h->axisX - static_cast<double>(formatWidth(h)) * f.charWidth - 9);
-        double t = h->minimum;
-        for (int y = h->axisBottom; y >= kAxisTop; y -= h->tickHeight, t += h->step) {
-            std::fprintf(out, "%d %d %d %d 1 Lines\n", h->axisX - 4, y, h->axisX, y);
-            std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(printNumber(h, t).c_str()), labelX, y + f.descent);
-        }
-    }
-    for (auto &g : h->groups) {
-        const GraphX_Element &e = g->element;
-        for (int i = 0; i < h->valueCount; ++i) {
-            const query::histogram::Bar b = query::histogram::barOf(h, e.x, i, g->values[static_cast<size_t>(i)]);
-            if (b.kind == b.None || b.kind == b.LabelOnly) continue;
-            std::fprintf(out, "%f %d %d %d %d FRect\n",
-                         query::chart::greyLevel(static_cast<size_t>(i), static_cast<size_t>(h->valueCount)),
-                         b.left, b.y, b.width, b.height);
-        }
-        const std::string line = query::histogram::valueLine(h, g.get());
-        if (!line.empty()) {
-            const int x = toInt(e.x + (h->barWidth - static_cast<double>(line.size()) * f.charWidth) / 2);
-            std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(line.c_str()), x, kValueLineY - f.descent);
-        }
-        const int right = toInt(static_cast<double>(e.x) + h->barWidth);
-        std::fprintf(out, "%d %d %d %d %d %d 2 Lines\n", e.x, h->axisBottom, right, h->axisBottom, right,
-                     h->axisBottom + 4);
-        QueryDraw_PrintButton(out, g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
-    }
+    query::chart::clickItems(self(d), self(d)->groups, event, canvas, x, y);
 }
 
 // The HTML report shows a histogram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// histogram writes nothing there.
-int writeMIF(QueryDrawable *, QueryReport *) { return 0; }
+// MIF: the picture in an anchored frame. The RTF frame form comes with that
+// writer; until then a histogram writes nothing there.
+int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryHisto_Describe, 0); }
 int writeRTF(QueryDrawable *, QueryReport *) { return 0; }
 
 // Every operation is reached from C through the class table: none may let an
@@ -251,9 +170,9 @@ const QueryDrawableClass kHistoClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<draw>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryHisto, layout, QueryHisto_Describe>>,
     click,
-    chart::guardedPrintPS<printPS>,
+    chart::guardedPrintPS<chart::printPostScript<QueryHisto, QueryHisto_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,
@@ -304,6 +223,42 @@ std::string valueLine(const QueryHisto *h, const QueryHistoBar *group) {
 }  // namespace query::histogram
 
 extern "C" {
+
+void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
+    if (!h || !ops) return;
+    ops->frameStart(ctx, static_cast<int>(h->width), static_cast<int>(h->height));
+    ops->title(ctx, shown(h->title), 40, 20);
+    ops->label(ctx, shown(h->axisLabel), 30, 70);
+    const WDraw_Point axis[2] = {{h->axisX, kAxisTop}, {h->axisX, h->axisBottom + 4}};
+    ops->polyline(ctx, axis, 2, -1, 0);
+    if (h->scaleValid) {
+        // Tick numbers end 9 left of the axis, as wide as the value format.
+        double t = h->minimum;
+        for (int y = h->axisBottom; y >= kAxisTop; y -= h->tickHeight, t += h->step) {
+            const WDraw_Point tick[2] = {{h->axisX - 4, y}, {h->axisX, y}};
+            ops->polyline(ctx, tick, 2, -1, 0);
+            ops->text(ctx, printNumber(h, t).c_str(), h->axisX - 9, y, 0, formatWidth(h),
+                      QUERY_PICTURE_RIGHT | QUERY_PICTURE_MIDDLE);
+        }
+    }
+    for (auto &g : h->groups) {
+        const GraphX_Element &e = g->element;
+        for (int i = 0; i < h->valueCount; ++i) {
+            const query::histogram::Bar b = query::histogram::barOf(h, e.x, i, g->values[static_cast<size_t>(i)]);
+            if (b.kind == b.None || b.kind == b.LabelOnly) continue;
+            ops->fillRectangle(ctx, b.left, b.y, b.width, b.height, i, h->valueCount, 0);
+        }
+        const std::string line = query::histogram::valueLine(h, g.get());
+        if (!line.empty())
+            ops->text(ctx, line.c_str(), e.x, kValueLineY, h->barWidth, QUERY_PICTURE_OWN_WIDTH,
+                      QUERY_PICTURE_CENTRE | QUERY_PICTURE_BOTTOM);
+        const int right = toInt(static_cast<double>(e.x) + h->barWidth);
+        const WDraw_Point baseline[3] = {{e.x, h->axisBottom}, {right, h->axisBottom}, {right, h->axisBottom + 4}};
+        ops->polyline(ctx, baseline, 3, -1, 0);
+        ops->button(ctx, g.get(), g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
+    }
+    ops->frameEnd(ctx);
+}
 
 QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *extraLabel, int barWidth,
                               const char *axisLabel, int tickHeight, const char *valueFormatSpec,

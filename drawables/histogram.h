@@ -20,6 +20,7 @@
 #define QUERY_DRAWABLES_HISTOGRAM_H
 
 #include "drawables/drawable.h"
+#include "drawables/picture.h"
 #include "values/types.h"
 
 #ifdef __cplusplus
@@ -45,6 +46,9 @@ QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *ext
 void QueryHisto_AddRow(QueryHisto *h, const char *label, const float *values, void *data);
 /* The destroy operation. NULL is ignored. */
 void QueryHisto_Destroy(QueryHisto *h);
+/* Describes the histogram as laid out last (with ops->fonts(ctx)) on a
+ * picture target: the one picture behind draw, printPS and the frame forms. */
+void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx);
 
 #ifdef __cplusplus
 }

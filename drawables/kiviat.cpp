@@ -3,7 +3,8 @@
 // swatches with label buttons below the diagram (see kiviat.h).
 #include "drawables/kiviat.h"
 
-#include "report/ps_string.h"
+#include "report/picture_mif.h"
+#include "drawables/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,93 +139,22 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     }
     rect[0] = 0;
     rect[1] = 0;
-    rect[2] = toInt(2.0 * k->centerX + 20);
+    rect[2] = std::max(toInt(2.0 * k->centerX + 20), query::chart::titleExtent(fonts, cstr(k->title)));
     rect[3] = toInt(y + rh);
     k->width = rect[2];
     k->height = rect[3];
     return 0;
 }
 
-void draw(QueryDrawable *d, GraphX_Tree *canvas) {
-    QueryKiviat *k = self(d);
-    int rect[4] = {0, 0, 0, 0};
-    layout(d, rect, query_view_fonts, 0);
-    k->highlighted = nullptr;
-    GraphX_SetVMargin(canvas, 3, 3);
-    GraphX_SetHMargin(canvas, 5, 5);
-    QueryDraw_DrawTitle(canvas, shown(k->title));
-
-    for (int i = 0; i < k->axisCount; ++i) {
-        const WDraw_Point axis[2] = {{k->centerX, k->centerY}, axisEnd(k, i)};
-        GraphX_PolylineCreate(canvas, nullptr, axis, 2);
-        const WDraw_Point at = namePlace(k, i);
-        const bool leftOfCentre = at.x < k->centerX;
-        GraphX_StringCreate(canvas, nullptr, at.x, at.y, k->axisNames[static_cast<size_t>(i)].c_str(),
-                            leftOfCentre ? 2 : 0, 1);
-    }
-    const int m = k->levelCount;
-    for (int j = 1; j < m; ++j)
-        GraphX_ArcCreate(canvas, nullptr, k->centerX, k->centerY, ringSize(j, k->diagramWidth, m),
-                         ringSize(j, k->diagramHeight, m), 0, 23040, 0);
-
-    const int lh = query::chart::labelFont(query_view_fonts).lineHeight;
-    const WDraw_AttrData *base = GraphX_GetAttrData(canvas);
-    WDraw_AttrData colour = base ? *base : WDraw_AttrData{};
-    for (size_t i = 0; i < k->rows.size(); ++i) {
-        QueryKiviatRow *row = k->rows[i].get();
-        QueryDraw_SetColor(&colour, static_cast<int>(i % 10));
-        GraphX_PolylineCreate(canvas, &colour, row->points.data(), static_cast<int>(row->points.size()));
-        GraphX_RectangleCreate(canvas, &colour, 20, row->element.y + 3, 2 * lh, lh, 1);
-        GraphX_InsertElement(canvas, &row->element);
-    }
-}
-
 void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
-    QueryKiviat *k = self(d);
-    try {
-        std::vector<QueryItem *> items;
-        items.reserve(k->rows.size());
-        for (auto &row : k->rows) items.push_back(row.get());
-        QueryDrawable_ClickItems(d, event, canvas, x, y, &k->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
-        QueryDrawable_ClearHighlight(canvas, &k->highlighted);
-    }
-}
-
-void printPS(QueryDrawable *d, FILE *out) {
-    QueryKiviat *k = self(d);
-    const query::chart::LabelFont f = query::chart::labelFont(Query_PrintFonts());
-    std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(k->title)), 40, 20);
-    for (int i = 0; i < k->axisCount; ++i) {
-        const WDraw_Point end = axisEnd(k, i);
-        std::fprintf(out, "%d %d %d %d 1 Lines\n", k->centerX, k->centerY, end.x, end.y);
-        const std::string &name = k->axisNames[static_cast<size_t>(i)];
-        WDraw_Point at = namePlace(k, i);
-        if (at.x < k->centerX) at.x = toInt(at.x - static_cast<double>(name.size()) * f.charWidth);
-        std::fprintf(out, "(%s) %d %d Label\n", Query_PSString(name.c_str()), at.x, at.y);
-    }
-    const int m = k->levelCount;
-    for (int j = 1; j < m; ++j)
-        std::fprintf(out, "%d %d %d %d 0 360 Arc\n", k->centerX, k->centerY, ringSize(j, k->diagramWidth, m) / 2,
-                     ringSize(j, k->diagramHeight, m) / 2);
-    for (size_t i = 0; i < k->rows.size(); ++i) {
-        const QueryKiviatRow *row = k->rows[i].get();
-        const double g = query::chart::greyLevel(i, k->rows.size());
-        std::fprintf(out, "gs %f setgray 2 setlinewidth ", g);
-        for (size_t p = row->points.size(); p-- > 0;) std::fprintf(out, "%d %d ", row->points[p].x, row->points[p].y);
-        std::fprintf(out, "%d Lines gr\n", k->axisCount);
-        std::fprintf(out, "%f %d %d %d %d FBRect\n", g, 20, row->element.y + 3, 2 * f.lineHeight, f.lineHeight);
-        const GraphX_Element &e = row->element;
-        std::fprintf(out, "(%s) %d %d %d %d Button\n", Query_PSString(formattedLabel(k, row).c_str()), e.x + 1,
-                     e.y + 1, e.width - 2, e.height - 2);
-    }
+    query::chart::clickItems(self(d), self(d)->rows, event, canvas, x, y);
 }
 
 // The HTML report shows a Kiviat diagram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// Kiviat diagram writes nothing there.
-int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
+// MIF: the picture in an anchored frame. The RTF frame form comes with that
+// writer; until then a Kiviat diagram writes nothing there.
+int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryKiviat_Describe, 1); }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
 namespace chart = query::chart;
@@ -234,9 +164,9 @@ const QueryDrawableClass kKiviatClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<draw>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, layout, QueryKiviat_Describe>>,
     click,
-    chart::guardedPrintPS<printPS>,
+    chart::guardedPrintPS<chart::printPostScript<QueryKiviat, QueryKiviat_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,
@@ -271,6 +201,36 @@ double radiusShare(const float *L, int m, float v) {
 }  // namespace query::kiviat
 
 extern "C" {
+
+void QueryKiviat_Describe(QueryKiviat *k, const QueryPictureOps *ops, void *ctx) {
+    if (!k || !ops) return;
+    ops->frameStart(ctx, static_cast<int>(k->width), static_cast<int>(k->height));
+    ops->title(ctx, shown(k->title), 40, 20);
+    for (int i = 0; i < k->axisCount; ++i) {
+        const WDraw_Point axis[2] = {{k->centerX, k->centerY}, axisEnd(k, i)};
+        ops->polyline(ctx, axis, 2, -1, 0);
+        // Names left of the centre end at their place, the others start there.
+        const WDraw_Point at = namePlace(k, i);
+        const int align = at.x < k->centerX ? QUERY_PICTURE_RIGHT : QUERY_PICTURE_LEFT;
+        ops->text(ctx, k->axisNames[static_cast<size_t>(i)].c_str(), at.x, at.y, 0, QUERY_PICTURE_OWN_WIDTH,
+                  align | QUERY_PICTURE_BASELINE);
+    }
+    const int m = k->levelCount;
+    for (int j = 1; j < m; ++j)
+        ops->arc(ctx, k->centerX, k->centerY, ringSize(j, k->diagramWidth, m), ringSize(j, k->diagramHeight, m), 0,
+                 23040);
+    const int lh = query::chart::labelFont(ops->fonts(ctx)).lineHeight;
+    const int n = static_cast<int>(k->rows.size());
+    for (int i = 0; i < n; ++i) {
+        QueryKiviatRow *row = k->rows[static_cast<size_t>(i)].get();
+        ops->polyline(ctx, row->points.data(), static_cast<int>(row->points.size()), i, n);
+        // The legend: a swatch of the row's colour and its label button.
+        ops->fillRectangle(ctx, 20, row->element.y + 3, 2 * lh, lh, i, n, 1);
+        const GraphX_Element &e = row->element;
+        ops->button(ctx, row, formattedLabel(k, row).c_str(), 0, e.x, e.y, e.width, e.height);
+    }
+    ops->frameEnd(ctx);
+}
 
 QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount, const char **axisNames,
                                 const float *levels, int diagramWidth, int diagramHeight,

@@ -15,6 +15,7 @@
 #define QUERY_DRAWABLES_KIVIAT_H
 
 #include "drawables/drawable.h"
+#include "drawables/picture.h"
 #include "values/types.h"
 
 #ifdef __cplusplus
@@ -43,6 +44,9 @@ QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount
 void QueryKiviat_AddRow(QueryKiviat *kiviat, const char *label, const float *values, void *data);
 /* The destroy operation. NULL is ignored. */
 void QueryKiviat_Destroy(QueryKiviat *kiviat);
+/* Describes the Kiviat diagram as laid out last (with ops->fonts(ctx)) on a
+ * picture target: the one picture behind draw, printPS and the frame forms. */
+void QueryKiviat_Describe(QueryKiviat *kiviat, const QueryPictureOps *ops, void *ctx);
 
 #ifdef __cplusplus
 }

@@ -10,7 +10,8 @@
 // overlapping. The canvas then grows to hold the highest and lowest button.
 #include "drawables/pie.h"
 
-#include "report/ps_string.h"
+#include "report/picture_mif.h"
+#include "drawables/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,63 +153,22 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     }
     rect[0] = 0;
     rect[1] = 0;
-    rect[2] = toInt(2.0 * p->centerX);
+    rect[2] = std::max(toInt(2.0 * p->centerX), query::chart::titleExtent(fonts, cstr(p->title)));
     rect[3] = toInt(static_cast<double>(p->centerY) - down + 20);
     p->width = rect[2];
     p->height = rect[3];
     return 0;
 }
 
-void draw(QueryDrawable *d, GraphX_Tree *canvas) {
-    QueryPie *p = self(d);
-    int rect[4] = {0, 0, 0, 0};
-    layout(d, rect, query_view_fonts, 0);
-    p->highlighted = nullptr;
-    GraphX_SetVMargin(canvas, 3, 3);
-    GraphX_SetHMargin(canvas, 5, 5);
-    QueryDraw_DrawTitle(canvas, shown(p->title));
-    const WDraw_AttrData *base = GraphX_GetAttrData(canvas);
-    WDraw_AttrData colour = base ? *base : WDraw_AttrData{};
-    for (size_t i = 0; i < p->slices.size(); ++i) {
-        QueryPieSlice *s = p->slices[i].get();
-        QueryDraw_SetColor(&colour, static_cast<int>(i % 10));
-        GraphX_ArcCreate(canvas, &colour, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle,
-                         s->extent, 1);
-        GraphX_InsertElement(canvas, &s->element);
-    }
-}
-
 void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
-    QueryPie *p = self(d);
-    try {
-        std::vector<QueryItem *> items;
-        items.reserve(p->slices.size());
-        for (auto &s : p->slices) items.push_back(s.get());
-        QueryDrawable_ClickItems(d, event, canvas, x, y, &p->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
-        QueryDrawable_ClearHighlight(canvas, &p->highlighted);
-    }
-}
-
-void printPS(QueryDrawable *d, FILE *out) {
-    QueryPie *p = self(d);
-    for (size_t i = 0; i < p->slices.size(); ++i) {
-        const QueryPieSlice *s = p->slices[i].get();
-        std::fprintf(out, "%f %d %d %d %d %f %f FArc\n", query::chart::greyLevel(i, p->slices.size()), p->centerX,
-                     p->centerY, p->pieWidth / 2, p->pieHeight / 2, s->startAngle / 64.0,
-                     (static_cast<double>(s->startAngle) + s->extent) / 64.0);
-        const GraphX_Element &e = s->element;
-        std::fprintf(out, "(%s) %d %d %d %d Button\n", Query_PSString(formattedLabel(p, s).c_str()), e.x + 1, e.y + 1,
-                     e.width - 2, e.height - 2);
-    }
-    std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(cstr(p->title)), 40, 20);
+    query::chart::clickItems(self(d), self(d)->slices, event, canvas, x, y);
 }
 
 // The HTML report shows a pie chart as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// The MIF and RTF frame forms come with those report writers; until then a
-// pie chart writes nothing there.
-int writeMIF(QueryDrawable *, QueryReport *) { return 1; }
+// MIF: the picture in an anchored frame. The RTF frame form comes with that
+// writer; until then a pie chart writes nothing there.
+int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryPie_Describe, 1); }
 int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
 
 namespace chart = query::chart;
@@ -218,9 +178,9 @@ const QueryDrawableClass kPieClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<draw>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryPie, layout, QueryPie_Describe>>,
     click,
-    chart::guardedPrintPS<printPS>,
+    chart::guardedPrintPS<chart::printPostScript<QueryPie, QueryPie_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,
@@ -229,6 +189,20 @@ const QueryDrawableClass kPieClass = {
 }  // namespace
 
 extern "C" {
+
+void QueryPie_Describe(QueryPie *p, const QueryPictureOps *ops, void *ctx) {
+    if (!p || !ops) return;
+    ops->frameStart(ctx, static_cast<int>(p->width), static_cast<int>(p->height));
+    const int n = static_cast<int>(p->slices.size());
+    for (int i = 0; i < n; ++i) {
+        QueryPieSlice *s = p->slices[static_cast<size_t>(i)].get();
+        ops->fillArc(ctx, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle, s->extent, i, n, 0);
+        const GraphX_Element &e = s->element;
+        ops->button(ctx, s, formattedLabel(p, s).c_str(), 0, e.x, e.y, e.width, e.height);
+    }
+    ops->title(ctx, shown(p->title), 40, 20);
+    ops->frameEnd(ctx);
+}
 
 QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const char *labelFormatSpec) {
     try {

@@ -17,6 +17,7 @@
 #define QUERY_DRAWABLES_PIE_H
 
 #include "drawables/drawable.h"
+#include "drawables/picture.h"
 #include "values/types.h"
 
 #ifdef __cplusplus
@@ -44,6 +45,9 @@ QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const 
 int QueryPie_AddRow(QueryPie *pie, const char *label, float value, void *data);
 /* The destroy operation. NULL is ignored. */
 void QueryPie_Destroy(QueryPie *pie);
+/* Describes the pie chart as laid out last (with ops->fonts(ctx)) on a
+ * picture target: the one picture behind draw, printPS and the frame forms. */
+void QueryPie_Describe(QueryPie *pie, const QueryPictureOps *ops, void *ctx);
 
 #ifdef __cplusplus
 }

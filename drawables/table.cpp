@@ -1,5 +1,6 @@
 // table.cpp - the table drawable: columns with value types and formats, rows
-// as clickable items, paged layout, and its PostScript and HTML forms.
+// as clickable items, paged layout, and its PostScript (through the
+// PostScript picture target) and HTML forms.
 //
 // Rows live in blocks: each row is its item element record followed by its
 // cells, and the texts of string cells are copied into a text pool, so a table
@@ -9,11 +10,11 @@
 #include "drawables/table.h"
 
 #include "report/html.h"
-#include "report/ps_string.h"
+#include "report/mif.h"
+#include "drawables/picture.h"
 #include "report/report.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -388,191 +388,47 @@ void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) 
     QueryDrawable_ClickItems(d, event, canvas, x, y, &t->highlighted, items, count);
 }
 
-// PostScript output collected in a raw buffer and written in large blocks: a
-// table of many rows prints hundreds of thousands of buttons, and stream or
-// string output per piece would cost more than everything else together.
-// Each button is the bytes QueryDraw_PrintButton writes for it: its frame,
-// then its text in lines of at most charsPerLine bytes, each escaped.
-class PSBuffer {
-public:
-    explicit PSBuffer(FILE *out) : out_(out), buf_(new char[kSize]) {}
-    ~PSBuffer() { flush(); }
-    PSBuffer(const PSBuffer &) = delete;
-    PSBuffer &operator=(const PSBuffer &) = delete;
-
-    // A short run of digits (an int in decimal).
-    struct Digits {
-        char text[12];
-        unsigned char size;
-        explicit Digits(int v) {
-            size = static_cast<unsigned char>(std::to_chars(text, text + sizeof text, v).ptr - text);
-        }
-    };
-
-    void put(const char *s, size_t n) {
-        if (n > kSize - used_) {
-            flush();
-            if (n > kSize) {
-                std::fwrite(s, 1, n, out_);
-                return;
-            }
-        }
-        std::memcpy(buf_.get() + used_, s, n);
-        used_ += n;
-    }
-    void put(std::string_view s) { put(s.data(), s.size()); }
-    void put(const Digits &d) { put(d.text, d.size); }
-
-    // A column's fixed parts: "() x+1 " before the frame's y, " w-2 h-2
-    // Button\n" after it, and ") x+5 " between a label text and its baseline.
-    struct Column {
-        std::string before, after, label;
-        size_t charsPerLine;
-    };
-    static Column column(int x, int width, int height, int charsPerLine) {
-        auto number = [](int v) {
-            Digits d(v);
-            return std::string(d.text, d.size);
-        };
-        Column c;
-        c.before.append("() ").append(number(x + 1)).append(" ");
-        c.after.append(" ").append(number(width - 2)).append(" ").append(number(height - 2)).append(" Button\n");
-        c.label.append(") ").append(number(x + 5)).append(" ");
-        c.charsPerLine = static_cast<size_t>(std::max(1, charsPerLine));
-        return c;
-    }
-
-    // The button of `c` at the row whose frame y is y1 = y + 1 and whose first
-    // baseline is `baseline` (`baselineValue` as digits).
-    void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
-        const size_t len = std::strlen(text);
-        if (len <= c.charsPerLine && len <= kPlainMax) {
-            // One line (or none): the whole button in one piece of the buffer.
-            const size_t need = c.before.size() + y1.size + c.after.size() + 1 + len + c.label.size() +
-                                baseline.size + kLabelEnd.size();
-            if (need <= kSize - used_ || (flush(), need <= kSize)) {
-                char *p = buf_.get() + used_;
-                p = append(p, c.before.data(), c.before.size());
-                p = append(p, y1.text, y1.size);
-                p = append(p, c.after.data(), c.after.size());
-                if (len == 0) {
-                    used_ = static_cast<size_t>(p - buf_.get());
-                    return;
-                }
-                *p++ = '(';
-                if (!isPlain(text, len)) {
-                    used_ = static_cast<size_t>(p - buf_.get());
-                    lines(c, baseline, baselineValue, text, len, true);
-                    return;
-                }
-                p = append(p, text, len);
-                p = append(p, c.label.data(), c.label.size());
-                p = append(p, baseline.text, baseline.size);
-                p = append(p, kLabelEnd.data(), kLabelEnd.size());
-                used_ = static_cast<size_t>(p - buf_.get());
-                return;
-            }
-        }
-        put(c.before), put(y1), put(c.after);
-        lines(c, baseline, baselineValue, text, len, false);
-    }
-
-    void flush() {
-        if (used_) std::fwrite(buf_.get(), 1, used_, out_);
-        used_ = 0;
-    }
-
-private:
-    static constexpr size_t kSize = 1 << 17;
-    static constexpr size_t kPlainMax = 1022; // Query_PSString copies at most this many plain bytes
-    static constexpr std::string_view kLabelEnd = " Label\n";
-
-    static char *append(char *p, const char *s, size_t n) {
-        std::memcpy(p, s, n);
-        return p + n;
-    }
-    static bool isPlain(const char *text, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c < 32 || c >= 127 || c == '(' || c == ')' || c == '\\') return false;
-        }
-        return true;
-    }
-
-    // The label lines of a text of `len` bytes; `opened` when the first
-    // line's "(" is already written.
-    void lines(const Column &c, const Digits &baseline, int baselineValue, const char *text, size_t len,
-               bool opened) {
-        const size_t per = c.charsPerLine;
-        const QueryFontMetrics &label = Query_PrintFonts()[QUERY_FONT_LABEL];
-        const int step = label.ascent + label.descent;
-        for (size_t at = 0; at < len; at += per) {
-            const size_t n = std::min(per, len - at);
-            if (!opened) put("(", 1);
-            opened = false;
-            putEscaped(text + at, n, at + n == len);
-            put(c.label);
-            if (at == 0) put(baseline);
-            else put(Digits(baselineValue));
-            put(kLabelEnd);
-            baselineValue += step;
-        }
-    }
-    // The n bytes at `text` as Query_PSString escapes them. Most cells need
-    // no escape and are copied as they are; others (and texts longer than
-    // the escaper's cap) go through Query_PSString itself, on a
-    // NUL-terminated copy unless the piece ends the text (`last`).
-    void putEscaped(const char *text, size_t n, bool last) {
-        if (n <= kPlainMax && isPlain(text, n)) {
-            put(text, n);
-            return;
-        }
-        const char *piece = text;
-        if (!last) {
-            piece_.assign(text, n);
-            piece = piece_.c_str();
-        }
-        put(std::string_view(Query_PSString(piece)));
-    }
-
-    FILE *out_;
-    std::unique_ptr<char[]> buf_;
-    size_t used_ = 0;
-    std::string piece_;
+// The PostScript form goes through the PostScript picture target, whose rows
+// of buttons keep a table of many rows fast: the title on the first piece,
+// the header buttons, then one row of buttons per row of the piece.
+struct CellTexts {
+    const QueryTable *t;
+    const unsigned char *cells;
 };
+
+const char *headerText(void *data, int i) { return static_cast<const QueryTable *>(data)->names[i]; }
+
+const char *cellText(void *data, int i) {
+    const CellTexts &c = *static_cast<const CellTexts *>(data);
+    return c.t->types[i]->format(c.t->store->cell(c.cells, static_cast<size_t>(i)), c.t->formats[i]);
+}
 
 void tablePrintPS(QueryDrawable *d, FILE *out) {
     QueryTable *t = asTable(d);
     t->piecePending = 0;
     if (!out) return;
-    const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
-    PSBuffer ps(out);
+    query::picture::PostScript ps(out);
+    if (!ps) return;
+    const QueryPictureOps *ops = ps.ops();
+    void *ctx = ps.context();
+    const QueryFontMetrics &font = ops->fonts(ctx)[QUERY_FONT_LABEL];
     int y = 10;
     if (t->firstRow == 0) {
-        ps.put("("), ps.put(std::string_view(Query_PSString(t->title))), ps.put(") 40 20 Title\n");
+        ops->title(ctx, t->title, 40, 20);
         y = 70;
     }
-    std::vector<PSBuffer::Column> header, body;
+    std::vector<QueryPictureColumn> columns;
     for (int i = 0, x = 10; i < t->columnCount; ++i) {
         const int w = buttonWidth(t, i, font.charWidth);
-        header.push_back(PSBuffer::column(x, w, t->headerHeight, columnWidth(t, i)));
-        body.push_back(PSBuffer::column(x, w, t->rowHeight, columnWidth(t, i)));
+        columns.push_back({x, w, columnWidth(t, i)});
         x += w;
     }
-    auto row = [&](const std::vector<PSBuffer::Column> &columns, auto &&textOf) {
-        const PSBuffer::Digits y1(y + 1);
-        const int baseline = y + font.ascent + 3;
-        const PSBuffer::Digits base(baseline);
-        for (int i = 0; i < t->columnCount; ++i)
-            ps.button(columns[static_cast<size_t>(i)], y1, base, baseline, textOf(i));
-    };
-    row(header, [&](int i) { return static_cast<const char *>(t->names[i]); });
+    ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->headerHeight, headerText, t);
     y += t->headerHeight;
     const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(rowTotal(t)));
-    const RowStore &store = *t->store;
     for (int r = t->firstRow; r < end; ++r) {
-        const unsigned char *cells = store.row(static_cast<size_t>(r));
-        row(body, [&](int i) { return t->types[i]->format(store.cell(cells, static_cast<size_t>(i)), t->formats[i]); });
+        CellTexts texts{t, t->store->row(static_cast<size_t>(r))};
+        ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->rowHeight, cellText, &texts);
         y += t->rowHeight;
     }
 }
@@ -608,7 +464,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
 }
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
-int tableWriteMIF(QueryDrawable *, QueryReport *) { return 0; }
+int tableWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteMIF(d, report); }
 int tableWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
 
 const QueryDrawableClass kTableClass = {
@@ -657,6 +513,25 @@ int QueryTable_RowCount(QueryDrawable *table) {
 void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount) {
     if (firstRow) *firstRow = table ? asTable(table)->firstRow : 0;
     if (rowCount) *rowCount = table ? asTable(table)->rowCount : 0;
+}
+
+int QueryTable_ColumnCount(QueryDrawable *table) { return table ? asTable(table)->columnCount : 0; }
+
+const char *QueryTable_ColumnName(QueryDrawable *table, int column) {
+    return table && column >= 0 && column < asTable(table)->columnCount ? asTable(table)->names[column] : "";
+}
+
+int QueryTable_ColumnWidth(QueryDrawable *table, int column) {
+    return table && column >= 0 && column < asTable(table)->columnCount ? columnWidth(asTable(table), column) : 1;
+}
+
+const char *QueryTable_CellText(QueryDrawable *table, int row, int column) {
+    QueryTable *t = asTable(table);
+    if (!t || column < 0 || column >= t->columnCount || row < 0 || static_cast<size_t>(row) >= rowTotal(t))
+        return "";
+    const RowStore &store = *t->store;
+    return t->types[column]->format(store.cell(store.row(static_cast<size_t>(row)), static_cast<size_t>(column)),
+                                    t->formats[column]);
 }
 
 } // extern "C"

@@ -51,6 +51,15 @@ void QueryTable_Destroy(QueryDrawable *table);
 int QueryTable_RowCount(QueryDrawable *table);
 void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount);
 
+/* Read access for the report writers' table forms. Columns count from 0:
+ * a column's name (borrowed), its width in characters (at least 1), and the
+ * text of a cell as its column's format shows it (exactly that width; in the
+ * value types' shared result buffer, valid until the next format call). */
+int QueryTable_ColumnCount(QueryDrawable *table);
+const char *QueryTable_ColumnName(QueryDrawable *table, int column);
+int QueryTable_ColumnWidth(QueryDrawable *table, int column);
+const char *QueryTable_CellText(QueryDrawable *table, int row, int column);
+
 #ifdef __cplusplus
 }
 #endif

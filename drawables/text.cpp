@@ -9,6 +9,7 @@
 #include "drawables/text.h"
 
 #include "report/html.h"
+#include "report/mif.h"
 #include "report/ps_string.h"
 #include "report/report.h"
 
@@ -236,7 +237,7 @@ int textWriteHTML(QueryDrawable *d, QueryReport *report) {
 }
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
-int textWriteMIF(QueryDrawable *, QueryReport *) { return 0; }
+int textWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteMIF(d, report); }
 int textWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
 
 const QueryDrawableClass kTextClass = {

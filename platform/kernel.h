@@ -102,6 +102,8 @@ void FileInput_Close(CIO_Input *input);
 CIO_Input *TextFileInput_Open(const char *path);
 /* An input over a copy of `text`, named `name` ("string" when NULL). */
 CIO_Input *StringInput_Create(const char *text, const char *name);
+/* The same over `length` bytes (NUL bytes included). */
+CIO_Input *StringInput_CreateBytes(const char *bytes, size_t length, const char *name);
 void CIO_InputDestroy(CIO_Input *input);
 
 const char *CIO_InputName(const CIO_Input *input);
@@ -111,6 +113,9 @@ const char *CIO_InputText(const CIO_Input *input, size_t *length);
 int CIO_GetChar(CIO_Input *input);
 int CIO_InputLine(const CIO_Input *input);
 int CIO_InputColumn(const CIO_Input *input);
+/* Sets the line and column that the input reports (readers that take the
+ * whole text at once use it to say where a problem is). */
+void CIO_InputSetPosition(CIO_Input *input, int line, int column);
 
 /* ---- Exceptions --------------------------------------------------------------
  * Run failures travel as C++ exceptions (query::kernel::Exception, see

@@ -2,7 +2,7 @@
 //
 // Only what the print fonts need is read: the width and name of every
 // character metrics line ("C ... ; WX w ; N name ; ..."), XHeight, Ascender and
-// Descender. Widths go to every code whose ISOLatin1Encoding name is the
+// Descender. Widths go to every code whose report-encoding name is the
 // glyph's name; the code written in the file is not used. Every read is
 // bounded by the line and the file, so a malformed file is read as far as it
 // goes.
@@ -25,7 +25,9 @@ namespace {
 
 constexpr int kAfmLimit = QUERY_AFM_MAX_VALUE;
 
-// ISOLatin1Encoding, the standard Level 2 vector; NULL is .notdef.
+// The report encoding: ISOLatin1Encoding, the standard Level 2 vector, with
+// "hyphen" at 45 where that vector has "minus" (the prologs re-encode the
+// fonts so, since a "-" in a text is a hyphen); NULL is .notdef.
 const char *const kLatin1[256] = {
     // 0-31: no glyphs (code 0 is given "space" by QueryAfm_GlyphName)
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -33,7 +35,7 @@ const char *const kLatin1[256] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     // 32-63
     "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright",
-    "parenleft", "parenright", "asterisk", "plus", "comma", "minus", "period", "slash", "zero", "one",
+    "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash", "zero", "one",
     "two", "three", "four", "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less",
     "equal", "greater", "question",
     // 64-95
@@ -66,9 +68,9 @@ const char *const kLatin1[256] = {
     "ntilde", "ograve", "oacute", "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave",
     "uacute", "ucircumflex", "udieresis", "yacute", "thorn", "ydieresis"};
 
-// Times-Roman widths of codes 32-126 in the encoding above (45 is "minus").
+// Times-Roman widths of codes 32-126 in the encoding above (45 is "hyphen").
 const short kTimesAscii[95] = {
-    250, 333, 408, 500, 500, 833, 778, 333, 333, 333, 500, 564, 250, 564, 250, 278, 500, 500, 500,
+    250, 333, 408, 500, 500, 833, 778, 333, 333, 333, 500, 564, 250, 333, 250, 278, 500, 500, 500,
     500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444, 921, 722, 667, 667, 722, 611,
     556, 722, 722, 333, 389, 722, 611, 889, 722, 722, 556, 722, 667, 556, 611, 722, 722, 944, 722,
     722, 611, 333, 278, 333, 469, 500, 333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500,

@@ -3,8 +3,9 @@
  *
  * The print fonts measure text with the widths of the printer's fonts. They
  * come from the installation's data/query/psfonts/<font>.afm files, mapped
- * to character codes through the ISOLatin1Encoding vector (code 0 also takes
- * "space"), which is the encoding the PostScript prologs give the fonts.
+ * to character codes through the report encoding, ISOLatin1Encoding with
+ * "hyphen" at 45 (code 0 also takes "space"), which is the encoding the
+ * PostScript prologs give the fonts.
  */
 #ifndef QUERY_REPORT_AFM_H
 #define QUERY_REPORT_AFM_H
@@ -41,8 +42,9 @@ int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metrics);
  * is missing. */
 void QueryAfm_Builtin(const char *fontName, QueryAfmMetrics *metrics);
 
-/* The glyph name of a code in ISOLatin1Encoding (code 0: "space"), or NULL
- * for .notdef. */
+/* The glyph name of a code in the report encoding: ISOLatin1Encoding with
+ * "hyphen" at 45 (where that vector has "minus"), as the prologs re-encode
+ * the fonts; code 0: "space". NULL for .notdef. */
 const char *QueryAfm_GlyphName(int code);
 
 #ifdef __cplusplus

@@ -14,7 +14,7 @@
  * written with a fraction uses '.'. The user's locale is saved when the first
  * report opens and given back when the last one closes.
  *
- * Writers: "ps" (report/postscript.cpp) is built in; "html", "mif" and "rtf"
+ * Writers: "ps" (report/ps_writer.cpp) is built in; "html", "mif" and "rtf"
  * plug in by defining QueryReport_CreateHTML / _CreateMIF / _CreateRTF, which
  * are weak references here: a format whose writer is not linked in creates
  * nothing (QueryReport_Create returns -1).
@@ -144,8 +144,8 @@ enum class FormatState { available, notAvailable, unknown };
 // and "rtf" whose writer is in this build, one whose writer is not, or none
 // of them.
 FormatState formatState(const char *format);
-// The formats, for messages: "ps, html, mif (not available), rtf (not
-// available)" with the words of the dictionary.
+// The formats, for messages: "ps, html, mif, rtf (not available)" with the
+// words of the dictionary (a format whose writer is not linked in is marked).
 std::string formatList();
 }  // namespace query::report
 #endif

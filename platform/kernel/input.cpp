@@ -55,6 +55,13 @@ extern "C" CIO_Input *StringInput_Create(const char *text, const char *name) {
     return in;
 }
 
+extern "C" CIO_Input *StringInput_CreateBytes(const char *bytes, size_t length, const char *name) {
+    auto *in = new CIO_Input;
+    in->name = name ? name : "string";
+    if (bytes) in->text.assign(bytes, length);
+    return in;
+}
+
 extern "C" void CIO_InputDestroy(CIO_Input *input) { delete input; }
 
 extern "C" const char *CIO_InputName(const CIO_Input *input) { return input->name.c_str(); }
@@ -78,3 +85,8 @@ extern "C" int CIO_GetChar(CIO_Input *input) {
 
 extern "C" int CIO_InputLine(const CIO_Input *input) { return input->line; }
 extern "C" int CIO_InputColumn(const CIO_Input *input) { return input->column; }
+
+extern "C" void CIO_InputSetPosition(CIO_Input *input, int line, int column) {
+    input->line = line;
+    input->column = column;
+}

@@ -68,8 +68,8 @@ TEST(Afm, WidthsGoToEveryCodeOfTheGlyphName) {
     EXPECT_EQ(m.widths[160], 250);
     EXPECT_EQ(m.widths['A'], 444);
     EXPECT_EQ(m.widths[99], 0);
-    EXPECT_EQ(m.widths[173], 333);  // "hyphen" is 173 in ISOLatin1Encoding; 45 is "minus"
-    EXPECT_EQ(m.widths[45], 0);
+    EXPECT_EQ(m.widths[173], 333);  // "hyphen" is 173 in ISOLatin1Encoding
+    EXPECT_EQ(m.widths[45], 333);   // and 45 in the report encoding, where "-" is a hyphen
     EXPECT_EQ(m.maxWidth, 1000);
     EXPECT_EQ(m.xHeight, 400);
     EXPECT_EQ(m.ascender, 700);
@@ -195,7 +195,8 @@ TEST(Afm, InstalledFontsAndBuiltinsAgree) {
     EXPECT_EQ(query_print_fonts[1].charWidth, 8);  // ceil(600 * 12 / 1000)
 }
 
-// Our encoding table is the interpreter's ISOLatin1Encoding (code 0 aside).
+// Our encoding table is the interpreter's ISOLatin1Encoding (code 0 aside)
+// with the one change the prologs make: "hyphen" at 45 instead of "minus".
 TEST(Afm, EncodingMatchesGhostscript) {
     FILE *p = popen("gs -q -dNODISPLAY -dSAFER -dBATCH -c "
                     "\"0 1 255 { ISOLatin1Encoding exch get 100 string cvs print (\\n) print } for\"",
@@ -210,7 +211,8 @@ TEST(Afm, EncodingMatchesGhostscript) {
     ASSERT_EQ(names.size(), 256u);
     for (int c = 1; c < 256; ++c) {
         const char *ours = QueryAfm_GlyphName(c);
-        EXPECT_EQ(ours ? std::string(ours) : ".notdef", names[c]) << c;
+        EXPECT_EQ(ours ? std::string(ours) : ".notdef", c == 45 ? "hyphen" : names[c]) << c;
     }
+    EXPECT_EQ(names[45], "minus");
     EXPECT_STREQ(QueryAfm_GlyphName(0), "space");
 }

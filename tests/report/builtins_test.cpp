@@ -76,17 +76,25 @@ TEST(ReportBuiltins, FormatsThatCannotBeWrittenAreNamedWithTheFormatsThereAre) {
     const std::string d = dir.path.string();
     run("let h = ReportCreate(\"T\", \"" + d + "/x\", \"htm\");\n"
         "let r = ReportCreate(\"T\", \"" + d + "/y\", \"rtf\");\n"
-        "let m = ReportCreate(\"T\", \"" + d + "/z\", \"mif\");\n");
+        "let m = ReportCreate(\"T\", \"" + d + "/z\", \"mif\");\n"
+        "ReportEnd(m);\n");
     EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
     EXPECT_EQ(globalInt("h"), -1);
     const std::string shown = rec.errors() + rec.infos();
     EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif"),
               std::string::npos)
         << shown;
-    EXPECT_TRUE(fs::is_empty(dir.path));
-    // Until their writers are in the build, rtf and mif are known but not
-    // available, and say so.
-    for (const char *format : {"rtf", "mif"}) {
+    // The MIF writer is in the build: "mif" writes a report, without a word.
+    EXPECT_EQ(query::report::formatState("mif"), query::report::FormatState::available);
+    EXPECT_GE(globalInt("m"), 0);
+    EXPECT_EQ(shown.find("\"mif\" is not available"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("mif (not available)"), std::string::npos) << shown;
+    EXPECT_TRUE(fs::exists(dir.path / "z.mif"));
+    EXPECT_FALSE(fs::exists(dir.path / "x"));
+    EXPECT_FALSE(fs::exists(dir.path / "x.htm"));
+    // Until its writer is in the build, rtf is known but not available, and
+    // says so.
+    for (const char *format : {"rtf"}) {
         if (query::report::formatState(format) != query::report::FormatState::notAvailable) continue;
         EXPECT_EQ(globalInt(format[0] == 'r' ? "r" : "m"), -1);
         EXPECT_NE(shown.find(std::string("the report format \"") + format +

@@ -4,6 +4,7 @@
 #include "core/support.h"
 #include "ps_check.h"
 
+#include "drawables/table.h"
 #include "drawables/text.h"
 #include "report/postscript.h"
 #include "report/report.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,10 +121,92 @@ TEST(PSHeader, CommentLinesAreSanitisedAndForNeedsUSER) {
     for (auto &l : pscheck::lines(b)) {
         if (l.rfind("%%Title:", 0) == 0) {
             EXPECT_LE(l.size(), 255u);
-            EXPECT_NE(l.find("two\\012lines \\(and\\) %%EOF"), std::string::npos) << l;
+            // Plain text, not a PostScript string: no escapes, control bytes blank.
+            EXPECT_NE(l.find("%%Title: two lines (and) %%EOF x"), std::string::npos) << l;
         }
     }
     EXPECT_EQ(pscheck::countLinesStartingWith(b, "%%EOF"), 0);
+    std::string eps = captured([](FILE *f) {
+        int rect[4] = {0, 0, 100, 100};
+        Query_StartEPS(f, "a(b)\\c\tx", 0, 0, rect);
+    });
+    EXPECT_NE(eps.find("\n%%Title: a(b)\\c x\n"), std::string::npos) << eps;
+}
+
+// Portrait items are stacked down a page and landscape items across it: a
+// change of orientation starts a new page (items of one orientation share
+// pages as before), for tables and drawables alike.
+TEST(PSReport, AChangeOfOrientationStartsANewPage) {
+    TempDir dir;
+    const std::string file = (dir.path / "turns").string();
+    int h = QueryReport_Create("ps", file.c_str(), nullptr);
+    ASSERT_GE(h, 0);
+    const QueryType *types[] = {query_StringType};
+    const char *names[] = {"name"};
+    const char *widths[] = {"8"};
+    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> table(QueryTable_Create("T", 1, types, names, widths),
+                                                                    QueryTable_Destroy);
+    CQL_Value row[] = {CQL_FromPtr(const_cast<char *>("cell"))};
+    QueryTable_AddRow(table.get(), row, nullptr);
+    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> text(QueryText_Create("Some text.", 1.2f, 1),
+                                                                   QueryText_Destroy);
+    struct Step {
+        bool isTable;
+        int landscape;
+        int page; // the page the item lands on
+    } steps[] = {{true, 0, 1}, {false, 0, 1}, {true, 1, 2}, {false, 1, 2}, {false, 0, 3}, {true, 1, 4}};
+    for (const Step &s : steps) {
+        if (s.isTable) QueryReport_Table(h, table.get(), s.landscape, 0);
+        else QueryReport_Drawable(h, text.get(), s.landscape, 0);
+    }
+    QueryReport_End(h);
+    const std::string ps = pscheck::readFile(file + ".ps");
+    EXPECT_EQ(pscheck::expectDocumentStructure(ps), 4);
+    // Each item's transformation (the line after its "save") tells its page
+    // and orientation.
+    int page = 0;
+    std::vector<std::pair<int, bool>> items;
+    std::string previous;
+    for (const std::string &l : pscheck::lines(ps)) {
+        if (l.rfind("%%Page: ", 0) == 0) ++page;
+        if (previous == "save") items.emplace_back(page, l.find("90 rotate") != std::string::npos);
+        previous = l;
+    }
+    ASSERT_EQ(items.size(), std::size(steps)) << ps;
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].first, steps[i].page) << "item " << i;
+        EXPECT_EQ(items[i].second, steps[i].landscape == 1) << "item " << i;
+    }
+    pscheck::expectRenders(file + ".ps");
+}
+
+// The prologs re-encode the fonts with /hyphen at 45, where
+// ISOLatin1Encoding has /minus: a "-" in a text prints as a hyphen.
+TEST(Prolog, HyphensAreHyphens) {
+    TempDir dir;
+    const char *check =
+        "Start\n"
+        "[/Times-Roman-Latin1 /Courier-Latin1] {\n"
+        "  findfont /Encoding get dup 45 get /hyphen ne { hyphenMissing } if\n"
+        "  173 get /hyphen ne { softHyphenMissing } if\n"
+        "} forall\n"
+        "Stop\n";
+    std::string eps = (dir.path / "hyphen.eps").string();
+    FILE *f = std::fopen(eps.c_str(), "w");
+    int rect[4] = {0, 0, 100, 100};
+    Query_StartEPS(f, "hyphen", 0, 0, rect);
+    std::fprintf(f, "%s%%%%EOF\n", check);
+    std::fclose(f);
+    pscheck::expectRenders(eps);
+    std::string ps = (dir.path / "hyphen.ps").string();
+    f = std::fopen(ps.c_str(), "w");
+    int page = 0;
+    Query_StartPS(f, "hyphen", 0);
+    Query_PSNewPage(f, &page);
+    std::fputs(check, f);
+    Query_EndPS(f, page);
+    std::fclose(f);
+    pscheck::expectRenders(ps);
 }
 
 TEST(PSReport, MultiPageReportIsValidAndNothingRunsOffThePage) {

@@ -79,21 +79,25 @@ TEST(ReportFile, WritesGoThroughOneLargeBuffer) {
     EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
 }
 
-// A PostScript report on a full disk is an error naming its file, seen
-// when the file is closed (it goes out through one large buffer).
+// A PostScript or MIF report on a full disk is one error naming its file,
+// seen when the file is closed (it goes out through one large buffer).
 TEST(ReportFile, FullDiskIsAnError) {
-    Recorder rec;
-    TempDir dir;
-    fs::create_symlink("/dev/full", dir.path / "rep.ps");
-    const int h = QueryReport_Create("ps", (dir.path / "rep").c_str(), "T");
-    ASSERT_GE(h, 0);
-    for (int i = 0; i < 200; ++i) QueryReport_ParagraphStart(h, "some text for the page", nullptr);
-    QueryReport_End(h);
-    const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
-    EXPECT_NE(shown.find("Error: report: cannot write the file \"" + (dir.path / "rep.ps").string() + "\""),
-              std::string::npos)
-        << shown;
-    QueryMessage_Reset();
+    for (const char *format : {"ps", "mif"}) {
+        Recorder rec;
+        TempDir dir;
+        const fs::path file = dir.path / (std::string("rep.") + format);
+        fs::create_symlink("/dev/full", file);
+        const int h = QueryReport_Create(format, (dir.path / "rep").c_str(), "T");
+        ASSERT_GE(h, 0) << format;
+        for (int i = 0; i < 200; ++i) QueryReport_ParagraphStart(h, "some text for the page", nullptr);
+        QueryReport_End(h);
+        const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+        const std::string error = "Error: report: cannot write the file \"" + file.string() + "\"";
+        const size_t at = shown.find(error);
+        EXPECT_NE(at, std::string::npos) << format << ": " << shown;
+        EXPECT_EQ(shown.find("cannot write", at + error.size()), std::string::npos) << format << ": " << shown;
+        QueryMessage_Reset();
+    }
 }
 
 TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale) {

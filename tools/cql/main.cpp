@@ -8,6 +8,7 @@
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/report.h"
+#include "views/filepos.h"
 
 #include <cctype>
 #include <cstdio>
@@ -142,6 +143,7 @@ int main(int argc, char **argv) {
         Query_CQLInit();
     else
         Query_CQLInitBatch();
+    Query_InitFilepos();
     if (db && CQL_SetDatabase(db) != 0) {
         showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
         CQL_Terminate();

@@ -1,18 +1,11 @@
-// postscript.cpp - PostScript documents and EPS pictures, the print fonts and
-// the PostScript report writer.
-//
-// The writer stacks items (title, headings, paragraphs, tables, charts,
-// graphs) down A4 pages: each item is laid out for the room left on the page,
-// split into pieces when it does not fit, and every piece is placed and shrunk
-// by Query_StartPSItem. Paragraph text is collected until the paragraph ends
-// and then set as one text drawable.
+// ps_document.cpp - PostScript documents and EPS pictures: their DSC
+// headers, the prolog files, pages, and the placement of each item on a page
+// (see postscript.h).
 #include "report/postscript.h"
 
 #include "core/messages.h"
-#include "drawables/text.h"
 #include "platform/kernel.hpp"
-#include "report/afm.h"
-#include "report/report.h"
+#include "report/ps_document.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -26,17 +19,11 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-// The graph module's report item; a build without it places graphs as
-// plain drawables.
-__attribute__((weak)) void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape,
-                                              int separateScale, int *pageNumber, int *pageY);
-}
+using query::ps::commentText;
+using query::ps::kGap;
 
 namespace {
 
-constexpr int kPortraitWidth = 500, kPortraitHeight = 700;
-constexpr int kGap = 30;
 constexpr size_t kCommentText = 200; // keeps DSC comment lines within 255 characters
 
 const char *const kDocumentProlog = "data\\query\\pslib\\ps_start.ps";
@@ -50,15 +37,6 @@ std::string fixed6(double v) {
     char buffer[64];
     auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
     return std::string(buffer, r.ptr);
-}
-
-// A text for a DSC comment line: control bytes become blanks, and it is cut.
-std::string commentText(const char *text) {
-    std::string s = text ? text : "";
-    if (s.size() > kCommentText) s.resize(kCommentText);
-    for (char &c : s)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-    return s;
 }
 
 std::string creationDate() {
@@ -133,6 +111,19 @@ void writeFontLines(FILE *f) {
 
 } // namespace
 
+namespace query::ps {
+
+// A text for a DSC comment line: control bytes become blanks, and it is cut.
+std::string commentText(const char *text) {
+    std::string s = text ? text : "";
+    if (s.size() > kCommentText) s.resize(kCommentText);
+    for (char &c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    return s;
+}
+
+} // namespace query::ps
+
 extern "C" int Query_InsertFile(FILE *f, const char *path) {
     // Only a regular file of a sane size: a device or a pipe in its place
     // would be read forever.
@@ -145,7 +136,7 @@ extern "C" int Query_InsertFile(FILE *f, const char *path) {
 extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
     missingProlog().clear();
     std::fprintf(f, "%%!PS-Adobe-3.0 PS-3.0\n");
-    std::fprintf(f, "%%%%Title: %s\n", commentText(Query_PSString(title)).c_str());
+    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
     std::fprintf(f, "%%%%Orientation: %s\n", landscape ? "Landscape" : "Portrait");
     std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
     writeCreatorLines(f);
@@ -222,7 +213,7 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
     std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
     if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
     else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);
-    std::fprintf(f, "%%%%Title: %s\n", commentText(Query_PSString(title)).c_str());
+    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
     std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
     writeCreatorLines(f);
     std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
@@ -235,152 +226,3 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         std::fprintf(f, "%d %d translate\n%s -%s scale\n", 50, 750, fixed6(s1).c_str(), fixed6(s2).c_str());
 }
 
-// ---- The PostScript report writer ---------------------------------------------
-
-namespace {
-
-struct PSState {
-    std::string fileName;
-    std::string paragraphText;
-};
-
-// Standard layout: the common part is the record's first field.
-struct PSReport {
-    QueryReport common;
-    PSState *state;
-};
-
-PSReport *asPS(QueryReport *r) { return reinterpret_cast<PSReport *>(r); }
-
-void destroyReport(PSReport *r) {
-    delete r->state;
-    delete r;
-}
-
-// Lays out `d` for the room left on the page and prints it piece by piece.
-void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
-    int mode = 1;
-    for (;;) {
-        int rect[4] = {0, 0, 0, 0};
-        if (landscape) {
-            rect[2] = 700;
-            rect[3] = r->pageY + kGap < 500 ? 500 - kGap - r->pageY : 0;
-        } else {
-            rect[2] = kPortraitWidth;
-            rect[3] = r->pageY + kGap < kPortraitHeight ? kPortraitHeight - kGap - r->pageY : 0;
-        }
-        int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
-        if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
-            Query_PSNewPage(r->out, &r->pageNumber);
-            r->pageY = 0;
-            continue;
-        }
-        result &= ~QUERY_LAYOUT_NEWPAGE;
-        Query_StartPSItem(r->out, landscape, separateScale, rect, &r->pageNumber, &r->pageY);
-        d->cls->printPS(d, r->out);
-        Query_StopPSItem(r->out, 0);
-        mode = 2;
-        if (result == 0) break;
-    }
-}
-
-void placeText(QueryReport *r, const char *text, int isBody) {
-    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> t(QueryText_Create(text, 1.2f, isBody),
-                                                               QueryText_Destroy);
-    if (t) placeItem(r, t.get(), 0, 0);
-}
-
-void psEnd(QueryReport *r) {
-    PSReport *ps = asPS(r);
-    if (r->out) {
-        Query_EndPS(r->out, r->pageNumber);
-        QueryReport_FileClose(r->out, ps->state->fileName.c_str());
-        r->out = nullptr;
-    }
-    destroyReport(ps);
-}
-
-void psSectionStart(QueryReport *r, const char *title, const char *) {
-    std::string numbers;
-    for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
-    std::string heading = numbers + " " + (title ? title : "");
-    std::fprintf(r->out, "%% begin chapter %s\n", commentText(heading.c_str()).c_str());
-    placeText(r, heading.c_str(), 0);
-}
-
-void psSectionEnd(QueryReport *) {}
-
-void psNewPage(QueryReport *r) {
-    Query_PSNewPage(r->out, &r->pageNumber);
-    r->pageY = 0;
-}
-
-void psAnchor(QueryReport *, const char *) {}
-
-void psParagraphStart(QueryReport *r, const char *text, const char *) {
-    std::string &p = asPS(r)->state->paragraphText;
-    p.clear();
-    p += text ? text : "";
-}
-
-void psParagraphCont(QueryReport *r, const char *text) { asPS(r)->state->paragraphText += text ? text : ""; }
-
-void psParagraphLink(QueryReport *r, const char *text, const char *) {
-    asPS(r)->state->paragraphText += text ? text : "";
-}
-
-void psParagraphEnd(QueryReport *r) {
-    std::string text;
-    text.swap(asPS(r)->state->paragraphText);
-    placeText(r, text.c_str(), 1);
-}
-
-void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
-    placeItem(r, d, landscape, separateScale);
-}
-
-void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
-    auto freshPage = [&] {
-        if (landscape == 1 && r->pageY > 0) {
-            r->pageY = 0;
-            Query_PSNewPage(r->out, &r->pageNumber);
-        }
-    };
-    freshPage();
-    if (QueryGraph_PrintPS)
-        QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
-    else
-        placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale);
-    freshPage();
-}
-
-const QueryReportWriter kPSWriter = {
-    "ps",           psEnd,           psSectionStart,  psSectionEnd,   psNewPage, psAnchor,
-    psParagraphStart, psParagraphCont, psParagraphLink, psParagraphEnd, psTable,   psTable,
-    psGraph,
-};
-
-} // namespace
-
-extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
-    PSReport *r = new PSReport{};
-    try {
-        r->state = new PSState;
-        r->state->fileName = fileName ? fileName : "";
-        r->state->paragraphText.reserve(256);
-    } catch (...) {
-        destroyReport(r);
-        throw;
-    }
-    QueryReport_Init(&r->common, &kPSWriter);
-    r->common.out = QueryReport_FileOpenWrite(fileName);
-    if (!r->common.out) {
-        destroyReport(r);
-        return nullptr;
-    }
-    r->common.pageNumber = 0;
-    Query_StartPS(r->common.out, title ? title : "Query Report", 0);
-    Query_PSNewPage(r->common.out, &r->common.pageNumber);
-    if (title) placeText(&r->common, title, 0);
-    return &r->common;
-}

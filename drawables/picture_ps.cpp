@@ -1,0 +1,373 @@
+// picture_ps.cpp - the PostScript target of the picture vocabulary: each
+// operation writes the prolog procedure that draws it.
+//
+// Output is collected in a raw buffer and written in large blocks: a table of
+// many rows prints hundreds of thousands of buttons, and stream output per
+// piece would cost more than everything else together. Rows of buttons
+// (buttonRow) keep the fixed parts of each column's lines between rows, so a
+// row costs little more than copying its cell texts.
+#include "drawables/picture.h"
+
+#include "drawables/chart_support.hpp"
+#include "report/ps_string.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using query::chart::toInt;
+
+// A short run of digits (an int in decimal).
+struct Digits {
+    char text[12];
+    unsigned char size;
+    explicit Digits(int v) { size = static_cast<unsigned char>(std::to_chars(text, text + sizeof text, v).ptr - text); }
+};
+
+class Buffer {
+public:
+    explicit Buffer(FILE *out) : out_(out), buf_(new char[kSize]) {}
+    ~Buffer() { flush(); }
+    Buffer(const Buffer &) = delete;
+    Buffer &operator=(const Buffer &) = delete;
+
+    void put(const char *s, size_t n) {
+        if (n > kSize - used_) {
+            flush();
+            if (n > kSize) {
+                if (out_) std::fwrite(s, 1, n, out_);
+                return;
+            }
+        }
+        std::memcpy(buf_.get() + used_, s, n);
+        used_ += n;
+    }
+    void put(std::string_view s) { put(s.data(), s.size()); }
+    void put(const Digits &d) { put(d.text, d.size); }
+    void put(int v) { put(Digits(v)); }
+    void putChar(char c) { put(&c, 1); }
+    // A number as "%f" writes it (the locale's decimal mark, as before).
+    void putFixed(double v) {
+        char b[64];
+        const int n = std::snprintf(b, sizeof b, "%f", v);
+        if (n > 0) put(b, std::min(static_cast<size_t>(n), sizeof b - 1));
+    }
+    // "(escaped text)".
+    void putString(const char *text) {
+        putChar('(');
+        put(std::string_view(Query_PSString(text)));
+        putChar(')');
+    }
+
+    // A column's fixed parts: "() x+1 " before the frame's y, " w-2 h-2
+    // Button\n" after it, and ") x+5 " between a label text and its baseline.
+    struct Column {
+        std::string before, after, label;
+        size_t charsPerLine;
+    };
+    static Column column(int x, int width, int height, int charsPerLine) {
+        auto number = [](int v) {
+            Digits d(v);
+            return std::string(d.text, d.size);
+        };
+        Column c;
+        c.before.append("() ").append(number(x + 1)).append(" ");
+        c.after.append(" ").append(number(width - 2)).append(" ").append(number(height - 2)).append(" Button\n");
+        c.label.append(") ").append(number(x + 5)).append(" ");
+        c.charsPerLine = static_cast<size_t>(std::max(1, charsPerLine));
+        return c;
+    }
+
+    // The button of `c` at the row whose frame y is y1 = y + 1 and whose first
+    // baseline is `baseline` (`baselineValue` as digits): its frame, then its
+    // text in lines of at most charsPerLine bytes, each escaped.
+    void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
+        const size_t len = std::strlen(text);
+        if (len <= c.charsPerLine && len <= kPlainMax) {
+            // One line (or none): the whole button in one piece of the buffer.
+            const size_t need = c.before.size() + y1.size + c.after.size() + 1 + len + c.label.size() +
+                                baseline.size + kLabelEnd.size();
+            if (need <= kSize - used_ || (flush(), need <= kSize)) {
+                char *p = buf_.get() + used_;
+                p = append(p, c.before.data(), c.before.size());
+                p = append(p, y1.text, y1.size);
+                p = append(p, c.after.data(), c.after.size());
+                if (len == 0) {
+                    used_ = static_cast<size_t>(p - buf_.get());
+                    return;
+                }
+                *p++ = '(';
+                if (!isPlain(text, len)) {
+                    used_ = static_cast<size_t>(p - buf_.get());
+                    lines(c, baseline, baselineValue, text, len, true);
+                    return;
+                }
+                p = append(p, text, len);
+                p = append(p, c.label.data(), c.label.size());
+                p = append(p, baseline.text, baseline.size);
+                p = append(p, kLabelEnd.data(), kLabelEnd.size());
+                used_ = static_cast<size_t>(p - buf_.get());
+                return;
+            }
+        }
+        put(c.before), put(y1), put(c.after);
+        lines(c, baseline, baselineValue, text, len, false);
+    }
+
+    void flush() {
+        if (used_ && out_) std::fwrite(buf_.get(), 1, used_, out_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr size_t kSize = 1 << 17;
+    static constexpr size_t kPlainMax = 1022; // Query_PSString copies at most this many plain bytes
+    static constexpr std::string_view kLabelEnd = " Label\n";
+
+    static char *append(char *p, const char *s, size_t n) {
+        std::memcpy(p, s, n);
+        return p + n;
+    }
+    static bool isPlain(const char *text, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 32 || c >= 127 || c == '(' || c == ')' || c == '\\') return false;
+        }
+        return true;
+    }
+
+    // The label lines of a text of `len` bytes; `opened` when the first
+    // line's "(" is already written.
+    void lines(const Column &c, const Digits &baseline, int baselineValue, const char *text, size_t len,
+               bool opened) {
+        const size_t per = c.charsPerLine;
+        const QueryFontMetrics &label = Query_PrintFonts()[QUERY_FONT_LABEL];
+        const int step = label.ascent + label.descent;
+        for (size_t at = 0; at < len; at += per) {
+            const size_t n = std::min(per, len - at);
+            if (!opened) put("(", 1);
+            opened = false;
+            putEscaped(text + at, n, at + n == len);
+            put(c.label);
+            if (at == 0) put(baseline);
+            else put(Digits(baselineValue));
+            put(kLabelEnd);
+            baselineValue += step;
+        }
+    }
+    // The n bytes at `text` as Query_PSString escapes them. Most texts need
+    // no escape and are copied as they are; others (and texts longer than
+    // the escaper's cap) go through Query_PSString itself, on a
+    // NUL-terminated copy unless the piece ends the text (`last`).
+    void putEscaped(const char *text, size_t n, bool last) {
+        if (n <= kPlainMax && isPlain(text, n)) {
+            put(text, n);
+            return;
+        }
+        const char *piece = text;
+        if (!last) {
+            piece_.assign(text, n);
+            piece = piece_.c_str();
+        }
+        put(std::string_view(Query_PSString(piece)));
+    }
+
+    FILE *out_;
+    std::unique_ptr<char[]> buf_;
+    size_t used_ = 0;
+    std::string piece_;
+};
+
+// The fixed parts of the columns of a row of buttons, kept while rows of the
+// same columns and height follow one another.
+struct RowColumns {
+    std::vector<QueryPictureColumn> key;
+    int height = 0;
+    std::vector<Buffer::Column> columns;
+
+    bool matches(const QueryPictureColumn *c, int count, int h) const {
+        if (h != height || key.size() != static_cast<size_t>(count)) return false;
+        for (int i = 0; i < count; ++i)
+            if (key[i].x != c[i].x || key[i].width != c[i].width || key[i].charsPerLine != c[i].charsPerLine)
+                return false;
+        return true;
+    }
+    void make(const QueryPictureColumn *c, int count, int h) {
+        key.assign(c, c + count);
+        height = h;
+        columns.clear();
+        for (int i = 0; i < count; ++i) columns.push_back(Buffer::column(c[i].x, c[i].width, h, c[i].charsPerLine));
+    }
+};
+
+}  // namespace
+
+struct QueryPicturePS {
+    Buffer out;
+    RowColumns rows[2]; // a table's header row and its body rows
+    int nextRows = 0;   // the slot made next
+
+    explicit QueryPicturePS(FILE *f) : out(f) {}
+
+    const std::vector<Buffer::Column> &columnsFor(const QueryPictureColumn *c, int count, int h) {
+        for (RowColumns &r : rows)
+            if (r.matches(c, count, h)) return r.columns;
+        RowColumns &r = rows[nextRows];
+        nextRows = 1 - nextRows;
+        r.make(c, count, h);
+        return r.columns;
+    }
+};
+
+namespace {
+
+QueryPicturePS *ps(void *ctx) { return static_cast<QueryPicturePS *>(ctx); }
+const QueryFontMetrics &labelFont() { return Query_PrintFonts()[QUERY_FONT_LABEL]; }
+
+double grey(int series, int count) {
+    if (series < 0) return 0.0;
+    return query::chart::greyLevel(static_cast<size_t>(series), static_cast<size_t>(count < 0 ? 0 : count));
+}
+
+const QueryFontMetrics *psFonts(void *) { return Query_PrintFonts(); }
+void psFrameStart(void *, int, int) {}
+void psFrameEnd(void *) {}
+void psSave(void *ctx) { ps(ctx)->out.put("gs\n"); }
+void psRestore(void *ctx) { ps(ctx)->out.put("gr\n"); }
+
+// "(text) x y Proc\n"
+void textLine(QueryPicturePS *p, const char *text, int x, int y, std::string_view proc) {
+    Buffer &b = p->out;
+    b.putString(text);
+    b.putChar(' '), b.put(x), b.putChar(' '), b.put(y), b.putChar(' ');
+    b.put(proc);
+    b.putChar('\n');
+}
+
+void psTitle(void *ctx, const char *text, int x, int y) { textLine(ps(ctx), text, x, y, "Title"); }
+void psLabel(void *ctx, const char *text, int x, int y) { textLine(ps(ctx), text, x, y, "Label"); }
+
+void psText(void *ctx, const char *text, int x, int y, int width, int chars, int align) {
+    const QueryFontMetrics &f = labelFont();
+    const int cw = f.charWidth < 1 ? 1 : f.charWidth;
+    const double w = static_cast<double>(chars >= 0 ? static_cast<size_t>(chars) : std::strlen(text ? text : "")) * cw;
+    int left = x;
+    switch (align & QUERY_PICTURE_HMASK) {
+    case QUERY_PICTURE_CENTRE: left = toInt(x + (width - w) / 2); break;
+    case QUERY_PICTURE_RIGHT: left = toInt(x + width - w); break;
+    default: break;
+    }
+    int base = y;
+    switch (align & QUERY_PICTURE_VMASK) {
+    case QUERY_PICTURE_MIDDLE: base = y + f.descent; break;
+    case QUERY_PICTURE_BOTTOM: base = y - f.descent; break;
+    case QUERY_PICTURE_TOP: base = y + f.ascent; break;
+    default: break;
+    }
+    textLine(ps(ctx), text, left, base, "Label");
+}
+
+void psButton(void *ctx, QueryItem *, const char *text, int charsPerLine, int x, int y, int width, int height) {
+    Buffer &b = ps(ctx)->out;
+    if (!text) text = "";
+    if (charsPerLine < 1) {
+        // One line, placed by the Button procedure.
+        b.putString(text);
+        b.putChar(' '), b.put(x + 1), b.putChar(' '), b.put(y + 1), b.putChar(' ');
+        b.put(width - 2), b.putChar(' '), b.put(height - 2), b.put(" Button\n");
+        return;
+    }
+    const Buffer::Column c = Buffer::column(x, width, height, charsPerLine);
+    const int baseline = y + labelFont().ascent + 3;
+    b.button(c, Digits(y + 1), Digits(baseline), baseline, text);
+}
+
+void psButtonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
+                 QueryPictureTextFn textOf, void *data) {
+    if (count <= 0 || !columns || !textOf) return;
+    QueryPicturePS *p = ps(ctx);
+    const std::vector<Buffer::Column> &c = p->columnsFor(columns, count, height);
+    const Digits y1(y + 1);
+    const int baseline = y + labelFont().ascent + 3;
+    const Digits base(baseline);
+    for (int i = 0; i < count; ++i) {
+        const char *text = textOf(data, i);
+        p->out.button(c[static_cast<size_t>(i)], y1, base, baseline, text ? text : "");
+    }
+}
+
+void psPolyline(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount) {
+    if (!points || count < 1) return;
+    Buffer &b = ps(ctx)->out;
+    auto point = [&](const WDraw_Point &pt) { b.put(pt.x), b.putChar(' '), b.put(pt.y), b.putChar(' '); };
+    if (series < 0) {
+        for (int i = 0; i < count; ++i) point(points[i]);
+        b.put(count - 1), b.put(" Lines\n");
+        return;
+    }
+    b.put("gs "), b.putFixed(grey(series, seriesCount)), b.put(" setgray 2 setlinewidth ");
+    for (int i = count; i-- > 0;) point(points[i]);
+    b.put(count - 1), b.put(" Lines gr\n");
+}
+
+void psRectangle(void *ctx, int x, int y, int width, int height) {
+    const WDraw_Point outline[5] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}, {x, y}};
+    psPolyline(ctx, outline, 5, -1, 0);
+}
+
+void psFillRectangle(void *ctx, int x, int y, int width, int height, int series, int count, int outline) {
+    Buffer &b = ps(ctx)->out;
+    b.putFixed(grey(series, count));
+    b.putChar(' '), b.put(x), b.putChar(' '), b.put(y), b.putChar(' '), b.put(width), b.putChar(' '), b.put(height);
+    b.put(outline ? " FBRect\n" : " FRect\n");
+}
+
+void psArc(void *ctx, int cx, int cy, int width, int height, int start, int extent) {
+    Buffer &b = ps(ctx)->out;
+    b.put(cx), b.putChar(' '), b.put(cy), b.putChar(' '), b.put(width / 2), b.putChar(' '), b.put(height / 2);
+    b.putChar(' '), b.put(start / 64), b.putChar(' '), b.put(extent / 64), b.put(" Arc\n");
+}
+
+void psFillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int count,
+               int outline) {
+    Buffer &b = ps(ctx)->out;
+    b.putFixed(grey(series, count));
+    b.putChar(' '), b.put(cx), b.putChar(' '), b.put(cy), b.putChar(' '), b.put(width / 2), b.putChar(' ');
+    b.put(height / 2), b.putChar(' ');
+    if (outline) {
+        b.put(start / 64), b.putChar(' '), b.put(extent / 64), b.put(" FBArc\n");
+        return;
+    }
+    // A slice runs from its start to its end angle, in fractional degrees.
+    b.putFixed(start / 64.0), b.putChar(' '), b.putFixed((static_cast<double>(start) + extent) / 64.0);
+    b.put(" FArc\n");
+}
+
+}  // namespace
+
+extern "C" {
+
+const QueryPictureOps query_picture_ps_ops = {
+    psFonts,  psFrameStart, psFrameEnd,  psSave,      psRestore,       psTitle,  psLabel,   psText,
+    psButton, psButtonRow,  psPolyline, psRectangle, psFillRectangle, psArc,    psFillArc,
+};
+
+QueryPicturePS *QueryPicturePS_Create(FILE *out) {
+    try {
+        return new QueryPicturePS(out);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void QueryPicturePS_Destroy(QueryPicturePS *p) { delete p; }
+
+}  // extern "C"

@@ -1,0 +1,233 @@
+// expand.cpp - variable expansion: plain texts, command lines quoted for a
+// POSIX shell, and argument vectors in which every value is an argument of
+// its own, and running those vectors.
+#include "platform/actions/internal.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+using namespace query::actions;
+
+enum class Output { Plain, Quoted, Positional };
+
+// Where the author's shell text stands at a point: outside quotes, inside
+// "..." or inside '...'.
+enum class ShellState { None, Double, Single };
+
+std::string singleQuoted(std::string_view v) {
+    std::string out = "'";
+    for (char c : v) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+// `value` written where a reference stood, for a shell in `state`.
+std::string quotedFor(ShellState state, std::string_view value) {
+    switch (state) {
+    case ShellState::None:
+        return singleQuoted(value);
+    case ShellState::Double: {
+        std::string out;
+        for (char c : value) {
+            if (c == '"' || c == '\\' || c == '$' || c == '`') out += '\\';
+            out += c;
+        }
+        return out;
+    }
+    case ShellState::Single:
+        // Close the author's quote, add the value quoted, open it again.
+        return "'" + singleQuoted(value) + "'";
+    }
+    return std::string();
+}
+
+std::string positionalFor(ShellState state, size_t n) {
+    std::string p = "${" + std::to_string(n) + "}";
+    switch (state) {
+    case ShellState::None: return "\"" + p + "\"";
+    case ShellState::Double: return p;
+    case ShellState::Single: return "'\"" + p + "\"'";
+    }
+    return p;
+}
+
+// Expands `text`. Values go into `values` too (Positional output). False with
+// the last error set on a malformed reference or an unknown variable.
+bool expand(Action_ToolContext *tool, Action_EvalContext *context, std::string_view text, Output output,
+            std::string &out, std::vector<std::string> &values) {
+    ShellState state = ShellState::None;
+    bool escaped = false; // the previous character was a backslash the shell reads
+    for (size_t pos = 0; pos < text.size();) {
+        char c = text[pos];
+        if (c == '%' && pos + 1 < text.size() && text[pos + 1] == '%') {
+            out += '%';
+            pos += 2;
+            escaped = false;
+            continue;
+        }
+        if (c == '%' && pos + 1 < text.size() && text[pos + 1] == '{') {
+            std::string name;
+            std::vector<std::string> words;
+            size_t end = 0;
+            ScanError error;
+            if (!scanReference(text, pos, name, words, end, error)) {
+                setLastError("column " + std::to_string(error.offset + 1) + ": " + error.message);
+                return false;
+            }
+            void *data = nullptr;
+            Action_VariableFunction f = Action_ToolContextGetVariable(tool, name.c_str(), &data);
+            if (!f) {
+                setLastError("column " + std::to_string(pos + 1) + ": unknown variable \"" + name + "\"");
+                return false;
+            }
+            StringList list(std::move(words));
+            const char *value = f(context, &list, data);
+            std::string v = value ? value : ""; // copied before anything else runs
+            if (output == Output::Plain) out += v;
+            else if (output == Output::Quoted) out += quotedFor(state, v);
+            else {
+                values.push_back(std::move(v));
+                out += positionalFor(state, values.size());
+            }
+            pos = end;
+            escaped = false;
+            continue;
+        }
+        out += c;
+        ++pos;
+        if (output == Output::Plain) continue;
+        if (escaped) {
+            escaped = false;
+            continue;
+        }
+        switch (state) {
+        case ShellState::None:
+            if (c == '\\') escaped = true;
+            else if (c == '\'') state = ShellState::Single;
+            else if (c == '"') state = ShellState::Double;
+            break;
+        case ShellState::Double:
+            if (c == '\\') escaped = true;
+            else if (c == '"') state = ShellState::None;
+            break;
+        case ShellState::Single:
+            if (c == '\'') state = ShellState::None;
+            break;
+        }
+    }
+    return true;
+}
+
+char *newText(const std::string &s) {
+    char *t = static_cast<char *>(std::malloc(s.size() + 1));
+    if (t) std::memcpy(t, s.c_str(), s.size() + 1);
+    return t;
+}
+
+char *decode(Action_ToolContext *tool, Action_EvalContext *context, const char *text, Output output) {
+    try {
+        clearLastError();
+        if (!text) return newText("");
+        std::string out;
+        std::vector<std::string> values;
+        if (!expand(tool, context, text, output, out, values)) return nullptr;
+        return newText(out);
+    } catch (const std::exception &) {
+        setLastError("out of memory");
+        return nullptr;
+    } catch (...) {
+        setLastError("a variable failed");
+        return nullptr;
+    }
+}
+
+int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *text);
+
+}  // namespace
+
+extern "C" {
+
+char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalContext *context,
+                                        const char *text) {
+    return decode(tool, context, text, Output::Plain);
+}
+
+char *Action_ToolContextDecodeShellVariables(Action_ToolContext *tool, Action_EvalContext *context,
+                                             const char *text) {
+    return decode(tool, context, text, Output::Quoted);
+}
+
+char *Action_ShellQuote(const char *text) {
+    try {
+        return newText(singleQuoted(text ? text : ""));
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_EvalContext *context,
+                                           const char *text) {
+    try {
+        clearLastError();
+        std::string script;
+        std::vector<std::string> values;
+        if (!tool) script = text ? text : "";
+        else if (!expand(tool, context, text ? text : "", Output::Positional, script, values)) return nullptr;
+        std::vector<std::string> argv{"/bin/sh", "-c", std::move(script), "sh"};
+        for (auto &v : values) argv.push_back(std::move(v));
+        return new StringList(std::move(argv));
+    } catch (const std::exception &) {
+        setLastError("out of memory");
+        return nullptr;
+    } catch (...) {
+        setLastError("a variable failed");
+        return nullptr;
+    }
+}
+
+int Action_ShellCommand(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
+    try {
+        return runShell(tool, context, text);
+    } catch (...) {
+        return 1;
+    }
+}
+
+}  // extern "C"
+
+namespace {
+int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
+    Action_StringList *args = Action_ShellCommandArgs(tool, context, text);
+    if (!args) return 1;
+    std::fflush(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, args->words, environ);
+    Action_CommandStringListDestroy(args);
+    if (rc != 0) {
+        setLastError(std::string("cannot start /bin/sh: ") + std::strerror(rc));
+        return 1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            setLastError(std::string("cannot wait for /bin/sh: ") + std::strerror(errno));
+            return 1;
+        }
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+    setLastError(WIFEXITED(status) ? "the command exited with status " + std::to_string(WEXITSTATUS(status))
+                                   : std::string("the command was stopped by a signal"));
+    return 1;
+}
+}  // namespace

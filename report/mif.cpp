@@ -1,0 +1,418 @@
+// mif.cpp - the MIF report writer: the three collected sections, the
+// paragraphs of the text flow, anchored frames and table anchors.
+//
+// Nothing reaches the file between the two header lines and the end: tables,
+// frames and the text flow are collected in block buffers and written in
+// the order MIF needs them (tables and frames before the text flow that
+// anchors them) when the report ends.
+#include "report/mif.h"
+
+#include "core/messages.h"
+#include "platform/cql.h"
+#include "report/postscript.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+// ---- Buffers ------------------------------------------------------------------
+
+// A chain of blocks: the first of 8000 bytes, the others of 64 KiB (or one
+// text's size when larger). Appending copies into the last block and starts
+// a new one when it is full; nothing already written is ever moved.
+struct QueryMifBuffer {
+    static constexpr size_t kFirst = 8000;
+    static constexpr size_t kBlock = 64 * 1024;
+
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0, used = 0;
+    };
+    std::vector<Block> blocks;
+    size_t length = 0;
+    bool failed = false;
+
+    void append(const char *text, size_t n) {
+        while (n > 0) {
+            if (blocks.empty() || blocks.back().used == blocks.back().size) {
+                const size_t size = blocks.empty() ? kFirst : kBlock;
+                blocks.reserve(blocks.size() + 1);
+                Block b;
+                b.bytes.reset(new char[size]);
+                b.size = size;
+                blocks.push_back(std::move(b));
+            }
+            Block &last = blocks.back();
+            const size_t take = std::min(n, last.size - last.used);
+            std::memcpy(last.bytes.get() + last.used, text, take);
+            last.used += take;
+            length += take;
+            text += take;
+            n -= take;
+        }
+    }
+
+    // Writes every block to f; false when the stream reports an error.
+    bool writeTo(FILE *f) const {
+        for (const Block &b : blocks)
+            if (b.used && std::fwrite(b.bytes.get(), 1, b.used, f) != b.used) return false;
+        return true;
+    }
+};
+
+struct QueryMifAnchors {
+    std::vector<std::string> names;
+};
+
+extern "C" QueryMifBuffer *QueryMifBuffer_Create(void) { return new (std::nothrow) QueryMifBuffer(); }
+
+extern "C" void QueryMifBuffer_Destroy(QueryMifBuffer *b) { delete b; }
+
+extern "C" void QueryMifBuffer_Append(QueryMifBuffer *b, const char *text, size_t n) {
+    if (!b || !text || b->failed) return;
+    try {
+        b->append(text, n);
+    } catch (const std::bad_alloc &) {
+        b->failed = true;
+    }
+}
+
+extern "C" size_t QueryMifBuffer_Length(const QueryMifBuffer *b) { return b ? b->length : 0; }
+
+extern "C" int QueryMifBuffer_Failed(const QueryMifBuffer *b) { return b && b->failed ? 1 : 0; }
+
+namespace query::mif {
+
+std::string contents(const QueryMifBuffer *b) {
+    std::string s;
+    if (!b) return s;
+    s.reserve(b->length);
+    for (const QueryMifBuffer::Block &block : b->blocks) s.append(block.bytes.get(), block.used);
+    return s;
+}
+
+void appendf(QueryMifBuffer *b, const char *format, ...) {
+    char small[256];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
+        QueryMifBuffer_Append(b, small, static_cast<size_t>(n));
+    } else if (n >= 0) {
+        try {
+            std::string big(static_cast<size_t>(n) + 1, '\0');
+            std::vsnprintf(big.data(), big.size(), format, again);
+            QueryMifBuffer_Append(b, big.data(), static_cast<size_t>(n));
+        } catch (const std::bad_alloc &) {
+            if (b) b->failed = true;
+        }
+    }
+    va_end(again);
+}
+
+}  // namespace query::mif
+
+// ---- The report ----------------------------------------------------------------
+
+namespace {
+
+using query::mif::append;
+using query::mif::appendf;
+
+// The writer's own state beyond the record's fields.
+struct MifReport : QueryMifReport {
+    int frameOpen = 0; // a frame definition is open in frameFlow
+};
+
+extern const QueryReportWriter kMifWriter;
+
+MifReport *mif(QueryReport *r) { return static_cast<MifReport *>(reinterpret_cast<QueryMifReport *>(r)); }
+
+// The page-top step: after a page break the next paragraph starts a page.
+void pageTop(MifReport *r) {
+    if (!r->pageTopPending) return;
+    append(r->textFlow, "<Pgf <PgfPlacement PageTop>>");
+    r->pageTopPending = 0;
+}
+
+// Writes the anchors waiting for a paragraph line as hypertext markers.
+void flushAnchors(MifReport *r) {
+    std::vector<std::string> &names = r->pendingAnchors->names;
+    for (const std::string &name : names)
+        appendf(r->textFlow, "<Marker <MType 8> <MTypeName `Hypertext'> <MText `newlink %s'>>\n",
+                query::mif::inlineText(name.c_str()).c_str());
+    names.clear();
+}
+
+void closeFrame(MifReport *r, const char *caption);
+void frameStart(MifReport *r, int width, int height);
+int tableInsert(MifReport *r);
+
+void releaseReport(MifReport *r) {
+    QueryMifBuffer_Destroy(r->tableFlow);
+    QueryMifBuffer_Destroy(r->frameFlow);
+    QueryMifBuffer_Destroy(r->textFlow);
+    delete r->pendingAnchors;
+    delete[] r->fileName;
+    if (r->common.out) QueryReport_FileClose(r->common.out, r->fileName);
+    delete r;
+}
+
+void cannotWrite(const MifReport *r) {
+    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", r->fileName ? r->fileName : ""}).c_str());
+}
+
+// ---- The writer's operations -------------------------------------------------
+
+void mifEnd(QueryReport *report) {
+    MifReport *r = mif(report);
+    struct Release {
+        MifReport *r;
+        ~Release() { releaseReport(r); }
+    } release{r};
+    // A frame left open by a drawable is closed, and anchors that no line
+    // followed get a paragraph of their own, so that links to them resolve.
+    if (r->frameOpen) closeFrame(r, "");
+    if (!r->pendingAnchors->names.empty()) {
+        append(r->textFlow, "<Para <PgfTag `Body'>\n");
+        pageTop(r);
+        append(r->textFlow, " <ParaLine \n");
+        flushAnchors(r);
+        append(r->textFlow, ">>\n");
+    }
+    FILE *f = r->common.out;
+    bool ok = !QueryMifBuffer_Failed(r->tableFlow) && !QueryMifBuffer_Failed(r->frameFlow) &&
+              !QueryMifBuffer_Failed(r->textFlow);
+    std::fputs("<Tbls \n", f);
+    ok = r->tableFlow->writeTo(f) && ok;
+    std::fputs("> # end of Tbls\n", f);
+    std::fputs("<AFrames \n", f);
+    ok = r->frameFlow->writeTo(f) && ok;
+    std::fputs("> # end of Frames\n", f);
+    std::fputs("<TextFlow \n", f);
+    std::fputs(" <TFTag `A'>\n", f);
+    std::fputs(" <TFAutoConnect Yes >\n", f);
+    ok = r->textFlow->writeTo(f) && ok;
+    std::fputs("> # end of TextFlow\n", f);
+    std::fputs("# End of MIFFile\n", f);
+    r->common.out = nullptr;
+    // The close checks every byte written and says when the file is
+    // incomplete; a flow that ran out of memory is said the same way, once.
+    if (QueryReport_FileClose(f, r->fileName) == 0 && !ok) cannotWrite(r);
+}
+
+void paragraphHead(MifReport *r, const char *tag) {
+    appendf(r->textFlow, "<Para <PgfTag `%s'>\n", query::mif::inlineText(tag).c_str());
+    pageTop(r);
+    append(r->textFlow, " <ParaLine \n");
+    flushAnchors(r);
+}
+
+void mifSectionStart(QueryReport *report, const char *title, const char *style) {
+    MifReport *r = mif(report);
+    if (style) {
+        paragraphHead(r, style);
+    } else {
+        const std::string tag = "Heading" + std::to_string(report->sectionDepth + 1);
+        paragraphHead(r, tag.c_str());
+    }
+    QueryReport_MifString(r->textFlow, title, -1);
+    append(r->textFlow, ">>\n");
+}
+
+void mifSectionEnd(QueryReport *) {}
+
+void mifNewPage(QueryReport *report) { mif(report)->pageTopPending = 1; }
+
+void mifAnchor(QueryReport *report, const char *name) {
+    mif(report)->pendingAnchors->names.emplace_back(name ? name : "");
+}
+
+void mifParagraphStart(QueryReport *report, const char *text, const char *style) {
+    MifReport *r = mif(report);
+    paragraphHead(r, style ? style : "Body");
+    QueryReport_MifString(r->textFlow, text, -1);
+}
+
+void mifParagraphCont(QueryReport *report, const char *text) {
+    MifReport *r = mif(report);
+    flushAnchors(r);
+    QueryReport_MifString(r->textFlow, text, -1);
+}
+
+void mifParagraphLink(QueryReport *report, const char *text, const char *target) {
+    MifReport *r = mif(report);
+    flushAnchors(r);
+    append(r->textFlow, " <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n");
+    appendf(r->textFlow, " <Marker <MType 8> <MTypeName `Hypertext'> <MText `gotolink %s'>>\n",
+            query::mif::inlineText(target).c_str());
+    QueryReport_MifString(r->textFlow, text, -1);
+    append(r->textFlow, " <Font <FTag `'> <FLocked No>>\n");
+}
+
+void mifParagraphEnd(QueryReport *report) { append(mif(report)->textFlow, ">>\n"); }
+
+void mifTable(QueryReport *report, QueryDrawable *table, int, int) { table->cls->writeMIF(table, report); }
+
+void mifDrawable(QueryReport *report, QueryDrawable *d, int, int) {
+    int rect[4] = {0, 0, 10000, 10000};
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    d->cls->writeMIF(d, report);
+    // A drawable that left its frame open gets it closed here.
+    MifReport *r = mif(report);
+    if (r->frameOpen) closeFrame(r, d->cls->label(d));
+}
+
+void mifGraph(QueryReport *report, QueryGraph *g, const char *, int landscape, int separateScale) {
+    mifDrawable(report, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale);
+}
+
+void closeFrame(MifReport *r, const char *caption) {
+    r->frameScale = 0.7f;
+    query::mif::setFrame(0.7f, QUERY_MIF_GROUP_ID_BASE + r->frameCount);
+    append(r->textFlow, "<Para <PgfTag `Figure'>\n");
+    append(r->textFlow, " <ParaLine\n");
+    flushAnchors(r);
+    QueryReport_MifString(r->textFlow, caption, -1);
+    append(r->textFlow, ">>\n");
+    appendf(r->frameFlow, " <Group <ID %d>>\n", QUERY_MIF_GROUP_ID_BASE + r->frameCount);
+    append(r->frameFlow, ">\n");
+    r->frameOpen = 0;
+}
+
+}  // namespace
+
+// ---- Frames and table anchors ------------------------------------------------------
+
+extern "C" QueryMifReport *QueryReport_Mif(QueryReport *report) {
+    return report && report->writer == &kMifWriter ? reinterpret_cast<QueryMifReport *>(report) : nullptr;
+}
+
+extern "C" void QueryReport_MifFrameStart(QueryReport *report, int width, int height) {
+    if (!QueryReport_Mif(report)) return;
+    try {
+        frameStart(mif(report), width, height);
+    } catch (const std::exception &) {
+        // Only memory can run out; the buffers report it when the report ends.
+    }
+}
+
+extern "C" void QueryReport_MifFrameStop(QueryReport *report, const char *caption) {
+    if (!QueryReport_Mif(report)) return;
+    MifReport *r = mif(report);
+    if (!r->frameOpen) return; // no frame to close
+    try {
+        closeFrame(r, caption ? caption : "");
+    } catch (const std::exception &) {
+        r->frameOpen = 0;
+    }
+}
+
+extern "C" int QueryReport_MifTableInsert(QueryReport *report) {
+    if (!QueryReport_Mif(report)) return 0;
+    try {
+        return tableInsert(mif(report));
+    } catch (const std::exception &) {
+        return mif(report)->tableCount;
+    }
+}
+
+namespace {
+
+void frameStart(MifReport *r, int width, int height) {
+    if (r->frameOpen) closeFrame(r, ""); // frames do not nest
+    const int id = ++r->frameCount;
+    append(r->textFlow, "<Para <PgfTag `Body'>\n");
+    pageTop(r);
+    if (static_cast<double>(width) * r->frameScale > r->maxFrameWidth)
+        r->frameScale = r->maxFrameWidth / static_cast<float>(width);
+    query::mif::setFrame(r->frameScale, QUERY_MIF_GROUP_ID_BASE + id);
+    r->frameOpen = 1;
+    append(r->textFlow, " <ParaLine\n");
+    appendf(r->textFlow, "  <AFrame %d>\n", id);
+    append(r->textFlow, ">>\n");
+    append(r->frameFlow, "<Frame\n");
+    appendf(r->frameFlow, " <ID %d>\n", id);
+    append(r->frameFlow, " <FrameType Below>\n");
+    appendf(r->frameFlow, " <ShapeRect  0 pt 0 pt %.1f pt %.1f pt>\n", width * r->frameScale,
+            height * r->frameScale);
+    append(r->frameFlow, " <Pen 0>\n");
+    append(r->frameFlow, " <PenWidth 0.5>\n");
+}
+
+int tableInsert(MifReport *r) {
+    const int id = ++r->tableCount;
+    append(r->textFlow, "<Para <PgfTag `Body'>\n");
+    pageTop(r); // a table right after a page break starts the page
+    append(r->textFlow, " <ParaLine\n");
+    flushAnchors(r);
+    appendf(r->textFlow, "  <ATbl %d>\n", id);
+    append(r->textFlow, " >\n");
+    append(r->textFlow, ">\n");
+    return id;
+}
+
+}  // namespace
+
+extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title) {
+    if (!fileName) return nullptr;
+    MifReport *r = nullptr;
+    try {
+        r = new MifReport{};
+        QueryReport_Init(&r->common, &kMifWriter);
+        const size_t n = std::strlen(fileName);
+        r->fileName = new char[n + 1];
+        std::memcpy(r->fileName, fileName, n + 1);
+        r->pendingAnchors = new QueryMifAnchors();
+        r->tableFlow = new QueryMifBuffer();
+        r->frameFlow = new QueryMifBuffer();
+        r->textFlow = new QueryMifBuffer();
+        r->common.out = QueryReport_FileOpenWrite(fileName);
+        if (!r->common.out) {
+            releaseReport(r);
+            return nullptr;
+        }
+        std::fputs("<MIFFile 5.00>\n", r->common.out);
+        std::fputs("<Document <DPageSize 21cm 29.7cm>>\n", r->common.out);
+        r->tableCount = 0;
+        r->frameCount = 0;
+        r->pageTopPending = 0;
+        r->maxFrameWidth = 504.0f;
+        r->frameScale = 0.7f;
+        query::mif::setFrame(0.7f, QUERY_MIF_GROUP_ID_BASE);
+        if (title) mifSectionStart(&r->common, title, "Title");
+        return &r->common;
+    } catch (const std::exception &e) {
+        if (r) releaseReport(r);
+        Query_CQLError(1, e.what());
+        return nullptr;
+    }
+}
+
+namespace {
+
+const QueryReportWriter kMifWriter = {
+    "mif",
+    mifEnd,
+    mifSectionStart,
+    mifSectionEnd,
+    mifNewPage,
+    mifAnchor,
+    mifParagraphStart,
+    mifParagraphCont,
+    mifParagraphLink,
+    mifParagraphEnd,
+    mifTable,
+    mifDrawable,
+    mifGraph,
+};
+
+}  // namespace

@@ -1,0 +1,54 @@
+/*
+ * picture_mif.h - the MIF target of the picture vocabulary (picture.h): a
+ * described picture becomes one anchored frame of a MIF report, drawn with
+ * the QueryReport_Mif* functions.
+ *
+ * frameStart opens the frame (QueryReport_MifFrameStart: the current drawing
+ * scale, shrunk for a frame wider than 504 points) and frameEnd closes it
+ * with the caption given to the context. Fonts: Query_PrintFonts(). Series
+ * colours are MIF fill and pen patterns: series i is pattern i mod 10, no
+ * series (black) pattern 0. Texts are placed at their baselines as print
+ * targets place them; left, centred and right texts become MIF text lines of
+ * that alignment at the box's left edge, middle and right edge, so the
+ * program that shows the document aligns them with its own font. Series
+ * polylines are drawn 3 units wide in their pen pattern.
+ */
+#ifndef QUERY_REPORT_PICTURE_MIF_H
+#define QUERY_REPORT_PICTURE_MIF_H
+
+#include "drawables/picture.h"
+#include "report/report.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Context of the MIF target: the report and the caption of the frame. */
+typedef struct QueryPictureMIF {
+    QueryReport *report; /* a MIF report (other reports: nothing is written) */
+    const char *caption; /* the frame's caption paragraph (NULL: empty) */
+} QueryPictureMIF;
+
+extern const QueryPictureOps query_picture_mif_ops;
+
+#ifdef __cplusplus
+}
+
+namespace query::picture {
+
+// A drawable kind's writeMIF: describes `drawable` (laid out with the print
+// fonts just before, as the MIF writer does) into a frame of the report,
+// captioned with the drawable's label, and returns `result`.
+template <class T>
+int writeMIF(QueryReport *report, T *drawable, void (*describe)(T *, const QueryPictureOps *, void *),
+             int result) noexcept {
+    if (!drawable) return result;
+    QueryPictureMIF ctx{report, drawable->cls->label(drawable)};
+    describe(drawable, &query_picture_mif_ops, &ctx);
+    return result;
+}
+
+}  // namespace query::picture
+#endif
+
+#endif

@@ -1,0 +1,194 @@
+// ps_writer.cpp - the PostScript report writer.
+//
+// The writer stacks items (title, headings, paragraphs, tables, charts,
+// graphs) down A4 pages: each item is laid out for the room left on the page,
+// split into pieces when it does not fit, and every piece is placed and shrunk
+// by Query_StartPSItem. Paragraph text is collected until the paragraph ends
+// and then set as one text drawable.
+#include "report/postscript.h"
+
+#include "core/messages.h"
+#include "drawables/text.h"
+#include "report/ps_document.hpp"
+#include "report/report.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+using query::ps::commentText;
+using query::ps::kGap;
+using query::ps::kPortraitHeight;
+using query::ps::kPortraitWidth;
+
+extern "C" {
+// The graph module's report item; a build without it places graphs as
+// plain drawables.
+__attribute__((weak)) void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape,
+                                              int separateScale, int *pageNumber, int *pageY);
+}
+
+namespace {
+
+struct PSState {
+    std::string fileName;
+    std::string paragraphText;
+    bool pageLandscape = false; // the orientation of the items on the current page
+};
+
+// Standard layout: the common part is the record's first field.
+struct PSReport {
+    QueryReport common;
+    PSState *state;
+};
+
+PSReport *asPS(QueryReport *r) { return reinterpret_cast<PSReport *>(r); }
+
+void destroyReport(PSReport *r) {
+    delete r->state;
+    delete r;
+}
+
+// Items of the two orientations never share a page: portrait items are
+// stacked down the page and landscape items across it, so they would be
+// drawn over one another. A change of orientation starts a new page.
+void takeOrientation(QueryReport *r, int landscape) {
+    PSState &s = *asPS(r)->state;
+    if (r->pageY > 0 && (landscape != 0) != s.pageLandscape) {
+        Query_PSNewPage(r->out, &r->pageNumber);
+        r->pageY = 0;
+    }
+    s.pageLandscape = landscape != 0;
+}
+
+// Lays out `d` for the room left on the page and prints it piece by piece.
+void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
+    takeOrientation(r, landscape);
+    int mode = 1;
+    for (;;) {
+        int rect[4] = {0, 0, 0, 0};
+        if (landscape) {
+            rect[2] = 700;
+            rect[3] = r->pageY + kGap < 500 ? 500 - kGap - r->pageY : 0;
+        } else {
+            rect[2] = kPortraitWidth;
+            rect[3] = r->pageY + kGap < kPortraitHeight ? kPortraitHeight - kGap - r->pageY : 0;
+        }
+        int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
+        if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
+            Query_PSNewPage(r->out, &r->pageNumber);
+            r->pageY = 0;
+            continue;
+        }
+        result &= ~QUERY_LAYOUT_NEWPAGE;
+        Query_StartPSItem(r->out, landscape, separateScale, rect, &r->pageNumber, &r->pageY);
+        d->cls->printPS(d, r->out);
+        Query_StopPSItem(r->out, 0);
+        mode = 2;
+        if (result == 0) break;
+    }
+}
+
+void placeText(QueryReport *r, const char *text, int isBody) {
+    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> t(QueryText_Create(text, 1.2f, isBody),
+                                                               QueryText_Destroy);
+    if (t) placeItem(r, t.get(), 0, 0);
+}
+
+void psEnd(QueryReport *r) {
+    PSReport *ps = asPS(r);
+    if (r->out) {
+        Query_EndPS(r->out, r->pageNumber);
+        QueryReport_FileClose(r->out, ps->state->fileName.c_str());
+        r->out = nullptr;
+    }
+    destroyReport(ps);
+}
+
+void psSectionStart(QueryReport *r, const char *title, const char *) {
+    std::string numbers;
+    for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
+    std::string heading = numbers + " " + (title ? title : "");
+    std::fprintf(r->out, "%% begin chapter %s\n", commentText(heading.c_str()).c_str());
+    placeText(r, heading.c_str(), 0);
+}
+
+void psSectionEnd(QueryReport *) {}
+
+void psNewPage(QueryReport *r) {
+    Query_PSNewPage(r->out, &r->pageNumber);
+    r->pageY = 0;
+}
+
+void psAnchor(QueryReport *, const char *) {}
+
+void psParagraphStart(QueryReport *r, const char *text, const char *) {
+    std::string &p = asPS(r)->state->paragraphText;
+    p.clear();
+    p += text ? text : "";
+}
+
+void psParagraphCont(QueryReport *r, const char *text) { asPS(r)->state->paragraphText += text ? text : ""; }
+
+void psParagraphLink(QueryReport *r, const char *text, const char *) {
+    asPS(r)->state->paragraphText += text ? text : "";
+}
+
+void psParagraphEnd(QueryReport *r) {
+    std::string text;
+    text.swap(asPS(r)->state->paragraphText);
+    placeText(r, text.c_str(), 1);
+}
+
+void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
+    placeItem(r, d, landscape, separateScale);
+}
+
+void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
+    auto freshPage = [&] {
+        if (landscape == 1 && r->pageY > 0) {
+            r->pageY = 0;
+            Query_PSNewPage(r->out, &r->pageNumber);
+        }
+    };
+    takeOrientation(r, landscape);
+    freshPage();
+    if (QueryGraph_PrintPS)
+        QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
+    else
+        placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale);
+    freshPage();
+}
+
+const QueryReportWriter kPSWriter = {
+    "ps",           psEnd,           psSectionStart,  psSectionEnd,   psNewPage, psAnchor,
+    psParagraphStart, psParagraphCont, psParagraphLink, psParagraphEnd, psTable,   psTable,
+    psGraph,
+};
+
+} // namespace
+
+extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
+    PSReport *r = new PSReport{};
+    try {
+        r->state = new PSState;
+        r->state->fileName = fileName ? fileName : "";
+        r->state->paragraphText.reserve(256);
+    } catch (...) {
+        destroyReport(r);
+        throw;
+    }
+    QueryReport_Init(&r->common, &kPSWriter);
+    r->common.out = QueryReport_FileOpenWrite(fileName);
+    if (!r->common.out) {
+        destroyReport(r);
+        return nullptr;
+    }
+    r->common.pageNumber = 0;
+    Query_StartPS(r->common.out, title ? title : "Query Report", 0);
+    Query_PSNewPage(r->common.out, &r->common.pageNumber);
+    if (title) placeText(&r->common, title, 0);
+    return &r->common;
+}
+
