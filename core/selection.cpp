@@ -3,14 +3,17 @@
 #include "core/arguments.h"
 #include "core/builtins.h"
 #include "core/views.h"
+#include "platform/toolkit.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
+// Views stay registered for the life of the process: the list is never
+// destroyed, so it still holds them while the program's exit handlers run.
 std::vector<QueryView *> &registry() {
-    static std::vector<QueryView *> views;
-    return views;
+    static auto *views = new std::vector<QueryView *>();
+    return *views;
 }
 
 struct Selection {
@@ -44,6 +47,43 @@ extern "C" QueryView *QueryView_GetView(const char *kindName) {
 
 extern "C" void QueryView_SetSelectionCallback(QueryView *view, QuerySelectionCallback callback) {
     if (view) view->selectionCallback = callback;
+}
+
+extern "C" QueryView *QueryView_ByWindow(void *window) {
+    // Up from the window itself through the windows that hold it.
+    for (auto *w = static_cast<WDraw_Win *>(window); w; w = WDraw_GetParent(w))
+        for (QueryView *v : registry())
+            if (v->window == w) return v;
+    return nullptr;
+}
+
+extern "C" void *QueryView_GetWindow(QueryView *view) { return view ? view->window : nullptr; }
+
+extern "C" void QueryView_Map(QueryView *view) {
+    if (!view) return;
+    auto *w = static_cast<WDraw_Win *>(view->window);
+    WDraw_RaiseWindow(w);
+    WDraw_ShowWindow(w, 1);
+}
+
+extern "C" void QueryView_Unmap(QueryView *view) {
+    if (view) WDraw_ShowWindow(static_cast<WDraw_Win *>(view->window), 0);
+}
+
+extern "C" void Query_UnmapViews(void) {
+    for (QueryView *v : registry()) {
+        if (WDraw_IsVisible(static_cast<WDraw_Win *>(v->window))) {
+            v->unmapped = 1;
+            QueryView_Unmap(v);
+        } else {
+            v->unmapped = 0;
+        }
+    }
+}
+
+extern "C" void Query_MapViews(void) {
+    for (QueryView *v : registry())
+        if (v->unmapped) QueryView_Map(v);
 }
 
 extern "C" void Query_SetSelection(QueryReference *ref) {

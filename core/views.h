@@ -37,6 +37,31 @@ QueryView *const *QueryView_GetViews(int *count);
 /* The first view whose kind name is `kindName` ("main" when NULL), or NULL. */
 QueryView *QueryView_GetView(const char *kindName);
 void QueryView_SetSelectionCallback(QueryView *view, QuerySelectionCallback callback);
+/* The view whose window is `window` or, failing that, the view of the nearest
+ * window that holds it; NULL when none. */
+QueryView *QueryView_ByWindow(void *window);
+void *QueryView_GetWindow(QueryView *view);
+/* The main window given to Query_ToolInit. */
+void *QueryView_GetTopLevel(void);
+/* Shows the view's window above the others without moving, sizing or
+ * activating it; Unmap hides it. */
+void QueryView_Map(QueryView *view);
+void QueryView_Unmap(QueryView *view);
+/* Hide every visible view; show again exactly those. */
+void Query_UnmapViews(void);
+void Query_MapViews(void);
+
+/* Tool start-up: `tool` is a record whose first word is the main window
+ * (may be NULL), `context` the host's action tool context (an
+ * Action_ToolContext, kept in query_toolContext). Measures the
+ * screen fonts on the display (opened by the host with WDraw_OpenDisplay;
+ * without one the model metrics serve). */
+void Query_ToolInit(void *tool, void *context);
+/* The wait cursor and the arrow. */
+void Query_SetCursorBusy(void);
+void Query_ResetCursor(void);
+/* Lets the user drag the canvas's picture. */
+void Query_SetDrag(void *tree);
 
 /* Makes a copy of `ref` the current selection (NULL: a reference to the void
  * value) and tells every registered view that has a selection callback. */

@@ -9,6 +9,7 @@
 
 #include "report/picture_mif.h"
 #include "drawables/picture.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,10 +157,10 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 
 // The HTML report shows a histogram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF: the picture in an anchored frame. The RTF frame form comes with that
-// writer; until then a histogram writes nothing there.
+// MIF and RTF: the picture's one description on each writer's target
+// (MIF in an anchored frame, RTF as a group of drawing objects).
 int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryHisto_Describe, 0); }
-int writeRTF(QueryDrawable *, QueryReport *) { return 0; }
+int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryHisto_Describe(self(d), &query_picture_rtf_ops, report); }); return 0; }
 
 // Every operation is reached from C through the class table: none may let an
 // exception out.

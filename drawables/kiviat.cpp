@@ -5,6 +5,7 @@
 
 #include "report/picture_mif.h"
 #include "drawables/picture.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,10 +153,10 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 
 // The HTML report shows a Kiviat diagram as an EPS picture.
 int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF: the picture in an anchored frame. The RTF frame form comes with that
-// writer; until then a Kiviat diagram writes nothing there.
+// MIF and RTF: the picture's one description on each writer's target
+// (MIF in an anchored frame, RTF as a group of drawing objects).
 int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryKiviat_Describe, 1); }
-int writeRTF(QueryDrawable *, QueryReport *) { return 1; }
+int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryKiviat_Describe(self(d), &query_picture_rtf_ops, report); }); return 1; }
 
 namespace chart = query::chart;
 

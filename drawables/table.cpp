@@ -13,6 +13,7 @@
 #include "report/mif.h"
 #include "drawables/picture.h"
 #include "report/report.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -465,7 +466,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
 int tableWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteMIF(d, report); }
-int tableWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
+int tableWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteRTF(d, report); }
 
 const QueryDrawableClass kTableClass = {
     tableDestroy, tableCopy,  tableLabel,     tableLayout,   tableDraw,

@@ -12,6 +12,7 @@
 #include "report/mif.h"
 #include "report/ps_string.h"
 #include "report/report.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -238,7 +239,7 @@ int textWriteHTML(QueryDrawable *d, QueryReport *report) {
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
 int textWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteMIF(d, report); }
-int textWriteRTF(QueryDrawable *, QueryReport *) { return 0; }
+int textWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteRTF(d, report); }
 
 const QueryDrawableClass kTextClass = {
     textDestroy, textCopy, textLabel, textLayout, textDraw,

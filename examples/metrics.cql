@@ -1,8 +1,9 @@
 -- Largest functions of the example code base, as tables and charts.
 -- Run:  cql --data-dir examples/data examples/metrics.cql limit=15 format=html
 -- format is ps (the default: out/metrics.ps), html (out/metrics.html and
--- its pages, with the charts as pictures) or mif (out/metrics.mif, for a
--- desktop publishing program to import).
+-- its pages, with the charts as pictures), rtf (out/metrics.rtf, with the
+-- charts as drawing objects) or mif (out/metrics.mif, for a desktop
+-- publishing program to import).
 let limit: integer = integer(param("limit"));
 if (isundef(limit)) { limit = 10; }
 let format: string = param("format");
@@ -13,7 +14,7 @@ let big = sql("SELECT name, module, loc, complexity FROM functions ORDER BY loc 
 message("Largest " + string(length(big)) + " functions selected.");
 
 let r = ReportCreate("Functions of the example code base", "out/metrics", format);
-if (r < 0) { error("Unknown report format " + format + " (ps, html or mif)."); }
+if (r < 0) { error("The report could not be created (format " + format + ": ps, html, rtf or mif)."); }
 SectionStart(r, "Overview");
 Paragraph(r, "The example data describe " + string(length(functions)) + " functions with their module, their size in lines of code, their complexity and their test coverage. ");
 ParagraphCont(r, "This report was written by a batch run of the query text examples/metrics.cql; the selection below takes the " + string(length(big)) + " largest functions by lines of code.");
@@ -50,3 +51,13 @@ if (not TableReport(r, all, "Functions of the library code base", ["module", "na
 SectionEnd(r);
 ReportEnd(r);
 message("Report written: out/metrics." + format);
+
+-- The same results in the result view of an interactive run
+-- (cql --interactive --data-dir examples/data examples/metrics.cql);
+-- a batch run has no view and passes over them.
+Text("Results of examples/metrics.cql");
+TableCreate(big, "Largest " + string(length(big)) + " functions", ["name", "module", "loc", "complexity"], ["24", "16", "6", "4"], "name");
+HistoCreate(big, "Lines of code and complexity", "name", 40, ["loc", "complexity"], 20, "6", 0, 300, 50);
+PieCreate(modules, "Lines of code per module", "module", "loc", 220, 160, "14");
+KiviatCreate(top, "Shape of the five largest functions", "name", ["loc", "complexity", "coverage"], [[0, 150, 300], [0, 15, 30], [0, 0.5, 1]], 260, 260, "14");
+TableCreate(all, "Functions of the library code base", ["module", "name", "loc", "complexity", "coverage"], ["14", "24", "6", "4", "6.2"], "name");

@@ -11,7 +11,8 @@
  * sits a C++ object implementing query::toolkit::Device (toolkit/device.hpp):
  * today a recording device (toolkit/recording.hpp) that keeps every drawing
  * call for tests and measures text with fixed, documented metrics; a window
- * system device plugs in behind the same interface.
+ * system device plugs in behind the same interface (toolkit/windows.hpp),
+ * loaded as a module of its own when a program opens the display.
  *
  * Nothing here throws: every exported call is safe to make from C.
  */
@@ -19,6 +20,7 @@
 #define QUERY_PLATFORM_TOOLKIT_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -257,6 +259,183 @@ GraphX_Element *GraphX_ElementAt(GraphX_Tree *tree, size_t index);
  * run never blocks. `kind` is WDIALOG_ERROR or WDIALOG_MESSAGE. Returns 1. */
 int WDialog_DisplayMessage(void *tool, const char *title, const char *text, int kind, int unused1,
                            int unused2);
+
+
+/* ---- Window system -------------------------------------------------------------
+ * Real windows come from a window system module that is loaded on demand, so
+ * that programs which never open a window do not pay for it. Without one the
+ * calls below answer "no window" (NULL, 0) and do nothing. */
+
+/* Loads the window system and connects to the display (a real one, or the
+ * offscreen one that QT_QPA_PLATFORM=offscreen selects). Returns 1 when
+ * windows can be opened; else 0 and WDraw_DisplayError() says why in one
+ * line. Later calls return the first answer. */
+int WDraw_OpenDisplay(int *argc, char **argv);
+int WDraw_HasDisplay(void);
+/* Closes every window and the display; later window calls do nothing. A
+ * program that opened the display calls it before it ends. */
+void WDraw_CloseDisplay(void);
+const char *WDraw_DisplayError(void);
+/* Runs the event loop until no top-level window is visible any more (or
+ * WDraw_QuitLoop); returns at once without a display. */
+void WDraw_MainLoop(void);
+void WDraw_QuitLoop(void);
+/* Handles the events that are waiting, then returns. */
+void WDraw_ProcessEvents(void);
+
+/* ---- Dialogs from resource descriptions -------------------------------------
+ * A dialog is a top-level window built from a resource: its size and its
+ * controls' places are in dialog units (x: a quarter of the dialog font's
+ * average character width, y: an eighth of its height). Its procedure gets
+ * the messages below; wparam and lparam as each message says. */
+
+#define WDIALOG_MSG_CREATE 0x0001     /* the window exists; nothing created yet */
+#define WDIALOG_MSG_DESTROY 0x0002    /* the window goes away */
+#define WDIALOG_MSG_SIZE 0x0005       /* lparam: client width | height << 16 */
+#define WDIALOG_MSG_CLOSE 0x0010      /* the user closes it; answer 1: hide only */
+#define WDIALOG_MSG_MINMAX 0x0024     /* lparam: int[4] {min w, min h, max w, max h} to fill */
+#define WDIALOG_MSG_INITDIALOG 0x0110 /* the controls exist */
+#define WDIALOG_MSG_COMMAND 0x0111    /* wparam: menu entry or control id */
+/* GRAPHX_MSG_CLICK / GRAPHX_MSG_DOUBLECLICK: wparam the canvas control's
+ * window (WDraw_Win *), lparam x | y << 16 in the control's window. */
+
+typedef int (*WDialog_Proc)(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam);
+
+typedef struct WDialog_Control {
+    int id;
+    const char *cls;  /* "GraphX", "WSplitterH", "BUTTON", "STATIC", "EDIT" */
+    const char *text; /* caption; "dic:DOMAIN:KEY" is set by WDraw_SetText */
+    int x, y, width, height; /* dialog units */
+} WDialog_Control;
+
+typedef struct WDialog_Resource {
+    const char *name;    /* "IDD_..." */
+    const char *caption;
+    const char *font;    /* dialog font family */
+    int fontSize;        /* points */
+    int width, height;   /* dialog units */
+    int controlCount;
+    const WDialog_Control *controls;
+} WDialog_Resource;
+
+/* A modeless dialog over `parent` (may be NULL), hidden; NULL without a
+ * display. The procedure gets WDIALOG_MSG_CREATE, then
+ * WDIALOG_MSG_INITDIALOG, inside this call. */
+WDraw_Win *WDialog_Create(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc);
+void WDialog_Destroy(WDraw_Win *dialog);
+/* The control `id` of `dialog`, or NULL. */
+WDraw_Win *WDialog_Item(WDraw_Win *dialog, int id);
+/* Sends a message to the procedure of the dialog that holds `window`. */
+int WDialog_SendMessage(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam);
+
+void WDraw_SetUserData(WDraw_Win *window, void *data);
+void *WDraw_GetUserData(WDraw_Win *window);
+/* The window's caption (a copy of `text`). */
+void WDraw_SetWindowText(WDraw_Win *window, const char *text);
+/* Replaces every caption of `dialog` and its controls that reads
+ * "dic:DOMAIN:KEY" by the dictionary's word for "DOMAIN:KEY". */
+void WDraw_SetText(WDraw_Win *dialog, const char *domain);
+/* The window that holds `window` (a control's dialog, a dialog's parent),
+ * NULL at the top. */
+WDraw_Win *WDraw_GetParent(WDraw_Win *window);
+void WDraw_ShowWindow(WDraw_Win *window, int show);
+int WDraw_IsVisible(WDraw_Win *window);
+/* Puts a top-level window above the others without moving, sizing or
+ * activating it. */
+void WDraw_RaiseWindow(WDraw_Win *window);
+/* Sets the client size of a top-level window (pixels). */
+void WDraw_ResizeWindow(WDraw_Win *window, int width, int height);
+/* The place and size of a control in its dialog's client area. */
+void WDraw_GetGeometry(WDraw_Win *window, int rect[4]);
+void WDraw_SetGeometry(WDraw_Win *window, int x, int y, int width, int height);
+/* Writes what `window` shows now as a PNG file; 1 written, 0 failed. */
+int WDraw_SaveWindowImage(WDraw_Win *window, const char *file);
+/* 1: the wait cursor over every window; 0: the arrow. */
+void WDraw_SetBusyCursor(int busy);
+/* An icon of the installation data (data/query/icons/NAME.png), or NULL;
+ * WDraw_SetIcon gives it to a top-level window. Icons live as long as the
+ * program. */
+void *WDraw_IconLoad(const char *name);
+void WDraw_SetIcon(WDraw_Win *window, void *icon);
+
+/* ---- Layout manager and splitter ------------------------------------------------ */
+
+typedef struct WLayout WLayout;
+/* Remembers the present client size of `dialog` and of the controls added. */
+WLayout *WLayout_Create(WDraw_Win *dialog);
+/* The four resize weights: the share of a change of the dialog's width or
+ * height by which the control's left edge moves, its top edge moves, it
+ * widens and it grows taller. */
+void WLayout_AddElem(WLayout *layout, WDraw_Win *control, double left, double top, double width,
+                     double height);
+/* Places the controls for a client size of width x height. */
+void WLayout_Layout(WLayout *layout, int width, int height, int repaint);
+/* Fills {min width, min height, max width, max height} of the client area:
+ * the smallest size that leaves every control 16 pixels; no maximum (0). */
+void WLayout_MinMaxInfo(WLayout *layout, int minMax[4]);
+void WLayout_Free(WLayout *layout);
+/* Makes `splitter` a bar that the user drags to move the border between
+ * `upper` and `lower` (`vertical` 0: a horizontal bar); the layout keeps
+ * the new division from then on. */
+void WSplitter_Create(WDraw_Win *splitter, int vertical, WDraw_Win *upper, WDraw_Win *lower,
+                      WDraw_Win *dialog, WLayout *layout);
+/* Moves the splitter by `delta` pixels, as a drag does. */
+void WSplitter_Move(WDraw_Win *splitter, int delta);
+
+/* ---- Menus -------------------------------------------------------------------------
+ * Entries carry a key; WMenu_Key binds a key to its callback. Entry ids are
+ * 2000 to 2999; a dialog procedure passes WDIALOG_MSG_COMMAND with such an id
+ * to WMenu_OnMenuId. Names "dic:DOMAIN:KEY" are dictionary words. */
+
+typedef struct WMenu WMenu;
+typedef void (*WMenu_Callback)(void *data);
+WMenu *WMenu_CreateMenuBar(WDraw_Win *dialog);
+WMenu *WMenu_CreateMenu(WMenu *parent, const char *name, const char *key);
+/* Returns the entry's id, 0 when it cannot be made. */
+int WMenu_CreateEntry(WMenu *menu, const char *name, const char *key);
+void WMenu_Key(const char *key, WMenu_Callback callback, void *data);
+/* Runs the callback of entry `id`: 1 done, 0 no such entry or no callback. */
+int WMenu_OnMenuId(int id);
+/* Picks entry `id` as the user would (its dialog gets the command). */
+int WMenu_Activate(int id);
+
+/* ---- Choosers ----------------------------------------------------------------------- */
+
+typedef void (*WDialog_PathCallback)(const char *path, void *data);
+/* Asks for a file (save 1: a file to write) starting at `start`, with a
+ * pattern such as "PostScript (*.ps)"; the chosen path goes to `callback`,
+ * nothing happens when the user cancels. Returns 1 chosen, 0 not. */
+int WDialog_OpenFile(WDraw_Win *parent, int save, const char *title, const char *start,
+                     const char *pattern, WDialog_PathCallback callback, void *data);
+int WDialog_OpenDirectory(WDraw_Win *parent, const char *title, const char *start,
+                          WDialog_PathCallback callback, void *data);
+
+/* ---- Printer and picture devices --------------------------------------------------- */
+
+/* Open and close a drawing pass on a device (printer, picture). */
+void WDraw_DevBeginPaint(WDraw_Dev *device);
+void WDraw_DevEndPaint(WDraw_Dev *device);
+/* A printer device, NULL without a display. */
+WDraw_Dev *WPrint_DevCreate(void);
+/* The printer set-up dialog: 1 accepted, 0 cancelled. */
+int WPrint_SetupDialog(WDraw_Dev *device, int unused);
+void WPrint_DevFree(WDraw_Dev *device);
+/* A picture: written to `file` when the device is freed (PNG when the name
+ * ends in ".png", else SVG); `file` NULL keeps it for the clipboard. NULL
+ * when the file cannot be written or there is no display. */
+WDraw_Dev *WExport_DevCreate(const char *file);
+/* Puts the picture drawn so far on the clipboard as an image: 1 done. */
+int WExport_CopyToClipboard(WDraw_Dev *device);
+/* Writes the file (if one was named) and frees the device: 1 written or no
+ * file, 0 the file could not be written. */
+int WExport_DevFree(WDraw_Dev *device);
+
+/* Elements keep their place and size once inserted: a tree of many elements
+ * indexes them by place so that a repaint visits only what it shows. Whoever
+ * moves elements already in a tree calls GraphX_Reindex afterwards. */
+void GraphX_Reindex(GraphX_Tree *tree);
+/* The margins a tree keeps at its left and top (the leads). */
+void GraphX_GetMargins(GraphX_Tree *tree, int *hLead, int *vLead);
 
 #ifdef __cplusplus
 }

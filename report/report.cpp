@@ -22,11 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-// The MIF and RTF writers plug in when they are linked; until then those
-// formats create nothing.
+// The MIF writer plugs in when it is linked; until then that format creates
+// nothing.
 extern "C" {
 __attribute__((weak)) QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
-__attribute__((weak)) QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
 }
 
 namespace {

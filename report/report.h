@@ -14,10 +14,10 @@
  * written with a fraction uses '.'. The user's locale is saved when the first
  * report opens and given back when the last one closes.
  *
- * Writers: "ps" (report/ps_writer.cpp) is built in; "html", "mif" and "rtf"
- * plug in by defining QueryReport_CreateHTML / _CreateMIF / _CreateRTF, which
- * are weak references here: a format whose writer is not linked in creates
- * nothing (QueryReport_Create returns -1).
+ * Writers: "ps" (report/ps_writer.cpp), "html" (report/html.cpp) and "rtf"
+ * (report/rtf.cpp) are built in; "mif" plugs in by defining
+ * QueryReport_CreateMIF, a weak reference here: a format whose writer is not
+ * linked in creates nothing (QueryReport_Create returns -1).
  */
 #ifndef QUERY_REPORT_REPORT_H
 #define QUERY_REPORT_REPORT_H

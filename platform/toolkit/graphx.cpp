@@ -52,6 +52,14 @@ struct GraphX_Tree {
     int hLead = 0, hTrail = 0, vLead = 0, vTrail = 0;
     int scrollX = 0, scrollY = 0;
     void *client = nullptr;
+    // Trees of many elements keep them sorted by top edge, so that a paint
+    // pass visits what overlaps its area, not everything; the far edges of
+    // the world are kept too. Both are made again after any change.
+    std::vector<std::pair<int, size_t>> byTop; // (top, index into elements)
+    int tallest = 0;
+    bool indexed = false;
+    bool extentKnown = false;
+    int right = 0, bottom = 0;
     bool synchronized = true;
     bool missed = false; // a repaint was skipped while suspended
     bool drag = false;
@@ -78,19 +86,55 @@ struct GraphX_Tree {
         for (GraphX_Element *e : old)
             if (e->cls != &kBuiltinClass && e->cls && e->cls->release) e->cls->release(e);
         owned.clear();
+        changed();
         scrollX = -hLead;
         scrollY = -vLead;
         missed = true;
     }
 
-    void worldSize(int &w, int &h) const {
-        int right = 0, bottom = 0;
-        for (const GraphX_Element *e : elements) {
-            right = std::max(right, e->x + e->width);
-            bottom = std::max(bottom, e->y + e->height);
+    void changed() {
+        indexed = false;
+        extentKnown = false;
+        missed = true;
+    }
+
+    void worldSize(int &w, int &h) {
+        if (!extentKnown) {
+            right = 0, bottom = 0;
+            for (const GraphX_Element *e : elements) {
+                right = std::max(right, e->x + e->width);
+                bottom = std::max(bottom, e->y + e->height);
+            }
+            extentKnown = true;
         }
         w = hLead + right + hTrail;
         h = vLead + bottom + vTrail;
+    }
+
+    static constexpr size_t kIndexFrom = 512;
+
+    // The elements overlapping `clip`, in insertion order.
+    std::vector<GraphX_Element *> overlapping(const int *clip) {
+        if (!indexed) {
+            byTop.clear();
+            byTop.reserve(elements.size());
+            tallest = 0;
+            for (size_t i = 0; i < elements.size(); ++i) {
+                byTop.emplace_back(elements[i]->y, i);
+                tallest = std::max(tallest, elements[i]->height);
+            }
+            std::sort(byTop.begin(), byTop.end());
+            indexed = true;
+        }
+        std::vector<size_t> hits;
+        auto it = std::lower_bound(byTop.begin(), byTop.end(), std::make_pair(clip[1] - tallest, size_t{0}));
+        for (; it != byTop.end() && it->first < clip[1] + clip[3]; ++it)
+            if (overlaps(elements[it->second], clip)) hits.push_back(it->second);
+        std::sort(hits.begin(), hits.end());
+        std::vector<GraphX_Element *> out;
+        out.reserve(hits.size());
+        for (size_t i : hits) out.push_back(elements[i]);
+        return out;
     }
 
     void setScroll(int x, int y) {
@@ -115,7 +159,8 @@ struct GraphX_Tree {
         scrollY = sy;
         // Copy: a paint entry may not change the tree, but a copy keeps the
         // walk safe if one does.
-        std::vector<GraphX_Element *> list = elements;
+        std::vector<GraphX_Element *> list =
+            clip && elements.size() >= kIndexFrom ? overlapping(clip) : elements;
         for (GraphX_Element *e : list) {
             if (clip && !overlaps(e, clip)) continue;
             if (e->cls && e->cls->paint) e->cls->paint(e, this);
@@ -169,6 +214,7 @@ struct GraphX_Tree {
         b->attr = query::toolkit::Attr::from(data ? data : WDraw_GetAttrData(defaultAttr, nullptr));
         Builtin *raw = b.get();
         elements.push_back(raw);
+        changed();
         try {
             owned.push_back(std::move(b));
         } catch (...) {
@@ -325,7 +371,7 @@ void GraphX_InsertElement(GraphX_Tree *tree, GraphX_Element *element) {
     if (!element) return;
     guarded(tree, 0, [&] {
         tree->elements.push_back(element);
-        tree->missed = true;
+        tree->changed();
         return 0;
     });
 }
@@ -466,3 +512,12 @@ GraphX_Element *GraphX_ElementAt(GraphX_Tree *tree, size_t index) {
 }
 
 }  // extern "C"
+
+extern "C" void GraphX_Reindex(GraphX_Tree *tree) {
+    if (tree) tree->changed();
+}
+
+extern "C" void GraphX_GetMargins(GraphX_Tree *tree, int *hLead, int *vLead) {
+    if (hLead) *hLead = tree ? tree->hLead : 0;
+    if (vLead) *vLead = tree ? tree->vLead : 0;
+}

@@ -61,6 +61,10 @@ extern "C" void QueryCqlView_AddLabel(QueryCqlView *, const char *label, const c
     added().push_back({nullptr, std::string(label) + "|" + note, {}});
 }
 
+// The stand-in view is not drawn or reset here: only what it is given counts.
+extern "C" void QueryCqlView_Show(QueryCqlView *) {}
+extern "C" void QueryCqlView_Reset(QueryCqlView *, const char *) {}
+
 namespace {
 
 CQL_Value global(const char *name, CQL_Type expected) {

@@ -77,32 +77,26 @@ TEST(ReportBuiltins, FormatsThatCannotBeWrittenAreNamedWithTheFormatsThereAre) {
     run("let h = ReportCreate(\"T\", \"" + d + "/x\", \"htm\");\n"
         "let r = ReportCreate(\"T\", \"" + d + "/y\", \"rtf\");\n"
         "let m = ReportCreate(\"T\", \"" + d + "/z\", \"mif\");\n"
-        "ReportEnd(m);\n");
+        "ReportEnd(r);\nReportEnd(m);\n");
     EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
     EXPECT_EQ(globalInt("h"), -1);
     const std::string shown = rec.errors() + rec.infos();
-    EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif"),
+    EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif, rtf."),
               std::string::npos)
         << shown;
-    // The MIF writer is in the build: "mif" writes a report, without a word.
-    EXPECT_EQ(query::report::formatState("mif"), query::report::FormatState::available);
-    EXPECT_GE(globalInt("m"), 0);
-    EXPECT_EQ(shown.find("\"mif\" is not available"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("mif (not available)"), std::string::npos) << shown;
-    EXPECT_TRUE(fs::exists(dir.path / "z.mif"));
     EXPECT_FALSE(fs::exists(dir.path / "x"));
     EXPECT_FALSE(fs::exists(dir.path / "x.htm"));
-    // Until its writer is in the build, rtf is known but not available, and
-    // says so.
-    for (const char *format : {"rtf"}) {
-        if (query::report::formatState(format) != query::report::FormatState::notAvailable) continue;
-        EXPECT_EQ(globalInt(format[0] == 'r' ? "r" : "m"), -1);
-        EXPECT_NE(shown.find(std::string("the report format \"") + format +
-                             "\" is not available in this build; the formats are ps, html, "),
-                  std::string::npos)
-            << shown;
-        EXPECT_NE(shown.find(std::string(format) + " (not available)"), std::string::npos) << shown;
+    // The MIF and RTF writers are in the build: each writes its report,
+    // without a word, and the list of formats marks none.
+    struct Case {
+        const char *format, *variable, *file;
+    };
+    for (const Case &c : {Case{"mif", "m", "z.mif"}, Case{"rtf", "r", "y.rtf"}}) {
+        EXPECT_EQ(query::report::formatState(c.format), query::report::FormatState::available) << c.format;
+        EXPECT_GE(globalInt(c.variable), 0) << c.format;
+        EXPECT_TRUE(fs::exists(dir.path / c.file)) << c.format;
     }
+    EXPECT_EQ(shown.find("not available"), std::string::npos) << shown;
 }
 
 TEST(ReportBuiltins, UseAfterReportEndStopsTheRun) {

@@ -79,10 +79,10 @@ TEST(ReportFile, WritesGoThroughOneLargeBuffer) {
     EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
 }
 
-// A PostScript or MIF report on a full disk is one error naming its file,
+// A PostScript, MIF or RTF report on a full disk is one error naming its file,
 // seen when the file is closed (it goes out through one large buffer).
 TEST(ReportFile, FullDiskIsAnError) {
-    for (const char *format : {"ps", "mif"}) {
+    for (const char *format : {"ps", "mif", "rtf"}) {
         Recorder rec;
         TempDir dir;
         const fs::path file = dir.path / (std::string("rep.") + format);

@@ -37,7 +37,7 @@ contains abort "$T/out" "bad input"; contains abort "$T/err" "stopped"
 if grep -q never "$T/out" "$T/err"; then echo "FAIL abort: ran on after error"; fail=1; fi
 
 # Interactive mode collects messages and shows them as one error box.
-"$CQL" --interactive -e 'message("first"); error("second");' >"$T/out" 2>"$T/err"; check interactive 1 $?
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T" -e 'message("first"); error("second");' >"$T/out" 2>"$T/err"; check interactive 1 $?
 contains interactive "$T/err" "first"; contains interactive "$T/err" "second"; empty interactive "$T/out"
 
 # A missing file names the file.

@@ -409,3 +409,34 @@ TEST(Canvas, NullTreesAreIgnored) {
     EXPECT_EQ(w, 0);
     GraphX_Print(nullptr, nullptr, 0, 0);
 }
+
+namespace {
+// A tree of many rows: a repaint visits only the rows in the window, in
+// insertion order, also after scrolling; moved rows count after a reindex.
+TEST(Canvas, RepaintOfManyElementsVisitsOnlyTheVisibleOnes) {
+    std::vector<std::string> log;
+    RecordingDevice dev;
+    OffscreenWindow win(&dev, 100, 50);
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) names.push_back("r" + std::to_string(i));
+    std::vector<Probe> rows;
+    rows.reserve(2000);
+    for (int i = 0; i < 2000; ++i) rows.push_back(Probe{{&kProbeClass, 0, i * 10, 100, 10}, &log, names[i].c_str()});
+    Probe tall{{&kProbeClass, 0, 0, 10, 20000}, &log, "tall"};
+    Tree tree(GraphX_Create());
+    GraphX_AttachWidget(tree.get(), &win, 0, 1, 1);
+    for (Probe &p : rows) GraphX_InsertElement(tree.get(), &p.element);
+    GraphX_InsertElement(tree.get(), &tall.element);
+    GraphX_SetScroll(tree.get(), 0, 10005);
+    log.clear();
+    GraphX_Repaint(tree.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"paint r1000", "paint r1001", "paint r1002", "paint r1003", "paint r1004",
+                                             "paint r1005", "paint tall"}));
+    rows[5].element.y = 10020;
+    GraphX_Reindex(tree.get());
+    log.clear();
+    GraphX_Repaint(tree.get());
+    EXPECT_EQ(log.front(), "paint r5");
+    EXPECT_EQ(7u + 1u, log.size());
+}
+}  // namespace

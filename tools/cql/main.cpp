@@ -5,9 +5,11 @@
 // error was shown, 1 when one was, 2 for a usage error.
 #include "core/cql_binding.h"
 #include "core/messages.h"
+#include "core/views.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/report.h"
+#include "views/cql_view.h"
 #include "views/filepos.h"
 
 #include <cctype>
@@ -19,18 +21,26 @@
 
 namespace {
 bool errorShown = false;
+// Interactive runs show texts in boxes too (unless taking snapshots) and
+// write every text to standard error, so print output alone is on stdout.
+bool textsToStderr = false;
+bool textsInBoxes = false;
 
 void showText(int kind, const char *text) {
-    FILE *out = kind == 0 ? stderr : stdout;
+    FILE *out = kind == 0 || textsToStderr ? stderr : stdout;
     if (kind == 0) errorShown = true;
     std::fputs(text, out);
     std::fputc('\n', out);
     std::fflush(out);
+    if (textsInBoxes)
+        WDialog_DisplayMessage(nullptr, kind == 0 ? "Query Error" : "Query Message", text,
+                               kind == 0 ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
 }
 
 const char *kUsage =
-    "usage: cql [--batch | --interactive] [--db FILE] [--data-dir DIR] [--cql-path PATH]\n"
-    "           [--option NAME=VALUE]... (FILE | -e TEXT) [NAME=VALUE]...\n";
+    "usage: cql [--batch | --interactive [--select N] [--snapshot DIR]] [--db FILE]\n"
+    "           [--data-dir DIR] [--cql-path PATH] [--option NAME=VALUE]...\n"
+    "           (FILE | -e TEXT) [NAME=VALUE]...\n";
 
 void help() {
     std::fputs(kUsage, stdout);
@@ -43,7 +53,14 @@ void help() {
         "  -e TEXT           run TEXT instead of a file\n"
         "  NAME=VALUE        run parameters of a FILE run, read in the text with param(\"NAME\")\n"
         "  --batch           no windows: reports are written, messages shown as they come (default)\n"
-        "  --interactive     interactive mode: messages are collected and shown at the end\n"
+        "  --interactive     interactive mode: the results appear in a window (the index\n"
+        "                    of results above, the picked table, chart or text below);\n"
+        "                    messages are collected and shown in a box at the end and\n"
+        "                    written to standard error; cql ends when the window is\n"
+        "                    closed. Needs a display (DISPLAY), or QT_QPA_PLATFORM=offscreen\n"
+        "  --select N        (interactive) pick index line N after the run, as a click would\n"
+        "  --snapshot DIR    (interactive) after the run write every shown view to\n"
+        "                    DIR/KIND.png (cqlView.png) and exit; no box waits for a click\n"
         "  --db FILE         run SQL queries on this SQLite database (opened read-only)\n"
         "  --data-dir DIR    the data directory of QueryDataFile(name)\n"
         "  --cql-path PATH   ';'-separated directories searched for CQL files;\n"
@@ -59,8 +76,85 @@ void help() {
         "Information goes to standard output, errors to standard error.\n"
         "Exit status: 0 no error was shown, 1 an error was shown, 2 usage error.\n"
         "\n"
-        "Example:  cql --data-dir examples/data examples/metrics.cql limit=20\n",
+        "Examples: cql --data-dir examples/data examples/metrics.cql limit=20\n"
+        "          cql --interactive --data-dir examples/data examples/metrics.cql\n",
         stdout);
+}
+
+// ---- The result view's menus: saving and printing what it shows ----
+
+struct MenuAction {
+    const char *name;
+    const char *key;
+    int kind;
+    const char *pattern; // file chooser pattern; NULL: no file
+    bool allItems;
+};
+
+const MenuAction kFileMenu[] = {
+    {"Save as PostScript...", "cql_save_ps", QUERY_PRINT_PS, "PostScript (*.ps)", false},
+    {"Save all as PostScript...", "cql_save_ps_all", QUERY_PRINT_PS, "PostScript (*.ps)", true},
+    {"Save as EPS...", "cql_save_eps", QUERY_PRINT_EPS, "EPS (*.eps)", false},
+    {"Save as HTML...", "cql_save_html", QUERY_PRINT_HTML, "HTML (*.html)", false},
+    {"Save picture...", "cql_save_picture", QUERY_PRINT_PICTURE, "Pictures (*.svg *.png)", false},
+    {"Copy picture", "cql_copy", QUERY_PRINT_CLIPBOARD, nullptr, false},
+    {"Print...", "cql_print", QUERY_PRINT_PRINTER, nullptr, false},
+};
+
+struct MenuData {
+    QueryCqlView *view;
+    const MenuAction *action;
+};
+std::vector<MenuData> menuData;
+
+void runMenuAction(void *data) {
+    auto *m = static_cast<MenuData *>(data);
+    if (!m->action->pattern) {
+        QueryCqlView_PrintCallback(m->action->kind, 0, 0, nullptr, m->action->allItems ? 1 : 0, m->view);
+        return;
+    }
+    WDialog_OpenFile(static_cast<WDraw_Win *>(QueryView_GetWindow(&m->view->view)), 1, m->action->name, "",
+                     m->action->pattern,
+                     [](const char *path, void *d) {
+                         auto *md = static_cast<MenuData *>(d);
+                         QueryCqlView_PrintCallback(md->action->kind, 0, 0, path, md->action->allItems ? 1 : 0,
+                                                    md->view);
+                     },
+                     m);
+}
+
+void closeView(void *data) { QueryView_Unmap(static_cast<QueryView *>(data)); }
+
+void addMenus(QueryCqlView *view) {
+    auto *bar = static_cast<WMenu *>(view->view.menuBar);
+    WMenu *file = WMenu_CreateMenu(bar, "File", "cql_file");
+    if (!file) return;
+    menuData.reserve(sizeof kFileMenu / sizeof kFileMenu[0]);
+    for (const MenuAction &a : kFileMenu) {
+        menuData.push_back({view, &a});
+        WMenu_CreateEntry(file, a.name, a.key);
+        WMenu_Key(a.key, runMenuAction, &menuData.back());
+    }
+    WMenu_CreateEntry(file, "Close", "cql_close");
+    WMenu_Key("cql_close", closeView, &view->view);
+}
+
+// Every shown view as DIR/KIND.png.
+bool writeSnapshots(const char *dir) {
+    WDraw_ProcessEvents();
+    int count = 0;
+    QueryView *const *views = QueryView_GetViews(&count);
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        auto *w = static_cast<WDraw_Win *>(views[i]->window);
+        if (!WDraw_IsVisible(w)) continue;
+        std::string file = std::string(dir) + "/" + (views[i]->kindName ? views[i]->kindName : "view") + ".png";
+        if (!WDraw_SaveWindowImage(w, file.c_str())) {
+            std::fprintf(stderr, "cql: cannot write the snapshot \"%s\"\n", file.c_str());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 int usage(const std::string &problem) {
@@ -83,6 +177,8 @@ bool splitAssignment(const std::string &word, std::string &name, std::string &va
 
 int main(int argc, char **argv) {
     bool interactive = false;
+    int select = 0;
+    const char *snapshot = nullptr;
     const char *db = nullptr, *dataDir = nullptr, *cqlPath = nullptr, *text = nullptr, *file = nullptr;
     std::vector<std::pair<std::string, std::string>> options, params;
     int i = 1;
@@ -100,6 +196,17 @@ int main(int argc, char **argv) {
             interactive = false;
         } else if (a == "--interactive") {
             interactive = true;
+        } else if (a == "--select" || a == "--snapshot") {
+            const char *v = needValue(a.c_str());
+            if (!v) return usage(a + " needs a value");
+            if (a == "--snapshot") {
+                snapshot = v;
+            } else {
+                char *end = nullptr;
+                long n = std::strtol(v, &end, 10);
+                if (!*v || *end || n < 1 || n > 1000000) return usage(std::string("bad line number \"") + v + "\" for --select");
+                select = static_cast<int>(n);
+            }
         } else if (a == "--db" || a == "--data-dir" || a == "--cql-path" || a == "--option" || a == "-e") {
             const char *v = needValue(a.c_str());
             if (!v) return usage(a + " needs a value");
@@ -128,6 +235,9 @@ int main(int argc, char **argv) {
         params.emplace_back(name, value);
     }
     if (text && !params.empty()) return usage("NAME=VALUE parameters are given to FILE runs only");
+    if ((select || snapshot) && !interactive) return usage("--select and --snapshot need --interactive");
+    if (snapshot && Path_FileType(snapshot) != PATH_TYPE_DIRECTORY)
+        return usage(std::string("--snapshot: \"") + snapshot + "\" is no directory");
 
     for (auto &[name, value] : options) Fast_SetStringOption(name.c_str(), value.c_str());
     // HTML reports show their charts through the installed converter unless
@@ -139,10 +249,31 @@ int main(int argc, char **argv) {
         std::free(converter);
     }
     Query_SetErrorCallback(showText);
-    if (interactive)
+    QueryCqlView *view = nullptr;
+    if (interactive) {
+        // Windows only for interactive runs: the window system is loaded here.
+        if (!WDraw_OpenDisplay(&argc, argv)) {
+            std::fprintf(stderr, "cql: %s\n", WDraw_DisplayError());
+            return 1;
+        }
+        textsToStderr = true;
+        textsInBoxes = !snapshot;
+        void *tool[1] = {nullptr};
+        Query_ToolInit(tool, nullptr);
         Query_CQLInit();
-    else
+        view = QueryCqlView_Create(nullptr, file ? file : "CQL");
+        if (!view) {
+            std::fprintf(stderr, "cql: the result view cannot be opened\n");
+            return 1;
+        }
+        addMenus(view);
+        QueryCqlView_CreateMenus(view);
+        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&view->view)), 860, 680);
+        // Shown first, so the run's message box appears over it.
+        QueryView_Map(&view->view);
+    } else {
         Query_CQLInitBatch();
+    }
     Query_InitFilepos();
     if (db && CQL_SetDatabase(db) != 0) {
         showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
@@ -153,7 +284,7 @@ int main(int argc, char **argv) {
     if (cqlPath) Query_SetCQLPath(cqlPath, ".");
 
     if (text) {
-        Query_CqlEvalString(nullptr, text, 0);
+        Query_CqlEvalString(view, text, view ? 1 : 0);
     } else {
         std::vector<const char *> names, values;
         for (auto &[n, v] : params) {
@@ -161,11 +292,21 @@ int main(int argc, char **argv) {
             values.push_back(v.c_str());
         }
         char *path = Query_CQLFile(file);
-        Query_CqlEval(nullptr, path, 0, static_cast<int>(names.size()), names.data(), values.data());
+        Query_CqlEval(view, path, view ? 1 : 0, static_cast<int>(names.size()), names.data(), values.data());
         std::free(path);
+    }
+    if (view) {
+        if (select) QueryCqlView_SelectItem(view, select);
+        QueryView_Map(&view->view);
+        if (snapshot) {
+            if (!writeSnapshots(snapshot)) errorShown = true;
+        } else {
+            WDraw_MainLoop();
+        }
     }
     // A run stopped before its ReportEnd still leaves complete files.
     QueryReport_EndAll();
+    WDraw_CloseDisplay();
     CQL_Terminate();
     return errorShown ? 1 : 0;
 }

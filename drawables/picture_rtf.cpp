@@ -1,0 +1,173 @@
+// picture_rtf.cpp - the RTF target of the picture vocabulary: each operation
+// becomes the RTF drawing objects of report/rtf_draw.cpp.
+//
+// Texts are text boxes in the label font placed where the print targets put
+// their text: the box starts, is centred or ends where a PostScript label
+// would, and the word processor aligns the text inside it the same way.
+#include "drawables/picture.h"
+#include "report/rtf.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using query::rtf::RtfReport;
+
+constexpr int kBlack = 10; // colour number of the plain foreground
+constexpr int kFullTurn = 23040;
+
+RtfReport *rtf(void *ctx) { return query::rtf::asRtf(static_cast<QueryReport *>(ctx)); }
+QueryReport *report(void *ctx) { return static_cast<QueryReport *>(ctx); }
+
+int colourOf(int series) { return series < 0 ? kBlack : series % 10; }
+
+const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
+
+void frameStart(void *ctx, int width, int height) {
+    if (RtfReport *r = rtf(ctx)) r->pictureCaption.clear();
+    QueryReport_RtfFrameStart(report(ctx), width, height);
+}
+
+void frameEnd(void *ctx) {
+    RtfReport *r = rtf(ctx);
+    if (!r) return;
+    QueryReport_RtfFrameStop(r, r->pictureCaption.c_str());
+    r->pictureCaption.clear();
+}
+
+void save(void *ctx) {
+    if (RtfReport *r = rtf(ctx)) r->savedPens.emplace_back(r->penWidth, r->penColor);
+}
+
+void restore(void *ctx) {
+    RtfReport *r = rtf(ctx);
+    if (!r || r->savedPens.empty()) return;
+    QueryReport_RtfPen(r, r->savedPens.back().first, r->savedPens.back().second);
+    r->savedPens.pop_back();
+}
+
+// The picture's title is also its frame's caption.
+void title(void *ctx, const char *text, int, int) {
+    RtfReport *r = rtf(ctx);
+    if (!r) return;
+    r->pictureCaption = text ? text : "";
+    QueryReport_RtfTitle(r, text ? text : "");
+}
+
+// Centred and right-aligned texts keep the middle or the end that the print
+// targets give them, whatever `chars` says: those depend on the box alone.
+void text(void *ctx, const char *s, int x, int y, int width, int, int align) {
+    if (!s) s = "";
+    const QueryFontMetrics &f = Query_PrintFonts()[QUERY_FONT_LABEL];
+    int baseline = y;
+    switch (align & QUERY_PICTURE_VMASK) {
+    case QUERY_PICTURE_MIDDLE: baseline = y + f.descent; break;
+    case QUERY_PICTURE_BOTTOM: baseline = y - f.descent; break;
+    case QUERY_PICTURE_TOP: baseline = y + f.ascent; break;
+    default: break;
+    }
+    // RTF text boxes are placed by the middle of their line.
+    const int middle = baseline - (f.ascent - f.descent) / 2;
+    switch (align & QUERY_PICTURE_HMASK) {
+    case QUERY_PICTURE_CENTRE:
+        QueryReport_RtfText(report(ctx), s, static_cast<int>(x + width / 2.0), middle, 1);
+        break;
+    case QUERY_PICTURE_RIGHT:
+        QueryReport_RtfText(report(ctx), s, x + width, middle, 2);
+        break;
+    default:
+        QueryReport_RtfText(report(ctx), s, x, middle, 0);
+    }
+}
+
+void label(void *ctx, const char *s, int x, int y) {
+    text(ctx, s, x, y, 0, QUERY_PICTURE_OWN_WIDTH, QUERY_PICTURE_LEFT | QUERY_PICTURE_BASELINE);
+}
+
+void button(void *ctx, QueryItem *, const char *s, int charsPerLine, int x, int y, int width, int height) {
+    if (!s) s = "";
+    const int per = charsPerLine > 0 ? charsPerLine : std::max(1, static_cast<int>(std::strlen(s)));
+    QueryReport_RtfButton(report(ctx), s, per, x, y, width, height);
+}
+
+void buttonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
+               QueryPictureTextFn textOf, void *data) {
+    for (int i = 0; i < count; ++i)
+        button(ctx, nullptr, textOf(data, i), columns[i].charsPerLine, columns[i].x, y, columns[i].width, height);
+}
+
+// Shapes of a series take its colour for their outline too, so that only
+// shapes asked for with an outline show one.
+void withPen(void *ctx, float width, int colour, void (*draw)(void *, const void *), const void *arg) {
+    save(ctx);
+    QueryReport_RtfPen(report(ctx), width, colour);
+    draw(ctx, arg);
+    restore(ctx);
+}
+
+void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) {
+    if (!points || count < 1) return;
+    if (series < 0 && count == 2) {
+        QueryReport_RtfLine(report(ctx), points[0].x, points[0].y, points[1].x, points[1].y);
+        return;
+    }
+    std::vector<int> xy;
+    xy.reserve(2 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) xy.push_back(points[i].x), xy.push_back(points[i].y);
+    if (series < 0) {
+        QueryReport_RtfPolyline(report(ctx), xy.data(), count, -1);
+        return;
+    }
+    struct Arg {
+        const std::vector<int> *xy;
+        int count;
+    } arg{&xy, count};
+    withPen(ctx, 2.0f, colourOf(series), [](void *c, const void *a) {
+        const Arg *p = static_cast<const Arg *>(a);
+        QueryReport_RtfPolyline(report(c), p->xy->data(), p->count, -1);
+    }, &arg);
+}
+
+void rectangle(void *ctx, int x, int y, int width, int height) {
+    QueryReport_RtfRect(report(ctx), x, y, width, height, -1);
+}
+
+void fillRectangle(void *ctx, int x, int y, int width, int height, int series, int, int outline) {
+    const int colour = colourOf(series);
+    const int box[5] = {x, y, width, height, colour};
+    withPen(ctx, 0.5f, outline ? -1 : colour, [](void *c, const void *a) {
+        const int *b = static_cast<const int *>(a);
+        QueryReport_RtfRect(report(c), b[0], b[1], b[2], b[3], b[4]);
+    }, box);
+}
+
+void arcShape(void *ctx, int cx, int cy, int width, int height, int start, int extent, int fill) {
+    if (extent >= kFullTurn || extent <= -kFullTurn)
+        QueryReport_RtfEllipse(report(ctx), cx, cy, width, height, fill);
+    else
+        QueryReport_RtfArc(report(ctx), cx, cy, width, height, start / 64.0f, extent / 64.0f, fill);
+}
+
+void arc(void *ctx, int cx, int cy, int width, int height, int start, int extent) {
+    arcShape(ctx, cx, cy, width, height, start, extent, -1);
+}
+
+void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int,
+             int outline) {
+    const int colour = colourOf(series);
+    const int a[7] = {cx, cy, width, height, start, extent, colour};
+    withPen(ctx, 0.5f, outline ? -1 : colour, [](void *c, const void *p) {
+        const int *v = static_cast<const int *>(p);
+        arcShape(c, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    }, a);
+}
+
+}  // namespace
+
+extern "C" const QueryPictureOps query_picture_rtf_ops = {
+    fonts, frameStart, frameEnd, save,     restore,       title, label,   text,
+    button, buttonRow, polyline, rectangle, fillRectangle, arc,   fillArc,
+};

@@ -1,0 +1,734 @@
+// qt_system.cpp - the Qt 6 window system: dialogs built from resource
+// descriptions, canvases that paint GraphX trees in a scroll area, splitter
+// bars, menu bars, message boxes, choosers, cursors, printers, pictures and
+// the clipboard. Built as libquery_qt.so and loaded by WDraw_OpenDisplay.
+#include "platform/toolkit.h"
+#include "platform/toolkit/qt/qt_devices.hpp"
+#include "platform/toolkit/windows.hpp"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace query::toolkit::qt {
+namespace {
+
+class DialogWindow;
+class QtSystem;
+QtSystem *&theSystem();
+
+// What every window of this system has besides its widget.
+class QtWindow : public Window {
+public:
+    virtual QWidget *widget() = 0;
+    DialogWindow *dialog = nullptr; // the dialog holding a control; NULL for a dialog
+    int id = 0;
+    void *userData = nullptr;
+};
+
+QtWindow *qw(Window *w) { return dynamic_cast<QtWindow *>(w); }
+WDraw_Win *handle(Window *w) { return static_cast<WDraw_Win *>(w); }
+
+// A device of a canvas: draws only inside the widget's paint event; a
+// repaint asked for elsewhere becomes an update of the widget.
+class CanvasDevice : public PainterDevice {
+public:
+    explicit CanvasDevice(QWidget *target) : target_(target) {}
+    void beginPaint() override {
+        if (!painter && target_) target_->update();
+    }
+    void size(int &width, int &height) const override {
+        width = target_ ? target_->width() : 0;
+        height = target_ ? target_->height() : 0;
+    }
+
+private:
+    QWidget *target_;
+};
+
+// A plain widget as a control (labels, buttons, edits).
+class WidgetControl : public QtWindow {
+public:
+    explicit WidgetControl(QWidget *w) : w_(w), device_(w) {}
+    QWidget *widget() override { return w_; }
+    Device *device() override { return &device_; }
+    void size(int &width, int &height) const override { width = w_->width(), height = w_->height(); }
+
+private:
+    QWidget *w_;
+    CanvasDevice device_;
+};
+
+class DialogWindow : public QWidget, public QtWindow {
+public:
+    DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc);
+    ~DialogWindow() override;
+    QWidget *widget() override { return this; }
+    Device *device() override { return &device_; }
+    void size(int &width, int &height) const override { width = client_->width(), height = client_->height(); }
+
+    int send(unsigned message, uintptr_t wparam, intptr_t lparam) {
+        if (!proc_) return 0;
+        return proc_(handle(this), message, wparam, lparam);
+    }
+    void build(const WDialog_Resource &res);
+    QtWindow *item(int id) {
+        auto it = items_.find(id);
+        return it == items_.end() ? nullptr : it->second;
+    }
+    QWidget *client() { return client_; }
+    QMenuBar *menuBar();
+    void updateMinimum();
+    std::vector<std::unique_ptr<QtWindow>> &controls() { return controls_; }
+    int unitX = 6, unitY = 13; // pixels of 4 and 8 dialog units
+    bool initialised = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class Client : public QWidget {
+    public:
+        explicit Client(DialogWindow *d) : QWidget(d), d_(d) {}
+
+    protected:
+        void resizeEvent(QResizeEvent *) override {
+            if (d_->initialised)
+                d_->send(WDIALOG_MSG_SIZE, 0, static_cast<intptr_t>((width() & 0xffff) | ((height() & 0xffff) << 16)));
+        }
+
+    private:
+        DialogWindow *d_;
+    };
+
+    WDialog_Proc proc_;
+    QVBoxLayout *box_;
+    Client *client_;
+    QMenuBar *bar_ = nullptr;
+    CanvasDevice device_;
+    std::vector<std::unique_ptr<QtWindow>> controls_;
+    std::map<int, QtWindow *> items_;
+};
+
+// A canvas: the GraphX tree of the control painted in a scroll area.
+class CanvasControl : public QAbstractScrollArea, public QtWindow {
+public:
+    explicit CanvasControl(QWidget *parent) : QAbstractScrollArea(parent), device_(viewport()) {
+        setFrameShape(QFrame::StyledPanel);
+        viewport()->setAutoFillBackground(false);
+        viewport()->setMouseTracking(false);
+    }
+    QWidget *widget() override { return this; }
+    Device *device() override { return &device_; }
+    void size(int &width, int &height) const override {
+        width = viewport()->width();
+        height = viewport()->height();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), Qt::white);
+        if (!tree) return;
+        syncScrollBars();
+        device_.painter = &p;
+        GraphX_Repaint(tree);
+        device_.painter = nullptr;
+    }
+    void resizeEvent(QResizeEvent *e) override {
+        QAbstractScrollArea::resizeEvent(e);
+        syncScrollBars();
+    }
+    void scrollContentsBy(int, int) override {
+        if (!tree || syncing_) return;
+        int hl = 0, vl = 0;
+        GraphX_GetMargins(tree, &hl, &vl);
+        GraphX_SetScroll(tree, horizontalScrollBar()->value() - hl, verticalScrollBar()->value() - vl);
+        viewport()->update();
+    }
+    void mousePressEvent(QMouseEvent *e) override {
+        if (e->button() != Qt::LeftButton) return;
+        dragFrom_ = e->position().toPoint();
+        notify(GRAPHX_MSG_CLICK, e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override {
+        if (e->button() != Qt::LeftButton) return;
+        notify(GRAPHX_MSG_DOUBLECLICK, e);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (!tree || !GraphX_GetDrag(tree) || !(e->buttons() & Qt::LeftButton)) return;
+        QPoint at = e->position().toPoint(), d = at - dragFrom_;
+        dragFrom_ = at;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - d.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - d.y());
+    }
+
+private:
+    void notify(unsigned message, QMouseEvent *e);
+    void syncScrollBars() {
+        if (!tree) return;
+        int w = 0, h = 0, sx = 0, sy = 0, hl = 0, vl = 0;
+        GraphX_GetWorldSize(tree, &w, &h);
+        GraphX_GetScroll(tree, &sx, &sy);
+        GraphX_GetMargins(tree, &hl, &vl);
+        int vw = viewport()->width(), vh = viewport()->height();
+        syncing_ = true;
+        horizontalScrollBar()->setRange(0, std::max(0, w - vw));
+        horizontalScrollBar()->setPageStep(std::max(1, vw));
+        horizontalScrollBar()->setSingleStep(20);
+        horizontalScrollBar()->setValue(sx + hl);
+        verticalScrollBar()->setRange(0, std::max(0, h - vh));
+        verticalScrollBar()->setPageStep(std::max(1, vh));
+        verticalScrollBar()->setSingleStep(20);
+        verticalScrollBar()->setValue(sy + vl);
+        syncing_ = false;
+        // The scroll bars may have clamped the offset (a smaller world).
+        int nx = horizontalScrollBar()->value() - hl, ny = verticalScrollBar()->value() - vl;
+        if (nx != sx || ny != sy) {
+            GraphX_SetSynchronize(tree, 0);
+            GraphX_SetScroll(tree, nx, ny);
+            GraphX_SetSynchronize(tree, 1);
+        }
+    }
+
+    CanvasDevice device_;
+    QPoint dragFrom_;
+    bool syncing_ = false;
+};
+
+// A bar the user drags to move the border between two panes.
+class SplitterBar : public QWidget, public QtWindow {
+public:
+    explicit SplitterBar(QWidget *parent) : QWidget(parent), device_(this) { setCursor(Qt::SplitVCursor); }
+    QWidget *widget() override { return this; }
+    Device *device() override { return &device_; }
+    void size(int &width, int &height) const override { width = this->width(), height = this->height(); }
+    void makeDraggable(bool vertical, std::function<void(int)> moved) {
+        vertical_ = vertical;
+        moved_ = std::move(moved);
+        setCursor(vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().light().color());
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().dark().color());
+        p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+    void mousePressEvent(QMouseEvent *e) override { from_ = e->globalPosition().toPoint(); }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (!(e->buttons() & Qt::LeftButton) || !moved_) return;
+        QPoint at = e->globalPosition().toPoint();
+        int d = vertical_ ? at.x() - from_.x() : at.y() - from_.y();
+        if (d == 0) return;
+        int before = vertical_ ? x() : y();
+        moved_(d);
+        int after = vertical_ ? x() : y();
+        // Only the distance the bar really moved is used up.
+        if (vertical_) from_.rx() += after - before;
+        else from_.ry() += after - before;
+    }
+
+private:
+    CanvasDevice device_;
+    QPoint from_;
+    bool vertical_ = false;
+    std::function<void(int)> moved_;
+};
+
+void CanvasControl::notify(unsigned message, QMouseEvent *e) {
+    if (!dialog) return;
+    QPoint p = e->position().toPoint();
+    intptr_t lparam = static_cast<intptr_t>((static_cast<unsigned>(p.x()) & 0xffffu) |
+                                            ((static_cast<unsigned>(p.y()) & 0xffffu) << 16));
+    dialog->send(message, reinterpret_cast<uintptr_t>(handle(this)), lparam);
+}
+
+// ---- Dialog ----
+
+QFont dialogFont(const WDialog_Resource &res) {
+    QFont f;
+    f.setFamilies({"DejaVu Sans", "Liberation Sans", "sans-serif"});
+    f.setPixelSize(std::max(8, static_cast<int>((res.fontSize > 0 ? res.fontSize : 8) * 96.0 / 72.0 + 0.5)));
+    (void)res.font;
+    return f;
+}
+
+DialogWindow::DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc)
+    : QWidget(parent, Qt::Window), proc_(proc), device_(this) {
+    box_ = new QVBoxLayout(this);
+    box_->setContentsMargins(0, 0, 0, 0);
+    box_->setSpacing(0);
+    client_ = new Client(this);
+    box_->addWidget(client_);
+    QFont f = dialogFont(res);
+    setFont(f);
+    QFontMetrics fm(f);
+    const char *sample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    unitX = std::max(1, (fm.horizontalAdvance(QString::fromLatin1(sample)) / 26 + 1) / 2);
+    unitY = std::max(1, fm.height());
+    setWindowTitle(QString::fromUtf8(res.caption ? res.caption : ""));
+}
+
+DialogWindow::~DialogWindow() = default;
+
+void DialogWindow::build(const WDialog_Resource &res) {
+    auto px = [&](int du) { return du * unitX / 4; };
+    auto py = [&](int du) { return du * unitY / 8; };
+    client_->setMinimumSize(1, 1);
+    for (int i = 0; i < res.controlCount; ++i) {
+        const WDialog_Control &c = res.controls[i];
+        std::string cls = c.cls ? c.cls : "";
+        QString text = QString::fromUtf8(c.text ? c.text : "");
+        std::unique_ptr<QtWindow> w;
+        if (cls == "GraphX") {
+            w = std::make_unique<CanvasControl>(client_);
+        } else if (cls == "WSplitterH" || cls == "WSplitterV") {
+            auto bar = std::make_unique<SplitterBar>(client_);
+            if (cls == "WSplitterV") bar->setCursor(Qt::SplitHCursor);
+            w = std::move(bar);
+        } else if (cls == "BUTTON") {
+            auto *b = new QPushButton(text, client_);
+            int id = c.id;
+            QObject::connect(b, &QPushButton::clicked, b, [this, id] { send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); });
+            w = std::make_unique<WidgetControl>(b);
+        } else if (cls == "EDIT") {
+            w = std::make_unique<WidgetControl>(new QLineEdit(text, client_));
+        } else {
+            w = std::make_unique<WidgetControl>(new QLabel(text, client_));
+        }
+        w->dialog = this;
+        w->id = c.id;
+        w->widget()->setGeometry(px(c.x), py(c.y), px(c.width), py(c.height));
+        items_[c.id] = w.get();
+        controls_.push_back(std::move(w));
+    }
+    client_->setMinimumSize(1, 1);
+    resize(px(res.width), py(res.height));
+    client_->resize(px(res.width), py(res.height));
+}
+
+QMenuBar *DialogWindow::menuBar() {
+    if (!bar_) {
+        bar_ = new QMenuBar(this);
+        box_->setMenuBar(bar_);
+        // The client keeps its size: the window grows by the bar.
+        QSize c = client_->size();
+        resize(c.width(), c.height() + bar_->sizeHint().height());
+    }
+    return bar_;
+}
+
+void DialogWindow::updateMinimum() {
+    int mm[4] = {0, 0, 0, 0};
+    if (send(WDIALOG_MSG_MINMAX, 0, reinterpret_cast<intptr_t>(mm)) && mm[0] > 0 && mm[1] > 0)
+        client_->setMinimumSize(mm[0], mm[1]);
+}
+
+void DialogWindow::closeEvent(QCloseEvent *event) {
+    event->ignore();
+    send(WDIALOG_MSG_CLOSE, 0, 0);
+    hide();
+}
+
+// ---- Menus ----
+
+struct MenuHandle {
+    DialogWindow *dialog;
+    QMenuBar *bar = nullptr;
+    QMenu *menu = nullptr;
+};
+
+// ---- The system ----
+
+class QtSystem : public WindowSystem {
+public:
+    QtSystem(int *argc, char **argv) : app_(*argc, argv) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setApplicationName("libquery");
+    }
+    ~QtSystem() override {
+        // Every dialog hears it goes away, so that its owner lets go of it.
+        while (!dialogs_.empty()) destroy(dialogs_.back().get());
+        menus_.clear();
+        icons_.clear();
+    }
+
+    std::unique_ptr<Device> screenDevice(Window *window) override {
+        auto *w = qw(window);
+        return std::make_unique<CanvasDevice>(w ? w->widget() : nullptr);
+    }
+
+    Window *createDialog(const WDialog_Resource &res, Window *parent, WDialog_Proc proc) override {
+        QtWindow *p = qw(parent);
+        auto d = std::make_unique<DialogWindow>(res, p ? p->widget()->window() : nullptr, proc);
+        DialogWindow *raw = d.get();
+        dialogs_.push_back(std::move(d));
+        raw->send(WDIALOG_MSG_CREATE, 0, 0);
+        raw->build(res);
+        raw->send(WDIALOG_MSG_INITDIALOG, 0, 0);
+        raw->initialised = true;
+        raw->updateMinimum();
+        return raw;
+    }
+
+    void destroy(Window *w) override {
+        for (auto it = dialogs_.begin(); it != dialogs_.end(); ++it) {
+            if (static_cast<Window *>(it->get()) != w) continue;
+            (*it)->send(WDIALOG_MSG_DESTROY, 0, 0);
+            std::unique_ptr<DialogWindow> gone = std::move(*it);
+            dialogs_.erase(it);
+            for (auto m = menus_.begin(); m != menus_.end();)
+                m = (*m)->dialog == gone.get() ? menus_.erase(m) : m + 1;
+            gone->hide();
+            checkQuit();
+            return;
+        }
+    }
+
+    Window *item(Window *dialog, int id) override {
+        auto *d = dynamic_cast<DialogWindow *>(dialog);
+        return d ? d->item(id) : nullptr;
+    }
+
+    Window *parent(Window *window) override {
+        QtWindow *w = qw(window);
+        if (!w) return nullptr;
+        if (w->dialog) return w->dialog;
+        QWidget *p = w->widget()->parentWidget();
+        for (auto &d : dialogs_)
+            if (p && d.get() == p) return d.get();
+        return nullptr;
+    }
+
+    int send(Window *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) override {
+        QtWindow *w = qw(dialog);
+        DialogWindow *d = w ? (w->dialog ? w->dialog : dynamic_cast<DialogWindow *>(dialog)) : nullptr;
+        return d ? d->send(message, wparam, lparam) : 0;
+    }
+
+    void setUserData(Window *window, void *data) override {
+        if (QtWindow *w = qw(window)) w->userData = data;
+    }
+    void *userData(Window *window) override {
+        QtWindow *w = qw(window);
+        return w ? w->userData : nullptr;
+    }
+
+    void setText(Window *window, const std::string &text) override {
+        QtWindow *w = qw(window);
+        if (!w) return;
+        QString t = QString::fromUtf8(text.c_str());
+        QWidget *widget = w->widget();
+        if (auto *b = dynamic_cast<QPushButton *>(widget)) b->setText(t);
+        else if (auto *l = dynamic_cast<QLabel *>(widget)) l->setText(t);
+        else if (auto *e = dynamic_cast<QLineEdit *>(widget)) e->setText(t);
+        else widget->setWindowTitle(t);
+    }
+
+    std::string text(Window *window) override {
+        QtWindow *w = qw(window);
+        if (!w) return "";
+        QWidget *widget = w->widget();
+        QString t;
+        if (auto *b = dynamic_cast<QPushButton *>(widget)) t = b->text();
+        else if (auto *l = dynamic_cast<QLabel *>(widget)) t = l->text();
+        else if (auto *e = dynamic_cast<QLineEdit *>(widget)) t = e->text();
+        else t = widget->windowTitle();
+        return t.toStdString();
+    }
+
+    void forEachControl(Window *dialog, const std::function<void(Window *)> &f) override {
+        auto *d = dynamic_cast<DialogWindow *>(dialog);
+        if (!d) return;
+        f(d);
+        for (auto &c : d->controls()) f(c.get());
+    }
+
+    void show(Window *window, bool on) override {
+        QtWindow *w = qw(window);
+        if (!w) return;
+        if (on) {
+            w->widget()->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            w->widget()->show();
+        } else {
+            w->widget()->hide();
+            checkQuit();
+        }
+    }
+    bool visible(Window *window) override {
+        QtWindow *w = qw(window);
+        return w && w->widget()->isVisible();
+    }
+    void raise(Window *window) override {
+        if (QtWindow *w = qw(window)) w->widget()->raise();
+    }
+    void resize(Window *window, int width, int height) override {
+        auto *d = dynamic_cast<DialogWindow *>(window);
+        if (!d) return;
+        int extra = d->height() - d->client()->height();
+        d->resize(width, height + std::max(0, extra));
+    }
+    void geometry(Window *window, int r[4]) override {
+        QtWindow *w = qw(window);
+        if (!w) return;
+        QRect g = w->widget()->geometry();
+        r[0] = g.x(), r[1] = g.y(), r[2] = g.width(), r[3] = g.height();
+    }
+    void setGeometry(Window *window, int x, int y, int width, int height) override {
+        if (QtWindow *w = qw(window)) w->widget()->setGeometry(x, y, width, height);
+    }
+    bool saveImage(Window *window, const std::string &file) override {
+        QtWindow *w = qw(window);
+        if (!w) return false;
+        QApplication::processEvents();
+        return w->widget()->grab().save(QString::fromLocal8Bit(file.c_str()), "PNG");
+    }
+    void makeDraggable(Window *bar, bool vertical, std::function<void(int)> moved) override {
+        if (auto *s = dynamic_cast<SplitterBar *>(bar)) s->makeDraggable(vertical, std::move(moved));
+    }
+
+    void *menuBar(Window *dialog) override {
+        auto *d = dynamic_cast<DialogWindow *>(dialog);
+        if (!d) return nullptr;
+        auto m = std::make_unique<MenuHandle>();
+        m->dialog = d;
+        m->bar = d->menuBar();
+        menus_.push_back(std::move(m));
+        return menus_.back().get();
+    }
+    void *addMenu(void *parent, const std::string &name) override {
+        auto *p = static_cast<MenuHandle *>(parent);
+        if (!p) return nullptr;
+        QString title = QString::fromUtf8(name.c_str());
+        QMenu *menu = p->bar ? p->bar->addMenu(title) : p->menu->addMenu(title);
+        auto m = std::make_unique<MenuHandle>();
+        m->dialog = p->dialog;
+        m->menu = menu;
+        menus_.push_back(std::move(m));
+        return menus_.back().get();
+    }
+    bool addEntry(void *menu, const std::string &name, int id, Window *) override {
+        auto *m = static_cast<MenuHandle *>(menu);
+        if (!m) return false;
+        QString title = QString::fromUtf8(name.c_str());
+        QAction *a = m->menu ? m->menu->addAction(title) : m->bar->addAction(title);
+        a->setData(id);
+        DialogWindow *d = m->dialog;
+        QObject::connect(a, &QAction::triggered, a, [d, id] { d->send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); });
+        return true;
+    }
+    bool activate(void *menu, int id) override {
+        auto *m = static_cast<MenuHandle *>(menu);
+        if (!m) return false;
+        const QList<QAction *> actions = m->menu ? m->menu->actions() : m->bar->actions();
+        for (QAction *a : actions)
+            if (a->data().toInt() == id) {
+                a->trigger();
+                return true;
+            }
+        return false;
+    }
+    Window *menuDialog(void *menu) override {
+        auto *m = static_cast<MenuHandle *>(menu);
+        return m ? m->dialog : nullptr;
+    }
+
+    void busyCursor(bool busy) override {
+        if (busy && !busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!busy && busy_) QApplication::restoreOverrideCursor();
+        busy_ = busy;
+    }
+    void bell() override { QApplication::beep(); }
+    void message(const char *title, const char *text, int kind) override {
+        QString t = QString::fromUtf8(title ? title : ""), m = QString::fromUtf8(text ? text : "");
+        if (kind == WDIALOG_ERROR) QMessageBox::critical(nullptr, t, m);
+        else QMessageBox::information(nullptr, t, m);
+    }
+    void *loadIcon(const std::string &file) override {
+        auto icon = std::make_unique<QIcon>(QString::fromLocal8Bit(file.c_str()));
+        if (icon->isNull()) return nullptr;
+        icons_.push_back(std::move(icon));
+        return icons_.back().get();
+    }
+    void setIcon(Window *window, void *icon) override {
+        if (QtWindow *w = qw(window)) w->widget()->setWindowIcon(*static_cast<QIcon *>(icon));
+    }
+    std::string chooseFile(Window *parent, bool save, const std::string &title, const std::string &start,
+                           const std::string &pattern, bool directory) override {
+        QtWindow *p = qw(parent);
+        QWidget *pw = p ? p->widget()->window() : nullptr;
+        QString t = QString::fromUtf8(title.c_str()), s = QString::fromLocal8Bit(start.c_str()),
+                f = QString::fromUtf8(pattern.c_str());
+        QString r = directory ? QFileDialog::getExistingDirectory(pw, t, s)
+                    : save    ? QFileDialog::getSaveFileName(pw, t, s, f)
+                              : QFileDialog::getOpenFileName(pw, t, s, f);
+        return r.toLocal8Bit().toStdString();
+    }
+
+    std::unique_ptr<Device> printer() override { return std::make_unique<PrinterDevice>(); }
+    bool printSetup(Device *device) override {
+        auto *p = dynamic_cast<PrinterDevice *>(device);
+        if (!p) return false;
+        QPrintDialog dialog(&p->printer);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    std::unique_ptr<Device> picture(const char *file) override {
+        if (file) {
+            // The file must be writable now, so that a failure shows at once.
+            FILE *f = std::fopen(file, "wb");
+            if (!f) return nullptr;
+            std::fclose(f);
+        }
+        return std::make_unique<PictureDevice>(file ? file : "");
+    }
+    bool copyToClipboard(Device *device) override {
+        auto *p = dynamic_cast<PictureDevice *>(device);
+        if (!p) return false;
+        QApplication::clipboard()->setImage(p->image());
+        return true;
+    }
+    bool finishPicture(Device *device) override {
+        auto *p = dynamic_cast<PictureDevice *>(device);
+        return p && p->write();
+    }
+
+    void run() override {
+        if (!anyVisible()) return;
+        running_ = true;
+        QApplication::exec();
+        running_ = false;
+    }
+    void quit() override { QApplication::quit(); }
+    void forget() override { theSystem() = nullptr; }
+    void processEvents() override { QApplication::processEvents(); }
+
+private:
+    bool anyVisible() const {
+        for (auto &d : dialogs_)
+            if (d->isVisible()) return true;
+        return false;
+    }
+    void checkQuit() {
+        if (running_ && !anyVisible()) QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+    }
+
+    QApplication app_;
+    std::vector<std::unique_ptr<DialogWindow>> dialogs_;
+    std::vector<std::unique_ptr<MenuHandle>> menus_;
+    std::vector<std::unique_ptr<QIcon>> icons_;
+    bool busy_ = false;
+    bool running_ = false;
+};
+
+// The one system; deleted by WDraw_CloseDisplay (Qt must go before the
+// program's exit handlers run).
+QtSystem *&theSystem() {
+    static QtSystem *s = nullptr;
+    return s;
+}
+
+// Whether an X server answers at DISPLAY, asked through libxcb (which the
+// Qt platform plugin uses anyway) so that a missing server is a message,
+// not an abort inside Qt.
+bool xServerAnswers() {
+    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb) return true; // let Qt try
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool ok = true;
+    if (connect && hasError && disconnect) {
+        void *c = connect(nullptr, nullptr);
+        ok = c && hasError(c) == 0;
+        if (c) disconnect(c);
+    }
+    dlclose(xcb);
+    return ok;
+}
+
+// Qt's notes that say nothing to a user of this program (the offscreen
+// platform's missing window hints, the runtime directory of a root session)
+// are dropped; every other message goes on as before.
+QtMessageHandler previousHandler = nullptr;
+void filterMessages(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type != QtCriticalMsg && type != QtFatalMsg &&
+        (text.startsWith(QLatin1String("This plugin does not support")) ||
+         text.startsWith(QLatin1String("QStandardPaths: "))))
+        return;
+    if (previousHandler) previousHandler(type, context, text);
+    else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+}  // namespace query::toolkit::qt
+
+extern "C" __attribute__((visibility("default"))) query::toolkit::WindowSystem *
+QueryWindowSystem_Open(int *argc, char **argv, const char **error) {
+    using namespace query::toolkit::qt;
+    static std::string why;
+    if (theSystem()) return theSystem();
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    std::string name = platform ? platform : "";
+    name = name.substr(0, name.find(':'));
+    const char *display = std::getenv("DISPLAY");
+    if (name.empty() || name == "xcb") {
+        if (!display || !*display) {
+            why = "no display: DISPLAY is not set (QT_QPA_PLATFORM=offscreen runs without one)";
+            *error = why.c_str();
+            return nullptr;
+        }
+        if (!xServerAnswers()) {
+            why = std::string("no display: cannot connect to the X server at \"") + display + "\"";
+            *error = why.c_str();
+            return nullptr;
+        }
+    } else if (name != "offscreen" && name != "minimal" && name != "vnc" && name != "linuxfb" && name != "eglfs") {
+        why = "no display: unknown window platform \"" + name + "\" in QT_QPA_PLATFORM";
+        *error = why.c_str();
+        return nullptr;
+    }
+    previousHandler = qInstallMessageHandler(filterMessages);
+    try {
+        theSystem() = new QtSystem(argc, argv);
+    } catch (...) {
+        why = "no display: the window system could not start";
+        *error = why.c_str();
+        return nullptr;
+    }
+    query::toolkit::setMessageSink([](const char *title, const char *text, int kind) {
+        if (theSystem()) theSystem()->message(title, text, kind);
+    });
+    return theSystem();
+}

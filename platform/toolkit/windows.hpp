@@ -1,0 +1,95 @@
+// windows.hpp - the window system behind the toolkit's window calls.
+//
+// The toolkit's C calls for windows, dialogs, menus, cursors, printers and
+// pictures forward to one WindowSystem. A window system lives in a module of
+// its own (libquery_qt.so), loaded by WDraw_OpenDisplay; it hands back its
+// WindowSystem from the entry point below. Layout managers, splitters and the
+// menu key table are the toolkit's own and only use the geometry calls.
+#ifndef QUERY_PLATFORM_TOOLKIT_WINDOWS_HPP
+#define QUERY_PLATFORM_TOOLKIT_WINDOWS_HPP
+
+#include "platform/toolkit/device.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace query::toolkit {
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // A device that measures (and draws, inside a paint pass) on `window`'s
+    // screen; `window` may be NULL.
+    virtual std::unique_ptr<Device> screenDevice(Window *window) = 0;
+
+    virtual Window *createDialog(const WDialog_Resource &resource, Window *parent, WDialog_Proc proc) = 0;
+    virtual void destroy(Window *dialog) = 0;
+    virtual Window *item(Window *dialog, int id) = 0;
+    // The dialog of a control, the parent of a dialog, NULL at the top.
+    virtual Window *parent(Window *window) = 0;
+    virtual int send(Window *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) = 0;
+    virtual void setUserData(Window *window, void *data) = 0;
+    virtual void *userData(Window *window) = 0;
+    virtual void setText(Window *window, const std::string &text) = 0;
+    virtual std::string text(Window *window) = 0;
+    // Calls `f` for the dialog and every control of it.
+    virtual void forEachControl(Window *dialog, const std::function<void(Window *)> &f) = 0;
+    virtual void show(Window *window, bool show) = 0;
+    virtual bool visible(Window *window) = 0;
+    virtual void raise(Window *window) = 0;
+    virtual void resize(Window *window, int width, int height) = 0;
+    virtual void geometry(Window *window, int rect[4]) = 0;
+    virtual void setGeometry(Window *window, int x, int y, int width, int height) = 0;
+    virtual bool saveImage(Window *window, const std::string &file) = 0;
+    // A bar the user drags; `moved` gets the distance in pixels.
+    virtual void makeDraggable(Window *bar, bool vertical, std::function<void(int)> moved) = 0;
+
+    // Menus: opaque handles of the window system.
+    virtual void *menuBar(Window *dialog) = 0;
+    virtual void *addMenu(void *parent, const std::string &name) = 0;
+    // Picking the entry sends WDIALOG_MSG_COMMAND with `id` to `dialog`.
+    virtual bool addEntry(void *menu, const std::string &name, int id, Window *dialog) = 0;
+    virtual bool activate(void *menu, int id) = 0;
+    virtual Window *menuDialog(void *menu) = 0;
+
+    virtual void busyCursor(bool busy) = 0;
+    virtual void bell() = 0;
+    virtual void message(const char *title, const char *text, int kind) = 0;
+    virtual void *loadIcon(const std::string &file) = 0;
+    virtual void setIcon(Window *window, void *icon) = 0;
+    // Empty: cancelled.
+    virtual std::string chooseFile(Window *parent, bool save, const std::string &title, const std::string &start,
+                                   const std::string &pattern, bool directory) = 0;
+
+    virtual std::unique_ptr<Device> printer() = 0;
+    virtual bool printSetup(Device *printer) = 0;
+    // NULL when `file` cannot be written.
+    virtual std::unique_ptr<Device> picture(const char *file) = 0;
+    virtual bool copyToClipboard(Device *picture) = 0;
+    // Writes the picture's file: false when that failed.
+    virtual bool finishPicture(Device *picture) = 0;
+
+    virtual void run() = 0;
+    virtual void quit() = 0;
+    virtual void processEvents() = 0;
+    // Called just before the system is deleted.
+    virtual void forget() {}
+};
+
+// The loaded window system, NULL without a display.
+WindowSystem *windowSystem();
+
+}  // namespace query::toolkit
+
+// The module's entry point: connects to the display and returns the window
+// system, or NULL with a one-line reason in *error (static text or a buffer
+// that lives as long as the module).
+extern "C" {
+typedef query::toolkit::WindowSystem *(*QueryWindowSystem_OpenFn)(int *argc, char **argv, const char **error);
+}
+#define QUERY_WINDOW_SYSTEM_ENTRY "QueryWindowSystem_Open"
+#define QUERY_WINDOW_SYSTEM_MODULE "libquery_qt.so"
+
+#endif

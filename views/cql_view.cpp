@@ -1,0 +1,506 @@
+// cql_view.cpp - the CQL result view: its dialog procedure, the index and
+// the item pane, picking, the item data of index lines, and printing.
+#include "views/cql_view.h"
+
+#include "core/messages.h"
+#include "core/views.h"
+#include "drawables/list.h"
+#include "report/postscript.h"
+#include "report/report.h"
+#include "resources/resources.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+// The menu loader and the print dialog come with modules of their own; in a
+// build without them these are absent (weak, NULL).
+extern "C" {
+typedef void (*QueryPrintCallback)(int kind, int landscape, int separateScale, const char *file, int allItems,
+                                   void *data);
+__attribute__((weak)) int QueryView_LoadMenu(QueryView *view, QueryCqlViewEvalCallback evalCallback,
+                                             const char *directory, void *data, int popup);
+__attribute__((weak)) void Query_QueryPrint(int mask, QueryPrintCallback callback, const char *helpKey, void *data);
+}
+
+namespace {
+
+// The view whose dialog is being created: its initialisation handler runs
+// inside the creation call, before the record is attached to the window.
+QueryCqlView *underConstruction = nullptr;
+
+QueryCqlView *viewOf(WDraw_Win *dialog) {
+    if (underConstruction && (!underConstruction->view.window || underConstruction->view.window == dialog))
+        return underConstruction;
+    return static_cast<QueryCqlView *>(WDraw_GetUserData(dialog));
+}
+
+void redraw(QueryCqlView *v, GraphX_Tree *pane, QueryDrawable *d) {
+    GraphX_SetSynchronize(pane, 0);
+    GraphX_Clear(pane);
+    if (d) d->cls->draw(d, pane);
+    GraphX_SetSynchronize(pane, 1);
+    (void)v;
+}
+
+// ---- Index lines ----
+
+void indexActionOut(QueryDrawable *, int event, void *data, void *itemData) {
+    auto *v = static_cast<QueryCqlView *>(data);
+    auto *item = static_cast<QueryCqlViewItem *>(itemData);
+    if (!v || !item) return;
+    if (event == QUERY_CLICK_SINGLE) {
+        Query_SetSelection(item->ref);
+        if (item->drawable) {
+            v->shownDrawable = item->drawable;
+            redraw(v, v->itemPane, item->drawable);
+        }
+    } else if (event == QUERY_CLICK_DOUBLE) {
+        if (item->ref && v->dblClickCallback) v->dblClickCallback(v, item->ref);
+    }
+}
+
+void drawableActionOut(QueryDrawable *, int event, void *data, void *itemData) {
+    auto *v = static_cast<QueryCqlView *>(data);
+    auto *ref = static_cast<QueryReference *>(itemData);
+    if (!v) return;
+    if (event == QUERY_CLICK_SINGLE) Query_SetSelection(ref);
+    else if (event == QUERY_CLICK_DOUBLE && ref && v->dblClickCallback) v->dblClickCallback(v, ref);
+}
+
+void *referenceCopy(QueryDrawable *, void *, void *itemData) {
+    return itemData ? QueryReference_Copy(static_cast<QueryReference *>(itemData)) : nullptr;
+}
+
+void referenceDestroy(QueryDrawable *, void *, void *itemData) {
+    if (itemData) QueryReference_Destroy(static_cast<QueryReference *>(itemData));
+}
+
+void itemDestroy(QueryDrawable *, void *data, void *itemData);
+
+void *itemCopy(QueryDrawable *, void *data, void *itemData) {
+    auto *src = static_cast<QueryCqlViewItem *>(itemData);
+    if (!src) return nullptr;
+    auto *item = new (std::nothrow) QueryCqlViewItem{nullptr, nullptr, nullptr};
+    if (!item) return nullptr;
+    item->ref = src->ref ? QueryReference_Copy(src->ref) : nullptr;
+    item->drawable = src->drawable ? src->drawable->cls->copy(src->drawable) : nullptr;
+    // Graph items come with the graph view; until then no index line holds one.
+    (void)data;
+    return item;
+}
+
+void itemDestroy(QueryDrawable *, void *data, void *itemData) {
+    auto *item = static_cast<QueryCqlViewItem *>(itemData);
+    if (!item) return;
+    auto *v = static_cast<QueryCqlView *>(data);
+    // The lower pane never keeps painting a drawable that is gone.
+    if (v && item->drawable && v->shownDrawable == item->drawable) {
+        GraphX_Clear(v->itemPane);
+        GraphX_Repaint(v->itemPane);
+        v->shownDrawable = nullptr;
+    }
+    if (item->ref) QueryReference_Destroy(item->ref);
+    if (item->drawable) item->drawable->cls->destroy(item->drawable);
+    delete item;
+}
+
+QueryDrawable *newIndex(QueryCqlView *v, const char *title) {
+    QueryDrawable *list = QueryList_Create(title ? title : "");
+    if (!list) return nullptr;
+    QueryDrawable_SetActionOutCallback(list, indexActionOut, v);
+    QueryDrawable_SetDataCallback(list, itemCopy, itemDestroy, v);
+    return list;
+}
+
+// Adds an index line owning `item`; the item is destroyed when that fails.
+void addItem(QueryCqlView *v, const char *label, const char *note, QueryCqlViewItem *item) {
+    if (!QueryList_AddItem(v->indexList, label ? label : "", note ? note : "", item))
+        itemDestroy(nullptr, v, item);
+}
+
+// ---- The dialog ----
+
+int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
+    QueryCqlView *v = viewOf(dialog);
+    switch (message) {
+    case WDIALOG_MSG_CREATE:
+        return 0;
+    case WDIALOG_MSG_INITDIALOG: {
+        if (!v) return 0;
+        QueryCqlView_Init(WMenu_CreateMenuBar(dialog));
+        v->indexWindow = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_INDEX);
+        v->indexPane = GraphX_Create();
+        GraphX_AttachWidget(v->indexPane, v->indexWindow, 0, 1, 1);
+        v->itemWindow = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_ITEM);
+        v->itemPane = GraphX_Create();
+        GraphX_AttachWidget(v->itemPane, v->itemWindow, 0, 1, 1);
+        WDraw_Win *splitter = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_SPLITTER);
+        WLayout *layout = WLayout_Create(dialog);
+        v->view.layout = layout;
+        WLayout_AddElem(layout, v->indexWindow, 0, 0, 1.0, 0.2);
+        WLayout_AddElem(layout, splitter, 0, 0.2, 1.0, 0);
+        WLayout_AddElem(layout, v->itemWindow, 0, 0.2, 1.0, 0.8);
+        WSplitter_Create(splitter, 0, v->indexWindow, v->itemWindow, dialog, layout);
+        WDraw_SetText(dialog, "query");
+        if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
+        return 0;
+    }
+    case WDIALOG_MSG_SIZE:
+        if (v && v->view.layout)
+            WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
+                           static_cast<int>((lparam >> 16) & 0xffff), 0);
+        return 0;
+    case WDIALOG_MSG_MINMAX:
+        if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
+        return 1;
+    case WDIALOG_MSG_CLOSE:
+        WDraw_ShowWindow(dialog, 0);
+        return 1;
+    case WDIALOG_MSG_COMMAND:
+        if (wparam >= 2000 && wparam <= 2999) {
+            WMenu_OnMenuId(static_cast<int>(wparam));
+            return 1;
+        }
+        return 0;
+    case WDIALOG_MSG_DESTROY:
+        if (v) {
+            GraphX_Destroy(v->indexPane);
+            GraphX_Destroy(v->itemPane);
+            v->indexPane = v->itemPane = nullptr;
+            v->indexWindow = v->itemWindow = nullptr;
+            v->shownDrawable = nullptr;
+            WLayout_Free(static_cast<WLayout *>(v->view.layout));
+            v->view.layout = nullptr;
+        }
+        return 0;
+    case GRAPHX_MSG_CLICK:
+    case GRAPHX_MSG_DOUBLECLICK: {
+        if (!v) return 1;
+        auto *from = reinterpret_cast<WDraw_Win *>(wparam);
+        GraphX_Tree *pane = nullptr;
+        QueryDrawable *d = nullptr;
+        if (from && from == v->indexWindow) pane = v->indexPane, d = v->indexList;
+        else if (from && from == v->itemWindow) pane = v->itemPane, d = v->shownDrawable;
+        if (!pane || !d) return 1;
+        int x = 0, y = 0;
+        GraphX_WToXY(pane, static_cast<int>(lparam & 0xffff), static_cast<int>((lparam >> 16) & 0xffff), &x, &y);
+        d->cls->click(d, message == GRAPHX_MSG_CLICK ? QUERY_CLICK_SINGLE : QUERY_CLICK_DOUBLE, pane, x, y);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void openFileError(const char *file) {
+    Query_DisplayError(query::message("query:OpenFileError", {"cqlview", file ? file : ""}).c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+QueryCqlView *QueryCqlView_Create(WDraw_Win *parent, const char *title) {
+    Query_CQLInit();
+    GraphX_Init();
+    auto *v = new (std::nothrow) QueryCqlView{};
+    if (!v) return nullptr;
+    v->view.layout = nullptr;
+    underConstruction = v;
+    WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYCQLVIEW, parent, dialogProc);
+    if (!dialog) {
+        underConstruction = nullptr;
+        delete v;
+        return nullptr;
+    }
+    v->view.window = dialog;
+    WDraw_SetWindowText(dialog, title ? title : "");
+    WDraw_SetUserData(dialog, v);
+    v->view.kindName = "cqlView";
+    underConstruction = nullptr;
+    QueryView_Declare(&v->view);
+    for (GraphX_Tree *pane : {v->indexPane, v->itemPane})
+        GraphX_SetAttrData(pane, WDraw_GetAttrData(QueryDraw_GetAttr(QUERY_ATTR_TEXT), GraphX_GetDevice(pane)));
+    v->indexList = newIndex(v, title);
+    return v;
+}
+
+void QueryCqlView_Init(void *menuBar) {
+    if (underConstruction) underConstruction->view.menuBar = menuBar;
+}
+
+void QueryCqlView_Reset(QueryCqlView *v, const char *title) {
+    if (!v) return;
+    GraphX_Clear(v->indexPane);
+    GraphX_Clear(v->itemPane);
+    GraphX_Repaint(v->indexPane);
+    GraphX_Repaint(v->itemPane);
+    v->shownDrawable = nullptr;
+    if (v->indexList) {
+        QueryDrawable *old = v->indexList;
+        v->indexList = nullptr;
+        old->cls->destroy(old);
+    }
+    v->indexList = newIndex(v, title);
+}
+
+void QueryCqlView_AddLabel(QueryCqlView *v, const char *label, const char *note, QueryReference *ref) {
+    if (!v || !v->indexList) {
+        if (ref) QueryReference_Destroy(ref);
+        return;
+    }
+    auto *item = new (std::nothrow) QueryCqlViewItem{nullptr, nullptr, ref};
+    if (!item) {
+        if (ref) QueryReference_Destroy(ref);
+        return;
+    }
+    addItem(v, label, note, item);
+}
+
+void QueryCqlView_AddDrawable(QueryCqlView *v, QueryDrawable *drawable, const char *note, QueryReference *ref) {
+    if (!drawable) {
+        if (ref) QueryReference_Destroy(ref);
+        return;
+    }
+    if (!v || !v->indexList) {
+        drawable->cls->destroy(drawable);
+        if (ref) QueryReference_Destroy(ref);
+        return;
+    }
+    QueryDrawable_SetActionOutCallback(drawable, drawableActionOut, v);
+    QueryDrawable_SetDataCallback(drawable, referenceCopy, referenceDestroy, v);
+    auto *item = new (std::nothrow) QueryCqlViewItem{drawable, nullptr, ref};
+    if (!item) {
+        drawable->cls->destroy(drawable);
+        if (ref) QueryReference_Destroy(ref);
+        return;
+    }
+    addItem(v, drawable->cls->label(drawable), note, item);
+}
+
+void QueryCqlView_Show(QueryCqlView *v) {
+    if (!v || !v->indexList) return;
+    redraw(v, v->indexPane, v->indexList);
+}
+
+void QueryCqlView_SelectItem(QueryCqlView *v, int index) {
+    if (!v || !v->indexList) return;
+    QueryList_SelectItem(v->indexList, v->indexPane, index);
+}
+
+void QueryCqlView_SetDblClickCallback(QueryCqlView *v, QueryCqlViewDblClickCallback fn) {
+    if (v) v->dblClickCallback = fn;
+}
+void QueryCqlView_SetEvalCallback(QueryCqlView *v, QueryCqlViewEvalCallback fn) {
+    if (v) v->evalCallback = fn;
+}
+void QueryCqlView_SetManagedGraphView(QueryCqlView *v, void *graphView) {
+    if (v) v->managedGraphView = graphView;
+}
+void *QueryCqlView_GetManagedGraphView(QueryCqlView *v) { return v ? v->managedGraphView : nullptr; }
+
+void QueryCqlView_CreateMenus(QueryCqlView *v) {
+    if (!v || !QueryView_LoadMenu) return;
+    int count = 0;
+    const char *const *path = Query_GetCQLPath(&count);
+    for (int i = 0; i < count; ++i) QueryView_LoadMenu(&v->view, v->evalCallback, path[i], v, 0);
+}
+
+void QueryCqlView_PrintAction(void *, QueryCqlView *v) {
+    // The eight output kinds and the dialog's option bit.
+    if (v && Query_QueryPrint) Query_QueryPrint(0x2ff, QueryCqlView_PrintCallback, "HELP_print", v);
+    else WDraw_Bell();
+}
+
+void QueryCqlView_PrintDev(QueryCqlView *v, WDraw_Dev *device, int allItems) {
+    if (!v || !device) {
+        WDraw_Bell();
+        return;
+    }
+    if (!allItems) {
+        if (!v->itemPane) {
+            WDraw_Bell();
+            return;
+        }
+        int w = 0, h = 0;
+        GraphX_GetWorldSize(v->itemPane, &w, &h);
+        WPrint_SetLogicalSize(device, w, h);
+        GraphX_Print(v->itemPane, device, 0, 0);
+        return;
+    }
+    if (!v->indexList) {
+        WDraw_Bell();
+        return;
+    }
+    GraphX_Tree *scratch = GraphX_Create();
+    if (!scratch) return;
+    bool first = true;
+    QueryListIter it;
+    for (void *data = QueryList_Items_First(v->indexList, &it); !QueryList_Items_Stop(&it);
+         data = QueryList_Items_Next(&it)) {
+        auto *item = static_cast<QueryCqlViewItem *>(data);
+        if (!item || !item->drawable) continue;
+        if (!first) WPrint_NewPage(device);
+        first = false;
+        GraphX_SetSynchronize(scratch, 0);
+        GraphX_Clear(scratch);
+        GraphX_SetDevice(scratch, device);
+        item->drawable->cls->draw(item->drawable, scratch);
+        GraphX_SetSynchronize(scratch, 1);
+        int w = 0, h = 0;
+        GraphX_GetWorldSize(scratch, &w, &h);
+        WPrint_SetLogicalSize(device, w, h);
+        GraphX_Print(scratch, device, 0, 0);
+    }
+    GraphX_Destroy(scratch);
+    // Drawing laid the drawables out again: the shown one's items may have
+    // been placed anew.
+    GraphX_Reindex(v->itemPane);
+}
+
+void QueryCqlView_PrintEPS(QueryCqlView *v, const char *file, int landscape, int separateScale) {
+    if (!v || !v->shownDrawable) {
+        WDraw_Bell();
+        return;
+    }
+    FILE *out = file ? std::fopen(file, "w") : nullptr;
+    if (!out) {
+        openFileError(file);
+        return;
+    }
+    QueryDrawable *copy = v->shownDrawable->cls->copy(v->shownDrawable);
+    if (copy) {
+        int rect[4] = {0, 0, 100000, 100000};
+        copy->cls->layout(copy, rect, Query_PrintFonts(), 0);
+        Query_StartEPS(out, file, landscape, separateScale, rect);
+        copy->cls->printPS(copy, out);
+        copy->cls->destroy(copy);
+    }
+    std::fputs("Stop\n%%EOF\n", out);
+    if (std::fclose(out) != 0) openFileError(file);
+}
+
+void QueryCqlView_Print(const char *format, QueryCqlView *v, const char *file, int landscape, int separateScale,
+                        int allItems) {
+    if (!v) {
+        WDraw_Bell();
+        return;
+    }
+    if (!allItems) {
+        if (!v->shownDrawable) {
+            WDraw_Bell();
+            return;
+        }
+    } else {
+        QueryListIter it;
+        auto *first = v->indexList ? static_cast<QueryCqlViewItem *>(QueryList_Items_First(v->indexList, &it)) : nullptr;
+        if (!first || !first->drawable) {
+            WDraw_Bell();
+            return;
+        }
+    }
+    int report = QueryReport_Create(format, file, nullptr);
+    if (report < 0) {
+        // One message for the failure: the view's own.
+        QueryMessage_Reset();
+        openFileError(file);
+        return;
+    }
+    if (!allItems) {
+        QueryDrawable *copy = v->shownDrawable->cls->copy(v->shownDrawable);
+        if (copy) {
+            QueryReport_Drawable(report, copy, landscape, separateScale);
+            copy->cls->destroy(copy);
+        }
+    } else {
+        bool firstPrinted = true;
+        QueryListIter it;
+        for (void *data = QueryList_Items_First(v->indexList, &it); !QueryList_Items_Stop(&it);
+             data = QueryList_Items_Next(&it)) {
+            auto *item = static_cast<QueryCqlViewItem *>(data);
+            if (!item || !item->drawable) continue;
+            QueryDrawable *copy = item->drawable->cls->copy(item->drawable);
+            if (!copy) continue;
+            if (!firstPrinted) QueryReport_NewPage(report);
+            firstPrinted = false;
+            QueryReport_SectionStart(report, copy->cls->label(copy), nullptr);
+            QueryReport_Drawable(report, copy, landscape, separateScale);
+            QueryReport_SectionEnd(report);
+            copy->cls->destroy(copy);
+        }
+    }
+    QueryReport_End(report);
+}
+
+void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, const char *file, int allItems,
+                                void *view) {
+    auto *v = static_cast<QueryCqlView *>(view);
+    Query_SetCursorBusy();
+    switch (kind) {
+    case QUERY_PRINT_PS:
+        QueryCqlView_Print("ps", v, file, landscape, separateScale, allItems);
+        break;
+    case QUERY_PRINT_EPS:
+        QueryCqlView_PrintEPS(v, file, landscape, separateScale);
+        break;
+    case QUERY_PRINT_PICTURE: {
+        WDraw_Dev *dev = file ? WExport_DevCreate(file) : nullptr;
+        if (!dev) {
+            WDraw_Bell();
+            if (file && WDraw_HasDisplay()) openFileError(file);
+            break;
+        }
+        WDraw_DevBeginPaint(dev);
+        QueryCqlView_PrintDev(v, dev, 0);
+        WDraw_DevEndPaint(dev);
+        if (!WExport_DevFree(dev)) openFileError(file);
+        break;
+    }
+    case QUERY_PRINT_HTML:
+        QueryCqlView_Print("html", v, file, landscape, separateScale, allItems);
+        break;
+    case QUERY_PRINT_MIF:
+        QueryCqlView_Print("mif", v, file, landscape, separateScale, allItems);
+        break;
+    case QUERY_PRINT_RTF:
+        QueryCqlView_Print("rtf", v, file, landscape, separateScale, allItems);
+        break;
+    case QUERY_PRINT_PRINTER: {
+        WDraw_Dev *dev = WPrint_DevCreate();
+        if (!dev) {
+            WDraw_Bell();
+            break;
+        }
+        if (WPrint_SetupDialog(dev, 0)) {
+            WDraw_DevBeginPaint(dev);
+            QueryCqlView_PrintDev(v, dev, allItems);
+            WDraw_DevEndPaint(dev);
+        }
+        WPrint_DevFree(dev);
+        break;
+    }
+    case QUERY_PRINT_CLIPBOARD: {
+        WDraw_Dev *dev = WExport_DevCreate(nullptr);
+        if (!dev) {
+            WDraw_Bell();
+            break;
+        }
+        WDraw_DevBeginPaint(dev);
+        QueryCqlView_PrintDev(v, dev, 0);
+        WDraw_DevEndPaint(dev);
+        WExport_CopyToClipboard(dev);
+        WExport_DevFree(dev);
+        break;
+    }
+    default:
+        WDraw_Bell();
+        break;
+    }
+    // Printing runs outside a CQL run: what went wrong is shown now.
+    QueryMessage_ShowError();
+    Query_ResetCursor();
+}
+
+}  // extern "C"
