@@ -10,9 +10,11 @@
 // All arguments are evaluated in order, then tested for undefined values in
 // order. Argument errors stop the run; every value, accessor and the drawable
 // are released while the stop unwinds. Column problems are warnings that make
-// the built-in return false and let the run go on. The Kiviat handler runs in
-// its own exception frame: an error inside it (an argument error included) is
-// reported and the result is false, but the run goes on. Nothing is shown or
+// the built-in return false and let the run go on. The Kiviat handler checks
+// its evaluated arguments in its own exception frame: an argument error there
+// is reported and the result is false, but the run goes on. A failure while
+// the arguments are evaluated (error(), a failed load or query, calls nested
+// too deeply) is not the built-in's own and stops the run. Nothing is shown or
 // written when a check fails.
 #include "core/arguments.h"
 #include "core/builtin_support.h"
@@ -195,8 +197,7 @@ const CQL_List *listOf(const CQL_ListElement *e) {
     return e && e->type == CQL_listType ? static_cast<const CQL_List *>(CQL_ToPtr(e->value)) : nullptr;
 }
 
-bool kiviatChecked(CQL_Expr **exprs, int mode) {
-    Call call(exprs, 8, mode);
+bool kiviatChecked(const Call &call) {
     call.requireDefined("query:CqlArgUndef");
     CQL_Table *table = call[0].table();
     const char *title = textOf(call[1]);
@@ -211,7 +212,7 @@ bool kiviatChecked(CQL_Expr **exprs, int mode) {
     }
     const unsigned n = countOf(axisColumns);
     if (n == 0) {
-        warning("query:CqlBadColNum2", {"CQL", title});
+        warning("query:CqlNoAxes", {"CQL", title});
         return false;
     }
     std::vector<tables::Column> axes(n);
@@ -225,7 +226,7 @@ bool kiviatChecked(CQL_Expr **exprs, int mode) {
         }
         axes[i] = tables::Column(table, stringOf(name));
         if (!axes[i].exists()) {
-            warning("query:CqlBadColNum2", {"CQL", title});
+            warning("query:CqlBadCol2", {"CQL", stringOf(name), title});
             return false;
         }
         names[i] = stringOf(name);
@@ -277,11 +278,12 @@ bool kiviatChecked(CQL_Expr **exprs, int mode) {
 }
 
 CQL_Value kiviatBuiltin(CQL_Expr **exprs, int mode) {
+    Call call(exprs, 8, mode); // evaluation failures stop the run
     bool result = false;
     {
         kernel::Frame frame;
         try {
-            result = kiviatChecked(exprs, mode);
+            result = kiviatChecked(call);
         } catch (const kernel::Exception &e) {
             frame.caught(e);
             result = false;

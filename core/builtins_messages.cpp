@@ -8,23 +8,28 @@
 
 namespace query {
 namespace {
-// Adds the text as it is, or the "undefined text" diagnostic at `level`.
-void addText(CQL_Expr *expr, int level) {
+// Adds the text of message() as it is, or the "undefined text" warning.
+void addMessage(CQL_Expr *expr) {
     Argument text(expr);
     if (text.undefined())
-        Query_CQLError(level, message("query:CqlMsgUndef").c_str());
+        Query_CQLError(0, message("query:CqlMsgUndef").c_str());
     else
         QueryMessage_Add(text.string());
 }
 }  // namespace
 
-CQL_Value builtinError(CQL_Expr *text) {
-    addText(text, 1);
+// The text of error() is the failure that stops the run: an error, always kept.
+CQL_Value builtinError(CQL_Expr *expr) {
+    {
+        Argument text(expr);
+        if (text.undefined()) stopError(message("query:CqlMsgUndef").c_str());
+        else stopText(text.string());
+    }
     CQL_Abort();
 }
 
 CQL_Value builtinMessage(CQL_Expr *text) {
-    addText(text, 0);
+    addMessage(text);
     cql_valueUnion = 0;
     return 0;
 }

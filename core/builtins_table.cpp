@@ -116,7 +116,7 @@ CQL_Value tableBuiltin(CQL_Expr **args, int mode) {
         return true;
     });
     if (tooLong) {
-        warning("query:CqlTableLength", {"CQL", title});
+        warning("query:CqlTableLength", {"CQL", title, std::to_string(QUERY_TABLE_MAX_ROWS)});
         return boolResult(false);
     }
 

@@ -75,12 +75,8 @@ void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *
         const char *text = handler ? handler() : nullptr;
         texts.push_back(text && *text ? std::string(text) : query::word("query:CQL_ABORT"));
     }
-    if (QueryMessage_GetMode() == 0) {
-        for (auto &t : texts) Query_DisplayError(t.c_str());
-    } else {
-        for (auto &t : texts) QueryMessage_Add(t.c_str());
-        QueryMessage_ShowError();
-    }
+    for (auto &t : texts) query::stopText(t.c_str());
+    if (QueryMessage_GetMode() != 0) QueryMessage_ShowError();
     binding().lastRunFailed = true;
 }
 

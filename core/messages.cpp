@@ -2,7 +2,12 @@
 //
 // In collecting mode a run's messages gather in one buffer of 1025 bytes: at
 // most ten texts, each followed by a blank-line gap, and a truncation notice
-// that always fits after them. In mode 0 every text is shown at once.
+// that always fits after them. The texts of a failure that stops the run (the
+// failure itself and the stop notice) are always kept: earlier texts make
+// room for them. A list that holds an error is shown as an error.
+//
+// In mode 0 every text is shown at once, errors through the error display, so
+// that a host learns which texts are errors.
 #include "core/messages.h"
 
 #include "platform/cql.h"
@@ -10,6 +15,7 @@
 #include "platform/toolkit.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,6 +26,7 @@ struct Pending {
     std::string buffer;  // never longer than QUERY_MESSAGE_BUFFER - 1
     int count = 0;
     bool truncated = false;
+    bool hasError = false;
     bool noticeFetched = false;
     std::string notice;
     QueryErrorCallback callback = nullptr;
@@ -37,6 +44,51 @@ void clearPending() {
     p.buffer.shrink_to_fit();
     p.count = 0;
     p.truncated = false;
+    p.hasError = false;
+}
+
+void startBuffer(Pending &p) {
+    if (p.hasBuffer) return;
+    p.hasBuffer = true;
+    p.buffer.clear();
+    p.buffer.reserve(QUERY_MESSAGE_BUFFER);
+    if (!p.noticeFetched) {
+        p.noticeFetched = true;
+        Dic_Load(nullptr, "query");
+        p.notice = Dic_Has("query:MSG_TRUNC") ? Dic_Get(nullptr, "query:MSG_TRUNC") : "";
+        // The notice must fit in the buffer on its own, with room for a stop text.
+        if (p.notice.size() > QUERY_MESSAGE_BUFFER / 4) p.notice.resize(QUERY_MESSAGE_BUFFER / 4);
+    }
+}
+
+// Adds a text of the failure that stopped the run: it always goes in,
+// earlier texts (cut at a text's end when possible) and the truncation notice
+// make room for it.
+void addStopText(const char *text) {
+    Pending &p = state();
+    startBuffer(p);
+    p.hasError = true;
+    constexpr size_t capacity = QUERY_MESSAGE_BUFFER - 1;
+    std::string t = text;
+    // A stop text may take at most half the buffer: two always fit.
+    if (t.size() > capacity / 2 - 3) t.resize(capacity / 2 - 3);
+    if (p.buffer.size() + t.size() + 3 > capacity) {
+        const size_t room = capacity - t.size() - 3 - p.notice.size() - 3;
+        std::string kept = p.buffer.substr(0, std::min(room, p.buffer.size()));
+        if (p.truncated) {
+            // The notice is already there: drop it with the rest and put it back.
+            size_t at = kept.rfind(p.notice);
+            if (at != std::string::npos) kept.resize(at);
+        }
+        size_t gap = kept.rfind("\n\n\n");
+        kept.resize(gap == std::string::npos ? 0 : gap + 3);
+        kept += p.notice;
+        kept += "\n\n\n";
+        p.buffer.swap(kept);
+        p.truncated = true;
+    }
+    p.buffer += t;
+    p.buffer += "\n\n\n";
 }
 }  // namespace
 
@@ -55,13 +107,41 @@ std::string word(const char *key) {
 }
 
 void argumentError(const char *key) {
-    Query_CQLError(1, message(key, {"CQL"}).c_str());
+    stopError(message(key, {"CQL"}).c_str());
     CQL_Abort();
 }
 
 void argumentError(const char *key, int n) {
-    Query_CQLError(1, message(key, {"CQL", std::to_string(n)}).c_str());
+    stopError(message(key, {"CQL", std::to_string(n)}).c_str());
     CQL_Abort();
+}
+
+void addError(const char *text) {
+    Pending &p = state();
+    if (!text) text = "";
+    if (p.mode == 0) {
+        Query_DisplayError(text);
+        return;
+    }
+    QueryMessage_Add(text);
+    p.hasError = true;
+}
+
+void stopText(const char *text) {
+    if (!text) text = "";
+    if (state().mode == 0) Query_DisplayError(text);
+    else addStopText(text);
+}
+
+void stopError(const char *text) { stopText(cqlDiagnostic(1, text).c_str()); }
+
+std::string cqlDiagnostic(int level, const char *text) {
+    std::string copy = text ? text : "";
+    std::string w = word(level >= 1 ? "query:cql_error" : "query:cql_warning");
+    int line = 0, column = 0;
+    if (CQL_GetCurrentCoord(&line, &column) == 0)
+        return message("query:CqlMsgCoord", {w, std::to_string(line), std::to_string(column), copy});
+    return message("query:CqlMsgNocoord", {w, copy});
 }
 
 void warning(const char *key, const std::vector<std::string> &args) {
@@ -85,18 +165,7 @@ extern "C" void QueryMessage_Add(const char *text) {
         return;
     }
     if (p.truncated) return;
-    if (!p.hasBuffer) {
-        p.hasBuffer = true;
-        p.buffer.clear();
-        p.buffer.reserve(QUERY_MESSAGE_BUFFER);
-        if (!p.noticeFetched) {
-            p.noticeFetched = true;
-            Dic_Load(nullptr, "query");
-            p.notice = Dic_Has("query:MSG_TRUNC") ? Dic_Get(nullptr, "query:MSG_TRUNC") : "";
-            // The notice must fit in the buffer on its own.
-            if (p.notice.size() > QUERY_MESSAGE_BUFFER - 1) p.notice.resize(QUERY_MESSAGE_BUFFER - 1);
-        }
-    }
+    startBuffer(p);
     p.count += 1;
     size_t length = std::strlen(text);
     if (p.count > QUERY_MESSAGE_MAX_TEXTS ||
@@ -116,8 +185,10 @@ extern "C" void QueryMessage_Show(void) {
     Pending &p = state();
     if (!p.hasBuffer) return;
     std::string text = p.buffer;
+    bool error = p.hasError;
     clearPending();
-    Query_DisplayMessage(text.c_str());
+    if (error) Query_DisplayError(text.c_str());
+    else Query_DisplayMessage(text.c_str());
 }
 
 extern "C" void QueryMessage_ShowError(void) {
@@ -151,13 +222,7 @@ extern "C" void Query_DisplayMessage(const char *text) {
 }
 
 extern "C" void Query_CQLError(int level, const char *text) {
-    std::string copy = text ? text : "";
-    std::string w = query::word(level >= 1 ? "query:cql_error" : "query:cql_warning");
-    int line = 0, column = 0;
-    std::string out;
-    if (CQL_GetCurrentCoord(&line, &column) == 0)
-        out = query::message("query:CqlMsgCoord", {w, std::to_string(line), std::to_string(column), copy});
-    else
-        out = query::message("query:CqlMsgNocoord", {w, copy});
-    QueryMessage_Add(out.c_str());
+    std::string out = query::cqlDiagnostic(level, text);
+    if (level >= 1) query::addError(out.c_str());
+    else QueryMessage_Add(out.c_str());
 }

@@ -24,7 +24,8 @@ typedef void (*QueryErrorCallback)(int kind, const char *text);
 int QueryMessage_SetMode(int mode);
 int QueryMessage_GetMode(void);
 void QueryMessage_Add(const char *text);
-/* Shows the pending texts as information / as an error and empties the list. */
+/* Shows the pending texts and empties the list: as an error when one of them
+ * is an error (QueryMessage_Show) or always (QueryMessage_ShowError). */
 void QueryMessage_Show(void);
 void QueryMessage_ShowError(void);
 void QueryMessage_Reset(void);
@@ -35,7 +36,8 @@ void Query_SetErrorCallback(QueryErrorCallback callback);
 void Query_DisplayError(const char *text);
 void Query_DisplayMessage(const char *text);
 /* Adds a CQL diagnostic: the word for error (level >= 1) or warning, the
- * current source coordinate when known, the text. Does not stop the run. */
+ * current source coordinate when known, the text. Does not stop the run. An
+ * error is shown through the error display in mode 0. */
 void Query_CQLError(int level, const char *text);
 
 #ifdef __cplusplus
@@ -52,6 +54,16 @@ std::string word(const char *key);
 [[noreturn]] void argumentError(const char *key, int n);
 // A warning diagnostic with "CQL" and the given arguments; the run goes on.
 void warning(const char *key, const std::vector<std::string> &args);
+// An error text: shown at once through the error display in mode 0, else
+// added to the pending list, which is then shown as an error.
+void addError(const char *text);
+// A text of the failure that stops the run (the failure, the stop notice): an
+// error as addError, but always kept in the pending list.
+void stopText(const char *text);
+// stopText of the CQL error diagnostic of `text`.
+void stopError(const char *text);
+// The CQL diagnostic text of Query_CQLError.
+std::string cqlDiagnostic(int level, const char *text);
 }  // namespace query
 #endif
 

@@ -38,19 +38,22 @@ inline int textLess(CQL_Value a, CQL_Value b) {
 inline CQL_TypeDesc position{"FilePosition", "fp", textRead, textWrite, textFrom, textOf, textCopy,
                              textCopy, textFree, textNull, textIsNull, textEqual, textLess};
 
-inline CQL_Value none() { return 0; }
+// Handlers of each argument count (they are called through the type of
+// their count): they evaluate nothing and give the undefined or false value.
+inline CQL_Value none1(CQL_Expr *) { return 0; }
+inline CQL_Value noneN(CQL_Expr **) { return 0; }
 
 inline void declare() {
     CQL_Init();
     CQL_DeclareType(&position);
     CQL_Type fp = &position;
     CQL_Type one[][1] = {{CQL_integerType}, {CQL_numberType}, {CQL_stringType}, {CQL_taggedType}, {fp}};
-    for (auto &t : one) CQL_DeclareFunction(CQL_HANDLER(none), "SetCurrentSelection", CQL_voidType, 1, t);
-    CQL_DeclareFunction(CQL_HANDLER(none), "string", CQL_stringType, 1, &fp);
-    CQL_DeclareFunction(CQL_HANDLER(none), "FilePosition", fp, 1, &CQL_stringType);
+    for (auto &t : one) CQL_DeclareFunction(CQL_HANDLER(none1), "SetCurrentSelection", CQL_voidType, 1, t);
+    CQL_DeclareFunction(CQL_HANDLER(none1), "string", CQL_stringType, 1, &fp);
+    CQL_DeclareFunction(CQL_HANDLER(none1), "FilePosition", fp, 1, &CQL_stringType);
     CQL_Type report[] = {CQL_integerType, CQL_tableType, CQL_stringType, CQL_listType, CQL_listType,
                          CQL_integerType};
-    CQL_DeclareFunction(CQL_HANDLER(none), "TableReport", CQL_booleanType, 6, report);
+    CQL_DeclareFunction(CQL_HANDLER(noneN), "TableReport", CQL_booleanType, 6, report);
 }
 
 } // namespace fuzz

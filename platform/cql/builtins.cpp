@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace cql {
 
@@ -40,7 +42,9 @@ int32_t toInteger(CQL_Type t, CQL_Value v) {
     } else {
         return CQL_INTEGER_UNDEF;
     }
-    if (!(f > -2147483649.0f && f < 2147483647.0f)) return CQL_INTEGER_UNDEF;
+    // Every float in [-2^31, 2^31) truncates into int32 (2^31 - 1 is the
+    // undefined integer; no float lies between it and 2^31).
+    if (!(f >= -2147483648.0f && f < 2147483648.0f)) return CQL_INTEGER_UNDEF;
     return static_cast<int32_t>(f);
 }
 
@@ -73,6 +77,12 @@ CQL_Value bString(Runtime &rt, CQL_Expr *const *a) {
     unwrap(t, v);
     return CQL_FromPtr(t->toText(v));
 }
+
+} // namespace
+
+int32_t integerOf(CQL_Type t, CQL_Value v) { return toInteger(t, v); }
+
+namespace {
 
 CQL_Value bInteger(Runtime &rt, CQL_Expr *const *a) {
     Held x(a[0], rt);
@@ -203,6 +213,159 @@ CQL_Value bSqlFile(Runtime &rt, CQL_Expr *const *a) {
     return CQL_FromPtr(static_cast<CQL_Table *>(t));
 }
 
+// The elements of `values` as bound parameters: integers, numbers, strings,
+// booleans (as 1 and 0) and undefined values (as NULL); a tagged element
+// gives the value inside it. Anything else is a runtime error.
+store::BoundValues boundValues(Runtime &rt, CQL_Expr *e) {
+    Held x(e, rt);
+    const auto *l = static_cast<const CQL_List *>(CQL_ToPtr(x.value));
+    if (!l) runtimeError("the list of values of the query is undefined");
+    store::BoundValues out(l->count);
+    for (unsigned i = 0; i < l->count; ++i) {
+        CQL_Type t = l->elements[i]->type;
+        CQL_Value v = l->elements[i]->value;
+        unwrap(t, v);
+        store::Bound &b = out[i];
+        if (t == CQL_voidType || t->isNull(v)) continue; // NULL
+        if (t == CQL_integerType) {
+            b.kind = store::Bound::Integer;
+            b.integer = CQL_ToInt(v);
+        } else if (t == CQL_booleanType) {
+            b.kind = store::Bound::Integer;
+            b.integer = v ? 1 : 0;
+        } else if (t == CQL_numberType) {
+            b.kind = store::Bound::Real;
+            b.real = CQL_ToFloat(v);
+        } else if (t == CQL_stringType) {
+            b.kind = store::Bound::Text;
+            b.text = textPtr(v);
+        } else {
+            runtimeError("value " + std::to_string(i + 1) + " of the query is of type " + t->name +
+                         ": only integers, numbers, strings, booleans and undef can be bound");
+        }
+    }
+    return out;
+}
+
+CQL_Value bSqlValues(Runtime &rt, CQL_Expr *const *a) {
+    std::string q = argText(rt, a[0], "query");
+    store::BoundValues values = boundValues(rt, a[1]);
+    std::string error;
+    MemTable *t = store::query(q, error, &values);
+    if (!t) runtimeError(error);
+    return CQL_FromPtr(static_cast<CQL_Table *>(t));
+}
+
+CQL_Value bSqlFileValues(Runtime &rt, CQL_Expr *const *a) {
+    std::string db = resolve(rt, argText(rt, a[0], "database name"));
+    std::string q = argText(rt, a[1], "query");
+    store::BoundValues values = boundValues(rt, a[2]);
+    std::string error;
+    MemTable *t = store::queryFile(db, q, error, &values);
+    if (!t) runtimeError(error);
+    return CQL_FromPtr(static_cast<CQL_Table *>(t));
+}
+
+// True when `target` is `from` or a list nested in it (directly or in tagged
+// values). Walked with a stack of its own; each shared list is seen once.
+bool reaches(const CQL_List *from, const CQL_List *target) {
+    std::vector<const CQL_List *> todo{from};
+    std::unordered_set<const CQL_List *> seen;
+    while (!todo.empty()) {
+        const CQL_List *l = todo.back();
+        todo.pop_back();
+        if (l == target) return true;
+        if (!seen.insert(l).second) continue;
+        for (unsigned i = 0; i < l->count; ++i) {
+            CQL_Type t = l->elements[i]->type;
+            CQL_Value v = l->elements[i]->value;
+            unwrap(t, v);
+            if (t == CQL_listType && v) todo.push_back(static_cast<const CQL_List *>(CQL_ToPtr(v)));
+        }
+    }
+    return false;
+}
+
+// append(l, x): x (with its own type) as the last element of l, in place. A
+// list that would hold itself is refused: it could never be freed.
+CQL_Value bAppend(Runtime &rt, CQL_Expr *const *a) {
+    CQL_Value lv = a[0]->eval(rt); // a reference of our own: the result
+    Held owner(CQL_listType, lv);
+    auto *l = static_cast<CQL_List *>(CQL_ToPtr(lv));
+    if (!l) runtimeError("append needs a list, not the undefined list");
+    CQL_Type t = a[1]->type;
+    CQL_Value v = t == undefType ? 0 : a[1]->eval(rt);
+    if (t == undefType) t = CQL_voidType;
+    if (l->count == UINT32_MAX) {
+        freeValue(t, v);
+        runtimeError("the list is full");
+    }
+    CQL_Type inner = t;
+    CQL_Value innerValue = v;
+    unwrap(inner, innerValue);
+    if (inner == CQL_listType && innerValue && reaches(static_cast<const CQL_List *>(CQL_ToPtr(innerValue)), l)) {
+        freeValue(t, v);
+        runtimeError("a list cannot hold itself");
+    }
+    CQL_ListElement *e;
+    try {
+        e = CQL_ListElementMake(t, v);
+    } catch (...) {
+        freeValue(t, v);
+        throw;
+    }
+    CQL_ListAppend(l, e);
+    owner.owned = false;
+    return lv;
+}
+
+const MemTable *tableArg(Runtime &rt, const Held &x) {
+    (void)rt;
+    return static_cast<const MemTable *>(static_cast<CQL_Table *>(CQL_ToPtr(x.value)));
+}
+
+// cell(t, i, column): the cell as a tagged value, undefined when there is none.
+CQL_Value bCell(Runtime &rt, CQL_Expr *const *a) {
+    // A reference of our own: the row argument may change the table's variable.
+    Held table(CQL_tableType, a[0]->eval(rt));
+    int32_t i = CQL_ToInt(a[1]->eval(rt));
+    Held column(a[2], rt);
+    const MemTable *t = tableArg(rt, table);
+    if (!t || !column.value || i == CQL_INTEGER_UNDEF || i < 1 || static_cast<size_t>(i) > t->rows) return 0;
+    int c = t->columnIndex(textPtr(column.value));
+    if (c < 0) return 0;
+    const Column &col = t->columns[static_cast<size_t>(c)];
+    CQL_Value v = copyValue(col.type, col.cells[static_cast<size_t>(i) - 1]);
+    try {
+        return CQL_TaggedMake(col.type, v);
+    } catch (...) {
+        freeValue(col.type, v);
+        throw;
+    }
+}
+
+// columns(t): the column names, a new list of strings.
+CQL_Value bColumns(Runtime &rt, CQL_Expr *const *a) {
+    Held table(a[0], rt);
+    const MemTable *t = tableArg(rt, table);
+    if (!t) return 0;
+    CQL_List *l = CQL_ListMake();
+    Held owner(CQL_listType, CQL_FromPtr(l));
+    for (const Column &c : t->columns) {
+        char *name = dupText(c.name);
+        CQL_ListElement *e;
+        try {
+            e = CQL_ListElementMake(CQL_stringType, CQL_FromPtr(name));
+        } catch (...) {
+            std::free(name);
+            throw;
+        }
+        CQL_ListAppend(l, e);
+    }
+    owner.owned = false;
+    return CQL_FromPtr(l);
+}
+
 } // namespace
 
 const std::vector<Builtin> &builtins() {
@@ -223,6 +386,11 @@ const std::vector<Builtin> &builtins() {
             {"load", T, {S, S}, bLoadAs},
             {"sql", T, {S}, bSql},
             {"sql", T, {S, S}, bSqlFile},
+            {"sql", T, {S, L}, bSqlValues},
+            {"sql", T, {S, S, L}, bSqlFileValues},
+            {"append", L, {L, A}, bAppend},
+            {"cell", G, {T, I, S}, bCell},
+            {"columns", L, {T}, bColumns},
         };
         for (CQL_Type from : {S, G, N, I, B}) {
             b.push_back({"integer", I, {from}, bInteger});

@@ -6,6 +6,7 @@
 #include "platform/cql/nodes.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <pthread.h>
 
@@ -30,8 +31,10 @@ void Runtime::ensureStack() {
         sp = stack.get();
         stackEnd = sp + words;
     }
-    if (!cStackLimit) {
-        // Calls nest in C++ frames: stop well before the thread's stack ends.
+    if (!cStackLimit || !pthread_equal(stackThread, pthread_self())) {
+        // Calls nest in C++ frames: stop well before the thread's stack ends
+        // (the stack of the thread that runs or parses the text).
+        stackThread = pthread_self();
         pthread_attr_t attr;
         void *addr = nullptr;
         size_t size = 0;
@@ -47,6 +50,11 @@ void Runtime::ensureStack() {
             cStackLimit = static_cast<const char *>(__builtin_frame_address(0)) - (1u << 20);
         }
     }
+}
+
+void Runtime::tooManySteps() {
+    stepsLeft = 1; // every further step stops the run too
+    runtimeError("the run took more steps than allowed");
 }
 
 void runtimeError(const std::string &what) {
@@ -202,8 +210,11 @@ constexpr int32_t IU = CQL_INTEGER_UNDEF;
 
 struct Binary : CQL_Expr {
     ExprPtr l, r;
-    Binary(ExprPtr a, ExprPtr b) : l(std::move(a)), r(std::move(b)) {}
-    bool pure() const override { return l->pure() && r->pure(); }
+    // Whether each side is pure, known once: the operands never change.
+    bool leftPure, rightPure;
+    Binary(ExprPtr a, ExprPtr b)
+        : l(std::move(a)), r(std::move(b)), leftPure(l->pure()), rightPure(r->pure()) {}
+    bool pure() const override { return leftPure && rightPure; }
 };
 
 // Integer operators read their operands through a fetcher chosen at parse
@@ -278,12 +289,13 @@ struct Concat : Binary {
     using Binary::Binary;
     CQL_Value eval(Runtime &rt) override {
         // The left value may be lent only when the right side cannot change it.
-        Held a = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held a = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
         Held b(r.get(), rt);
         if (!a.value || !b.value) return 0;
         const char *x = static_cast<const char *>(CQL_ToPtr(a.value));
         const char *y = static_cast<const char *>(CQL_ToPtr(b.value));
         size_t n = std::strlen(x), m = std::strlen(y);
+        if (n + m > rt.textLimit) runtimeError("the text would be longer than allowed");
         char *s = static_cast<char *>(std::malloc(n + m + 1));
         if (!s) query::kernel::raise(EX_MEMORY, "out of memory");
         std::memcpy(s, x, n);
@@ -338,7 +350,7 @@ template <class L, class R, Tok Op> struct IntCompare : BinaryT<L, R> {
 template <Tok Op> struct TypeCompare : Binary {
     using Binary::Binary;
     CQL_Value eval(Runtime &rt) override {
-        Held a = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held a = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
         Held b(r.get(), rt);
         CQL_Type t = l->type;
         bool eq = t->equal(a.value, b.value) != 0;
@@ -437,10 +449,44 @@ struct ListLiteral : CQL_Expr {
     }
 };
 
+// A list element not itself tagged has the layout of a tagged value, so a
+// reader that only looks (integer(l[i]), print(l[i]), l[i] == x) is lent the
+// element in place instead of a new tagged copy.
+static_assert(sizeof(Tagged) == sizeof(CQL_ListElement) && offsetof(Tagged, type) == offsetof(CQL_ListElement, type) &&
+                  offsetof(Tagged, value) == offsetof(CQL_ListElement, value),
+              "a list element reads as a tagged value");
+
+struct ConstList : CQL_Expr {
+    std::vector<CQL_ListElement> elements; // scalar values: nothing to free
+    CQL_Value eval(Runtime &) override {
+        std::unique_ptr<CQL_List, ListRelease> l(CQL_ListMake());
+        if (!elements.empty()) {
+            l->elements = static_cast<CQL_ListElement **>(std::malloc(elements.size() * sizeof(CQL_ListElement *)));
+            if (!l->elements) query::kernel::raise(EX_MEMORY, "out of memory");
+            l->capacity = static_cast<unsigned>(elements.size());
+        }
+        for (const CQL_ListElement &e : elements) l->elements[l->count++] = CQL_ListElementMake(e.type, e.value);
+        return CQL_FromPtr(l.release());
+    }
+    bool pure() const override { return true; }
+};
+
 struct Index : Binary {
     using Binary::Binary;
+    CQL_Value peek(Runtime &rt, bool &owned) override {
+        owned = true;
+        if (!rightPure) return eval(rt); // the index could change the list
+        Held list(l.get(), rt);
+        int32_t i = CQL_ToInt(r->eval(rt));
+        const auto *lp = static_cast<const CQL_List *>(CQL_ToPtr(list.value));
+        if (!lp || i == IU || i < 1 || static_cast<unsigned>(i) > lp->count) return 0;
+        const CQL_ListElement *e = lp->elements[i - 1];
+        if (list.owned) return elementAsTagged(e); // a list of its own: it goes now
+        owned = false;
+        return e->type == CQL_taggedType ? e->value : CQL_FromPtr(e);
+    }
     CQL_Value eval(Runtime &rt) override {
-        Held list = r->pure() ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        Held list = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
         int32_t i = CQL_ToInt(r->eval(rt));
         const auto *lp = static_cast<const CQL_List *>(CQL_ToPtr(list.value));
         if (!lp || i == IU || i < 1 || static_cast<unsigned>(i) > lp->count) return 0;
@@ -448,12 +494,53 @@ struct Index : Binary {
     }
 };
 
+// t[i]: row i (from 1) as a new list; the undefined list out of range.
+struct Row : Binary {
+    using Binary::Binary;
+    CQL_Value eval(Runtime &rt) override {
+        Held table = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
+        int32_t i = CQL_ToInt(r->eval(rt));
+        auto *t = static_cast<CQL_Table *>(CQL_ToPtr(table.value));
+        if (!t || i == IU || i < 1 || static_cast<size_t>(i) > t->ops->rowCount(t)) return 0;
+        return CQL_FromPtr(rowList(t, static_cast<size_t>(i) - 1));
+    }
+};
+
+// integer(l[i]) with l a variable and i free of effects: the element is read
+// in place, its integer taken straight when it is one. Nothing is
+// allocated and no call is made; the result is that of integer(x).
+template <class LF, class IF> struct IntegerOfElement : CQL_Expr {
+    ExprPtr list, index; // kept for their lifetime; read through the fetchers
+    LF lf;
+    IF xf;
+    IntegerOfElement(ExprPtr l, ExprPtr i, LF a, IF b) : list(std::move(l)), index(std::move(i)), lf(a), xf(b) {}
+    CQL_Value eval(Runtime &rt) override {
+        const auto *lp = static_cast<const CQL_List *>(CQL_ToPtr(lf.get(rt)));
+        int32_t i = CQL_ToInt(xf.get(rt));
+        if (!lp || i == IU || i < 1 || static_cast<unsigned>(i) > lp->count) return CQL_FromInt(IU);
+        const CQL_ListElement *e = lp->elements[i - 1];
+        if (e->type == CQL_integerType) return e->value;
+        return CQL_FromInt(integerOf(e->type, e->value));
+    }
+    bool pure() const override { return true; }
+};
+
+template <class LF> ExprPtr integerOfElementIndex(ExprPtr l, ExprPtr i, LF lf) {
+    CQL_Expr *ie = i.get();
+    if (auto *x = dynamic_cast<LocalScalar *>(ie))
+        return std::make_unique<IntegerOfElement<LF, FLocal>>(std::move(l), std::move(i), lf, FLocal{x->slot});
+    if (auto *x = dynamic_cast<GlobalScalar *>(ie))
+        return std::make_unique<IntegerOfElement<LF, FGlobal>>(std::move(l), std::move(i), lf, FGlobal{x->cell});
+    return std::make_unique<IntegerOfElement<LF, FExpr>>(std::move(l), std::move(i), lf, FExpr{ie});
+}
+
 // ---- Calls
 
 struct CallText : CQL_Expr {
     FunctionDef *f;
     std::vector<ExprPtr> args;
     CQL_Value eval(Runtime &rt) override {
+        rt.step();
         FrameScope fs(rt, *f);
         for (size_t i = 0; i < args.size(); ++i) fs.base[i] = args[i]->eval(rt);
         rt.frame = fs.base;
@@ -570,8 +657,10 @@ struct While : Stmt {
     ExprPtr cond;
     StmtPtr body;
     Flow exec(Runtime &rt) override {
-        while (cond->eval(rt) == 1)
+        while (cond->eval(rt) == 1) {
+            rt.step();
             if (body->exec(rt) == Flow::Return) return Flow::Return;
+        }
         return Flow::Normal;
     }
 };
@@ -583,10 +672,36 @@ struct For : Stmt {
     Flow exec(Runtime &rt) override {
         std::unique_ptr<CQL_List, ListRelease> l(static_cast<CQL_List *>(CQL_ToPtr(list->eval(rt))));
         for (unsigned i = 0; l && i < l->count; ++i) {
+            rt.step();
             CQL_Value v = elementAsTagged(l->elements[i]);
             CQL_Value old = rt.frame[slot];
             rt.frame[slot] = v;
             CQL_taggedType->free(old);
+            if (body->exec(rt) == Flow::Return) return Flow::Return;
+        }
+        return Flow::Normal;
+    }
+};
+
+// for r in t: each row as a new list. The rows are those of the table as
+// the loop starts (a table does not change while it is read).
+struct ForRows : Stmt {
+    int slot;
+    ExprPtr table;
+    StmtPtr body;
+    Flow exec(Runtime &rt) override {
+        Held held(table.get(), rt);
+        // The loop holds the table: the body may assign its variable.
+        auto *t = static_cast<CQL_Table *>(CQL_ToPtr(held.value));
+        if (!t) return Flow::Normal;
+        Held keep(CQL_tableType, CQL_tableType->copy(held.value));
+        const size_t n = t->ops->rowCount(t);
+        for (size_t i = 0; i < n; ++i) {
+            rt.step();
+            CQL_Value v = CQL_FromPtr(rowList(t, i));
+            CQL_Value old = rt.frame[slot];
+            rt.frame[slot] = v;
+            CQL_listType->free(old);
             if (body->exec(rt) == Flow::Return) return Flow::Return;
         }
         return Flow::Normal;
@@ -727,8 +842,26 @@ ExprPtr makeList(std::vector<ExprPtr> elements) {
     return typed(CQL_listType, std::move(n));
 }
 
+ExprPtr makeConstList(std::vector<CQL_ListElement> elements) {
+    auto n = std::make_unique<ConstList>();
+    n->elements = std::move(elements);
+    return typed(CQL_listType, std::move(n));
+}
+
+bool scalarConstant(const CQL_Expr &e, CQL_Value &v) {
+    if (auto *c = dynamic_cast<const ScalarConst *>(&e)) {
+        v = c->v;
+        return true;
+    }
+    return false;
+}
+
 ExprPtr makeIndex(ExprPtr list, ExprPtr index) {
     return typed(CQL_taggedType, std::make_unique<Index>(std::move(list), std::move(index)));
+}
+
+ExprPtr makeRow(ExprPtr table, ExprPtr index) {
+    return typed(CQL_listType, std::make_unique<Row>(std::move(table), std::move(index)));
 }
 
 ExprPtr makeCallText(FunctionDef *f, std::vector<ExprPtr> args) {
@@ -747,6 +880,23 @@ ExprPtr makeCallDeclared(const Declared &d, std::vector<ExprPtr> args) {
 }
 
 ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args) {
+    if (std::strcmp(b.name, "integer") == 0 && args.size() == 1) {
+        if (auto *ix = dynamic_cast<Index *>(args[0].get()); ix && ix->rightPure) {
+            ExprPtr l = std::move(ix->l), i = std::move(ix->r);
+            CQL_Expr *le = l.get();
+            ExprPtr fused;
+            if (auto *x = dynamic_cast<LocalHeap *>(le)) fused = integerOfElementIndex(std::move(l), std::move(i), FLocal{x->slot});
+            else if (auto *x = dynamic_cast<GlobalHeap *>(le)) fused = integerOfElementIndex(std::move(l), std::move(i), FGlobal{x->cell});
+            if (fused) {
+                fused->line = args[0]->line;
+                fused->column = args[0]->column;
+                fused->depth = args[0]->depth + 1;
+                return typed(CQL_integerType, std::move(fused));
+            }
+            ix->l = std::move(l); // not a variable: the general call
+            ix->r = std::move(i);
+        }
+    }
     auto n = std::make_unique<CallBuiltin>();
     n->fn = b.fn;
     n->args = std::move(args);
@@ -792,6 +942,14 @@ StmtPtr makeFor(int slot, ExprPtr list, StmtPtr body) {
     auto s = std::make_unique<For>();
     s->slot = slot;
     s->list = std::move(list);
+    s->body = std::move(body);
+    return s;
+}
+
+StmtPtr makeForRows(int slot, ExprPtr table, StmtPtr body) {
+    auto s = std::make_unique<ForRows>();
+    s->slot = slot;
+    s->table = std::move(table);
     s->body = std::move(body);
     return s;
 }

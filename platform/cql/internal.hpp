@@ -121,14 +121,26 @@ void setLastError(std::string text);
 // ---- The run database (SQLite) ---------------------------------------------
 
 namespace store {
+// A value bound to a `?` parameter of a query.
+struct Bound {
+    enum Kind { Null, Integer, Real, Text } kind = Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string text;
+};
+using BoundValues = std::vector<Bound>;
+
 // NULL: a fresh in-memory database; else that file, opened read-only and
 // attached (as "db") to the in-memory one. Returns false with `error` set.
 bool open(const char *path, std::string &error);
 void close();
-// Runs one SQL statement on the run database; NULL with `error` set.
-MemTable *query(const std::string &sql, std::string &error);
+// Runs one SQL statement on the run database; NULL with `error` set. With
+// `values`, they are bound to the statement's parameters, which must be as
+// many.
+MemTable *query(const std::string &sql, std::string &error, const BoundValues *values = nullptr);
 // Runs one SQL statement on a database file opened read-only for this call.
-MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error);
+MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error,
+                    const BoundValues *values = nullptr);
 // Makes `table` queryable as `name` (replacing an earlier table of that name).
 bool addTable(const std::string &name, const MemTable &table, std::string &error);
 } // namespace store

@@ -32,8 +32,7 @@ class Lexer {
 public:
     Lexer(std::string_view t, const std::string &s) : text(t), source(s) {}
 
-    std::vector<Token> run() {
-        std::vector<Token> out;
+    Tokens run() {
         while (true) {
             skipBlanks();
             Token tok;
@@ -41,21 +40,22 @@ public:
             tok.column = column;
             tok.offset = static_cast<int>(pos);
             if (pos >= text.size()) {
-                out.push_back(tok);
-                return out;
+                out.list.push_back(tok);
+                return std::move(out);
             }
             unsigned char c = static_cast<unsigned char>(text[pos]);
             if (isIdentStart(c)) identifier(tok);
             else if (isDigit(c)) numberLiteral(tok);
             else if (c == '"') stringLiteral(tok);
             else punctuation(tok);
-            out.push_back(std::move(tok));
+            out.list.push_back(tok);
         }
     }
 
 private:
     std::string_view text;
     const std::string &source;
+    Tokens out;
     size_t pos = 0;
     int line = 1, column = 1;
 
@@ -92,7 +92,7 @@ private:
         while (pos < text.size() && (isIdentStart(static_cast<unsigned char>(text[pos])) ||
                                      isDigit(static_cast<unsigned char>(text[pos]))))
             advance();
-        tok.text.assign(text.substr(start, pos - start));
+        tok.text = text.substr(start, pos - start);
         auto k = keywords().find(tok.text);
         tok.kind = k == keywords().end() ? Tok::Ident : k->second;
     }
@@ -116,12 +116,12 @@ private:
         if (isIdentStart(static_cast<unsigned char>(peek())))
             fail(tok, "malformed number: a letter follows the digits");
         std::string_view lit = text.substr(start, pos - start);
-        tok.text.assign(lit);
+        tok.text = lit;
         if (real) {
             double d = 0;
             auto r = std::from_chars(lit.data(), lit.data() + lit.size(), d);
             if (r.ec != std::errc() || !(std::fabs(d) <= 3.4028234663852886e38))
-                fail(tok, "number literal out of range: " + tok.text);
+                fail(tok, "number literal out of range: " + std::string(tok.text));
             tok.kind = Tok::Num;
             tok.fval = static_cast<float>(d);
             return;
@@ -129,13 +129,15 @@ private:
         int64_t v = 0;
         auto r = std::from_chars(lit.data(), lit.data() + lit.size(), v);
         if (r.ec != std::errc() || v > 2147483648LL)
-            fail(tok, "integer literal out of range: " + tok.text);
+            fail(tok, "integer literal out of range: " + std::string(tok.text));
         tok.kind = Tok::Int;
         tok.ival = v;
     }
 
     void stringLiteral(Token &tok) {
         advance(); // opening quote
+        const size_t start = pos;
+        bool escaped = false;
         std::string value;
         while (true) {
             if (pos >= text.size() || text[pos] == '\n') fail(tok, "unterminated string literal");
@@ -157,20 +159,27 @@ private:
                 }
                 advance();
                 advance();
+                if (!escaped) value.assign(text.substr(start, pos - 2 - start));
+                escaped = true;
                 value += out;
                 continue;
             }
-            value += c;
+            if (escaped) value += c;
             advance();
         }
         tok.kind = Tok::Str;
-        tok.text = std::move(value);
+        if (escaped) {
+            out.values.push_back(std::move(value));
+            tok.text = out.values.back();
+        } else {
+            tok.text = text.substr(start, pos - 1 - start);
+        }
     }
 
     void punctuation(Token &tok) {
         char c = text[pos], n = peek(1);
-        auto one = [&](Tok k) { tok.kind = k; tok.text.assign(1, c); advance(); };
-        auto two = [&](Tok k) { tok.kind = k; tok.text.assign(text.substr(pos, 2)); advance(); advance(); };
+        auto one = [&](Tok k) { tok.kind = k; tok.text = text.substr(pos, 1); advance(); };
+        auto two = [&](Tok k) { tok.kind = k; tok.text = text.substr(pos, 2); advance(); advance(); };
         switch (c) {
         case '(': one(Tok::LParen); return;
         case ')': one(Tok::RParen); return;
@@ -202,7 +211,7 @@ private:
 
 } // namespace
 
-std::vector<Token> tokenize(std::string_view text, const std::string &source) {
+Tokens tokenize(std::string_view text, const std::string &source) {
     return Lexer(text, source).run();
 }
 

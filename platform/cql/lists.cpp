@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 using namespace cql;
 
@@ -14,6 +17,64 @@ void *allocOrRaise(size_t n) {
     if (!p) query::kernel::raise(EX_MEMORY, "out of memory");
     return p;
 }
+
+// List elements are many and small: they come from blocks of slots with a
+// free list, 16 bytes each instead of a heap allocation with its overhead.
+// Sanitizer builds allocate each one on its own, so that the checkers still
+// see every use after free and every leak.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUERY_ELEMENT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUERY_ELEMENT_POOL 0
+#endif
+#endif
+#ifndef QUERY_ELEMENT_POOL
+#define QUERY_ELEMENT_POOL 1
+#endif
+
+#if QUERY_ELEMENT_POOL
+union Slot {
+    CQL_ListElement element;
+    Slot *next;
+};
+
+struct ElementPool {
+    std::vector<std::unique_ptr<Slot[]>> blocks;
+    Slot *freeList = nullptr;
+    size_t used = 0, size = 0; // of the last block
+
+    CQL_ListElement *take() {
+        if (freeList) {
+            Slot *s = freeList;
+            freeList = s->next;
+            return &s->element;
+        }
+        if (used == size) {
+            size_t n = size ? std::min<size_t>(size * 2, 1 << 16) : 256;
+            blocks.emplace_back(new (std::nothrow) Slot[n]);
+            if (!blocks.back()) {
+                blocks.pop_back();
+                query::kernel::raise(EX_MEMORY, "out of memory");
+            }
+            size = n;
+            used = 0;
+        }
+        return &blocks.back()[used++].element;
+    }
+    void give(CQL_ListElement *e) {
+        Slot *s = reinterpret_cast<Slot *>(e);
+        s->next = freeList;
+        freeList = s;
+    }
+};
+
+// Never destroyed: lists held by other static objects may go after it.
+ElementPool &pool() {
+    static ElementPool *p = new ElementPool;
+    return *p;
+}
+#endif
 
 void grow(CQL_List *l) {
     if (l->count < l->capacity) return;
@@ -33,7 +94,11 @@ extern "C" CQL_List *CQL_ListMake(void) {
 }
 
 extern "C" CQL_ListElement *CQL_ListElementMake(CQL_Type type, CQL_Value value) {
+#if QUERY_ELEMENT_POOL
+    CQL_ListElement *e = pool().take();
+#else
     auto *e = static_cast<CQL_ListElement *>(allocOrRaise(sizeof(CQL_ListElement)));
+#endif
     e->type = type ? type : CQL_voidType;
     e->value = value;
     return e;
@@ -42,7 +107,11 @@ extern "C" CQL_ListElement *CQL_ListElementMake(CQL_Type type, CQL_Value value) 
 extern "C" void CQL_ListElementDelete(CQL_ListElement *element) {
     if (!element) return;
     freeValue(element->type, element->value);
+#if QUERY_ELEMENT_POOL
+    pool().give(element);
+#else
     std::free(element);
+#endif
 }
 
 extern "C" int CQL_ListInsert(CQL_List *list, unsigned pos, CQL_ListElement *element) {

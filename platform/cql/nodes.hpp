@@ -8,7 +8,9 @@
 #include "platform/cql/internal.hpp"
 #include "platform/cql/lexer.hpp"
 
+#include <cstdint>
 #include <deque>
+#include <pthread.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -139,7 +141,16 @@ struct Runtime {
     int line = 0, column = 0;   // the call being evaluated
     int coordDepth = 0;         // calls with a coordinate in progress
     const char *cStackLimit = nullptr;
+    pthread_t stackThread{};    // the thread whose stack cStackLimit is of
     Program *program = nullptr; // program of the running code
+    // Limits a host may set (the fuzz targets do): loop turns and calls left
+    // before the run stops, and the longest text concatenation may build.
+    uint64_t stepsLeft = UINT64_MAX;
+    size_t textLimit = SIZE_MAX;
+    void step() {
+        if (--stepsLeft == 0) tooManySteps();
+    }
+    [[noreturn]] void tooManySteps();
     void ensureStack();
 };
 extern Runtime rt;
@@ -200,7 +211,12 @@ ExprPtr makeLogic(Tok op, ExprPtr l, ExprPtr r);
 ExprPtr makeNot(ExprPtr e);
 ExprPtr makeNegate(ExprPtr e);
 ExprPtr makeList(std::vector<ExprPtr> elements);
+// A list literal of constant scalars: a new list of these values each time.
+ExprPtr makeConstList(std::vector<CQL_ListElement> elements);
+// True for a constant integer, number or boolean node, its value in `v`.
+bool scalarConstant(const CQL_Expr &e, CQL_Value &v);
 ExprPtr makeIndex(ExprPtr list, ExprPtr index);
+ExprPtr makeRow(ExprPtr table, ExprPtr index); // t[i]: row i as a new list
 ExprPtr makeCallText(FunctionDef *f, std::vector<ExprPtr> args);
 ExprPtr makeCallDeclared(const Declared &d, std::vector<ExprPtr> args);
 ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args);
@@ -212,6 +228,11 @@ StmtPtr makeBlock(std::vector<StmtPtr> body);
 StmtPtr makeIf(ExprPtr cond, StmtPtr then, StmtPtr otherwise);
 StmtPtr makeWhile(ExprPtr cond, StmtPtr body);
 StmtPtr makeFor(int slot, ExprPtr list, StmtPtr body);
+StmtPtr makeForRows(int slot, ExprPtr table, StmtPtr body); // for r in t
+
+// Row i (from 0) of a table as a new list of copies of its cells, each with
+// its column's type.
+CQL_List *rowList(CQL_Table *table, size_t i);
 StmtPtr makeReturn(ExprPtr value, CQL_Type result); // value may be NULL
 
 // Calls a declared handler with the expressions of its arguments.
@@ -219,6 +240,10 @@ CQL_Value callHandler(CQL_Handler h, std::vector<CQL_Expr *> &argv);
 
 // `v` of type `from` as a value of `to` (a copy; integers become numbers).
 CQL_Value convertArgument(CQL_Type from, CQL_Type to, CQL_Value v);
+
+// integer(x) of a value of type t (a tagged value's inner value, texts read,
+// numbers truncated; undefined when it cannot be).
+int32_t integerOf(CQL_Type t, CQL_Value v);
 
 // A tagged value for a list element (a copy; a tagged element is copied as it is).
 CQL_Value elementAsTagged(const CQL_ListElement *e);

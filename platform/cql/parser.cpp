@@ -42,7 +42,7 @@ std::string signature(const std::string &name, const std::vector<CQL_Type> &type
 
 class Parser {
 public:
-    Parser(std::vector<Token> tokens, Program &program)
+    Parser(Tokens tokens, Program &program)
         : t(std::move(tokens)), prog(program) {}
 
     void run() {
@@ -60,7 +60,7 @@ private:
         CQL_Value *cell; // a global's cell, else NULL
     };
 
-    std::vector<Token> t;
+    Tokens t;
     Program &prog;
     size_t p = 0;
     FunctionDef *fn = nullptr;
@@ -85,7 +85,7 @@ private:
     static std::string found(const Token &k) {
         if (k.kind == Tok::End) return describe(Tok::End);
         if (k.kind == Tok::Str) return "a string";
-        return "'" + k.text + "'";
+        return "'" + std::string(k.text) + "'";
     }
     [[noreturn]] void fail(const Token &at, const std::string &why) {
         query::kernel::raiseParser(at.line, at.column, at.offset, why, prog.source);
@@ -99,10 +99,16 @@ private:
         return 0;
     }
 
+    // One level of nesting. Besides its own limit it keeps the C stack in
+    // bounds, as calls do when the text runs: parsing recurses per level.
     struct Nest {
         int &n;
         Nest(Parser &ps, int &counter, int limit, const Token &at) : n(counter) {
-            if (++n > limit) ps.fail(at, "the text is nested too deeply");
+            if (++n > limit ||
+                static_cast<const char *>(__builtin_frame_address(0)) < rt.cStackLimit) {
+                --n;
+                ps.fail(at, "the text is nested too deeply");
+            }
         }
         ~Nest() { --n; }
     };
@@ -114,8 +120,8 @@ private:
     CQL_Type parseType(const char *context) {
         const Token &k = cur();
         if (isTypeKeyword(k.kind) || k.kind == Tok::Ident) {
-            CQL_Type ty = typeByName(k.text);
-            if (!ty) fail(k, "unknown type '" + k.text + "'");
+            CQL_Type ty = typeByName(std::string(k.text));
+            if (!ty) fail(k, "unknown type '" + std::string(k.text) + "'");
             ++p;
             return ty;
         }
@@ -175,7 +181,7 @@ private:
         const Token &kw = expect(Tok::Function, "");
         const Token &name = expect(Tok::Ident, "as the function's name");
         auto f = std::make_unique<FunctionDef>();
-        f->name = name.text;
+        f->name = std::string(name.text);
         f->line = kw.line;
         f->column = kw.column;
         expect(Tok::LParen, "after the function's name");
@@ -183,12 +189,12 @@ private:
         if (!at(Tok::RParen)) {
             do {
                 const Token &pn = expect(Tok::Ident, "as a parameter name");
-                if (std::find(names.begin(), names.end(), pn.text) != names.end())
-                    fail(pn, "the parameter '" + pn.text + "' appears twice");
+                if (std::find(names.begin(), names.end(), std::string(pn.text)) != names.end())
+                    fail(pn, "the parameter '" + std::string(pn.text) + "' appears twice");
                 expect(Tok::Colon, "after the parameter name");
                 CQL_Type ty = parseType("for the parameter");
                 if (ty == CQL_voidType) fail(pn, "a parameter cannot be void");
-                names.push_back(pn.text);
+                names.push_back(std::string(pn.text));
                 f->params.push_back(ty);
             } while (accept(Tok::Comma));
         }
@@ -317,36 +323,36 @@ private:
         ExprPtr e = expression();
         expect(Tok::Semicolon, "after the value");
         if (declared) {
-            e = coerce(std::move(e), declared, "the value of " + name.text);
+            e = coerce(std::move(e), declared, "the value of " + std::string(name.text));
         } else {
             if (e->isUndefLiteral())
-                fail(name, "'let " + name.text + " = undef' needs a type: let " + name.text + ": TYPE = undef");
-            if (e->type == CQL_voidType) fail(*e, "the value of " + name.text + " is void (the call gives no value)");
+                fail(name, "'let " + std::string(name.text) + " = undef' needs a type: let " + std::string(name.text) + ": TYPE = undef");
+            if (e->type == CQL_voidType) fail(*e, "the value of " + std::string(name.text) + " is void (the call gives no value)");
             declared = e->type;
         }
         if (topLevel()) {
-            if (globals.count(name.text)) fail(name, "the variable '" + name.text + "' is already defined");
+            if (globals.count(std::string(name.text))) fail(name, "the variable '" + std::string(name.text) + "' is already defined");
             CQL_Value *cell = &prog.globalCells.emplace_back(ownsMemory(declared) ? 0 : declared->nullValue());
-            prog.globals.push_back(GlobalVar{name.text, declared, cell});
-            globals[name.text] = Var{declared, -1, cell};
+            prog.globals.push_back(GlobalVar{std::string(name.text), declared, cell});
+            globals[std::string(name.text)] = Var{declared, -1, cell};
             return makeAssignGlobal(cell, std::move(e));
         }
         auto &scope = scopes.back();
-        if (scope.count(name.text)) fail(name, "the variable '" + name.text + "' is already defined in this block");
+        if (scope.count(std::string(name.text))) fail(name, "the variable '" + std::string(name.text) + "' is already defined in this block");
         int slot = newSlot(declared);
-        scope[name.text] = Var{declared, slot, nullptr};
+        scope[std::string(name.text)] = Var{declared, slot, nullptr};
         return makeAssignLocal(slot, std::move(e));
     }
 
     StmtPtr assignment() {
         const Token &name = t[p];
         p += 2;
-        const Var *v = lookup(name.text);
-        if (!v) fail(name, "unknown variable '" + name.text + "'");
+        const Var *v = lookup(std::string(name.text));
+        if (!v) fail(name, "unknown variable '" + std::string(name.text) + "'");
         Var var = *v;
         ExprPtr e = expression();
         expect(Tok::Semicolon, "after the value");
-        e = coerce(std::move(e), var.type, "the assignment to " + name.text);
+        e = coerce(std::move(e), var.type, "the assignment to " + std::string(name.text));
         if (var.cell) return makeAssignGlobal(var.cell, std::move(e));
         return makeAssignLocal(var.slot, std::move(e));
     }
@@ -378,13 +384,18 @@ private:
         ++p;
         const Token &name = expect(Tok::Ident, "after 'for'");
         expect(Tok::In, "after the loop variable");
-        ExprPtr l = coerce(expression(), CQL_listType, "the list of the for loop");
+        ExprPtr l = expression();
+        // Over a table the variable is each row as a list, over a list each
+        // element as a tagged value.
+        const bool rows = l->type == CQL_tableType;
+        if (!rows) l = coerce(std::move(l), CQL_listType, "the list or table of the for loop");
+        const CQL_Type each = rows ? CQL_listType : CQL_taggedType;
         scopes.emplace_back();
-        int slot = newSlot(CQL_taggedType);
-        scopes.back()[name.text] = Var{CQL_taggedType, slot, nullptr};
+        int slot = newSlot(each);
+        scopes.back()[std::string(name.text)] = Var{each, slot, nullptr};
         StmtPtr body = block();
         scopes.pop_back();
-        return makeFor(slot, std::move(l), std::move(body));
+        return rows ? makeForRows(slot, std::move(l), std::move(body)) : makeFor(slot, std::move(l), std::move(body));
     }
 
     StmtPtr returnStatement() {
@@ -405,10 +416,7 @@ private:
 
     // ---- expressions
 
-    ExprPtr expression() {
-        Nest n(*this, nesting, kMaxNesting, cur());
-        return orExpr();
-    }
+    ExprPtr expression() { return orExpr(); }
 
     ExprPtr logicOperand(ExprPtr e, Tok op) {
         return coerce(std::move(e), CQL_booleanType, "the operand of '" + std::string(op == Tok::And ? "and" : "or") + "'");
@@ -486,7 +494,7 @@ private:
             int d = std::max(l->depth, r->depth) + 1;
             std::string lt = typeName(l->type), rtn = typeName(r->type);
             if (!unify(l, r) || (l->type == CQL_voidType && !l->pure()))
-                fail(k, "cannot compare " + lt + " with " + rtn + " ('" + k.text + "')");
+                fail(k, "cannot compare " + lt + " with " + rtn + " ('" + std::string(k.text) + "')");
             l = located(makeCompare(k.kind, std::move(l), std::move(r)), k, d);
         }
         return l;
@@ -498,7 +506,7 @@ private:
         bool ok = unify(l, r);
         CQL_Type ty = l->type;
         if (ok) ok = ty == CQL_integerType || ty == CQL_numberType || (ty == CQL_stringType && k.kind == Tok::Plus);
-        if (!ok) fail(k, "the operator '" + k.text + "' cannot take " + lt + " and " + rtn);
+        if (!ok) fail(k, "the operator '" + std::string(k.text) + "' cannot take " + lt + " and " + rtn);
         return located(makeArith(k.kind, std::move(l), std::move(r)), k, d);
     }
 
@@ -527,6 +535,10 @@ private:
                 const Token &lit = t[p++];
                 return postfix(located(makeConst(CQL_integerType, CQL_FromInt(static_cast<int32_t>(-lit.ival))), k));
             }
+            if (at(Tok::Num)) { // so is -2147483648.0 (2147483648.0 is the undefined number)
+                const Token &lit = t[p++];
+                return postfix(located(makeConst(CQL_numberType, CQL_FromFloat(-lit.fval)), k));
+            }
             Nest n(*this, nesting, kMaxNesting, k);
             ExprPtr e = unary();
             int d = e->depth + 1;
@@ -541,12 +553,15 @@ private:
     ExprPtr postfix(ExprPtr e) {
         while (at(Tok::LBracket)) {
             const Token &k = t[p++];
-            if (e->type != CQL_listType) fail(k, "only a list can be indexed, not " + typeName(e->type));
+            if (e->type != CQL_listType && e->type != CQL_tableType)
+                fail(k, "only a list or a table can be indexed, not " + typeName(e->type));
+            Nest n(*this, nesting, kMaxNesting, k);
             ExprPtr i = expression();
             expect(Tok::RBracket, "after the index");
             int d = std::max(e->depth, i->depth) + 1;
             i = coerce(std::move(i), CQL_integerType, "the index");
-            e = located(makeIndex(std::move(e), std::move(i)), k, d);
+            if (e->type == CQL_tableType) e = located(makeRow(std::move(e), std::move(i)), k, d);
+            else e = located(makeIndex(std::move(e), std::move(i)), k, d);
         }
         return e;
     }
@@ -556,14 +571,14 @@ private:
         switch (k.kind) {
         case Tok::Int:
             ++p;
-            if (k.ival > 2147483647) fail(k, "integer literal out of range: " + k.text);
+            if (k.ival > 2147483647) fail(k, "integer literal out of range: " + std::string(k.text));
             return located(makeConst(CQL_integerType, CQL_FromInt(static_cast<int32_t>(k.ival))), k);
         case Tok::Num:
             ++p;
             return located(makeConst(CQL_numberType, CQL_FromFloat(k.fval)), k);
         case Tok::Str:
             ++p;
-            return located(makeConst(CQL_stringType, CQL_FromPtr(dupText(k.text))), k);
+            return located(makeConst(CQL_stringType, CQL_FromPtr(dupText(std::string(k.text)))), k);
         case Tok::True:
         case Tok::False:
             ++p;
@@ -572,7 +587,7 @@ private:
             ++p;
             return located(makeUndefLiteral(), k);
         case Tok::LParen: {
-            ++p;
+            Nest n(*this, nesting, kMaxNesting, t[p++]);
             ExprPtr e = expression();
             expect(Tok::RParen, "to close '('");
             return e;
@@ -589,8 +604,8 @@ private:
 
     ExprPtr variable() {
         const Token &k = t[p++];
-        const Var *v = lookup(k.text);
-        if (!v) fail(k, "unknown variable '" + k.text + "'");
+        const Var *v = lookup(std::string(k.text));
+        if (!v) fail(k, "unknown variable '" + std::string(k.text) + "'");
         if (v->cell) return located(makeGlobal(v->type, v->cell), k);
         return located(makeLocal(v->type, v->slot), k);
     }
@@ -599,6 +614,10 @@ private:
         const Token &k = t[p++];
         Nest n(*this, nesting, kMaxNesting, k);
         std::vector<ExprPtr> elements;
+        // While every element is a constant integer, number or boolean, only
+        // the values are kept (a literal of a million numbers stays small).
+        std::vector<CQL_ListElement> constants;
+        bool allConstant = true;
         int d = 1;
         if (!at(Tok::RBracket)) {
             do {
@@ -606,10 +625,21 @@ private:
                 if (e->isUndefLiteral()) e = makeUndef(CQL_voidType);
                 else if (e->type == CQL_voidType) fail(*e, "a list element must have a value");
                 d = std::max(d, e->depth + 1);
+                CQL_Value v = 0;
+                if (allConstant && scalarConstant(*e, v)) {
+                    constants.push_back(CQL_ListElement{e->type, v});
+                    continue;
+                }
+                if (allConstant) {
+                    allConstant = false;
+                    for (const CQL_ListElement &c : constants) elements.push_back(located(makeConst(c.type, c.value), k));
+                    constants = {};
+                }
                 elements.push_back(std::move(e));
             } while (accept(Tok::Comma));
         }
         expect(Tok::RBracket, "to close the list");
+        if (allConstant) return located(makeConstList(std::move(constants)), k, d);
         return located(makeList(std::move(elements)), k, d);
     }
 
@@ -623,7 +653,7 @@ private:
             do {
                 ExprPtr e = expression();
                 if (e->type == CQL_voidType && !e->isUndefLiteral() && !e->pure())
-                    fail(*e, "an argument of " + name.text + " has no value (it is void)");
+                    fail(*e, "an argument of " + std::string(name.text) + " has no value (it is void)");
                 d = std::max(d, e->depth + 1);
                 args.push_back(std::move(e));
             } while (accept(Tok::Comma));
@@ -643,7 +673,7 @@ private:
         std::vector<std::string> known;
         auto consider = [&](const std::vector<CQL_Type> &params, FunctionDef *tf, const Declared *df,
                             const Builtin *bf) {
-            known.push_back(signature(name.text, params));
+            known.push_back(signature(std::string(name.text), params));
             int level = matchLevel(params, types.data(), types.size());
             if (level < 0 || level >= bestLevel) return;
             bestLevel = level;
@@ -652,18 +682,18 @@ private:
             decl = df;
             builtin = bf;
         };
-        auto tf = prog.byName.find(name.text);
+        auto tf = prog.byName.find(std::string(name.text));
         if (tf != prog.byName.end())
             for (FunctionDef *f : tf->second) consider(f->params, f, nullptr, nullptr);
-        if (const auto *ds = declaredFunctions(name.text))
+        if (const auto *ds = declaredFunctions(std::string(name.text)))
             for (const Declared &d : *ds) consider(d.params, nullptr, &d, nullptr);
         for (const Builtin &b : builtins())
-            if (name.text == b.name) consider(b.params, nullptr, nullptr, &b);
+            if (std::string(name.text) == b.name) consider(b.params, nullptr, nullptr, &b);
         if (!best) {
-            if (known.empty()) fail(name, "unknown function '" + name.text + "'");
+            if (known.empty()) fail(name, "unknown function '" + std::string(name.text) + "'");
             std::string list;
             for (size_t i = 0; i < known.size() && i < 8; ++i) list += (i ? ", " : "") + known[i];
-            std::string given = name.text + "(";
+            std::string given = std::string(name.text) + "(";
             for (size_t i = 0; i < types.size(); ++i) given += (i ? ", " : "") + typeName(types[i]);
             fail(name, "no function " + given + ") (there is " + list + ")");
         }
@@ -672,7 +702,7 @@ private:
             if (params[i] == anyType) {
                 if (args[i]->isUndefLiteral()) args[i] = makeUndef(CQL_voidType);
             } else {
-                args[i] = coerce(std::move(args[i]), params[i], "argument " + std::to_string(i + 1) + " of " + name.text);
+                args[i] = coerce(std::move(args[i]), params[i], "argument " + std::to_string(i + 1) + " of " + std::string(name.text));
             }
         }
         if (text) return makeCallText(text, std::move(args));
@@ -686,6 +716,7 @@ private:
 std::shared_ptr<Program> parse(std::string_view text, const std::string &source) {
     auto prog = std::make_shared<Program>();
     prog->source = source;
+    rt.ensureStack();
     Parser(tokenize(text, source), *prog).run();
     return prog;
 }

@@ -3,12 +3,19 @@
 // is attached read-only as "db", so its tables are found by their plain names.
 // Every statement is prepared; data reaches SQLite only as bound parameters,
 // and names only as quoted identifiers.
+//
+// The texts' queries only read: an authorizer on every connection refuses
+// ATTACH, DETACH, every write and schema change, transactions, extension
+// loading and pragmas other than the reading ones, and a statement that SQLite
+// still calls writing (VACUUM among them) is refused before it runs. The
+// engine's own statements (attaching the file, tables of load) run trusted.
 #include "platform/cql/internal.hpp"
 
 #include <sqlite3.h>
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 using namespace cql;
@@ -16,6 +23,53 @@ using namespace cql;
 namespace {
 
 sqlite3 *db = nullptr;
+bool trusted = false; // the engine's own statements are running
+
+// The engine's own statements for the life of the scope.
+struct Trusted {
+    bool saved = trusted;
+    Trusted() { trusted = true; }
+    Trusted(const Trusted &) = delete;
+    Trusted &operator=(const Trusted &) = delete;
+    ~Trusted() { trusted = saved; }
+};
+
+bool oneOf(const char *name, std::initializer_list<const char *> names) {
+    if (!name) return false;
+    for (const char *n : names)
+        if (sqlite3_stricmp(name, n) == 0) return true;
+    return false;
+}
+
+// Lets the texts' statements read and nothing else.
+int authorize(void *, int action, const char *a, const char *b, const char *, const char *) {
+    if (trusted) return SQLITE_OK;
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    case SQLITE_FUNCTION: return oneOf(b, {"load_extension"}) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_PRAGMA:
+        // Pragmas that only tell about the database, with or without an
+        // argument; any other pragma may change something.
+        if (oneOf(a, {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo",
+                      "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
+                      "table_list"}))
+            return SQLITE_OK;
+        if (!b && oneOf(a, {"database_list", "collation_list", "function_list", "module_list",
+                            "pragma_list", "compile_options", "encoding", "user_version",
+                            "schema_version", "application_id", "page_size", "page_count",
+                            "freelist_count"}))
+            return SQLITE_OK;
+        return SQLITE_DENY;
+    default: return SQLITE_DENY;
+    }
+}
+
+void guard(sqlite3 *h) {
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(h, authorize, nullptr);
+}
 
 struct StmtCloser {
     void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
@@ -118,6 +172,10 @@ Stmt prepare(sqlite3 *h, const std::string &sql, std::string &error) {
         error = "SQL error: the query holds no statement (in \"" + sql + "\")";
         return nullptr;
     }
+    if (!trusted && !sqlite3_stmt_readonly(s.get())) {
+        error = "SQL error: the database is read-only, only queries may be run (in \"" + sql + "\")";
+        return nullptr;
+    }
     for (; tail && *tail; ++tail) {
         if (std::isspace(static_cast<unsigned char>(*tail)) || *tail == ';') continue;
         error = "SQL error: only one statement may be given (in \"" + sql + "\")";
@@ -126,9 +184,38 @@ Stmt prepare(sqlite3 *h, const std::string &sql, std::string &error) {
     return s;
 }
 
-MemTable *run(sqlite3 *h, const std::string &sql, std::string &error) {
+bool bind(sqlite3 *h, sqlite3_stmt *s, const std::string &sql, const store::BoundValues &values,
+          std::string &error) {
+    const int wanted = sqlite3_bind_parameter_count(s);
+    if (static_cast<size_t>(wanted) != values.size()) {
+        error = "SQL error: the query has " + std::to_string(wanted) + " parameter" + (wanted == 1 ? "" : "s") +
+                " but " + std::to_string(values.size()) + " value" + (values.size() == 1 ? " was" : "s were") +
+                " given (in \"" + sql + "\")";
+        return false;
+    }
+    for (int i = 0; i < wanted; ++i) {
+        const store::Bound &v = values[static_cast<size_t>(i)];
+        int rc;
+        switch (v.kind) {
+        case store::Bound::Integer: rc = sqlite3_bind_int64(s, i + 1, v.integer); break;
+        case store::Bound::Real: rc = sqlite3_bind_double(s, i + 1, v.real); break;
+        case store::Bound::Text:
+            rc = sqlite3_bind_text64(s, i + 1, v.text.data(), v.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        default: rc = sqlite3_bind_null(s, i + 1); break;
+        }
+        if (rc != SQLITE_OK) {
+            error = sqlError(h, sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+MemTable *run(sqlite3 *h, const std::string &sql, std::string &error, const store::BoundValues *values = nullptr) {
     Stmt s = prepare(h, sql, error);
     if (!s) return nullptr;
+    if (values && !bind(h, s.get(), sql, *values, error)) return nullptr;
     std::unique_ptr<MemTable, TableReleaser> t(new MemTable);
     int n = sqlite3_column_count(s.get());
     std::vector<bool> typed(n, false);
@@ -209,7 +296,9 @@ bool open(const char *path, std::string &error) {
         sqlite3_close(h);
         return false;
     }
+    guard(h);
     if (path) {
+        Trusted own;
         // The file must exist and be a database: ATTACH of a URI with mode=ro
         // refuses to create it.
         if (Path_FileType(path) != PATH_TYPE_REGULAR) {
@@ -261,12 +350,13 @@ void close() {
     db = nullptr;
 }
 
-MemTable *query(const std::string &sql, std::string &error) {
+MemTable *query(const std::string &sql, std::string &error, const BoundValues *values) {
     if (!ensureOpen(error)) return nullptr;
-    return run(db, sql, error);
+    return run(db, sql, error, values);
 }
 
-MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error) {
+MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error,
+                    const BoundValues *values) {
     sqlite3 *h = nullptr;
     if (Path_FileType(path.c_str()) != PATH_TYPE_REGULAR ||
         sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -274,7 +364,8 @@ MemTable *queryFile(const std::string &path, const std::string &sql, std::string
         sqlite3_close(h);
         return nullptr;
     }
-    MemTable *t = run(h, sql, error);
+    guard(h);
+    MemTable *t = run(h, sql, error, values);
     sqlite3_close(h);
     return t;
 }
@@ -289,6 +380,7 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
         error = "a table without columns cannot be added to the database";
         return false;
     }
+    Trusted own;
     std::string q = "main." + quoteIdentifier(name);
     if (!exec("DROP TABLE IF EXISTS " + q, error)) return false;
     std::string create = "CREATE TABLE " + q + " (", insert = "INSERT INTO " + q + " VALUES (";

@@ -183,3 +183,29 @@ extern "C" CQL_Table *CQL_InternalTableCreate(int count, const char **names, con
     cql_valueUnion = CQL_FromPtr(static_cast<CQL_Table *>(t));
     return t;
 }
+
+namespace cql {
+
+CQL_List *rowList(CQL_Table *table, size_t i) {
+    const MemTable *t = static_cast<const MemTable *>(table);
+    CQL_List *l = CQL_ListMake();
+    try {
+        for (const Column &c : t->columns) {
+            CQL_Value v = copyValue(c.type, c.cells[i]);
+            CQL_ListElement *e;
+            try {
+                e = CQL_ListElementMake(c.type, v);
+            } catch (...) {
+                freeValue(c.type, v);
+                throw;
+            }
+            CQL_ListAppend(l, e);
+        }
+    } catch (...) {
+        CQL_listType->free(CQL_FromPtr(l));
+        throw;
+    }
+    return l;
+}
+
+} // namespace cql

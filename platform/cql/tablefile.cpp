@@ -5,9 +5,11 @@
 // loading costs little more than splitting the lines.
 #include "platform/cql/internal.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 using namespace cql;
 
@@ -64,6 +66,7 @@ std::string shown(std::string_view f) {
 bool readHeader(std::string_view ln, MemTable &t, std::vector<Kind> &kinds,
                 const std::string &where, std::string &error) {
     size_t start = 0;
+    std::unordered_set<std::string_view> names; // views into the line
     while (true) {
         size_t tab = ln.find('\t', start);
         std::string_view f = ln.substr(start, tab == std::string_view::npos ? ln.npos : tab - start);
@@ -92,7 +95,7 @@ bool readHeader(std::string_view ln, MemTable &t, std::vector<Kind> &kinds,
                 return false;
             }
         }
-        if (t.columnIndex(name) >= 0) {
+        if (!names.insert(name).second) {
             error = where + "the column " + shown(name) + " appears twice";
             return false;
         }
@@ -185,7 +188,11 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
             }
             if (ln.empty() || ln[0] == '#') continue;
             if (!readHeader(ln, *table, kinds, where(name, thisLine), error)) return nullptr;
-            for (Column &c : table->columns) c.cells.reserve(estimate);
+            // Every cell ends with a tab or a line end, so a column can hold
+            // no more cells than the file has bytes per column: a wide header
+            // over few rows reserves little.
+            size_t rows = std::min(estimate, length / table->columns.size() + 1);
+            for (Column &c : table->columns) c.cells.reserve(rows);
             haveHeader = true;
             continue;
         }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 CQL_Value cql_valueUnion = 0;
 
@@ -282,31 +283,105 @@ CQL_Value listCopy(CQL_Value v) {
     return cql_valueUnion = v;
 }
 void listFree(CQL_Value v);
-int tagLessImpl(CQL_Type ta, CQL_Value a, CQL_Type tb, CQL_Value b);
+// Lists may nest as deep as memory allows (a loop can wrap a list in a list
+// a million times), so comparisons walk nested lists with a stack of their
+// own instead of recursing.
+struct ListPair {
+    const CQL_List *x, *y;
+    unsigned i;
+};
+const Tagged *tag(CQL_Value v);
+int sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
+
+// Equality of two values of type t: the same types all the way down and equal
+// values. A pair of lists to compare further is pushed instead.
+bool leafEqual(CQL_Type t, CQL_Value a, CQL_Value b, std::vector<ListPair> &todo) {
+    for (;;) {
+        if (t == CQL_taggedType) {
+            if (!a || !b) return !a && !b;
+            if (tag(a)->type != tag(b)->type) return false;
+            t = tag(a)->type;
+            CQL_Value na = tag(a)->value, nb = tag(b)->value;
+            a = na;
+            b = nb;
+            continue;
+        }
+        if (t == CQL_listType) {
+            if (a == b) return true;
+            if (!a || !b) return false;
+            const auto *x = static_cast<const CQL_List *>(CQL_ToPtr(a));
+            const auto *y = static_cast<const CQL_List *>(CQL_ToPtr(b));
+            if (x->count != y->count) return false;
+            todo.push_back({x, y, 0});
+            return true;
+        }
+        return t->equal(a, b) != 0;
+    }
+}
+
 int listEqual(CQL_Value a, CQL_Value b) {
-    if (a == b) return 1;
-    if (!a || !b) return 0;
-    const auto *x = static_cast<const CQL_List *>(CQL_ToPtr(a));
-    const auto *y = static_cast<const CQL_List *>(CQL_ToPtr(b));
-    if (x->count != y->count) return 0;
-    for (unsigned i = 0; i < x->count; ++i) {
-        if (x->elements[i]->type != y->elements[i]->type) return 0;
-        if (!x->elements[i]->type->equal(x->elements[i]->value, y->elements[i]->value)) return 0;
+    std::vector<ListPair> todo;
+    if (!leafEqual(CQL_listType, a, b, todo)) return 0;
+    while (!todo.empty()) {
+        ListPair &f = todo.back();
+        if (f.i == f.x->count) {
+            todo.pop_back();
+            continue;
+        }
+        const CQL_ListElement *p = f.x->elements[f.i], *q = f.y->elements[f.i];
+        ++f.i; // before leafEqual: it may push and move the stack
+        if (p->type != q->type || !leafEqual(p->type, p->value, q->value, todo)) return 0;
     }
     return 1;
 }
-int listLess(CQL_Value a, CQL_Value b) {
-    if (!a) return 0;
-    if (!b) return 1;
-    const auto *x = static_cast<const CQL_List *>(CQL_ToPtr(a));
-    const auto *y = static_cast<const CQL_List *>(CQL_ToPtr(b));
-    for (unsigned i = 0; i < x->count && i < y->count; ++i) {
-        const CQL_ListElement *p = x->elements[i], *q = y->elements[i];
-        if (tagLessImpl(p->type, p->value, q->type, q->value)) return 1;
-        if (tagLessImpl(q->type, q->value, p->type, p->value)) return 0;
+
+// The order of two values of type t (-1, 0, 1): undefined lists and tagged
+// values last, tagged values by type name first, lists element by element,
+// then by length. A pair of lists to compare further is pushed (2).
+int leafOrder(CQL_Type t, CQL_Value a, CQL_Value b, std::vector<ListPair> &todo) {
+    for (;;) {
+        if (t == CQL_taggedType || t == CQL_listType) {
+            if (a == b) return 0;
+            if (!a || !b) return !a ? 1 : -1;
+        }
+        if (t == CQL_taggedType) {
+            const Tagged *p = tag(a), *q = tag(b);
+            if (p->type != q->type) return sign(std::strcmp(p->type->name, q->type->name));
+            t = p->type;
+            a = p->value;
+            b = q->value;
+            continue;
+        }
+        if (t == CQL_listType) {
+            todo.push_back({static_cast<const CQL_List *>(CQL_ToPtr(a)), static_cast<const CQL_List *>(CQL_ToPtr(b)), 0});
+            return 2;
+        }
+        return t->lessThan(a, b) ? -1 : t->lessThan(b, a) ? 1 : 0;
     }
-    return x->count < y->count;
 }
+
+int listOrder(CQL_Value a, CQL_Value b) {
+    std::vector<ListPair> todo;
+    int c = leafOrder(CQL_listType, a, b, todo);
+    if (c != 2) return c;
+    while (!todo.empty()) {
+        ListPair &f = todo.back();
+        if (f.i == f.x->count || f.i == f.y->count) {
+            c = f.x->count < f.y->count ? -1 : f.x->count > f.y->count ? 1 : 0;
+            todo.pop_back();
+            if (c) return c;
+            continue;
+        }
+        const CQL_ListElement *p = f.x->elements[f.i], *q = f.y->elements[f.i];
+        ++f.i;
+        c = p->type != q->type ? sign(std::strcmp(p->type->name, q->type->name))
+                               : leafOrder(p->type, p->value, q->value, todo);
+        if (c != 0 && c != 2) return c;
+    }
+    return 0;
+}
+
+int listLess(CQL_Value a, CQL_Value b) { return listOrder(a, b) < 0; }
 
 // ---- table
 int tableRead(CQL_IOStream *in, CQL_Value *out) { return listRead(in, out); }
@@ -352,10 +427,18 @@ int tagEqual(CQL_Value a, CQL_Value b) {
     if (!a || !b) return !a && !b;
     return tag(a)->type == tag(b)->type && tag(a)->type->equal(tag(a)->value, tag(b)->value);
 }
+// tagEqual of nested lists compares through listEqual, which does not recurse.
 int tagLess(CQL_Value a, CQL_Value b) {
-    if (!a) return 0;
-    if (!b) return 1;
-    return tagLessImpl(tag(a)->type, tag(a)->value, tag(b)->type, tag(b)->value);
+    std::vector<ListPair> todo;
+    int c = leafOrder(CQL_taggedType, a, b, todo);
+    if (c != 2) return c < 0;
+    // The values inside are lists: compare them as lists.
+    const Tagged *p = tag(a), *q = tag(b);
+    while (p->type == CQL_taggedType) {
+        p = tag(p->value);
+        q = tag(q->value);
+    }
+    return listLess(p->value, q->value);
 }
 
 CQL_TypeDesc voidDesc{"void", "void", voidRead, voidWrite, voidFromText, voidToText, identity,
@@ -375,18 +458,30 @@ CQL_TypeDesc tableDesc{"table", "table", tableRead, tableWrite, noneFromText, ta
 CQL_TypeDesc tagDesc{"tagged", "tag", listRead, tagWrite, noneFromText, tagToText, tagCopy,
                      tagCopy, tagFree, ptrNull, ptrIsNull, tagEqual, tagLess};
 
+// Freeing a list frees its elements, which may be lists (or tagged values
+// holding lists) in turn. Lists whose last reference goes while another list
+// is being freed wait in `dying` instead of being freed inside it, so the
+// depth of nesting never becomes depth of the C stack.
+std::vector<CQL_List *> *dying = nullptr;
+
 void listFree(CQL_Value v) {
     if (!v) return;
     auto *l = static_cast<CQL_List *>(CQL_ToPtr(v));
     if (--l->refCount > 0) return;
-    for (unsigned i = 0; i < l->count; ++i) CQL_ListElementDelete(l->elements[i]);
-    std::free(l->elements);
-    std::free(l);
-}
-
-int tagLessImpl(CQL_Type ta, CQL_Value a, CQL_Type tb, CQL_Value b) {
-    if (ta == tb) return ta->lessThan(a, b);
-    return std::strcmp(ta->name, tb->name) < 0;
+    if (dying) {
+        dying->push_back(l);
+        return;
+    }
+    std::vector<CQL_List *> pending{l};
+    dying = &pending;
+    while (!pending.empty()) {
+        CQL_List *x = pending.back();
+        pending.pop_back();
+        for (unsigned i = 0; i < x->count; ++i) CQL_ListElementDelete(x->elements[i]);
+        std::free(x->elements);
+        std::free(x);
+    }
+    dying = nullptr;
 }
 
 std::vector<CQL_Type> &declared() {

@@ -193,8 +193,9 @@ TEST(Runs, BatchModeShowsTheFailureAsAnErrorNotAsInformation) {
     Recorder rec;
     Query_CqlEvalString(nullptr, "message(\"note\"); error(\"bad\");", 0);
     ASSERT_EQ(rec.all().size(), 3u);
-    EXPECT_EQ(rec.infos(), "note|bad|");
-    EXPECT_EQ(rec.errors(), query::word("query:CQL_ABORT") + "|");
+    EXPECT_EQ(rec.infos(), "note|");
+    // error()'s text is an error too: a host learns it from the display used.
+    EXPECT_EQ(rec.errors(), "bad|" + query::word("query:CQL_ABORT") + "|");
 }
 
 TEST(Runs, FileRunPassesParametersAndShowsCollectedMessagesAsInformation) {
@@ -234,7 +235,7 @@ TEST(Builtins, QueryDataFileJoinsOrGivesUndefAndCatchesItsOwnStop) {
     EXPECT_EQ(globalInt("a"), 1);
     EXPECT_EQ(globalInt("b"), 1);
     EXPECT_EQ(globalInt("c"), 1);  // the run went on after the caught stop
-    EXPECT_EQ(rec.errors(), "");
+    EXPECT_EQ(rec.infos(), "");  // the argument error is shown as an error
     ASSERT_EQ(rec.all().size(), 1u);
     EXPECT_NE(rec.all()[0].text.find(query::message("query:CqlArgUndef", {"CQL"})), std::string::npos);
     Query_SetDataDirectory("/srv/data");

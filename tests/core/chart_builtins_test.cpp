@@ -173,9 +173,9 @@ TEST_F(ChartRun, ColumnProblemsWarnReturnFalseAndTheRunGoesOn) {
         {pie + "\"name\", \"gone\", 100, 100, \"5\", 0)", "query:CqlBadType2", {"CQL", "integer/number", "P"}},
         {kiviat + "\"loc\", [\"cx\"], [[0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "loc", "K"}},
         {kiviat + "\"nosuch\", [\"cx\"], [[0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "nosuch", "K"}},
-        {kiviat + "\"name\", [], [], 100, 100, \"5\", 0)", "query:CqlBadColNum2", {"CQL", "K"}},
+        {kiviat + "\"name\", [], [], 100, 100, \"5\", 0)", "query:CqlNoAxes", {"CQL", "K"}},
         {kiviat + "\"name\", [\"cx\", 2], [[0, 1], [0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "", "K"}},
-        {kiviat + "\"name\", [\"cx\", \"gone\"], [[0, 1], [0, 1]], 100, 100, \"5\", 0)", "query:CqlBadColNum2", {"CQL", "K"}},
+        {kiviat + "\"name\", [\"cx\", \"gone\"], [[0, 1], [0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "gone", "K"}},
     };
     for (const Case &c : cases) {
         const std::string ps = run("let ok = " + c.call + ";\nlet after = 1;");
@@ -229,6 +229,28 @@ TEST_F(ChartRun, ArgumentErrorsStopTheRunExceptInsideTheKiviatBuiltin) {
             EXPECT_EQ(Query_LastRunFailed(), 1) << c.call;
         }
         EXPECT_TRUE(calls(ps, "Button").empty()) << c.call;
+    }
+}
+
+// A failure while the Kiviat built-in's arguments are evaluated is not an
+// argument error of its own: it stops the run instead of becoming false.
+TEST_F(ChartRun, FailuresInsideKiviatArgumentsStopTheRun) {
+    const std::string tail = ", \"K\", \"name\", [\"cx\"], [[0, 1]], 100, 100, \"5\", 0);\nlet after = 1;";
+    struct Case {
+        std::string text;
+        std::string shownText;
+    } cases[] = {
+        {"function g(): table { error(\"inner stop\"); return t; }\nlet ok = KiviatReport(r, g()" + tail, "inner stop"},
+        {"let ok = KiviatReport(r, load(\"/nonexistent/k.tsv\")" + tail, "/nonexistent/k.tsv"},
+        {"let ok = KiviatReport(r, sql(\"SELECT * FROM nosuch\")" + tail, "nosuch"},
+        {"function f(n: integer): table { return f(n + 1); }\nlet ok = KiviatReport(r, f(0)" + tail,
+         "nested too deeply"},
+    };
+    for (const Case &c : cases) {
+        run(c.text);
+        EXPECT_TRUE(shownText.find(c.shownText) != std::string::npos) << c.text << "\n" << shownText;
+        EXPECT_EQ(global("after"), CQL_INTEGER_UNDEF) << c.text;
+        EXPECT_EQ(Query_LastRunFailed(), 1) << c.text;
     }
 }
 

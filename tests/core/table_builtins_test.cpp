@@ -169,8 +169,9 @@ TEST_F(TableReportRun, UndefinedArgumentsStopTheRun) {
     for (const char *c : cases) {
         Recorder rec;
         std::string ps = run(std::string(c) + "\nlet after = 1;\n");
-        EXPECT_NE(rec.infos().find(undefValue), std::string::npos) << c << ": " << rec.infos();
-        EXPECT_EQ(rec.errors(), query::word("query:CQL_ABORT") + "|") << c;
+        EXPECT_EQ(rec.infos(), "") << c;
+        EXPECT_NE(rec.errors().find(undefValue + "|" + query::word("query:CQL_ABORT") + "|"), std::string::npos)
+            << c << ": " << rec.errors();
         EXPECT_EQ(Query_LastRunFailed(), 1) << c;
         CQL_Value v = 0;
         CQL_GetGlobalVariable("after", &v);
@@ -181,8 +182,8 @@ TEST_F(TableReportRun, UndefinedArgumentsStopTheRun) {
     // the table is destroyed on the way out.
     Recorder rec;
     run("let ok = TableReport(r + 7, t, \"X\", [\"name\"], [\"6\"], 0);\nlet after = 1;\n");
-    EXPECT_NE(rec.infos().find(query::message("query:CqlNonExRep", {"report"})), std::string::npos)
-        << rec.infos();
+    EXPECT_NE(rec.errors().find(query::message("query:CqlNonExRep", {"report"})), std::string::npos)
+        << rec.errors();
     EXPECT_EQ(Query_LastRunFailed(), 1);
 }
 
@@ -203,7 +204,7 @@ TEST_F(TableReportRun, AtMost65520Rows) {
             EXPECT_NE(ps.find("(     0) "), std::string::npos);
         } else {
             ASSERT_EQ(rec.all().size(), 1u);
-            EXPECT_NE(rec.all()[0].text.find(query::message("query:CqlTableLength", {"CQL", "Big"})),
+            EXPECT_NE(rec.all()[0].text.find(query::message("query:CqlTableLength", {"CQL", "Big", "65520"})),
                       std::string::npos);
             EXPECT_EQ(countOf(ps, "(Big)"), 0);
         }

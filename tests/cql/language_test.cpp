@@ -1,5 +1,6 @@
 // Tests of the language: what texts print, which texts are syntax errors (and
 // where), and the runtime errors of a run.
+#include <pthread.h>
 #include "support.hpp"
 
 using namespace cqltest;
@@ -119,7 +120,7 @@ const ErrorCase errorCases[] = {
     {"print(\"a\" - \"b\");", 1, 11, "cannot take string and string"},
     {"print(1 == \"a\");", 1, 9, "cannot compare integer with string"},
     {"if (1) { }", 1, 5, "condition of if"},
-    {"let l = 5; print(l[1]);", 1, 19, "only a list can be indexed"},
+    {"let l = 5; print(l[1]);", 1, 19, "only a list or a table can be indexed"},
     {"function f(): integer { return; }", 1, 25, "must return a value"},
     {"function f(): void { return 1; }", 1, 22, "returns no value"},
     {"function f(x: integer): integer { return x; }\nfunction f(y: integer): integer { return y; }", 2, 10, "defined twice"},
@@ -129,7 +130,7 @@ const ErrorCase errorCases[] = {
     {"print(1) print(2);", 1, 10, "expected ';'"},
     {"let v = print(1);", 1, 9, "is void"},
     {"print(1 @ 2);", 1, 9, "unexpected character '@'"},
-    {"for e in 5 { }", 1, 10, "the list of the for loop"},
+    {"for e in 5 { }", 1, 10, "the list or table of the for loop"},
     {"print(12abc);", 1, 7, "malformed number"},
 };
 
@@ -165,6 +166,67 @@ TEST_F(Engine, DeepNestingAndLongChainsAreErrorsNotCrashes) {
     std::string ok = "print(0";
     for (int i = 0; i < 500; ++i) ok += "+1";
     EXPECT_EQ(output(ok + ");"), "500\n");
+}
+
+// Lists, parentheses and calls nest 200 deep each; one more is a syntax
+// error naming the spot. On a thread with a small stack the parser stops with
+// the same error before its stack runs out.
+TEST_F(Engine, NestingLimitsAreTwoHundredLevels) {
+    auto nested = [](const std::string &open, const std::string &inner, const std::string &close, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        s += inner;
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    EXPECT_EQ(output("let l = " + nested("[", "1", "]", 200) + "; print(length(l));"), "1\n");
+    EXPECT_EQ(output("print(" + nested("(", "7", ")", 199) + ");"), "7\n");
+    EXPECT_EQ(output("function f(x: integer): integer { return x; }\nprint(" + nested("f(", "3", ")", 199) + ");"),
+              "3\n");
+    EXPECT_EQ(output("let l = [1]; print(" + nested("l[integer(", "1", ")]", 99) + ");"), "1\n");
+    for (const std::string &text : {"let l = " + nested("[", "1", "]", 201) + ";", "print(" + nested("(", "7", ")", 201) + ");"}) {
+        Outcome o = run(text);
+        EXPECT_EQ(o.id, EX_PARSER) << text.substr(0, 40);
+        EXPECT_NE(o.text.find("nested too deeply"), std::string::npos) << o.text;
+    }
+    struct Result {
+        std::string text;
+        int id = -1;
+    } result;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 64 * 1024);
+    pthread_t thread;
+    auto body = [](void *arg) -> void * {
+        auto *r = static_cast<Result *>(arg);
+        CIO_Input *in = StringInput_Create(r->text.c_str(), "small.cql");
+        try {
+            query::kernel::Frame frame;
+            CQL_Parse(in);
+            r->id = 0;
+        } catch (const query::kernel::Exception &e) {
+            r->id = e.id();
+        }
+        CIO_InputDestroy(in);
+        return nullptr;
+    };
+    result.text = "let l = " + nested("[", "1", "]", 200) + ";";
+    ASSERT_EQ(pthread_create(&thread, &attr, body, &result), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(result.id, EX_PARSER);
+}
+
+// Lists nested 300,000 deep at run time are freed, compared and read without
+// exhausting the C stack.
+TEST_F(Engine, DeeplyNestedRuntimeListsAreFreedAndCompared) {
+    EXPECT_EQ(output("let l = [1]; let m = [1]; let i = 0;\n"
+                     "while (i < 300000) { l = [l]; m = [m, 2]; i = i + 1; }\n"
+                     "let n = l;\n"
+                     "print(l == n); print(l == [l]); print(m < [m]); print(l < m); print(m < l);\n"
+                     "print(typename(l[1])); for x in l { print(typename(x)); }\n"
+                     "l = [1]; print(l);"),
+              "true\nfalse\ntrue\ntrue\nfalse\nlist\nlist\n[1]\n");
 }
 
 TEST_F(Engine, RunawayRecursionIsARuntimeError) {

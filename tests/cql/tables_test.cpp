@@ -140,6 +140,31 @@ TEST_F(Tables, LargeFileLoadsFastWithBlanksInCells) {
     release(t);
 }
 
+// A header of 100,000 columns is read at once (a repeated name is found by
+// hash, not by scanning), and over many short bad lines it reserves no cells
+// for lines that are not rows.
+TEST_F(Tables, WideHeadersLoadFastAndRepeatedNamesAreFound) {
+    std::string header;
+    for (int i = 0; i < 100000; ++i) header += (i ? "\tc" : "c") + std::to_string(i) + ":integer";
+    std::string row;
+    for (int i = 0; i < 100000; ++i) row += i ? "\t7" : "7";
+    auto start = std::chrono::steady_clock::now();
+    CQL_Table *t = load(header + "\n" + row + "\n");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(t, nullptr) << CQL_LastError();
+    EXPECT_EQ(t->ops->columnCount(t), 100000);
+    EXPECT_EQ(t->ops->rowCount(t), 1u);
+    EXPECT_LT(seconds, 5.0); // a scan per name took 20 s
+    release(t);
+    EXPECT_EQ(load(header + "\tc99999\n"), nullptr);
+    EXPECT_NE(std::string(CQL_LastError()).find("\"c99999\" appears twice"), std::string::npos) << CQL_LastError();
+    // 100,000 columns over 200,000 lines of one byte: the first is a bad row.
+    std::string lines;
+    for (int i = 0; i < 200000; ++i) lines += "x\n";
+    EXPECT_EQ(load(header + "\n" + lines), nullptr);
+    EXPECT_NE(std::string(CQL_LastError()).find("line 2"), std::string::npos) << CQL_LastError();
+}
+
 TEST_F(Tables, InternalTablesTakeCopiesOfTheirRows) {
     const char *names[] = {"node1", "ref"};
     CQL_Type types[] = {CQL_integerType, posType};
@@ -278,7 +303,7 @@ TEST_F(Tables, DatabaseFileIsOpenedReadOnly) {
     EXPECT_EQ(cellText(t, "ok"), "true|false");
     Outcome o = run("let t = sql(\"DELETE FROM functions\");");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
-    EXPECT_NE(o.text.find("readonly"), std::string::npos) << o.text;
+    EXPECT_NE(o.text.find("not authorized"), std::string::npos) << o.text;
     // sql(database, query) opens another file read-only for one query.
     o = run("print(length(sql(\"" + path + "\", \"SELECT * FROM functions\")));");
     EXPECT_EQ(o.output, "2\n") << o.text;
@@ -397,4 +422,149 @@ TEST_F(Tables, LoadedStringCellsAndRowsAppendedLaterAreTheTablesOwn) {
     EXPECT_EQ(seen[3003], "appended");
     EXPECT_EQ(seen[3004], "(null)");
     EXPECT_EQ(seen[3005], "(null)");
+}
+
+// Texts only read: no statement of either form of sql writes to a database,
+// attaches or creates a file, or loads an extension; reading pragmas and
+// tables added by load still work.
+TEST_F(Tables, QueriesCannotWriteAttachOrVacuum) {
+    std::string victim = (dir.path / "victim.db").string();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(victim.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1), (2);", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string other = (dir.path / "other.db").string(), copy = (dir.path / "copy.db").string();
+    const std::string refused[] = {
+        "ATTACH DATABASE '" + victim + "' AS w",
+        "ATTACH DATABASE '" + other + "' AS w",
+        "DETACH DATABASE db",
+        "DELETE FROM t",
+        "INSERT INTO t VALUES (3)",
+        "UPDATE t SET a = 0",
+        "DROP TABLE t",
+        "CREATE TABLE n (a)",
+        "CREATE TEMP TABLE n (a)",
+        "CREATE VIEW v AS SELECT 1",
+        "ALTER TABLE t ADD COLUMN b",
+        "VACUUM",
+        "VACUUM INTO '" + copy + "'",
+        "PRAGMA user_version = 7",
+        "PRAGMA journal_mode = WAL",
+        "PRAGMA optimize",
+        "SELECT load_extension('/tmp/x.so')",
+        "BEGIN",
+        "ANALYZE",
+        "CREATE INDEX i ON t (a)",
+    };
+    ASSERT_EQ(CQL_SetDatabase(victim.c_str()), 0);
+    for (const std::string &q : refused) {
+        for (bool fileForm : {false, true}) {
+            std::string call = fileForm ? "sql(\"" + victim + "\", \"" + q + "\")" : "sql(\"" + q + "\")";
+            Outcome o = run("let r = " + call + ";");
+            EXPECT_EQ(o.id, EX_CQL_RUNTIME) << call;
+            EXPECT_NE(o.text.find("SQL error"), std::string::npos) << call << ": " << o.text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(output("print(length(sql(\"SELECT * FROM t\")));\n"
+                     "print(length(sql(\"" + victim + "\", \"SELECT * FROM t\")));\n"
+                     "print(length(sql(\"PRAGMA table_info(t)\")));\n"
+                     "print(length(sql(\"PRAGMA user_version\")));\n"),
+              "2\n2\n1\n1\n");
+    std::string file = dir.file("n.tsv", "n:integer\n1\n2\n3\n");
+    EXPECT_EQ(output("let x = load(\"" + file + "\", \"nums\");\n"
+                     "let y = load(\"" + file + "\", \"nums\");\n"
+                     "print(length(sql(\"SELECT n FROM nums WHERE n > 1\")));"),
+              "2\n");
+    EXPECT_EQ(CQL_SetDatabase(nullptr), 0);
+}
+
+// Reading query results: rows as lists (t[i], for r in t), cells as tagged
+// values, column names; queries with bound values; lists built with append.
+TEST_F(Tables, RowsCellsColumnsBoundValuesAndAppend) {
+    struct Case {
+        const char *text;
+        const char *printed;
+    } cases[] = {
+        {"let t = sql(\"SELECT 'a' AS name, 10 AS loc, 1.5 AS x UNION ALL SELECT 'b', NULL, 2\");\n"
+         "print(t[1]); print(t[2]); print(typename(t[1][2])); print(length(t[2]));\n"
+         "print(isundef(t[0])); print(isundef(t[-1])); print(isundef(t[3])); print(isundef(t[2147483647]));",
+         "[a, 10, 1.5]\n[b, undef, 2]\ninteger\n3\ntrue\ntrue\ntrue\ntrue\n"},
+        {"let t = sql(\"SELECT 'a' AS name, 10 AS loc UNION ALL SELECT 'b', 20\");\n"
+         "let sum = 0; for r in t { sum = sum + integer(r[2]); t = sql(\"SELECT 1 AS n\"); } print(sum); print(t[1]);",
+         "30\n[1]\n"},
+        {"let t = sql(\"SELECT 'a' AS name, 10 AS loc\"); let u: table = undef;\n"
+         "print(cell(t, 1, \"loc\")); print(typename(cell(t, 1, \"name\")));\n"
+         "print(isundef(cell(t, 1, \"nosuch\"))); print(isundef(cell(t, 0, \"loc\"))); print(isundef(cell(t, 2, \"loc\")));\n"
+         "print(isundef(cell(u, 1, \"loc\"))); print(columns(t)); print(isundef(columns(u))); print(isundef(u[1]));\n"
+         "for r in u { print(\"never\"); }",
+         "10\nstring\ntrue\ntrue\ntrue\ntrue\n[name, loc]\ntrue\ntrue\n"},
+        {"let l = []; let m = l; let i = 0; while (i < 3) { append(l, i * 2); i = i + 1; }\n"
+         "print(m); print(append(append(m, \"x\"), undef)); print(length(l)); print(typename(l[5]));\n"
+         "let e = l[4]; append(l, e); print(typename(l[6]));",
+         "[0, 2, 4]\n[0, 2, 4, x, undef]\n5\nvoid\nstring\n"},
+        {"let who = \"o'brien\"; let q = sql(\"SELECT ? AS a, ? + 1 AS b, ? AS c, ? AS d, ? IS NULL AS e\", "
+         "[who, 41, 2.5, true, undef]);\nprint(q[1]); print(length(sql(\"SELECT ?1, ?1\", [7])[1]));",
+         "[o'brien, 42, 2.5, 1, 1]\n2\n"},
+        {"let t = load(\"" "@FILE@" "\", \"names\"); print(sql(\"SELECT count(*) AS n FROM names WHERE name = ?\", "
+         "[\"x'; DROP TABLE names; --\"])[1]); print(length(sql(\"SELECT * FROM names\")));",
+         "[0]\n2\n"},
+        {"print(integer(-2147483648.0)); print(integer(\"-2147483648\")); print(integer(2147483520.0));\n"
+         "print(isundef(integer(2147483648.0))); print(isundef(integer(-2147483904.0)));",
+         "-2147483648\n-2147483648\n2147483520\ntrue\ntrue\n"},
+    };
+    std::string file = dir.file("names.tsv", "name\tn:integer\na\t1\nb\t2\n");
+    for (const Case &c : cases) {
+        std::string text = c.text;
+        size_t at = text.find("@FILE@");
+        if (at != std::string::npos) text.replace(at, 6, file);
+        EXPECT_EQ(output(text), c.printed) << text;
+    }
+    // sql(database, query, values) on a file, through the same read-only guard.
+    std::string path = (dir.path / "code.db").string();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE f (name TEXT, loc INTEGER); INSERT INTO f VALUES ('a', 1), ('b', 5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(output("print(sql(\"" + path + "\", \"SELECT name FROM f WHERE loc > ?\", [2]));\n"
+                     "print(sql(\"" + path + "\", \"SELECT name FROM f WHERE loc > ?\", [2])[1]);"),
+              "table(1 columns, 1 rows)\n[b]\n");
+    Outcome o = run("let r = sql(\"" + path + "\", \"DELETE FROM f WHERE loc > ?\", [0]);");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    EXPECT_EQ(output("print(length(sql(\"" + path + "\", \"SELECT * FROM f\")));"), "2\n");
+}
+
+// Bad uses are runtime errors with the text's line and column, never crashes.
+TEST_F(Tables, BadRowsCellsAndBoundValuesAreErrorsWithTheirPlace) {
+    struct Case {
+        const char *text;
+        const char *where;
+        const char *what;
+    } cases[] = {
+        {"let x = 1;\nlet t = sql(\"SELECT ?\", []);", "q.cql:2:9", "1 parameter but 0 values"},
+        {"let t = sql(\"SELECT ?\", [1, 2]);", "q.cql:1:9", "1 parameter but 2 values"},
+        {"let t = sql(\"SELECT 1\", [1]);", "q.cql:1:9", "0 parameters but 1 value was given"},
+        {"let t = sql(\"SELECT ?, ?\", [1, [2]]);", "q.cql:1:9", "value 2 of the query is of type list"},
+        {"let u = sql(\"SELECT 1\");\nlet t = sql(\"SELECT ?\", [u]);", "q.cql:2:9", "of type table"},
+        {"let v: list = undef; let t = sql(\"SELECT ?\", v);", "q.cql:1:30", "list of values of the query is undefined"},
+        {"let l = [1]; append(l, l);", "q.cql:1:14", "cannot hold itself"},
+        {"let l = [1]; let m = [[l]]; append(l, m[1]);", "q.cql:1:29", "cannot hold itself"},
+        {"let l: list = undef; append(l, 1);", "q.cql:1:22", "not the undefined list"},
+        {"let t = sql(\"INSERT INTO nowhere VALUES (?)\", [1]);", "q.cql:1:9", "SQL error"},
+    };
+    for (const Case &c : cases) {
+        Outcome o = run(c.text, "q.cql");
+        EXPECT_EQ(o.id, EX_CQL_RUNTIME) << c.text;
+        EXPECT_NE(o.text.find(std::string(c.where) + ": "), std::string::npos) << c.text << "\n" << o.text;
+        EXPECT_NE(o.text.find(c.what), std::string::npos) << c.text << "\n" << o.text;
+    }
+    // Indexing anything but a list or table is refused when the text is parsed.
+    Outcome o = run("let s = \"abc\"; print(s[1]);", "q.cql");
+    EXPECT_EQ(o.id, EX_PARSER);
+    EXPECT_NE(o.text.find("list or a table"), std::string::npos) << o.text;
 }

@@ -15,26 +15,49 @@ empty() { # name file
     if [ -s "$2" ]; then echo "FAIL $1: $2 not empty:"; cat "$2"; fail=1; fi
 }
 
-# Information to standard output, nothing on standard error, status 0.
+# Standard output carries only what the text prints; information goes to
+# standard error; status 0.
 "$CQL" -e 'message("hello"); print(1 + 2);' >"$T/out" 2>"$T/err"; check info 0 $?
-contains info "$T/out" "hello"; contains info "$T/out" "3"; empty info "$T/err"
+contains info "$T/err" "hello"; contains info "$T/out" "3"
+if grep -q hello "$T/out"; then echo "FAIL info: message on standard output"; fail=1; fi
+if grep -q 3 "$T/err"; then echo "FAIL info: print on standard error"; fail=1; fi
 
 # Parameters reach the text; a file found along the CQL path.
 mkdir -p "$T/lib"
 printf 'message("limit is " + param("limit") + ", name " + param("name"));\n' >"$T/lib/p.cql"
 "$CQL" --cql-path "$T/none;$T/lib" p.cql limit=10 name=a=b >"$T/out" 2>"$T/err"; check params 0 $?
-contains params "$T/out" "limit is 10, name a=b"
+contains params "$T/err" "limit is 10, name a=b"
 
 # A syntax error: reason, line and column on standard error, status 1.
 printf 'let a = 1;\nlet b = "open;\n' >"$T/bad.cql"
 "$CQL" "$T/bad.cql" >"$T/out" 2>"$T/err"; check syntax 1 $?
-contains syntax "$T/err" "line 2, column 9"; contains syntax "$T/err" "string"; empty syntax "$T/out"
+contains syntax "$T/err" "syntax error at line 2, column 9."; contains syntax "$T/err" "string"; empty syntax "$T/out"
+if grep -q character "$T/err"; then echo "FAIL syntax: the text gives a character offset"; fail=1; fi
 
-# error() stops the run: its text and the stop notice are errors... in batch
-# mode the text itself is shown as it happens, the failure as an error.
-"$CQL" -e 'error("bad input"); message("never");' >"$T/out" 2>"$T/err"; check abort 1 $?
-contains abort "$T/out" "bad input"; contains abort "$T/err" "stopped"
+# error() stops the run: its text and the stop notice are errors on standard
+# error; what was printed before stays alone on standard output.
+"$CQL" -e 'print(1); error("boom"); message("never");' >"$T/out" 2>"$T/err"; check abort 1 $?
+contains abort "$T/err" "boom"; contains abort "$T/err" "stopped"
+printf '1\n' | cmp -s - "$T/out" || { echo "FAIL abort: standard output is not just the printed line:"; cat "$T/out"; fail=1; }
 if grep -q never "$T/out" "$T/err"; then echo "FAIL abort: ran on after error"; fail=1; fi
+
+# An error the run goes on after still gives status 1: a report file that
+# cannot be created.
+"$CQL" -e 'let r = ReportCreate("x", "/nonexistent/dir/x"); print(r);' >"$T/out" 2>"$T/err"; check report-error 1 $?
+printf -- '-1\n' | cmp -s - "$T/out" || { echo "FAIL report-error: standard output:"; cat "$T/out"; fail=1; }
+contains report-error "$T/err" "/nonexistent/dir/x"
+# ... and so does an error in interactive mode that did not stop the run.
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T" -e 'let r = ReportCreate("x", "/nonexistent/dir/x"); message("after");' >"$T/out" 2>"$T/err"
+check interactive-report-error 1 $?; contains interactive-report-error "$T/err" "after"; empty interactive-report-error "$T/out"
+# A warning alone is no error.
+"$CQL" -e 'message(undef); print(2);' >"$T/out" 2>"$T/err"; check warning 0 $?
+contains warning "$T/err" "Warning"
+
+# Interactive mode: with the pending list full, the failure that stopped the
+# run and the stop notice are still shown.
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T" -e 'let i = 0; while (i < 30) { message("filler text " + string(i)); i = i + 1; } error("the real cause");' >"$T/out" 2>"$T/err"
+check interactive-full 1 $?; contains interactive-full "$T/err" "the real cause"; contains interactive-full "$T/err" "stopped"
+contains interactive-full "$T/err" "dropped"
 
 # Interactive mode collects messages and shows them as one error box.
 QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T" -e 'message("first"); error("second");' >"$T/out" 2>"$T/err"; check interactive 1 $?

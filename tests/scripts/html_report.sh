@@ -61,9 +61,9 @@ mkdir -p "$T/b/rep_2.html"
 printf 'let r = ReportCreate("T", param("out"), "html");\nNewPage(r);\nmessage("after");\n' >"$T/page.cql"
 "$CQL" "$T/page.cql" out="$T/b/rep" >"$T/out" 2>"$T/err"
 if [ $? -ne 1 ]; then echo "FAIL page error: status not 1"; fail=1; fi
-contains page-error "$T/out" "cannot write the file \"$T/b/rep_2.html\""
+contains page-error "$T/err" "cannot write the file \"$T/b/rep_2.html\""
 contains page-error "$T/err" "stopped"
-if grep -q after "$T/out"; then echo "FAIL page error: the run went on"; fail=1; fi
+if grep -q after "$T/out" "$T/err"; then echo "FAIL page error: the run went on"; fail=1; fi
 contains page-error "$T/b/rep_1.html" '<A HREF="rep_2.html">Next</A>'
 contains page-error "$T/b/rep.html" "</HTML>"
 exit $fail

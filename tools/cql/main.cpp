@@ -1,8 +1,10 @@
 // cql - runs CQL query texts through libquery.
 //
-// Information the library shows goes to standard output, errors to standard
-// error, each text followed by one line end. The exit status is 0 when no
-// error was shown, 1 when one was, 2 for a usage error.
+// Standard output carries only what the text prints. Every text the library
+// shows (information, warnings, errors, the stop notice) goes to standard
+// error, each followed by one line end; the library tells which are errors.
+// The exit status is 0 when no error was shown, 1 when one was (also when the
+// run went on after it), 2 for a usage error.
 #include "core/cql_binding.h"
 #include "core/messages.h"
 #include "core/views.h"
@@ -21,17 +23,16 @@
 
 namespace {
 bool errorShown = false;
-// Interactive runs show texts in boxes too (unless taking snapshots) and
-// write every text to standard error, so print output alone is on stdout.
-bool textsToStderr = false;
+// Interactive runs show texts in boxes too (unless taking snapshots); every
+// text also goes to standard error, so print output alone is on stdout.
 bool textsInBoxes = false;
 
 void showText(int kind, const char *text) {
-    FILE *out = kind == 0 || textsToStderr ? stderr : stdout;
     if (kind == 0) errorShown = true;
-    std::fputs(text, out);
-    std::fputc('\n', out);
-    std::fflush(out);
+    std::fflush(stdout); // printed lines stay before the message that follows them
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
     if (textsInBoxes)
         WDialog_DisplayMessage(nullptr, kind == 0 ? "Query Error" : "Query Message", text,
                                kind == 0 ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
@@ -73,7 +74,8 @@ void help() {
         "                    (an empty value makes no images)\n"
         "  -h, --help        this text\n"
         "\n"
-        "Information goes to standard output, errors to standard error.\n"
+        "Standard output carries only what the text prints; information, warnings\n"
+        "and errors go to standard error.\n"
         "Exit status: 0 no error was shown, 1 an error was shown, 2 usage error.\n"
         "\n"
         "Examples: cql --data-dir examples/data examples/metrics.cql limit=20\n"
@@ -256,7 +258,6 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "cql: %s\n", WDraw_DisplayError());
             return 1;
         }
-        textsToStderr = true;
         textsInBoxes = !snapshot;
         void *tool[1] = {nullptr};
         Query_ToolInit(tool, nullptr);
