@@ -97,8 +97,7 @@ GraphPtr buildGraph(CQL_Table *table, const char *title, QueryShapes *shapes, co
     g->flattenMode = 1;
     g->labelMode = labelMode != 0 ? QUERY_GRAPH_LABELS : QUERY_GRAPH_SHAPES_ONLY;
     if (labelMode == 2) g->labelMaxChars = largest > 0 ? static_cast<int>(std::log10(static_cast<double>(largest))) + 1 : 1;
-    Query_PSInitFonts();
-    const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+    const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
     g->charWidth = font.charWidth;
     g->charHeight = font.ascent + font.descent;
     g->textBase = font.ascent;

@@ -48,8 +48,6 @@ Binding &binding() {
     return b;
 }
 
-void initFonts() { Query_PSInitFonts(); }
-
 const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "SetClipboard"};
 
 // Classifies what reached a run's frame and shows it as an error. In mode 0
@@ -124,12 +122,10 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
 extern "C" void Query_CQLInit(void) {
     query::declareBuiltins(1);
     QueryMessage_SetMode(1);
-    initFonts();
 }
 
 extern "C" void Query_CQLInitBatch(void) {
     query::declareBuiltins(0);
-    initFonts();
 }
 
 extern "C" void Query_Init(void) {}

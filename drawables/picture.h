@@ -37,7 +37,7 @@
  * Fonts: three fonts as in drawable.h: QUERY_FONT_TITLE for titles,
  * QUERY_FONT_LABEL (fixed pitch) for labels, buttons and every other text
  * here. The target's `fonts` operation says which metrics it measures with:
- * query_print_fonts for print targets, query_view_fonts on screen.
+ * the print fonts (Query_PrintFonts()) for print targets, query_view_fonts on screen.
  *
  * Series fills: shapes that show one series of a chart (bars, slices,
  * polygons, legend swatches) are given `series` and `count`: series i of n
@@ -214,7 +214,7 @@ extern const QueryPictureOps query_picture_canvas_ops;
 
 /* ---- The PostScript target ---------------------------------------------------------- */
 
-/* Context: a QueryPicturePS. Fonts: query_print_fonts. Each operation writes
+/* Context: a QueryPicturePS. Fonts: Query_PrintFonts(). Each operation writes
  * the procedures of the report prolog, one call a line ("(text) x y Label",
  * "x1 y1 ... xn yn n-1 Lines", "gray x y w h FRect" and so on), texts
  * escaped by Query_PSString; numbers with '.' as long as the numeric locale

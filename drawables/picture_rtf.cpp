@@ -24,7 +24,7 @@ QueryReport *report(void *ctx) { return static_cast<QueryReport *>(ctx); }
 
 int colourOf(int series) { return series < 0 ? kBlack : series % 10; }
 
-const QueryFontMetrics *fonts(void *) { return query_print_fonts; }
+const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
 
 void frameStart(void *ctx, int width, int height) {
     if (RtfReport *r = rtf(ctx)) r->pictureCaption.clear();
@@ -61,7 +61,7 @@ void title(void *ctx, const char *text, int, int) {
 // targets give them, whatever `chars` says: those depend on the box alone.
 void text(void *ctx, const char *s, int x, int y, int width, int, int align) {
     if (!s) s = "";
-    const QueryFontMetrics &f = query_print_fonts[QUERY_FONT_LABEL];
+    const QueryFontMetrics &f = Query_PrintFonts()[QUERY_FONT_LABEL];
     int baseline = y;
     switch (align & QUERY_PICTURE_VMASK) {
     case QUERY_PICTURE_MIDDLE: baseline = y + f.descent; break;

@@ -23,9 +23,9 @@ QueryMifBuffer *frame(void *ctx) {
 
 int pattern(int series) { return series < 0 ? 0 : series % 10; }
 
-const QueryFontMetrics &labelFont() { return query_print_fonts[QUERY_FONT_LABEL]; }
+const QueryFontMetrics &labelFont() { return Query_PrintFonts()[QUERY_FONT_LABEL]; }
 
-const QueryFontMetrics *fonts(void *) { return query_print_fonts; }
+const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
 
 void frameStart(void *ctx, int width, int height) { QueryReport_MifFrameStart(self(ctx)->report, width, height); }
 
@@ -38,7 +38,7 @@ void save(void *) {}
 void restore(void *) {}
 
 void title(void *ctx, const char *text, int x, int y) {
-    if (QueryMifBuffer *b = frame(ctx)) query::mif::titleLine(b, text, x, y + query_print_fonts[QUERY_FONT_TITLE].size);
+    if (QueryMifBuffer *b = frame(ctx)) query::mif::titleLine(b, text, x, y + Query_PrintFonts()[QUERY_FONT_TITLE].size);
 }
 
 void label(void *ctx, const char *text, int x, int y) {

@@ -75,7 +75,7 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
             rect[2] = kPortraitWidth;
             rect[3] = r->pageY + kGap < kPortraitHeight ? kPortraitHeight - kGap - r->pageY : 0;
         }
-        int result = d->cls->layout(d, rect, query_print_fonts, mode);
+        int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
         if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
             Query_PSNewPage(r->out, &r->pageNumber);
             r->pageY = 0;
@@ -100,11 +100,8 @@ void psEnd(QueryReport *r) {
     PSReport *ps = asPS(r);
     if (r->out) {
         Query_EndPS(r->out, r->pageNumber);
-        bool failed = std::ferror(r->out) != 0;
-        failed = std::fclose(r->out) != 0 || failed;
+        QueryReport_FileClose(r->out, ps->state->fileName.c_str());
         r->out = nullptr;
-        if (failed)
-            Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", ps->state->fileName}).c_str());
     }
     destroyReport(ps);
 }
@@ -173,7 +170,6 @@ const QueryReportWriter kPSWriter = {
 } // namespace
 
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
-    Query_PSInitFonts();
     PSReport *r = new PSReport{};
     try {
         r->state = new PSState;

@@ -14,7 +14,7 @@
  * written with a fraction uses '.'. The user's locale is saved when the first
  * report opens and given back when the last one closes.
  *
- * Writers: "ps" (report/postscript.cpp), "html" (report/html.cpp) and "rtf"
+ * Writers: "ps" (report/ps_writer.cpp), "html" (report/html.cpp) and "rtf"
  * (report/rtf.cpp) are built in; "mif" plugs in by defining
  * QueryReport_CreateMIF, a weak reference here: a format whose writer is not
  * linked in creates nothing (QueryReport_Create returns -1).
@@ -27,6 +27,8 @@
 #include "drawables/drawable.h"
 
 #ifdef __cplusplus
+#include <cstddef>
+#include <string>
 extern "C" {
 #endif
 
@@ -118,6 +120,11 @@ int QueryReport_Init(QueryReport *report, const QueryReportWriter *writer);
  * "query:CqlCannotWriteFile" ("report", name) as an error diagnostic. Does
  * not stop the run. */
 FILE *QueryReport_FileOpenWrite(const char *fileName);
+/* Closes a file opened with QueryReport_FileOpenWrite (NULL is allowed),
+ * after which every byte written is checked: 0 when all reached the file;
+ * 1 after reporting "query:CqlCannotWriteFile" ("report", fileName) as an
+ * error diagnostic (a full disk, a write error). Does not stop the run. */
+int QueryReport_FileClose(FILE *f, const char *fileName);
 
 /* Writers' create functions: a new report or NULL (after a message). */
 QueryReport *QueryReport_CreatePS(const char *fileName, const char *title);
@@ -127,6 +134,20 @@ QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
 
 #ifdef __cplusplus
 }
+
+namespace query::report {
+// Bytes of the output buffer of every file QueryReport_FileOpenWrite opens:
+// a report goes out in a few large writes rather than many small ones.
+constexpr size_t kOutputBuffer = 1 << 20;
+enum class FormatState { available, notAvailable, unknown };
+// Whether QueryReport_Create can write `format`: one of "ps", "html", "mif"
+// and "rtf" whose writer is in this build, one whose writer is not, or none
+// of them.
+FormatState formatState(const char *format);
+// The formats, for messages: "ps, html, mif, rtf (not available)" with the
+// words of the dictionary (a format whose writer is not linked in is marked).
+std::string formatList();
+}  // namespace query::report
 #endif
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "core/cql_binding.h"
 #include "platform/cql.h"
+#include "report/report.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,12 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
     EXPECT_EQ(b, a + 1);
     EXPECT_EQ(globalInt("c"), -1);
     EXPECT_EQ(globalInt("u"), -2);
-    EXPECT_EQ(rec.errors() + rec.infos(), "");
+    // The one message: the unknown format, with the formats there are.
+    const std::string shown = rec.errors() + rec.infos();
+    EXPECT_NE(shown.find("ReportCreate: there is no report format \"pdf\"; the formats are ps, html"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("there is no report format", shown.find("\"pdf\"") + 5), std::string::npos) << shown;
     std::string ta = pscheck::readFile(d + "/a.ps");
     EXPECT_NE(ta.find("%%Title: \n"), std::string::npos);  // an undefined title is the empty one
     std::string tb = pscheck::readFile(d + "/b.ps");
@@ -62,6 +68,35 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
     EXPECT_EQ(pscheck::expectDocumentStructure(tb), 2);
     EXPECT_EQ(pscheck::expectRenders(d + "/b.ps"), 2);
     EXPECT_FALSE(fs::exists(d + "/c.pdf"));
+}
+
+TEST(ReportBuiltins, FormatsThatCannotBeWrittenAreNamedWithTheFormatsThereAre) {
+    Recorder rec;
+    TempDir dir;
+    const std::string d = dir.path.string();
+    run("let h = ReportCreate(\"T\", \"" + d + "/x\", \"htm\");\n"
+        "let r = ReportCreate(\"T\", \"" + d + "/y\", \"rtf\");\n"
+        "let m = ReportCreate(\"T\", \"" + d + "/z\", \"mif\");\n"
+        "ReportEnd(r);\nReportEnd(m);\n");
+    EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
+    EXPECT_EQ(globalInt("h"), -1);
+    const std::string shown = rec.errors() + rec.infos();
+    EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif, rtf."),
+              std::string::npos)
+        << shown;
+    EXPECT_FALSE(fs::exists(dir.path / "x"));
+    EXPECT_FALSE(fs::exists(dir.path / "x.htm"));
+    // The MIF and RTF writers are in the build: each writes its report,
+    // without a word, and the list of formats marks none.
+    struct Case {
+        const char *format, *variable, *file;
+    };
+    for (const Case &c : {Case{"mif", "m", "z.mif"}, Case{"rtf", "r", "y.rtf"}}) {
+        EXPECT_EQ(query::report::formatState(c.format), query::report::FormatState::available) << c.format;
+        EXPECT_GE(globalInt(c.variable), 0) << c.format;
+        EXPECT_TRUE(fs::exists(dir.path / c.file)) << c.format;
+    }
+    EXPECT_EQ(shown.find("not available"), std::string::npos) << shown;
 }
 
 TEST(ReportBuiltins, UseAfterReportEndStopsTheRun) {
