@@ -126,6 +126,7 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
         else if (std::strcmp(format, "html") == 0) create = QueryReport_CreateHTML;
         else if (std::strcmp(format, "mif") == 0) create = QueryReport_CreateMIF;
         else if (std::strcmp(format, "rtf") == 0) create = QueryReport_CreateRTF;
+        else if (std::strcmp(format, "pdf") == 0) create = QueryReport_CreatePDF;
         if (!create) return -1; // unknown format, or its writer is not in this build
         std::string name;
         if (!buildFileName(format, fileName, name)) {

@@ -14,7 +14,8 @@
  * written with a fraction uses '.'. The user's locale is saved when the first
  * report opens and given back when the last one closes.
  *
- * Writers: "ps" (report/postscript.cpp) is built in; "html", "mif" and "rtf"
+ * Writers: "ps" (report/ps_writer.cpp) and "pdf" (report/pdf.cpp, built on it)
+ * are built in; "html", "mif" and "rtf"
  * plug in by defining QueryReport_CreateHTML / _CreateMIF / _CreateRTF, which
  * are weak references here: a format whose writer is not linked in creates
  * nothing (QueryReport_Create returns -1).
@@ -80,7 +81,7 @@ struct QueryReportWriter {
     void (*Graph)(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale);
 };
 
-/* A new report of `format` ("ps", "html", "mif", "rtf") in `fileName` with an
+/* A new report of `format` ("ps", "html", "mif", "rtf", "pdf") in `fileName` with an
  * optional title; its handle (0 or more), or -1 when nothing was created (an
  * unknown format without a message; an unwritable file with
  * "query:CqlCannotWriteFile"). When the last component of fileName has no
@@ -124,6 +125,8 @@ QueryReport *QueryReport_CreatePS(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
+/* PDF: a PostScript report that Ghostscript converts when it ends. */
+QueryReport *QueryReport_CreatePDF(const char *fileName, const char *title);
 
 #ifdef __cplusplus
 }
