@@ -37,6 +37,7 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
         "let b = ReportCreate(\"B\", \"" + d + "/b\", undef);\n"
         "let c = ReportCreate(\"C\", \"" + d + "/c\", \"pdf\");\n"
         "let u = ReportCreate(\"U\", undef, \"ps\");\n"
+        "let x = ReportCreate(\"X\", \"" + d + "/x\", \"txt\");\n"
         "Paragraph(b, \"one \");\n"
         "Paragraph(b, undef);\n"          // nothing, not even a paragraph break
         "ParagraphCont(b, \"two\");\n"
@@ -44,12 +45,14 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
         "SectionStart(b, undef);\n"
         "SectionStart(b, \"S\", \"Heading1\");\n"
         "Anchor(b, \"here\"); ParagraphLink(b, \"link\", \"here\"); NewPage(b); SectionEnd(b);\n"
-        "ReportEnd(a); ReportEnd(b);\n");
+        "Paragraph(c, \"in the PDF\");\n"
+        "ReportEnd(a); ReportEnd(b); ReportEnd(c);\n");
     EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
     int a = globalInt("a"), b = globalInt("b");
     EXPECT_GE(a, 0);
     EXPECT_EQ(b, a + 1);
-    EXPECT_EQ(globalInt("c"), -1);
+    EXPECT_EQ(globalInt("c"), b + 1);
+    EXPECT_EQ(globalInt("x"), -1);
     EXPECT_EQ(globalInt("u"), -2);
     EXPECT_EQ(rec.errors() + rec.infos(), "");
     std::string ta = pscheck::readFile(d + "/a.ps");
@@ -61,7 +64,8 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
     EXPECT_NE(tb.find("(link) 0 0 Text"), std::string::npos);
     EXPECT_EQ(pscheck::expectDocumentStructure(tb), 2);
     EXPECT_EQ(pscheck::expectRenders(d + "/b.ps"), 2);
-    EXPECT_FALSE(fs::exists(d + "/c.pdf"));
+    EXPECT_EQ(pscheck::readFile(d + "/c.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_FALSE(fs::exists(d + "/x.txt"));
 }
 
 TEST(ReportBuiltins, UseAfterReportEndStopsTheRun) {
