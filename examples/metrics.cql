@@ -1,20 +1,21 @@
 -- Largest functions of the example code base, as tables and charts.
 -- Run:  cql --data-dir examples/data examples/metrics.cql limit=15 format=html
 -- format is ps (the default: out/metrics.ps), html (out/metrics.html and
--- its pages, with the charts as pictures), mif (out/metrics.mif, for a
--- desktop publishing program to import) or pdf (out/metrics.pdf, made from
--- the PostScript form by Ghostscript, with an outline of the sections).
+-- its pages, with the charts as pictures) or mif (out/metrics.mif, for a
+-- desktop publishing program to import).
 let limit: integer = integer(param("limit"));
 if (isundef(limit)) { limit = 10; }
 let format: string = param("format");
 if (isundef(format)) { format = "ps"; }
+-- format=pdf writes out/metrics.pdf: the PostScript form made into a PDF by
+-- Ghostscript, with an outline of the sections.
 let functions = load(QueryDataFile("functions.tsv"), "functions");
 message("Functions in the example data: " + string(length(functions)));
 let big = sql("SELECT name, module, loc, complexity FROM functions ORDER BY loc DESC LIMIT " + string(limit));
 message("Largest " + string(length(big)) + " functions selected.");
 
 let r = ReportCreate("Functions of the example code base", "out/metrics", format);
-if (r < 0) { error("Unknown report format " + format + " (ps, html, mif or pdf)."); }
+if (r < 0) { error("Unknown report format " + format + " (ps, html or mif)."); }
 SectionStart(r, "Overview");
 Paragraph(r, "The example data describe " + string(length(functions)) + " functions with their module, their size in lines of code, their complexity and their test coverage. ");
 ParagraphCont(r, "This report was written by a batch run of the query text examples/metrics.cql; the selection below takes the " + string(length(big)) + " largest functions by lines of code.");

@@ -14,8 +14,7 @@
  * written with a fraction uses '.'. The user's locale is saved when the first
  * report opens and given back when the last one closes.
  *
- * Writers: "ps" (report/ps_writer.cpp) and "pdf" (report/pdf.cpp, built on it)
- * are built in; "html", "mif" and "rtf"
+ * Writers: "ps" (report/postscript.cpp) is built in; "html", "mif" and "rtf"
  * plug in by defining QueryReport_CreateHTML / _CreateMIF / _CreateRTF, which
  * are weak references here: a format whose writer is not linked in creates
  * nothing (QueryReport_Create returns -1).

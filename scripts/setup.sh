@@ -2,8 +2,10 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # Safe to run again: it only asks apt for what is not installed yet.
 set -e
-PKGS="cmake g++ make pkg-config libgtest-dev libsqlite3-dev ghostscript poppler-utils python-matplotlib-data"
+PKGS="cmake g++ make pkg-config libgtest-dev libsqlite3-dev ghostscript python-matplotlib-data"
 if [ -n "$QUERY_EXTRA_PACKAGES" ]; then PKGS="$PKGS $QUERY_EXTRA_PACKAGES"; fi
+# The PDF report tests read their files back with pdfinfo and pdftotext.
+PKGS="$PKGS poppler-utils"
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
