@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "drawables/text.h"
 #include "report/ps_document.hpp"
+#include "report/ps_writer.hpp"
 #include "report/report.h"
 
 #include <cstdio>
@@ -192,3 +193,12 @@ extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *t
     return &r->common;
 }
 
+namespace query::ps {
+
+const QueryReportWriter &reportWriter() { return kPSWriter; }
+
+void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
+    ::placeItem(r, d, landscape, separateScale);
+}
+
+}  // namespace query::ps

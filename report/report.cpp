@@ -94,6 +94,7 @@ const WriterEntry kWriters[] = {
     {"html", [] { return CreateFn(QueryReport_CreateHTML); }},
     {"mif", [] { return CreateFn(QueryReport_CreateMIF); }},
     {"rtf", [] { return CreateFn(QueryReport_CreateRTF); }},
+    {"pdf", [] { return CreateFn(QueryReport_CreatePDF); }},
 };
 
 QueryReport *lookup(int handle) {

@@ -82,7 +82,7 @@ struct QueryReportWriter {
     void (*Graph)(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale);
 };
 
-/* A new report of `format` ("ps", "html", "mif", "rtf") in `fileName` with an
+/* A new report of `format` ("ps", "html", "mif", "rtf", "pdf") in `fileName` with an
  * optional title; its handle (0 or more), or -1 when nothing was created (an
  * unknown format without a message; an unwritable file with
  * "query:CqlCannotWriteFile"). When the last component of fileName has no
@@ -131,6 +131,8 @@ QueryReport *QueryReport_CreatePS(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
+/* PDF: a PostScript report that Ghostscript converts when it ends. */
+QueryReport *QueryReport_CreatePDF(const char *fileName, const char *title);
 
 #ifdef __cplusplus
 }

@@ -38,6 +38,7 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
         "let b = ReportCreate(\"B\", \"" + d + "/b\", undef);\n"
         "let c = ReportCreate(\"C\", \"" + d + "/c\", \"pdf\");\n"
         "let u = ReportCreate(\"U\", undef, \"ps\");\n"
+        "let x = ReportCreate(\"X\", \"" + d + "/x\", \"txt\");\n"
         "Paragraph(b, \"one \");\n"
         "Paragraph(b, undef);\n"          // nothing, not even a paragraph break
         "ParagraphCont(b, \"two\");\n"
@@ -45,19 +46,21 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
         "SectionStart(b, undef);\n"
         "SectionStart(b, \"S\", \"Heading1\");\n"
         "Anchor(b, \"here\"); ParagraphLink(b, \"link\", \"here\"); NewPage(b); SectionEnd(b);\n"
-        "ReportEnd(a); ReportEnd(b);\n");
+        "Paragraph(c, \"in the PDF\");\n"
+        "ReportEnd(a); ReportEnd(b); ReportEnd(c);\n");
     EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
     int a = globalInt("a"), b = globalInt("b");
     EXPECT_GE(a, 0);
     EXPECT_EQ(b, a + 1);
-    EXPECT_EQ(globalInt("c"), -1);
+    EXPECT_EQ(globalInt("c"), b + 1);
+    EXPECT_EQ(globalInt("x"), -1);
     EXPECT_EQ(globalInt("u"), -2);
     // The one message: the unknown format, with the formats there are.
     const std::string shown = rec.errors() + rec.infos();
-    EXPECT_NE(shown.find("ReportCreate: there is no report format \"pdf\"; the formats are ps, html"),
+    EXPECT_NE(shown.find("ReportCreate: there is no report format \"txt\"; the formats are ps, html"),
               std::string::npos)
         << shown;
-    EXPECT_EQ(shown.find("there is no report format", shown.find("\"pdf\"") + 5), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("there is no report format", shown.find("\"txt\"") + 5), std::string::npos) << shown;
     std::string ta = pscheck::readFile(d + "/a.ps");
     EXPECT_NE(ta.find("%%Title: \n"), std::string::npos);  // an undefined title is the empty one
     std::string tb = pscheck::readFile(d + "/b.ps");
@@ -67,7 +70,8 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
     EXPECT_NE(tb.find("(link) 0 0 Text"), std::string::npos);
     EXPECT_EQ(pscheck::expectDocumentStructure(tb), 2);
     EXPECT_EQ(pscheck::expectRenders(d + "/b.ps"), 2);
-    EXPECT_FALSE(fs::exists(d + "/c.pdf"));
+    EXPECT_EQ(pscheck::readFile(d + "/c.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_FALSE(fs::exists(d + "/x.txt"));
 }
 
 TEST(ReportBuiltins, FormatsThatCannotBeWrittenAreNamedWithTheFormatsThereAre) {
@@ -81,7 +85,7 @@ TEST(ReportBuiltins, FormatsThatCannotBeWrittenAreNamedWithTheFormatsThereAre) {
     EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
     EXPECT_EQ(globalInt("h"), -1);
     const std::string shown = rec.errors() + rec.infos();
-    EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif, rtf."),
+    EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif, rtf, pdf."),
               std::string::npos)
         << shown;
     EXPECT_FALSE(fs::exists(dir.path / "x"));

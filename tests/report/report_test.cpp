@@ -104,8 +104,9 @@ TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale)
     Recorder rec;
     TempDir dir;
     std::string before = numericLocale();
-    EXPECT_EQ(QueryReport_Create("pdf", (dir.path / "x").c_str(), "T"), -1);
+    EXPECT_EQ(QueryReport_Create("PDF", (dir.path / "x").c_str(), "T"), -1);
     EXPECT_EQ(QueryReport_Create("PS", (dir.path / "x").c_str(), "T"), -1);
+    EXPECT_EQ(QueryReport_Create("eps", (dir.path / "x").c_str(), "T"), -1);
     EXPECT_TRUE(fs::is_empty(dir.path));
     EXPECT_EQ(QueryMessage_Pending(), std::string());
     // A missing directory, and a name without a last component.
