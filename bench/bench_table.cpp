@@ -11,7 +11,7 @@
 // size of each process, set against the size of the table file and against a
 // `cql` run that only starts and ends.
 //
-// Usage: bench_table [rows]   (default 65520)
+// Usage: bench_table [rows...]   (default 65520; one block of figures per count)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +46,7 @@ Run spawn(const std::vector<std::string> &argv, bool quiet = true) {
     for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
     Run r;
+    std::fflush(nullptr); // the child must not write this process's pending output again
     double t0 = now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -112,10 +113,7 @@ std::string readAll(const fs::path &path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 65520;
+void bench(int rows) {
     const int runs = 5;
     char tmpl[] = "/tmp/bench_tableXXXXXX";
     const fs::path dir = mkdtemp(tmpl);
@@ -165,5 +163,15 @@ int main(int argc, char **argv) {
     else
         std::printf("enscript:      not found at %s\n", QUERY_ENSCRIPT);
     if (!std::getenv("BENCH_KEEP")) fs::remove_all(dir); else std::printf("kept %s\n", dir.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) bench(65520);
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) std::printf("\n");
+        bench(std::atoi(argv[i]));
+    }
     return 0;
 }

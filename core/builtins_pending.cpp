@@ -9,10 +9,4 @@ namespace query {
 // Input
 CQL_Value builtinInput(CQL_Expr *, CQL_Expr *) { return notAvailable("input"); }
 
-// Graphs
-CQL_Value builtinGraphCreate2(CQL_Expr *, CQL_Expr *) { return notAvailable("GraphCreate"); }
-CQL_Value builtinGraphCreate6(CQL_Expr **) { return notAvailable("GraphCreate"); }
-CQL_Value builtinGraphCreate7(CQL_Expr **) { return notAvailable("GraphCreate"); }
-CQL_Value builtinGraphReport(CQL_Expr **) { return notAvailable("GraphReport"); }
-
 }  // namespace query

@@ -7,6 +7,7 @@
 // with any undefined argument writes nothing and reports nothing.
 #include "core/arguments.h"
 #include "core/builtins.h"
+#include "core/messages.h"
 #include "report/report.h"
 
 #include <initializer_list>
@@ -32,9 +33,18 @@ CQL_Value reportCreate(CQL_Expr *titleExpr, CQL_Expr *fileExpr, CQL_Expr *format
     int handle = -2;
     if (formatExpr) {
         Argument format(formatExpr);
-        if (!file.undefined())
-            handle = QueryReport_Create(format.undefined() ? "ps" : format.string(), file.string(),
-                                        title.undefined() ? "" : title.string());
+        const char *name = format.undefined() ? "ps" : format.string();
+        if (!file.undefined()) {
+            // A format that cannot be written is said, with the formats
+            // there are; the result stays -1.
+            using query::report::FormatState;
+            const FormatState state = query::report::formatState(name);
+            if (state == FormatState::unknown)
+                query::warning("query:CqlBadFormat", {"ReportCreate", name, query::report::formatList()});
+            else if (state == FormatState::notAvailable)
+                query::warning("query:CqlFormatNotAvailable", {"ReportCreate", name, query::report::formatList()});
+            handle = QueryReport_Create(name, file.string(), title.undefined() ? "" : title.string());
+        }
     } else if (!file.undefined()) {
         handle = QueryReport_Create("ps", file.string(), title.undefined() ? "" : title.string());
     }

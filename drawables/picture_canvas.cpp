@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,8 +145,25 @@ void canvasFillArc(void *ctx, int cx, int cy, int width, int height, int start, 
 
 }  // namespace
 
+void canvasFillPolygon(void *ctx, const WDraw_Point *points, int count, int, int) {
+    if (!points || count < 1) return;
+    std::vector<WDraw_Point> closed(points, points + count);
+    closed.push_back(points[0]);
+    GraphX_PolylineCreate(tree(ctx), nullptr, closed.data(), static_cast<int>(closed.size()));
+}
+
+void canvasDashedPolyline(void *ctx, const WDraw_Point *points, int count) {
+    const WDraw_AttrData *base = GraphX_GetAttrData(tree(ctx));
+    WDraw_AttrData dashed = base ? *base : WDraw_AttrData{};
+    dashed.mask |= WDRAW_MASK_LINE;
+    dashed.lineStyle = WDRAW_LINE_DASHED;
+    if (dashed.lineWidth < 1) dashed.lineWidth = 1;
+    GraphX_PolylineCreate(tree(ctx), &dashed, points, count);
+}
+
 extern "C" const QueryPictureOps query_picture_canvas_ops = {
     canvasFonts,     canvasFrameStart, canvasFrameEnd,  canvasSave,          canvasRestore,
     canvasTitle,     canvasLabel,      canvasText,      canvasButton,        canvasButtonRow,
     canvasPolyline,  canvasRectangle,  canvasFillRectangle, canvasArc,       canvasFillArc,
+    canvasFillPolygon, canvasDashedPolyline,
 };

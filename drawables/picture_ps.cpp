@@ -149,7 +149,8 @@ private:
     void lines(const Column &c, const Digits &baseline, int baselineValue, const char *text, size_t len,
                bool opened) {
         const size_t per = c.charsPerLine;
-        const int step = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
+        const QueryFontMetrics &label = Query_PrintFonts()[QUERY_FONT_LABEL];
+        const int step = label.ascent + label.descent;
         for (size_t at = 0; at < len; at += per) {
             const size_t n = std::min(per, len - at);
             if (!opened) put("(", 1);
@@ -229,14 +230,14 @@ struct QueryPicturePS {
 namespace {
 
 QueryPicturePS *ps(void *ctx) { return static_cast<QueryPicturePS *>(ctx); }
-const QueryFontMetrics &labelFont() { return query_print_fonts[QUERY_FONT_LABEL]; }
+const QueryFontMetrics &labelFont() { return Query_PrintFonts()[QUERY_FONT_LABEL]; }
 
 double grey(int series, int count) {
     if (series < 0) return 0.0;
     return query::chart::greyLevel(static_cast<size_t>(series), static_cast<size_t>(count < 0 ? 0 : count));
 }
 
-const QueryFontMetrics *psFonts(void *) { return query_print_fonts; }
+const QueryFontMetrics *psFonts(void *) { return Query_PrintFonts(); }
 void psFrameStart(void *, int, int) {}
 void psFrameEnd(void *) {}
 void psSave(void *ctx) { ps(ctx)->out.put("gs\n"); }
@@ -350,6 +351,21 @@ void psFillArc(void *ctx, int cx, int cy, int width, int height, int start, int 
     b.put(" FArc\n");
 }
 
+void psFillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount) {
+    if (!points || count < 1) return;
+    Buffer &b = ps(ctx)->out;
+    b.putFixed(grey(series, seriesCount)), b.putChar(' ');
+    for (int i = 0; i < count; ++i) b.put(points[i].x), b.putChar(' '), b.put(points[i].y), b.putChar(' ');
+    b.put(count - 1), b.put(" FBLines\n");
+}
+
+void psDashedPolyline(void *ctx, const WDraw_Point *points, int count) {
+    if (!points || count < 1) return;
+    Buffer &b = ps(ctx)->out;
+    for (int i = 0; i < count; ++i) b.put(points[i].x), b.putChar(' '), b.put(points[i].y), b.putChar(' ');
+    b.put(count - 1), b.put(" RLines\n");
+}
+
 }  // namespace
 
 extern "C" {
@@ -357,6 +373,7 @@ extern "C" {
 const QueryPictureOps query_picture_ps_ops = {
     psFonts,  psFrameStart, psFrameEnd,  psSave,      psRestore,       psTitle,  psLabel,   psText,
     psButton, psButtonRow,  psPolyline, psRectangle, psFillRectangle, psArc,    psFillArc,
+    psFillPolygon, psDashedPolyline,
 };
 
 QueryPicturePS *QueryPicturePS_Create(FILE *out) {

@@ -24,7 +24,7 @@ QueryReport *report(void *ctx) { return static_cast<QueryReport *>(ctx); }
 
 int colourOf(int series) { return series < 0 ? kBlack : series % 10; }
 
-const QueryFontMetrics *fonts(void *) { return query_print_fonts; }
+const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
 
 void frameStart(void *ctx, int width, int height) {
     if (RtfReport *r = rtf(ctx)) r->pictureCaption.clear();
@@ -61,7 +61,7 @@ void title(void *ctx, const char *text, int, int) {
 // targets give them, whatever `chars` says: those depend on the box alone.
 void text(void *ctx, const char *s, int x, int y, int width, int, int align) {
     if (!s) s = "";
-    const QueryFontMetrics &f = query_print_fonts[QUERY_FONT_LABEL];
+    const QueryFontMetrics &f = Query_PrintFonts()[QUERY_FONT_LABEL];
     int baseline = y;
     switch (align & QUERY_PICTURE_VMASK) {
     case QUERY_PICTURE_MIDDLE: baseline = y + f.descent; break;
@@ -165,9 +165,24 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
     }, a);
 }
 
+// A node shape: the outline closed back to its first point, filled with the
+// series' colour.
+void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
+    if (!points || count < 1) return;
+    std::vector<int> xy;
+    xy.reserve(2 * static_cast<size_t>(count) + 2);
+    for (int i = 0; i < count; ++i) xy.push_back(points[i].x), xy.push_back(points[i].y);
+    xy.push_back(points[0].x), xy.push_back(points[0].y);
+    QueryReport_RtfPolyline(report(ctx), xy.data(), count + 1, colourOf(series));
+}
+
+// A link that runs back: drawn as a plain line.
+void dashedPolyline(void *ctx, const WDraw_Point *points, int count) { polyline(ctx, points, count, -1, 0); }
+
 }  // namespace
 
 extern "C" const QueryPictureOps query_picture_rtf_ops = {
     fonts, frameStart, frameEnd, save,     restore,       title, label,   text,
     button, buttonRow, polyline, rectangle, fillRectangle, arc,   fillArc,
+    fillPolygon, dashedPolyline,
 };

@@ -2,19 +2,21 @@
 -- Run:  cql --data-dir examples/data examples/metrics.cql limit=15 format=html
 -- format is ps (the default: out/metrics.ps), html (out/metrics.html and
 -- its pages, with the charts as pictures), rtf (out/metrics.rtf, with the
--- charts as drawing objects) or mif (out/metrics.mif, for a desktop
--- publishing program to import).
+
+
 let limit: integer = integer(param("limit"));
 if (isundef(limit)) { limit = 10; }
 let format: string = param("format");
 if (isundef(format)) { format = "ps"; }
+-- format=pdf writes out/metrics.pdf: the PostScript form made into a PDF by
+-- Ghostscript, with an outline of the sections.
 let functions = load(QueryDataFile("functions.tsv"), "functions");
 message("Functions in the example data: " + string(length(functions)));
 let big = sql("SELECT name, module, loc, complexity FROM functions ORDER BY loc DESC LIMIT " + string(limit));
 message("Largest " + string(length(big)) + " functions selected.");
 
 let r = ReportCreate("Functions of the example code base", "out/metrics", format);
-if (r < 0) { error("The report could not be created (format " + format + ": ps, html, rtf or mif)."); }
+if (r < 0) { error("The report could not be created (format " + format + ": ps, html, rtf, mif or pdf)."); }
 SectionStart(r, "Overview");
 Paragraph(r, "The example data describe " + string(length(functions)) + " functions with their module, their size in lines of code, their complexity and their test coverage. ");
 ParagraphCont(r, "This report was written by a batch run of the query text examples/metrics.cql; the selection below takes the " + string(length(big)) + " largest functions by lines of code.");

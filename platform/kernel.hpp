@@ -59,6 +59,14 @@ private:
     void *savedValue_;
 };
 
+// Reading a whole file that must be a regular file of at most `limit`
+// bytes (dictionaries, font metrics, prologs): devices, pipes and
+// directories are refused without reading them.
+enum class ReadResult { ok, missing, notRegular, tooLarge, failed };
+ReadResult readRegularFile(const char *path, size_t limit, std::string &out);
+// Why a file was not read, in words ("it is not a regular file", ...).
+const char *readResultText(ReadResult r);
+
 }  // namespace query::kernel
 
 #endif

@@ -9,7 +9,7 @@
 #include "report/afm.h"
 
 #include "core/messages.h"
-#include "platform/kernel.h"
+#include "platform/kernel.hpp"
 
 #include <cctype>
 #include <cstdio>
@@ -18,8 +18,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
+
+constexpr int kAfmLimit = QUERY_AFM_MAX_VALUE;
 
 // The report encoding: ISOLatin1Encoding, the standard Level 2 vector, with
 // "hyphen" at 45 where that vector has "minus" (the prologs re-encode the
@@ -93,7 +97,8 @@ struct Reader {
     size_t pos = 0;
 
     bool atEnd() const { return pos >= text.size(); }
-    static bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    // White space as isspace finds it in the "C" locale, without a call per byte.
+    static bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     void skipBlanks() {
         while (!atEnd() && blank(text[pos])) ++pos;
     }
@@ -112,8 +117,11 @@ struct Reader {
         while (!atEnd() && !blank(text[pos])) ++pos;
         return text.substr(start, pos - start);
     }
+    // Most lines of a font file (kerning pairs) are skipped whole.
     void skipLine() {
-        while (!atEnd() && text[pos] != '\n') ++pos;
+        if (atEnd()) return;
+        const void *end = std::memchr(text.data() + pos, '\n', text.size() - pos);
+        pos = end ? static_cast<size_t>(static_cast<const char *>(end) - text.data()) : text.size();
     }
     // Moves past the next `c` of the current line; false when the line has none.
     bool skipPastInLine(char c) {
@@ -122,7 +130,8 @@ struct Reader {
         }
         return false;
     }
-    // An integer as %d reads it (bounded to 9 digits); false when none.
+    // An integer as %d reads it, clamped to the range of AFM values the
+    // metrics keep (kAfmLimit either way); false when none.
     bool integer(int &out) {
         skipBlanksInLine();
         size_t p = pos;
@@ -130,26 +139,33 @@ struct Reader {
         if (p < text.size() && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
         long value = 0;
         int digits = 0;
-        while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9') {
             if (digits < 9) value = value * 10 + (text[p] - '0');
             ++digits;
             ++p;
         }
         if (digits == 0) return false;
         pos = p;
+        if (value > kAfmLimit) value = kAfmLimit; // more than 9 digits stopped growing above
         out = static_cast<int>(negative ? -value : value);
         return true;
     }
 };
 
-// Reads the whole file; false when it cannot be opened or read.
-bool readFile(const std::string &path, std::string &out) {
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) return false;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) out.append(buffer, n);
-    return !std::ferror(f.get());
+// The codes of each glyph name of the encoding (several codes can share
+// one: "space" is 0, 32 and 160), looked up by hash for every metrics line.
+struct GlyphCodes {
+    std::unordered_map<std::string_view, std::vector<unsigned char>> codes;
+    GlyphCodes() {
+        for (int c = 0; c < 256; ++c)
+            if (const char *name = QueryAfm_GlyphName(c)) codes[name].push_back(static_cast<unsigned char>(c));
+    }
+};
+
+const std::vector<unsigned char> *codesOf(std::string_view name) {
+    static const GlyphCodes table;
+    auto it = table.codes.find(name);
+    return it == table.codes.end() ? nullptr : &it->second;
 }
 
 } // namespace
@@ -187,13 +203,22 @@ extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metri
         if (!path.empty() && path.back() != '/') path += '/';
         path += fontName ? fontName : "";
         path += ".afm";
-        if (!readFile(path, text)) {
+        // Only a regular file of a sane size: a device or a pipe named
+        // like a font would be read forever.
+        if (query::kernel::readRegularFile(path.c_str(), QUERY_AFM_MAX_BYTES, text) != query::kernel::ReadResult::ok) {
             std::fprintf(stderr, "%s\n", query::message("query:FileRead", {"font", path}).c_str());
             return 1;
         }
     } catch (const std::exception &) {
         return 1;
     }
+    query::afm::parse(text, fontName, metrics);
+    return 0;
+}
+
+namespace query::afm {
+
+void parse(std::string_view text, const char *fontName, QueryAfmMetrics *metrics) {
     for (int &w : metrics->widths) w = 0;
     builtinVertical(fontName, metrics);
     int maxWidth = 0;
@@ -204,14 +229,13 @@ extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metri
         if (w == "C") {
             int width = 0;
             if (in.skipPastInLine('X') && in.integer(width)) {
+                if (width < 0) width = 0; // an advance is never negative
                 if (width > maxWidth) maxWidth = width;
                 if (in.skipPastInLine('N')) {
                     std::string_view name = in.wordInLine();
                     if (!name.empty() && name.back() == ';') name.remove_suffix(1);
-                    for (int c = 0; c < 256 && !name.empty(); ++c) {
-                        const char *glyph = QueryAfm_GlyphName(c);
-                        if (glyph && name == glyph) metrics->widths[c] = width;
-                    }
+                    if (const std::vector<unsigned char> *codes = codesOf(name))
+                        for (unsigned char c : *codes) metrics->widths[c] = width;
                 }
             }
         } else if (w == "XHeight") {
@@ -225,5 +249,6 @@ extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metri
         in.skipLine();
     }
     metrics->maxWidth = maxWidth;
-    return 0;
 }
+
+}  // namespace query::afm

@@ -9,6 +9,7 @@
 #include "report/html.h"
 
 #include "core/messages.h"
+#include "graph/graph.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
@@ -28,10 +29,6 @@
 
 extern char **environ;
 
-// The graph module's EPS output; a build without graphs has no graph to pass.
-extern "C" __attribute__((weak)) void QueryGraph_Print(QueryGraph *graph, const char *file,
-                                                      int landscape, int separateScale);
-
 namespace {
 
 // The HTML report: the common part, then the writer's own fields.
@@ -42,6 +39,8 @@ struct HtmlReport : QueryReport {
     std::string baseName;     // last component of basePath
     std::string pageName;     // baseName + "_" + page number
     std::string contentsName; // last component of the contents file: the "Contents" link target
+    std::string contentsPath; // the contents file's path, for messages
+    std::string pagePath;     // the current page file's path, for messages
     int anchorCount = 0;      // headings numbered so far (the title is anchor 0)
     int pictureCount = 1;     // number of the next EPS picture on the current page
 };
@@ -61,9 +60,10 @@ void header(FILE *f, const char *title, const HtmlReport *links, int page) {
     std::fprintf(f, "<A HREF=\"%s\">Contents</A>\n", query::html::urlPath(links->contentsName).c_str());
 }
 
-// The end of every file, which is then closed. With links: "Next" (page > 0)
-// and "Contents".
-void footer(FILE *&f, const HtmlReport *links, int page) {
+// The end of every file, which is then closed and checked. With links:
+// "Next" (page > 0) and "Contents". False when the file could not be written
+// whole (reported as "query:CqlCannotWriteFile" with `path`).
+bool footer(FILE *&f, const std::string &path, const HtmlReport *links, int page) {
     if (links) {
         const std::string base = query::html::urlPath(links->baseName);
         if (page > 0) std::fprintf(f, "<A HREF=\"%s_%d.html\">Next</A>\n", base.c_str(), page);
@@ -71,8 +71,9 @@ void footer(FILE *&f, const HtmlReport *links, int page) {
                      query::html::urlPath(links->contentsName).c_str());
     }
     std::fputs("</BODY>\n</HTML>\n", f);
-    std::fclose(f);
+    const int failed = QueryReport_FileClose(f, path.c_str());
     f = nullptr;
+    return failed == 0;
 }
 
 // "1.2." for the heading whose numbers are sectionNumbers[0..sectionDepth].
@@ -91,19 +92,21 @@ bool inRun() {
 
 // Writes drawable d (laid out into rect) as EPS picture number pictureCount
 // of the current page and puts the picture into the page. False when the EPS
-// file cannot be created (the picture is left out, its number not used up).
+// file cannot be created ("query:OpenFileError", as an error: the picture is
+// left out, its number not used up) or not written whole
+// ("query:CqlCannotWriteFile": the picture is left out).
 bool writePicture(HtmlReport *r, QueryDrawable *d, const int rect[4], int landscape,
                   int separateScale) {
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
     FILE *f = std::fopen(r->scratchPath.c_str(), "w");
     if (!f) {
-        QueryMessage_Add(query::message("query:OpenFileError", {"cqlview", r->scratchPath}).c_str());
+        Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath}).c_str());
         return false;
     }
     Query_StartEPS(f, r->scratchPath.c_str(), landscape, separateScale, rect);
     d->cls->printPS(d, f);
     std::fputs("Stop\n%%EOF\n", f);
-    std::fclose(f);
+    if (QueryReport_FileClose(f, r->scratchPath.c_str()) != 0) return false;
     QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
                                 &r->pictureCount);
     return true;
@@ -114,15 +117,15 @@ void layoutWhole(QueryDrawable *d, int rect[4], int landscape) {
     rect[0] = rect[1] = 0;
     rect[2] = landscape ? 700 : 500;
     rect[3] = landscape ? 500 : 700;
-    d->cls->layout(d, rect, query_print_fonts, 0);
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
 }
 
 // ---- The writer's operations -------------------------------------------------
 
 void htmlEnd(QueryReport *report) {
     HtmlReport *r = html(report);
-    if (r->out) footer(r->out, r, 0);
-    if (r->pageOut) footer(r->pageOut, r, 0);
+    if (r->out) footer(r->out, r->contentsPath, r, 0);
+    if (r->pageOut) footer(r->pageOut, r->pagePath, r, 0);
     delete r;
 }
 
@@ -144,11 +147,18 @@ void htmlSectionEnd(QueryReport *) {}
 void htmlNewPage(QueryReport *report) {
     HtmlReport *r = html(report);
     const int page = ++r->pageNumber;
-    if (r->pageOut) footer(r->pageOut, r, page);
+    if (r->pageOut && !footer(r->pageOut, r->pagePath, r, page)) {
+        // The page just closed is incomplete (a full disk): the report
+        // cannot go on, as when the next page cannot be created.
+        QueryReport_End(r->handle);
+        if (inRun()) CQL_Abort();
+        return;
+    }
     r->pictureCount = 1;
     r->pageName = numbered(r->baseName, page);
     r->pagePathBase = numbered(r->basePath, page);
     r->scratchPath = r->pagePathBase + ".html";
+    r->pagePath = r->scratchPath;
     r->pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
     if (!r->pageOut) {
         // The report cannot go on: end it (the object is freed), and inside a
@@ -208,19 +218,10 @@ void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int land
                int separateScale) {
     HtmlReport *r = html(report);
     if (!r->pageOut) return;
-    if (QueryGraph_Print) {
-        r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
-        QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
-        QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
-                                    &r->pictureCount);
-    } else {
-        // Without the graph module's own EPS output the graph is pictured as
-        // the drawable it also is.
-        QueryDrawable *d = reinterpret_cast<QueryDrawable *>(g);
-        int rect[4];
-        layoutWhole(d, rect, landscape);
-        if (!writePicture(r, d, rect, landscape, separateScale)) return;
-    }
+    r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
+    QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
+    QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+                                &r->pictureCount);
     std::fprintf(r->pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
 }
 
@@ -246,11 +247,11 @@ const QueryReportWriter kHtmlWriter = {
 struct EscapeTable {
     const char *text[256] = {};
     EscapeTable() {
-        text['\n'] = "<BR>\n";
-        text['<'] = "&lt;";
-        text['>'] = "&gt;";
-        text['&'] = "&amp;";
-        text['"'] = "&quot;";
+        text[static_cast<unsigned char>('\n')] = "<BR>\n";
+        text[static_cast<unsigned char>('<')] = "&lt;";
+        text[static_cast<unsigned char>('>')] = "&gt;";
+        text[static_cast<unsigned char>('&')] = "&amp;";
+        text[static_cast<unsigned char>('"')] = "&quot;";
         text[169] = "&copy;";
     }
 };
@@ -384,7 +385,6 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
     if (!fileName) return nullptr;
     HtmlReport *r = nullptr;
     try {
-        Query_PSInitFonts();
         r = new HtmlReport{};
         QueryReport_Init(r, &kHtmlWriter);
         r->basePath = query::html::basePath(fileName);
@@ -396,6 +396,8 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
         r->pagePathBase = numbered(r->basePath, 1);
         r->pageName = numbered(r->baseName, 1);
         r->scratchPath = r->pagePathBase + ".html";
+        r->pagePath = r->scratchPath;
+        r->contentsPath = fileName;
 
         r->out = QueryReport_FileOpenWrite(fileName);
         if (!r->out) {

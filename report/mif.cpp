@@ -162,7 +162,7 @@ void releaseReport(MifReport *r) {
     QueryMifBuffer_Destroy(r->textFlow);
     delete r->pendingAnchors;
     delete[] r->fileName;
-    if (r->common.out) std::fclose(r->common.out);
+    if (r->common.out) QueryReport_FileClose(r->common.out, r->fileName);
     delete r;
 }
 
@@ -203,10 +203,10 @@ void mifEnd(QueryReport *report) {
     ok = r->textFlow->writeTo(f) && ok;
     std::fputs("> # end of TextFlow\n", f);
     std::fputs("# End of MIFFile\n", f);
-    ok = !std::ferror(f) && ok;
     r->common.out = nullptr;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) cannotWrite(r);
+    // The close checks every byte written and says when the file is
+    // incomplete; a flow that ran out of memory is said the same way, once.
+    if (QueryReport_FileClose(f, r->fileName) == 0 && !ok) cannotWrite(r);
 }
 
 void paragraphHead(MifReport *r, const char *tag) {
@@ -264,7 +264,7 @@ void mifTable(QueryReport *report, QueryDrawable *table, int, int) { table->cls-
 
 void mifDrawable(QueryReport *report, QueryDrawable *d, int, int) {
     int rect[4] = {0, 0, 10000, 10000};
-    d->cls->layout(d, rect, query_print_fonts, 0);
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
     d->cls->writeMIF(d, report);
     // A drawable that left its frame open gets it closed here.
     MifReport *r = mif(report);
@@ -366,7 +366,6 @@ extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *
     if (!fileName) return nullptr;
     MifReport *r = nullptr;
     try {
-        Query_PSInitFonts();
         r = new MifReport{};
         QueryReport_Init(&r->common, &kMifWriter);
         const size_t n = std::strlen(fileName);

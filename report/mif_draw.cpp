@@ -119,7 +119,7 @@ void rectLine(QueryMifBuffer *b, const char *name, int x, int y, int width, int 
 }
 
 int fontSize(int font) {
-    return static_cast<int>(std::floor(query_print_fonts[font].size * static_cast<double>(g_scale) + 0.5));
+    return static_cast<int>(std::floor(Query_PrintFonts()[font].size * static_cast<double>(g_scale) + 0.5));
 }
 
 // One text line with the Graphics font of print font `font` at (x, y) units.
@@ -191,7 +191,7 @@ void QueryReport_MifPen(QueryMifBuffer *b, int width, int pen) {
 }
 
 void QueryReport_MifTitle(QueryMifBuffer *b, const char *text) {
-    query::mif::titleLine(b, text, 40, query_print_fonts[QUERY_FONT_TITLE].size + 20);
+    query::mif::titleLine(b, text, 40, Query_PrintFonts()[QUERY_FONT_TITLE].size + 20);
 }
 
 void QueryReport_MifLine(QueryMifBuffer *b, int x1, int y1, int x2, int y2) {
@@ -271,7 +271,7 @@ void QueryReport_MifButton(QueryMifBuffer *b, const char *text, int charsPerLine
         rectLine(b, "BRect", x, y, width - 2, height - 2);
         append(b, " >\n");
         if (!text) return;
-        const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+        const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
         const size_t per = static_cast<size_t>(charsPerLine < 1 ? 1 : charsPerLine);
         const size_t len = std::strlen(text);
         double baseline = static_cast<double>(y) + 3 + font.ascent;

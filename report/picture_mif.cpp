@@ -23,9 +23,9 @@ QueryMifBuffer *frame(void *ctx) {
 
 int pattern(int series) { return series < 0 ? 0 : series % 10; }
 
-const QueryFontMetrics &labelFont() { return query_print_fonts[QUERY_FONT_LABEL]; }
+const QueryFontMetrics &labelFont() { return Query_PrintFonts()[QUERY_FONT_LABEL]; }
 
-const QueryFontMetrics *fonts(void *) { return query_print_fonts; }
+const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
 
 void frameStart(void *ctx, int width, int height) { QueryReport_MifFrameStart(self(ctx)->report, width, height); }
 
@@ -38,7 +38,7 @@ void save(void *) {}
 void restore(void *) {}
 
 void title(void *ctx, const char *text, int x, int y) {
-    if (QueryMifBuffer *b = frame(ctx)) query::mif::titleLine(b, text, x, y + query_print_fonts[QUERY_FONT_TITLE].size);
+    if (QueryMifBuffer *b = frame(ctx)) query::mif::titleLine(b, text, x, y + Query_PrintFonts()[QUERY_FONT_TITLE].size);
 }
 
 void label(void *ctx, const char *text, int x, int y) {
@@ -128,9 +128,32 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
     if (QueryMifBuffer *b = frame(ctx)) arcOf(b, cx, cy, width, height, start, extent, pattern(series));
 }
 
+// A node shape: the outline closed back to its first point, filled with the
+// series' pattern.
+void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
+    QueryMifBuffer *b = frame(ctx);
+    if (!b || !points || count < 1) return;
+    try {
+        std::vector<int> xy;
+        xy.reserve(2 * static_cast<size_t>(count) + 2);
+        for (int i = 0; i < count; ++i) {
+            xy.push_back(points[i].x);
+            xy.push_back(points[i].y);
+        }
+        xy.push_back(points[0].x);
+        xy.push_back(points[0].y);
+        QueryReport_MifPolyline(b, xy.data(), count + 1, pattern(series));
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+// A link that runs back: drawn as a plain line (MIF frames keep one pen style).
+void dashedPolyline(void *ctx, const WDraw_Point *points, int count) { polyline(ctx, points, count, -1, 0); }
+
 }  // namespace
 
 extern "C" const QueryPictureOps query_picture_mif_ops = {
     fonts,     frameStart, frameEnd,     save,     restore,   title, label,   text,
     button,    buttonRow,  polyline,     rectangle, fillRectangle, arc, fillArc,
+    fillPolygon, dashedPolyline,
 };

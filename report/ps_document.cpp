@@ -4,7 +4,7 @@
 #include "report/postscript.h"
 
 #include "core/messages.h"
-#include "platform/kernel.h"
+#include "platform/kernel.hpp"
 #include "report/ps_document.hpp"
 
 #include <algorithm>
@@ -29,6 +29,9 @@ constexpr size_t kCommentText = 200; // keeps DSC comment lines within 255 chara
 const char *const kDocumentProlog = "data\\query\\pslib\\ps_start.ps";
 const char *const kPageProlog = "data\\query\\pslib\\ps_start_page.ps";
 const char *const kEpsProlog = "data\\query\\pslib\\eps_start.ps";
+// The largest prolog copied: far above any real one.
+constexpr size_t kPrologLimit = 16u << 20;
+
 // A number with six decimals and '.' whatever the locale (as "%f" in "C").
 std::string fixed6(double v) {
     char buffer[64];
@@ -49,15 +52,20 @@ void writeCreatorLines(FILE *f) {
     if (const char *user = std::getenv("USER")) std::fprintf(f, "%%%%For: %s\n", commentText(user).c_str());
 }
 
-// Copies an installation prolog file. A missing one is reported once per
-// process: the document would lack its procedure definitions.
+// The prologs found missing in the document being written.
+std::set<std::string> &missingProlog() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+// Copies an installation prolog file. A missing one is an error, said once
+// per document (and picture): it would lack its procedure definitions.
 void insertProlog(FILE *f, const char *relative) {
     char *full = Fast_GetInstalSubDir(relative);
     std::string path = full ? full : relative;
     std::free(full);
     if (Query_InsertFile(f, path.c_str()) == 0) return;
-    static std::set<std::string> reported;
-    if (reported.insert(path).second)
+    if (missingProlog().insert(path).second)
         Query_CQLError(1, query::message("query:FileRead", {"prolog", path}).c_str());
 }
 
@@ -82,15 +90,7 @@ void loadPageProlog() {
     char *full = Fast_GetInstalSubDir(kPageProlog);
     std::string path = full ? full : kPageProlog;
     std::free(full);
-    std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!in) return;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) p.bytes.append(chunk, n);
-    if (std::ferror(in.get())) {
-        p.bytes.clear();
-        return;
-    }
+    if (query::kernel::readRegularFile(path.c_str(), kPrologLimit, p.bytes) != query::kernel::ReadResult::ok) return;
     p.loaded = true;
 }
 
@@ -104,9 +104,9 @@ void insertPageProlog(FILE *f) {
 }
 
 void writeFontLines(FILE *f) {
-    Query_PSInitFonts(); // a picture written before any report still gets real sizes
-    std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", query_print_fonts[0].size,
-                 query_print_fonts[1].size, query_print_fonts[2].size);
+    const QueryFontMetrics *fonts = Query_PrintFonts();
+    std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", fonts[0].size, fonts[1].size,
+                 fonts[2].size);
 }
 
 } // namespace
@@ -125,19 +125,16 @@ std::string commentText(const char *text) {
 } // namespace query::ps
 
 extern "C" int Query_InsertFile(FILE *f, const char *path) {
-    if (!path) return 1;
-    std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path, "rb"), std::fclose);
-    if (!in) return 1;
-    if (std::fseek(in.get(), 0, SEEK_END) != 0) return 1;
-    long size = std::ftell(in.get());
-    if (size < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return 1;
-    std::vector<char> bytes(static_cast<size_t>(size));
-    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) return 1;
+    // Only a regular file of a sane size: a device or a pipe in its place
+    // would be read forever.
+    std::string bytes;
+    if (query::kernel::readRegularFile(path, kPrologLimit, bytes) != query::kernel::ReadResult::ok) return 1;
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     return 0;
 }
 
 extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
+    missingProlog().clear();
     std::fprintf(f, "%%!PS-Adobe-3.0 PS-3.0\n");
     std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
     std::fprintf(f, "%%%%Orientation: %s\n", landscape ? "Landscape" : "Portrait");
@@ -212,6 +209,7 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
     float s2 = Q > 700 ? 700.0f / Q : 1.0f;
     if (separateScale == 0) s1 = s2 = std::min(s1, s2);
     int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
+    missingProlog().clear();
     std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
     if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
     else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);

@@ -9,7 +9,9 @@
 
 #include "core/messages.h"
 #include "drawables/text.h"
+#include "graph/graph.h"
 #include "report/ps_document.hpp"
+#include "report/ps_writer.hpp"
 #include "report/report.h"
 
 #include <cstdio>
@@ -21,13 +23,6 @@ using query::ps::commentText;
 using query::ps::kGap;
 using query::ps::kPortraitHeight;
 using query::ps::kPortraitWidth;
-
-extern "C" {
-// The graph module's report item; a build without it places graphs as
-// plain drawables.
-__attribute__((weak)) void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape,
-                                              int separateScale, int *pageNumber, int *pageY);
-}
 
 namespace {
 
@@ -75,7 +70,7 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
             rect[2] = kPortraitWidth;
             rect[3] = r->pageY + kGap < kPortraitHeight ? kPortraitHeight - kGap - r->pageY : 0;
         }
-        int result = d->cls->layout(d, rect, query_print_fonts, mode);
+        int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
         if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
             Query_PSNewPage(r->out, &r->pageNumber);
             r->pageY = 0;
@@ -100,11 +95,8 @@ void psEnd(QueryReport *r) {
     PSReport *ps = asPS(r);
     if (r->out) {
         Query_EndPS(r->out, r->pageNumber);
-        bool failed = std::ferror(r->out) != 0;
-        failed = std::fclose(r->out) != 0 || failed;
+        QueryReport_FileClose(r->out, ps->state->fileName.c_str());
         r->out = nullptr;
-        if (failed)
-            Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", ps->state->fileName}).c_str());
     }
     destroyReport(ps);
 }
@@ -157,10 +149,7 @@ void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int sep
     };
     takeOrientation(r, landscape);
     freshPage();
-    if (QueryGraph_PrintPS)
-        QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
-    else
-        placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale);
+    QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
     freshPage();
 }
 
@@ -173,7 +162,6 @@ const QueryReportWriter kPSWriter = {
 } // namespace
 
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
-    Query_PSInitFonts();
     PSReport *r = new PSReport{};
     try {
         r->state = new PSState;
@@ -196,3 +184,12 @@ extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *t
     return &r->common;
 }
 
+namespace query::ps {
+
+const QueryReportWriter &reportWriter() { return kPSWriter; }
+
+void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
+    ::placeItem(r, d, landscape, separateScale);
+}
+
+}  // namespace query::ps

@@ -2,9 +2,8 @@
 // open reports.
 //
 // Every QueryReport_* call looks its handle up here, keeps the section numbers
-// and the paragraph state, and calls the report's writer. Writers of formats
-// other than PostScript are weak references: a build without them simply
-// cannot create those formats.
+// and the paragraph state, and calls the report's writer, one per format
+// (kWriters).
 #include "report/report.h"
 
 #include "core/messages.h"
@@ -16,8 +15,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -63,6 +64,31 @@ void failure(const char *key, const std::vector<std::string> &args) {
     Query_CQLError(1, query::message(key, args).c_str());
     if (inRun()) CQL_Abort();
 }
+
+void cannotWrite(const char *fileName) {
+    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : ""}).c_str());
+}
+
+// The output buffers of the open report files, released when a file is closed.
+std::unordered_map<FILE *, std::unique_ptr<char[]>> &outputBuffers() {
+    static std::unordered_map<FILE *, std::unique_ptr<char[]>> buffers;
+    return buffers;
+}
+
+// The formats in the order QueryReport_Create tries them, with their writers'
+// create functions (NULL when the writer is not in this build).
+using CreateFn = QueryReport *(*)(const char *, const char *);
+struct WriterEntry {
+    const char *name;
+    CreateFn (*create)();
+};
+const WriterEntry kWriters[] = {
+    {"ps", [] { return CreateFn(QueryReport_CreatePS); }},
+    {"html", [] { return CreateFn(QueryReport_CreateHTML); }},
+    {"mif", [] { return CreateFn(QueryReport_CreateMIF); }},
+    {"rtf", [] { return CreateFn(QueryReport_CreateRTF); }},
+    {"pdf", [] { return CreateFn(QueryReport_CreatePDF); }},
+};
 
 QueryReport *lookup(int handle) {
     ReportList &list = reports();
@@ -114,12 +140,10 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
     if (!format) return -1;
     try {
         ReportList &list = reports();
-        QueryReport *(*create)(const char *, const char *) = nullptr;
-        if (std::strcmp(format, "ps") == 0) create = QueryReport_CreatePS;
-        else if (std::strcmp(format, "html") == 0) create = QueryReport_CreateHTML;
-        else if (std::strcmp(format, "mif") == 0) create = QueryReport_CreateMIF;
-        else if (std::strcmp(format, "rtf") == 0) create = QueryReport_CreateRTF;
-        if (!create) return -1; // unknown format
+        CreateFn create = nullptr;
+        for (const WriterEntry &w : kWriters)
+            if (std::strcmp(format, w.name) == 0) create = w.create();
+        if (!create) return -1; // unknown format, or its writer is not in this build
         std::string name;
         if (!buildFileName(format, fileName, name)) {
             Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name}).c_str());
@@ -170,11 +194,61 @@ extern "C" int QueryReport_Init(QueryReport *report, const QueryReportWriter *wr
 
 extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
     FILE *f = fileName && *fileName ? std::fopen(fileName, "w") : nullptr;
-    if (!f)
-        Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : ""})
-                              .c_str());
+    if (!f) {
+        cannotWrite(fileName);
+        return nullptr;
+    }
+    // One large buffer: a report of thousands of pages goes out in a few
+    // writes. Without the memory for it the stream keeps its own.
+    char *buffer = new (std::nothrow) char[query::report::kOutputBuffer];
+    if (buffer && std::setvbuf(f, buffer, _IOFBF, query::report::kOutputBuffer) == 0) {
+        try {
+            outputBuffers()[f].reset(buffer);
+        } catch (const std::bad_alloc &) {
+            std::setvbuf(f, nullptr, _IOFBF, BUFSIZ);
+            delete[] buffer;
+        }
+    } else {
+        delete[] buffer;
+    }
     return f;
 }
+
+extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
+    if (!f) return 0;
+    // The buffer is held until the stream, flushed by fclose, is gone.
+    std::unique_ptr<char[]> buffer;
+    if (auto it = outputBuffers().find(f); it != outputBuffers().end()) {
+        buffer = std::move(it->second);
+        outputBuffers().erase(it);
+    }
+    bool failed = std::ferror(f) != 0;
+    failed = std::fclose(f) != 0 || failed;
+    if (failed) cannotWrite(fileName);
+    return failed ? 1 : 0;
+}
+
+namespace query::report {
+
+FormatState formatState(const char *format) {
+    if (!format) return FormatState::unknown;
+    for (const WriterEntry &w : kWriters)
+        if (std::strcmp(format, w.name) == 0)
+            return w.create() ? FormatState::available : FormatState::notAvailable;
+    return FormatState::unknown;
+}
+
+std::string formatList() {
+    std::string list;
+    for (const WriterEntry &w : kWriters) {
+        if (!list.empty()) list += ", ";
+        list += w.name;
+        if (!w.create()) list += " (" + query::word("query:formatNotAvailable") + ")";
+    }
+    return list;
+}
+
+}  // namespace query::report
 
 extern "C" void QueryReport_End(int handle) {
     QueryReport *r = lookup(handle);

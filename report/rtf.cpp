@@ -8,7 +8,7 @@
 #include "report/rtf.h"
 
 #include "core/messages.h"
-#include "platform/kernel.h"
+#include "platform/kernel.hpp"
 #include "report/postscript.h"
 
 #include <cstdio>
@@ -74,14 +74,13 @@ bool isColourKey(const std::string &key) {
     return true;
 }
 
-// The whole file, or false when it cannot be read.
+// The largest installation file read: far above any real one.
+constexpr size_t kDataFileLimit = 16u << 20;
+
+// The whole file, or false when it cannot be read. Only a regular file of a
+// sane size: a device or a pipe in its place would be read forever.
 bool readWhole(const std::string &path, std::string &out) {
-    std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!in) return false;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) out.append(chunk, n);
-    return !std::ferror(in.get());
+    return query::kernel::readRegularFile(path.c_str(), kDataFileLimit, out) == query::kernel::ReadResult::ok;
 }
 
 std::string installed(const char *relative) {
@@ -117,7 +116,7 @@ void rtfEnd(QueryReport *report) {
     RtfReport *r = rtf(report);
     if (r->out) {
         std::fputs("}\n", r->out);
-        std::fclose(r->out);
+        QueryReport_FileClose(r->out, r->fileName.c_str());
         r->out = nullptr;
     }
     delete r;
@@ -172,7 +171,7 @@ void rtfTable(QueryReport *report, QueryDrawable *table, int, int) {
 void rtfDrawable(QueryReport *report, QueryDrawable *d, int, int) {
     if (!report->out) return;
     int rect[4] = {0, 0, 10000, 10000};
-    d->cls->layout(d, rect, query_print_fonts, 0);
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
     d->cls->writeRTF(d, report);
 }
 
@@ -309,9 +308,9 @@ extern "C" QueryReport *QueryReport_CreateRTF(const char *fileName, const char *
             badDataFile(startPath, problem);
             return nullptr;
         }
-        Query_PSInitFonts(); // drawables are laid out with the print fonts
         r = new RtfReport{};
         QueryReport_Init(r, &kRtfWriter);
+        r->fileName = fileName;
         r->styles = std::move(styles);
         r->out = QueryReport_FileOpenWrite(fileName);
         if (!r->out) {

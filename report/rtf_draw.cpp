@@ -98,7 +98,7 @@ void textBox(RtfReport *r, int left, int top, int right, int bottom) {
 }
 
 int fontSize(const RtfReport *r, int font) {
-    return static_cast<int>(std::floor(query_print_fonts[font].size * r->fontScale + 0.5));
+    return static_cast<int>(std::floor(Query_PrintFonts()[font].size * r->fontScale + 0.5));
 }
 
 int textLength(const char *text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
@@ -201,7 +201,7 @@ void QueryReport_RtfTitle(QueryReport *report, const char *text) {
     guarded([&] {
         RtfReport *r = rtf(report);
         if (!r || !r->out) return;
-        const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_TITLE];
+        const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_TITLE];
         // As wide as the title's text in the title font: word processors such as
         // LibreOffice fit a text box in a group to its text around the box's
         // middle, so a box much wider than its text would show the title
@@ -341,7 +341,7 @@ void QueryReport_RtfText(QueryReport *report, const char *text, int x, int y, in
     guarded([&] {
         RtfReport *r = rtf(report);
         if (!r || !r->out) return;
-        const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+        const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
         const int size = font.size, tw = textLength(text) * font.charWidth;
         const int top = y - size / 2;
         int left = x;

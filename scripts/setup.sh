@@ -4,6 +4,8 @@
 set -e
 PKGS="cmake g++ make pkg-config libgtest-dev libsqlite3-dev ghostscript python-matplotlib-data qt6-base-dev qt6-svg-dev fonts-dejavu-core"
 if [ -n "$QUERY_EXTRA_PACKAGES" ]; then PKGS="$PKGS $QUERY_EXTRA_PACKAGES"; fi
+# The PDF report tests read their files back with pdfinfo and pdftotext.
+PKGS="$PKGS poppler-utils"
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

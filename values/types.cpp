@@ -107,16 +107,35 @@ int plainWidth(const char *format, bool leftAligned, char conversion) {
     return width;
 }
 
+// A number whose text is wider than its column cannot be cut without showing
+// other digits than its own: the cell is filled with '#' instead, as
+// spreadsheets do. A shorter text is padded with blanks to `width`.
+const char *numberCell(int width) {
+    std::string &buf = resultBuffer();
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    try {
+        if (buf.size() > w) buf.assign(w, '#');
+        else buf.resize(w, ' ');
+    } catch (const std::bad_alloc &) {
+        buf.clear();
+    }
+    return buf.c_str();
+}
+
 // `n` characters right-aligned in a field of `printWidth` as printf pads
-// them, then cut or padded to `width`, in the shared result buffer.
+// them, in a cell of `width` (see numberCell), in the shared result buffer.
 const char *rightAligned(const char *digits, size_t n, int printWidth, int width) {
     std::string &buf = resultBuffer();
     const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
     const size_t pad = static_cast<size_t>(printWidth) > n ? static_cast<size_t>(printWidth) - n : 0;
     try {
-        buf.assign(std::min(pad, w), ' ');
-        if (buf.size() < w) buf.append(digits, std::min(n, w - buf.size()));
-        buf.resize(w, ' ');
+        if (pad + n > w) {
+            buf.assign(w, '#');
+        } else {
+            buf.assign(pad, ' ');
+            buf.append(digits, n);
+            buf.resize(w, ' ');
+        }
     } catch (const std::bad_alloc &) {
         buf.clear();
     }
@@ -276,6 +295,7 @@ const char *integerFormat(CQL_Value v, QueryFormat *fmt) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         printResult(fmt->format, i);
 #pragma GCC diagnostic pop
+        return numberCell(fmt->width);
     } else {
         resultBuffer().clear();
     }
@@ -310,6 +330,7 @@ const char *numberFormat(CQL_Value v, QueryFormat *fmt) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         printResult(fmt->format, static_cast<double>(f));
 #pragma GCC diagnostic pop
+        return numberCell(fmt->width);
     } else {
         resultBuffer().clear();
     }

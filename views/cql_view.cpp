@@ -373,7 +373,7 @@ void QueryCqlView_PrintEPS(QueryCqlView *v, const char *file, int landscape, int
     QueryDrawable *copy = v->shownDrawable->cls->copy(v->shownDrawable);
     if (copy) {
         int rect[4] = {0, 0, 100000, 100000};
-        copy->cls->layout(copy, rect, query_print_fonts, 0);
+        copy->cls->layout(copy, rect, Query_PrintFonts(), 0);
         Query_StartEPS(out, file, landscape, separateScale, rect);
         copy->cls->printPS(copy, out);
         copy->cls->destroy(copy);

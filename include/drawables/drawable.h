@@ -61,6 +61,10 @@ typedef struct QueryFontMetrics {
  * AFM metrics by the PostScript module). Zero until filled. */
 extern QueryFontMetrics query_view_fonts[3];
 extern QueryFontMetrics query_print_fonts[3];
+/* The print fonts, read from their AFM files on the first call (report
+ * writers, EPS pictures and every printPS and print layout reach them
+ * through it): query_print_fonts, filled. */
+QueryFontMetrics *Query_PrintFonts(void);
 
 /* ---- Callbacks ---------------------------------------------------------------- */
 

@@ -37,7 +37,7 @@
  * Fonts: three fonts as in drawable.h: QUERY_FONT_TITLE for titles,
  * QUERY_FONT_LABEL (fixed pitch) for labels, buttons and every other text
  * here. The target's `fonts` operation says which metrics it measures with:
- * query_print_fonts for print targets, query_view_fonts on screen.
+ * the print fonts (Query_PrintFonts()) for print targets, query_view_fonts on screen.
  *
  * Series fills: shapes that show one series of a chart (bars, slices,
  * polygons, legend swatches) are given `series` and `count`: series i of n
@@ -189,6 +189,18 @@ typedef struct QueryPictureOps {
      * only). */
     void (*fillArc)(void *ctx, int cx, int cy, int width, int height, int start, int extent,
                     int series, int count, int outline);
+
+    /* 15: the closed polygon through `count` points (count >= 1) filled with
+     * the colour of series `series` of `count`, and its outline in the
+     * foreground colour (node shapes). PostScript: "grey x1 y1 ... n-1
+     * FBLines"; the toolkit's canvas has no filled polygons and draws the
+     * outline only. */
+    void (*fillPolygon)(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount);
+
+    /* 16: an open polyline as `polyline` with series < 0, but dashed: a line
+     * that runs against the picture's direction (a graph link that goes
+     * back). PostScript: "x1 y1 ... n-1 RLines". */
+    void (*dashedPolyline)(void *ctx, const WDraw_Point *points, int count);
 } QueryPictureOps;
 
 /* ---- The canvas target ---------------------------------------------------------------- */
@@ -201,7 +213,7 @@ extern const QueryPictureOps query_picture_canvas_ops;
 
 /* ---- The PostScript target ---------------------------------------------------------- */
 
-/* Context: a QueryPicturePS. Fonts: query_print_fonts. Each operation writes
+/* Context: a QueryPicturePS. Fonts: Query_PrintFonts(). Each operation writes
  * the procedures of the report prolog, one call a line ("(text) x y Label",
  * "x1 y1 ... xn yn n-1 Lines", "gray x y w h FRect" and so on), texts
  * escaped by Query_PSString; numbers with '.' as long as the numeric locale

@@ -13,6 +13,13 @@
 #include "query/api.h"
 QUERY_BEGIN_DECLS
 
+/* Every number read is clamped to +-QUERY_AFM_MAX_VALUE (widths to 0 ..
+ * QUERY_AFM_MAX_VALUE), so that scaled by a point size it stays far inside
+ * an int; a file larger than QUERY_AFM_MAX_BYTES, or not a regular file, is
+ * not read. */
+#define QUERY_AFM_MAX_VALUE 32767
+#define QUERY_AFM_MAX_BYTES (8 << 20)
+
 /* All values in AFM units (thousandths of the font size). */
 typedef struct QueryAfmMetrics {
     int widths[256]; /* advance of each code; 0 for codes without a glyph */
@@ -40,5 +47,16 @@ void QueryAfm_Builtin(const char *fontName, QueryAfmMetrics *metrics);
 const char *QueryAfm_GlyphName(int code);
 
 QUERY_END_DECLS
+#ifdef __cplusplus
+
+#include <string_view>
+
+namespace query::afm {
+// Reads the metrics of an AFM text into `metrics` as Query_ReadAfmMetrics
+// does once the file is read (widths reset, missing vertical metrics from
+// the font's built-in values).
+void parse(std::string_view text, const char *fontName, QueryAfmMetrics *metrics);
+}  // namespace query::afm
+#endif
 
 #endif

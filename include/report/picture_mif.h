@@ -5,7 +5,7 @@
  *
  * frameStart opens the frame (QueryReport_MifFrameStart: the current drawing
  * scale, shrunk for a frame wider than 504 points) and frameEnd closes it
- * with the caption given to the context. Fonts: query_print_fonts. Series
+ * with the caption given to the context. Fonts: Query_PrintFonts(). Series
  * colours are MIF fill and pen patterns: series i is pattern i mod 10, no
  * series (black) pattern 0. Texts are placed at their baselines as print
  * targets place them; left, centred and right texts become MIF text lines of

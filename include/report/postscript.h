@@ -51,8 +51,10 @@ void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale
 /* Copies the bytes of the file at `path` into f. 0 when copied; 1 when the
  * file cannot be read (nothing is written). */
 int Query_InsertFile(FILE *f, const char *path);
-/* Fills query_print_fonts once per process from the AFM files; a font whose
- * file is missing gets built-in metrics (the missing file is reported once). */
+/* Fills query_print_fonts once per process from the AFM files (as
+ * Query_PrintFonts, declared with the drawable model, does on first use); a
+ * font whose file is missing gets built-in metrics (the missing file is
+ * reported once). */
 void Query_PSInitFonts(void);
 
 QUERY_END_DECLS

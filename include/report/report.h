@@ -26,6 +26,10 @@
 
 #include "drawables/drawable.h"
 
+#ifdef __cplusplus
+#include <cstddef>
+#include <string>
+#endif
 QUERY_BEGIN_DECLS
 
 typedef struct QueryReportWriter QueryReportWriter;
@@ -76,7 +80,7 @@ struct QueryReportWriter {
     void (*Graph)(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale);
 };
 
-/* A new report of `format` ("ps", "html", "mif", "rtf") in `fileName` with an
+/* A new report of `format` ("ps", "html", "mif", "rtf", "pdf") in `fileName` with an
  * optional title; its handle (0 or more), or -1 when nothing was created (an
  * unknown format without a message; an unwritable file with
  * "query:CqlCannotWriteFile"). When the last component of fileName has no
@@ -114,13 +118,36 @@ int QueryReport_Init(QueryReport *report, const QueryReportWriter *writer);
  * "query:CqlCannotWriteFile" ("report", name) as an error diagnostic. Does
  * not stop the run. */
 FILE *QueryReport_FileOpenWrite(const char *fileName);
+/* Closes a file opened with QueryReport_FileOpenWrite (NULL is allowed),
+ * after which every byte written is checked: 0 when all reached the file;
+ * 1 after reporting "query:CqlCannotWriteFile" ("report", fileName) as an
+ * error diagnostic (a full disk, a write error). Does not stop the run. */
+int QueryReport_FileClose(FILE *f, const char *fileName);
 
 /* Writers' create functions: a new report or NULL (after a message). */
 QueryReport *QueryReport_CreatePS(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
 QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
+/* PDF: a PostScript report that Ghostscript converts when it ends. */
+QueryReport *QueryReport_CreatePDF(const char *fileName, const char *title);
 
 QUERY_END_DECLS
+#ifdef __cplusplus
+
+namespace query::report {
+// Bytes of the output buffer of every file QueryReport_FileOpenWrite opens:
+// a report goes out in a few large writes rather than many small ones.
+constexpr size_t kOutputBuffer = 1 << 20;
+enum class FormatState { available, notAvailable, unknown };
+// Whether QueryReport_Create can write `format`: one of "ps", "html", "mif"
+// and "rtf" whose writer is in this build, one whose writer is not, or none
+// of them.
+FormatState formatState(const char *format);
+// The formats, for messages: "ps, html, mif, rtf (not available)" with the
+// words of the dictionary (a format whose writer is not linked in is marked).
+std::string formatList();
+}  // namespace query::report
+#endif
 
 #endif

@@ -88,7 +88,7 @@ int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report);
 int QueryText_WriteRTF(QueryDrawable *text, QueryReport *report);
 
 /* The RTF target of the picture vocabulary (drawables/picture.h). Context:
- * the RTF report (QueryReport *). Fonts: query_print_fonts. The frame is an
+ * the RTF report (QueryReport *). Fonts: Query_PrintFonts(). The frame is an
  * RTF drawing frame whose caption is the picture's title; texts are text
  * boxes placed as the print targets place them; series colours are the
  * colour numbers series mod 10, black is colour number 10 (the style file's
@@ -109,6 +109,7 @@ namespace query::rtf {
 
 // The RTF report: the common part, then the writer's own fields.
 struct RtfReport : QueryReport {
+    std::string fileName;      // the document's path, for messages
     std::unordered_map<std::string, std::string> styles; // style and colour values
     std::string scratchText;   // building style and colour keys
     int tableCount = 0;        // tables written so far

@@ -14,8 +14,10 @@
  *
  * A column format (QueryFormat) is made by a type from a width specification
  * and formats every value of its column into a text of exactly `width`
- * characters: longer values are cut on the right, undefined integers and
- * numbers show as "undef" padded with blanks (cut too when the width is below 5).
+ * characters: longer texts are cut on the right; an integer or number too
+ * wide for its column fills it with '#' (cutting it would show other digits:
+ * 123456789 in width 6 is "######"); undefined integers and numbers show as
+ * "undef" padded with blanks (cut when the width is below 5).
  *
  * Width specifications are read like sscanf: "%d" for strings (default width
  * 20), "%d.%d" for integers (precision ignored, default width 8) and numbers

@@ -2,14 +2,19 @@
 //
 // A missing or malformed dictionary never loses a diagnostic: a key the
 // dictionary lacks formats as the key followed by its arguments.
-#include "platform/kernel.h"
+#include "platform/kernel.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 namespace {
+// The largest dictionary read: far above any real one (a few KiB), far below
+// what would exhaust memory.
+constexpr size_t kDictionaryLimit = 16u << 20;
+
 struct Dictionary {
     bool loaded = false;
     bool fromFile = false;
@@ -43,17 +48,29 @@ void load() {
     d.loaded = true;
     d.entries.clear();
     std::string path;
-    if (const char *opt = Fast_GetStringOption("QUERY_DICTIONARY"); opt && *opt) {
+    const char *opt = Fast_GetStringOption("QUERY_DICTIONARY");
+    const bool chosen = opt && *opt;
+    if (chosen) {
         path = opt;
     } else {
         char *p = Fast_GetInstalSubDir("data\\query\\messages\\query.dic");
         path = p;
         std::free(p);
     }
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
+    std::string text;
+    const query::kernel::ReadResult read = query::kernel::readRegularFile(path.c_str(), kDictionaryLimit, text);
+    if (read != query::kernel::ReadResult::ok) {
+        // A dictionary the user chose and that cannot be read is said once
+        // for each name chosen (in words of its own: there is no dictionary to take them from);
+        // every message then shows as its key and arguments.
+        static std::set<std::string> warned;
+        if (chosen && warned.insert(path).second) {
+            std::fprintf(stderr, "Warning: the message dictionary \"%s\" (QUERY_DICTIONARY) is not read: %s; messages show their keys.\n",
+                         path.c_str(), query::kernel::readResultText(read));
+        }
+        return;
+    }
     std::string line;
-    int c;
     auto takeLine = [&]() {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] != '#') {
@@ -64,14 +81,13 @@ void load() {
         }
         line.clear();
     };
-    while ((c = std::fgetc(f)) != EOF) {
+    for (char c : text) {
         if (c == '\n')
             takeLine();
         else if (c != 0)
-            line += static_cast<char>(c);
+            line += c;
     }
     takeLine();
-    std::fclose(f);
     d.fromFile = true;
 }
 

@@ -24,6 +24,7 @@ protected:
         QueryDraw_Terminate();
         QueryDraw_Init(&display);
         savedView = query_view_fonts[QUERY_FONT_LABEL];
+        Query_PrintFonts(); // read now, so that the metrics set below stay
         savedPrint = query_print_fonts[QUERY_FONT_LABEL];
         QueryFontMetrics &v = query_view_fonts[QUERY_FONT_LABEL];
         v.name = "X", v.size = 10, v.ascent = 8, v.descent = 2, v.charWidth = 6;

@@ -180,6 +180,7 @@ TEST_F(Drawing, ButtonsAreRaisedOrSunkenWithWrappedLabels) {
 }
 
 TEST_F(Drawing, PrintButtonWritesOneButtonAndALabelPerLine) {
+    Query_PrintFonts(); // read now, so that the metrics set below stay
     QueryFontMetrics saved = query_print_fonts[QUERY_FONT_LABEL];
     query_print_fonts[QUERY_FONT_LABEL].ascent = 9;
     query_print_fonts[QUERY_FONT_LABEL].descent = 3;

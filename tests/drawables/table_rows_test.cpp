@@ -74,7 +74,7 @@ TEST(TableRows, CellsOfEveryTypeInAnyColumnOrderComeBackUnchanged) {
          {"undef      ", "undef", "undef", "undef   ", "   ", "  -1"}},
         {{CQL_FromInt(0), CQL_FromPtr("12345678"), 0, CQL_FromFloat(1234.5f), CQL_FromPtr("q"),
           CQL_FromInt(12345)},
-         {"          0", "12345", "undef", " 1234.50", "q  ", "1234"}},
+         {"          0", "12345", "undef", " 1234.50", "q  ", "####"}},
     };
     for (Row &r : rows) QueryTable_AddRow(t.get(), r.cells, nullptr);
     QueryTable_AddRow(t.get(), nullptr, nullptr); // no values: every cell the zero word

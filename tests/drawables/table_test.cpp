@@ -291,6 +291,7 @@ TEST(TableReport, EveryRowIsPrintedExactlyOnceWhateverThePageBoundaries) {
 }
 
 TEST(TablePrint, FirstPieceHasTitleAndHeaderAt70ContinuationsHeaderAt10) {
+    Query_PrintFonts(); // read now, so that the metrics set below stay
     QueryFontMetrics saved = query_print_fonts[QUERY_FONT_LABEL];
     query_print_fonts[QUERY_FONT_LABEL].ascent = 8;
     query_print_fonts[QUERY_FONT_LABEL].descent = 2;
@@ -343,6 +344,7 @@ std::string printButton(const char *text, int per, int x, int y, int w, int h) {
 // with characters that need escapes, and lines longer than the escaper's cap
 // of 1023 characters (plain, and with escapes).
 TEST(TablePrint, CellButtonsAreTheSharedButtonsByteForByte) {
+    Query_PrintFonts(); // read now, so that the metrics set below stay
     QueryFontMetrics saved = query_print_fonts[QUERY_FONT_LABEL];
     query_print_fonts[QUERY_FONT_LABEL].ascent = 8;
     query_print_fonts[QUERY_FONT_LABEL].descent = 2;

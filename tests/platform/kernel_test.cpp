@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <regex>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using query::kernel::Exception;
 using query::kernel::Frame;
@@ -66,6 +69,51 @@ TEST(Dictionary, MissingKeyOrFileFallsBackToKeyAndArguments) {
     TempDir dir;
     DictionaryOverride use(dir.file("bin.dic", std::string("\x00\x01\xff\tzz\n\t\t\n", 8)));
     EXPECT_STREQ(Msg_Get(nullptr, "query:Nope", args, 1), "query:Nope CQL");
+}
+
+// A dictionary that is a device, a pipe or a directory is refused without
+// reading it (/dev/zero would be read forever, a FIFO would block), and the
+// user who chose it is warned once (for each name) on the standard error
+// stream.
+TEST(Dictionary, OnlyRegularFilesAreReadAndAnUnreadableChoiceIsWarnedOnce) {
+    alarm(30); // a reader that blocks or never ends fails the test
+    TempDir dir;
+    const fs::path fifo = dir.path / "fifo.dic";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const char *args[] = {"CQL"};
+    testing::internal::CaptureStderr();
+    const std::string zero = "/dev/zero";
+    for (const std::string &path : {zero, fifo.string(), dir.path.string(), zero}) {
+        DictionaryOverride use(path);
+        EXPECT_EQ(Msg_MessagesLoad(nullptr, "query"), 0) << path;
+        EXPECT_STREQ(Msg_Get(nullptr, "query:CqlBadCol", args, 1), "query:CqlBadCol CQL") << path;
+        Msg_Unload();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Warning: the message dictionary \"/dev/zero\" (QUERY_DICTIONARY) is not read: it is "
+                       "not a regular file; messages show their keys."),
+              std::string::npos)
+        << err;
+    for (const std::string &path : {zero, fifo.string(), dir.path.string()}) {
+        const std::string said = "\"" + path + "\" (QUERY_DICTIONARY)";
+        const size_t first = err.find(said);
+        EXPECT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(said, first + 1), std::string::npos) << "warned more than once: " << err;
+    }
+    alarm(0);
+}
+
+TEST(Files, RegularFilesAreReadWholeUpToTheirLimit) {
+    using query::kernel::ReadResult;
+    TempDir dir;
+    std::string text;
+    EXPECT_EQ(query::kernel::readRegularFile(dir.file("a", "abc").c_str(), 3, text), ReadResult::ok);
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(query::kernel::readRegularFile(dir.file("b", "abcd").c_str(), 3, text), ReadResult::tooLarge);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(query::kernel::readRegularFile((dir.path / "none").c_str(), 3, text), ReadResult::missing);
+    EXPECT_EQ(query::kernel::readRegularFile("/dev/null", 3, text), ReadResult::notRegular);
+    EXPECT_EQ(query::kernel::readRegularFile(dir.path.c_str(), 3, text), ReadResult::notRegular);
 }
 
 TEST(Dictionary, ShippedDictionaryHasEveryKeyTheCodeUses) {

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,6 +89,54 @@ TEST(Afm, MalformedFilesAreReadAsFarAsTheyGoAndMissingKeywordsGetDefaults) {
     EXPECT_EQ(m.ascender, 629);  // Courier's own values
     EXPECT_EQ(m.descender, 157);
     EXPECT_EQ(m.xHeight, 426);
+}
+
+// Numbers too large for the metrics are clamped, and scaled by a point size
+// in 64 bits: the print font stays inside an int, and a long line of the
+// widest glyph can still be summed.
+TEST(Afm, HugeNumbersAreClampedAndScaledWithoutOverflow) {
+    FontHome home;
+    home.font("Huge", "C 65 ; WX 999999999 ; N A ;\nC 66 ; WX -999999999999 ; N B ;\n"
+                      "Ascender 99999999999999999999\nDescender -999999999\nXHeight -99999999999\n");
+    QueryAfmMetrics m{};
+    ASSERT_EQ(Query_ReadAfmMetrics("Huge", &m), 0);
+    EXPECT_EQ(m.widths['A'], QUERY_AFM_MAX_VALUE);
+    EXPECT_EQ(m.widths['B'], 0); // an advance is never negative
+    EXPECT_EQ(m.maxWidth, QUERY_AFM_MAX_VALUE);
+    EXPECT_EQ(m.ascender, QUERY_AFM_MAX_VALUE);
+    EXPECT_EQ(m.descender, QUERY_AFM_MAX_VALUE);
+    EXPECT_EQ(m.xHeight, -QUERY_AFM_MAX_VALUE);
+    QueryFontMetrics f{};
+    query::ps::fontFromMetrics("Huge", 16, m, f);
+    EXPECT_EQ(f.widths['A'], QUERY_AFM_MAX_VALUE * 16);
+    EXPECT_EQ(f.ascent, (QUERY_AFM_MAX_VALUE * 16 + 999) / 1000);
+    EXPECT_EQ(f.charWidth, (QUERY_AFM_MAX_VALUE * 16 + 999) / 1000);
+    // Metrics not read from a file are scaled in 64 bits too.
+    QueryAfmMetrics raw{};
+    raw.widths['A'] = 999999999;
+    raw.ascender = 999999999;
+    query::ps::fontFromMetrics("Raw", 16, raw, f);
+    EXPECT_EQ(f.widths['A'], 2147483647);
+    EXPECT_EQ(f.ascent, 16000000);
+}
+
+// A font file that is a device or a directory is refused without reading
+// it, as a missing one is.
+TEST(Afm, OnlyRegularFilesAreRead) {
+    alarm(30); // a reader that never ends fails the test
+    FontHome home;
+    fs::create_symlink("/dev/zero", home.dir / "data/query/psfonts/Zero.afm");
+    fs::create_directories(home.dir / "data/query/psfonts/Dir.afm");
+    for (const char *name : {"Zero", "Dir"}) {
+        QueryAfmMetrics m{};
+        m.widths[65] = 77;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Query_ReadAfmMetrics(name, &m), 1) << name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string(name) + ".afm"), std::string::npos) << err;
+        EXPECT_EQ(m.widths[65], 77);
+    }
+    alarm(0);
 }
 
 TEST(Afm, MissingFileLeavesTheRecordAndSaysSo) {

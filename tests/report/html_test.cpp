@@ -415,27 +415,6 @@ TEST(HtmlReport, DrawablesWithoutHtmlFormBecomeNumberedEpsPictures) {
     EXPECT_NE(slurp(dir / "rep_3_1.eps").find("%%BoundingBox: 50 650 550 750\n"), std::string::npos);
 }
 
-extern "C" __attribute__((weak)) void QueryGraph_Print(QueryGraph *graph, const char *file, int landscape,
-                                                      int separateScale);
-
-// Without the graph module a graph is pictured as the drawable it is; either
-// way it shares the page's picture numbers and gets its caption.
-TEST(HtmlReport, GraphsArePicturesNumberedWithTheDrawables) {
-    if (QueryGraph_Print) GTEST_SKIP() << "the graph module is linked: a fake graph cannot stand in";
-    TempDir dir;
-    Option noConverter("QUERY_EPS_TO_HTML", nullptr);
-    unsetenv("QUERY_EPS_TO_HTML");
-    Fake chart = fake("chart"), graph = fake("graph title");
-    const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
-    ASSERT_GE(h, 0);
-    QueryReport_Drawable(h, asDrawable(chart), 0, 0);
-    QueryReport_Graph(h, reinterpret_cast<QueryGraph *>(asDrawable(graph)), "Calls <I>graph</I>", 0, 0);
-    QueryReport_End(h);
-    EXPECT_NE(slurp(dir / "rep_1.html").find("<IMG SRC=\"rep_1_2\"></A></P></CENTER>\n<CENTER><P>Calls <I>graph</I></P></CENTER>"),
-              std::string::npos);
-    EXPECT_NE(slurp(dir / "rep_1_2.eps").find("fake picture graph title"), std::string::npos);
-}
-
 // A recording converter: writes its arguments, one a line, into the file
 // named by RECORD_TO, and makes the picture.
 std::string recorder(const TempDir &dir) {
@@ -606,7 +585,7 @@ TEST(HtmlReport, EpsFileThatCannotBeCreatedLeavesThePictureOut) {
     const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
     ASSERT_GE(h, 0);
     QueryReport_Drawable(h, asDrawable(a), 0, 0);
-    EXPECT_NE(std::string(QueryMessage_Pending()).find("cqlview: cannot open the file \"" + (dir / "rep_1_1.eps") + "\""),
+    EXPECT_NE(std::string(QueryMessage_Pending()).find("Error: cqlview: cannot open the file \"" + (dir / "rep_1_1.eps") + "\""),
               std::string::npos)
         << QueryMessage_Pending();
     fs::remove(dir.path / "rep_1_1.eps");
@@ -617,6 +596,53 @@ TEST(HtmlReport, EpsFileThatCannotBeCreatedLeavesThePictureOut) {
     EXPECT_EQ(page.find("<CENTER><P>A</P>"), std::string::npos);
     EXPECT_NE(page.find("<IMG SRC=\"rep_1_1\"></A></P></CENTER>\n<CENTER><P>B</P></CENTER>"), std::string::npos);
     EXPECT_NE(slurp(dir / "rep_1_1.eps").find("fake picture B"), std::string::npos);
+}
+
+// Every file of a web is checked when it is closed: a full disk (the file is
+// /dev/full) is an error naming the file, for the contents file, a page
+// closed by a page break or by the end, and a picture (which is then left
+// out of its page).
+TEST(HtmlReport, FullDiskIsAnErrorForEveryFile) {
+    struct Case {
+        const char *full;   // the file that goes to /dev/full
+        bool newPage;       // a page break before the drawable
+        bool reportGoesOn;  // the drawable still reaches a page
+    } cases[] = {
+        {"rep.html", false, true},
+        {"rep_1.html", false, true},
+        {"rep_1.html", true, false}, // closed by the page break: the report ends there
+        {"rep_2.html", true, true},
+        {"rep_1_1.eps", false, true},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        Shown shown;
+        fs::create_symlink("/dev/full", dir.path / c.full);
+        Fake a = fake("A");
+        const int h = QueryReport_Create("html", (dir / "rep").c_str(), "T");
+        ASSERT_GE(h, 0) << c.full;
+        if (c.newPage) QueryReport_NewPage(h);
+        if (QueryReport_Get(h)) {
+            QueryReport_Drawable(h, asDrawable(a), 0, 0);
+            QueryReport_End(h);
+        }
+        EXPECT_EQ(QueryReport_Get(h), nullptr);
+        const std::string expected = "Error: report: cannot write the file \"" + (dir / c.full) + "\"";
+        EXPECT_NE(shown.all().find(expected), std::string::npos) << c.full << ": " << shown.all();
+        // Only the full file is reported.
+        EXPECT_EQ(shown.all().find("cannot write", shown.all().find(expected) + expected.size()), std::string::npos)
+            << shown.all();
+        // The page the drawable went to, unless it is the full file (which
+        // reads as endless zeros).
+        const fs::path last = dir.path / (c.newPage ? "rep_2.html" : "rep_1.html");
+        if (c.reportGoesOn && !fs::is_symlink(last)) {
+            const std::string page = slurp(last);
+            if (std::string(c.full) == "rep_1_1.eps")
+                EXPECT_EQ(page.find("rep_1_1"), std::string::npos) << page; // the picture is left out
+            else
+                EXPECT_NE(page.find("<CENTER><P>A</P></CENTER>"), std::string::npos) << c.full;
+        }
+    }
 }
 
 // ---- Validity -------------------------------------------------------------------------

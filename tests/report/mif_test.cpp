@@ -355,7 +355,7 @@ TEST(MifFrame, DrawingObjectsAsWritten) {
 }
 
 TEST(MifFrame, TextLinesAndButtonsStayOneLineEach) {
-    const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_LABEL];
+    const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
     Buffer b;
     QueryReport_MifText(b.b, "a\nb\tc", 10, 20, 2);
     EXPECT_NE(b.text().find("  <TLAlignment Right> \n  <TLOrigin 7.0 pt 14.0 pt> \n"), std::string::npos);

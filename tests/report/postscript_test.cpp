@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testsupport;
 namespace fs = std::filesystem;
 
@@ -329,6 +332,44 @@ TEST(Prolog, MissingFilesAreReportedOnceAndNothingIsCopied) {
     }
     QueryMessage_Reset();
     EXPECT_EQ(Query_InsertFile(stdout, (dir.path / "none").c_str()), 1);
+}
+
+// A prolog missing from the installation is an error in every document that
+// lacks it, not only the first of the process.
+TEST(Prolog, MissingFilesAreAnErrorInEveryDocument) {
+    Recorder rec;
+    TempDir dir;
+    InstallDir install(dir.path.string());
+    for (int document = 0; document < 2; ++document) {
+        captured([](FILE *f) { Query_StartPS(f, "t", 0); });
+        captured([](FILE *f) {
+            const int rect[4] = {0, 0, 10, 10};
+            Query_StartEPS(f, "t", 0, 0, rect);
+        });
+    }
+    const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    for (const char *name : {"ps_start.ps", "eps_start.ps"}) {
+        const std::string said = "query:FileRead prolog " + (dir.path / "data/query/pslib" / name).string() + "|";
+        const size_t first = shown.find(said);
+        ASSERT_NE(first, std::string::npos) << shown;
+        EXPECT_NE(shown.find(said, first + 1), std::string::npos) << "once only: " << name << "\n" << shown;
+    }
+    QueryMessage_Reset();
+}
+
+// Only regular files are copied: a FIFO would block, a device never end.
+TEST(Prolog, OnlyRegularFilesAreCopied) {
+    alarm(30); // a copy that blocks fails the test
+    TempDir dir;
+    const std::string fifo = (dir.path / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &path : {fifo, std::string("/dev/zero"), dir.path.string()}) {
+        int result = -1;
+        const std::string out = captured([&](FILE *f) { result = Query_InsertFile(f, path.c_str()); });
+        EXPECT_EQ(result, 1) << path;
+        EXPECT_EQ(out, "") << path;
+    }
+    alarm(0);
 }
 
 // The page prolog is read when a document starts and copied onto each of its

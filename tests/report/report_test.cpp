@@ -63,12 +63,50 @@ TEST(ReportFileName, ExtensionDependsOnTheLastComponentOnly) {
     }
 }
 
+// Report files go out through one large buffer: a report of many pages is
+// written in a few large writes, not in thousands of 4 KiB ones.
+TEST(ReportFile, WritesGoThroughOneLargeBuffer) {
+    Recorder rec;
+    TempDir dir;
+    const std::string path = (dir.path / "big.ps").string();
+    FILE *f = QueryReport_FileOpenWrite(path.c_str());
+    ASSERT_NE(f, nullptr);
+    const std::string line(99, 'x');
+    for (int i = 0; i < 5000; ++i) std::fprintf(f, "%s\n", line.c_str()); // 500 KB
+    EXPECT_EQ(fs::file_size(path), 0u) << "written before the buffer was full";
+    EXPECT_EQ(QueryReport_FileClose(f, path.c_str()), 0);
+    EXPECT_EQ(fs::file_size(path), 500000u);
+    EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
+}
+
+// A PostScript, MIF or RTF report on a full disk is one error naming its file,
+// seen when the file is closed (it goes out through one large buffer).
+TEST(ReportFile, FullDiskIsAnError) {
+    for (const char *format : {"ps", "mif", "rtf"}) {
+        Recorder rec;
+        TempDir dir;
+        const fs::path file = dir.path / (std::string("rep.") + format);
+        fs::create_symlink("/dev/full", file);
+        const int h = QueryReport_Create(format, (dir.path / "rep").c_str(), "T");
+        ASSERT_GE(h, 0) << format;
+        for (int i = 0; i < 200; ++i) QueryReport_ParagraphStart(h, "some text for the page", nullptr);
+        QueryReport_End(h);
+        const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+        const std::string error = "Error: report: cannot write the file \"" + file.string() + "\"";
+        const size_t at = shown.find(error);
+        EXPECT_NE(at, std::string::npos) << format << ": " << shown;
+        EXPECT_EQ(shown.find("cannot write", at + error.size()), std::string::npos) << format << ": " << shown;
+        QueryMessage_Reset();
+    }
+}
+
 TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale) {
     Recorder rec;
     TempDir dir;
     std::string before = numericLocale();
-    EXPECT_EQ(QueryReport_Create("pdf", (dir.path / "x").c_str(), "T"), -1);
+    EXPECT_EQ(QueryReport_Create("PDF", (dir.path / "x").c_str(), "T"), -1);
     EXPECT_EQ(QueryReport_Create("PS", (dir.path / "x").c_str(), "T"), -1);
+    EXPECT_EQ(QueryReport_Create("eps", (dir.path / "x").c_str(), "T"), -1);
     EXPECT_TRUE(fs::is_empty(dir.path));
     EXPECT_EQ(QueryMessage_Pending(), std::string());
     // A missing directory, and a name without a last component.

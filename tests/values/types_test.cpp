@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <memory>
 #include <string>
 
@@ -98,16 +99,24 @@ TEST(QueryFormat, FormatsEveryValueToExactlyItsWidth) {
         {query_IntegerType, "", CQL_FromInt(2147483647), "undef   "},
         {query_IntegerType, "3", CQL_FromInt(2147483647), "und"},
         {query_IntegerType, "5", CQL_FromInt(2147483647), "undef"},
-        {query_IntegerType, "3", CQL_FromInt(123456), "123"},
+        // A number wider than its column fills it with '#': cut, it would
+        // show other digits ("123456", "10000000").
+        {query_IntegerType, "3", CQL_FromInt(123456), "###"},
+        {query_IntegerType, "6", CQL_FromInt(123456789), "######"},
+        {query_IntegerType, "6", CQL_FromInt(-12345), "-12345"},
+        {query_IntegerType, "5", CQL_FromInt(-12345), "#####"},
+        {query_NumberType, "8.2", CQL_FromFloat(1e30f), "########"},
+        {query_NumberType, "8.2", CQL_FromFloat(12345.678f), "12345.68"},
         {query_NumberType, "6.2", CQL_FromFloat(3.14159f), "  3.14"},
         {query_NumberType, "6", CQL_FromFloat(2147483648.0f), "undef "},
         {query_NumberType, "3", CQL_FromFloat(2147483648.0f), "und"},
         {query_NumberType, "8.1", CQL_FromFloat(nan), "undef   "},
-        {query_NumberType, "4.1", CQL_FromFloat(-1234.5f), "-123"},
+        {query_NumberType, "4.1", CQL_FromFloat(-1234.5f), "####"},
         {query_NullType, "", str("anything"), "undef"},
         {query_NullType, "40", 0, "undef"},
         // Clamped width 1: one character, never an empty or negative cut.
-        {query_IntegerType, "-3", CQL_FromInt(77), "7"},
+        {query_IntegerType, "-3", CQL_FromInt(77), "#"},
+        {query_IntegerType, "-3", CQL_FromInt(7), "7"},
     };
     for (const Case &c : cases) {
         Format f = make(c.type, c.spec);
@@ -211,7 +220,8 @@ TEST(QueryType, SharedBufferHoldsTheLastResult) {
 
 // Integer, string and number cells are formatted without printf when the
 // format text is a plain "%Nd", "%-Ns" or "%W.Pf": the text must still be
-// what printf makes of the format, cut or padded to the width, also when a
+// what printf makes of the format, padded to the width, or when longer cut
+// (texts) or filled with '#' (integers and numbers), also when a
 // format record's text and width disagree, for texts with flags, which must
 // keep printf's meaning, and for numbers in a locale with a decimal comma.
 TEST(QueryFormat, CellsAreWhatPrintfMakesOfTheFormat) {
@@ -222,6 +232,8 @@ TEST(QueryFormat, CellsAreWhatPrintfMakesOfTheFormat) {
         std::snprintf(text, sizeof text, format, value);
 #pragma GCC diagnostic pop
         std::string s = text;
+        const bool number = !std::is_same_v<decltype(value), const char *>;
+        if (number && s.size() > static_cast<size_t>(width)) return std::string(static_cast<size_t>(width), '#');
         s.resize(static_cast<size_t>(width), ' ');
         return s;
     };

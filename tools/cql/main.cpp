@@ -8,6 +8,7 @@
 #include "core/cql_binding.h"
 #include "core/messages.h"
 #include "core/views.h"
+#include "graph/shapes.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/report.h"
@@ -71,7 +72,8 @@ void help() {
         "                    (an environment variable of the same name works too);\n"
         "                    QUERY_EPS_TO_HTML defaults to the installed eps2png, which\n"
         "                    turns the pictures of HTML reports into PNG images\n"
-        "                    (an empty value makes no images)\n"
+        "                    (an empty value makes no images); QUERY_GHOSTSCRIPT is\n"
+        "                    the Ghostscript of PDF reports (default: gs on PATH)\n"
         "  -h, --help        this text\n"
         "\n"
         "Standard output carries only what the text prints; information, warnings\n"
@@ -157,6 +159,26 @@ bool writeSnapshots(const char *dir) {
         }
     }
     return ok;
+}
+
+// The installed node shapes become the shapes of new graphs; a file that
+// cannot be read or is wrong is an error, and graphs keep the empty set.
+void loadShapes() {
+    char *path = Fast_GetInstalSubDir("data\\query\\shapes\\query.shapes");
+    std::string file = path ? path : "";
+    std::free(path);
+    CIO_Input *input = nullptr;
+    try {
+        input = TextFileInput_Open(file.c_str());
+    } catch (const std::exception &) {
+        showText(0, ("cql: cannot read the node shapes \"" + file + "\"").c_str());
+        return;
+    }
+    QueryShapes *shapes = QueryShapes_Parse(input, [](const char *source, int line, int column, const char *reason) {
+        showText(0, (std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason).c_str());
+    });
+    FileInput_Close(input);
+    if (shapes) Query_GraphShapesSet(shapes);
 }
 
 int usage(const std::string &problem) {
@@ -275,6 +297,7 @@ int main(int argc, char **argv) {
     } else {
         Query_CQLInitBatch();
     }
+    loadShapes();
     Query_InitFilepos();
     if (db && CQL_SetDatabase(db) != 0) {
         showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());

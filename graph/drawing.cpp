@@ -1,0 +1,317 @@
+// drawing.cpp - the visible forms of node shapes and graphs: drawing on a
+// toolkit device and canvas, and the picture descriptions that PostScript
+// (report items and EPS files) and later targets write.
+//
+// Every form writes the nodes in creation order, each followed by its
+// out-links. The printed forms describe the graph once through the picture
+// vocabulary (drawables/picture.h): shapes as filled polygons and arcs in a
+// grey level, labels, link polylines (dashed when they run back). The screen
+// form inserts one element per node and per link into the canvas, so the
+// graph view can redisplay, centre and hit-test single nodes; those elements
+// paint themselves on the canvas's device at every repaint, which the
+// vocabulary's canvas target (it builds plain elements once) cannot do.
+#include "graph/graph.h"
+
+#include "core/messages.h"
+#include "drawables/picture.h"
+#include "report/postscript.h"
+#include "report/ps_string.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The icon drawn for `index`: icon 0 for a type outside the set; -1 when
+// the set has no icons.
+int iconFor(const QueryShapes *s, int index) {
+    if (!s || s->iconCount == 0) return -1;
+    return index < 0 || index >= s->iconCount ? 0 : index;
+}
+
+}  // namespace
+
+// ---- Shapes ---------------------------------------------------------------------
+
+extern "C" void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev *device, WDraw_Attr *lineAttribute,
+                                      WDraw_Attr *fillAttribute, int x, int y) {
+    int icon = iconFor(shapes, index);
+    if (icon < 0) return;
+    std::vector<WDraw_Point> pts;
+    for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
+        const void *e = QueryShapes_Element(shapes, icon, i);
+        if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
+            const ShapeLines *l = static_cast<const ShapeLines *>(e);
+            pts.resize(static_cast<size_t>(l->count));
+            for (int p = 0; p < l->count; ++p) pts[static_cast<size_t>(p)] = {l->scaledPoints[2 * p], l->scaledPoints[2 * p + 1]};
+            pts[0].x += x;
+            pts[0].y += y;
+            if (l->filled) WDraw_DrawPolyline(device, fillAttribute, pts.data(), l->count, 2, 1);
+            WDraw_DrawPolyline(device, lineAttribute, pts.data(), l->count, 0, 1);
+        } else {
+            const ShapeArc *a = static_cast<const ShapeArc *>(e);
+            if (a->filled)
+                WDraw_DrawArc(device, fillAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 1);
+            WDraw_DrawArc(device, lineAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 0);
+        }
+    }
+}
+
+extern "C" void QueryShapes_Describe(QueryShapes *shapes, int index, const QueryPictureOps *ops, void *ctx, int x,
+                                     int y, int series, int seriesCount) {
+    int icon = iconFor(shapes, index);
+    if (icon < 0 || !ops) return;
+    std::vector<WDraw_Point> pts;
+    for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
+        const void *e = QueryShapes_Element(shapes, icon, i);
+        if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
+            const ShapeLines *l = static_cast<const ShapeLines *>(e);
+            // absolute points: from (x, y), adding each scaled move in turn
+            pts.resize(static_cast<size_t>(l->count));
+            int px = x, py = y;
+            for (int p = 0; p < l->count; ++p) {
+                px += l->scaledPoints[2 * p];
+                py += l->scaledPoints[2 * p + 1];
+                pts[static_cast<size_t>(p)] = {px, py};
+            }
+            if (l->filled) ops->fillPolygon(ctx, pts.data(), l->count, series, seriesCount);
+            else ops->polyline(ctx, pts.data(), l->count, -1, 0);
+        } else {
+            const ShapeArc *a = static_cast<const ShapeArc *>(e);
+            const int cx = x + a->sx + a->swidth / 2, cy = y + a->sy + a->sheight / 2;
+            if (a->filled) ops->fillArc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent, series, seriesCount, 1);
+            else ops->arc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent);
+        }
+    }
+}
+
+namespace {
+// A grey level as the series of ten that the picture targets turn into
+// that level (0.7 is series 7 of 10).
+int greySeries(float grey) {
+    long s = std::lround(grey * 10.0f);
+    return static_cast<int>(std::clamp(s, 0L, 9L));
+}
+}  // namespace
+
+extern "C" void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *stream, int x, int y, float grey) {
+    if (!stream) return;
+    query::picture::PostScript ps(stream);
+    if (ps) QueryShapes_Describe(shapes, index, ps.ops(), ps.context(), x, y, greySeries(grey), 10);
+}
+
+// ---- Labels -----------------------------------------------------------------------
+
+extern "C" char *QueryGraph_Label(QueryGraph *graph, const QueryGraphNode *node, int screen) {
+    const char *name = node && node->name ? node->name : "";
+    const size_t max = static_cast<size_t>(graph->labelMaxChars < 1 ? 1 : graph->labelMaxChars);
+    const size_t n = std::strlen(name);
+    std::string label;
+    if (n <= max) {
+        label = name;
+    } else if (screen && graph->truncCallback) {
+        char *copy = strdup(name);
+        if (!copy) return nullptr;
+        char *cut = graph->truncCallback(copy, static_cast<int>(max));
+        if (cut) {
+            label.assign(cut, strnlen(cut, max));
+            std::free(cut);
+        }
+    } else if (graph->truncAtEnd == 0) {
+        label.assign(name + (n - max), max);
+        label[0] = '*';
+    } else {
+        label.assign(name, max);
+        label[max - 1] = '*';
+    }
+    return strdup(label.c_str());
+}
+
+// ---- The canvas -----------------------------------------------------------------
+
+namespace {
+
+QueryGraph *graphOf(GraphX_Tree *tree) { return static_cast<QueryGraph *>(GraphX_GetClient(tree)); }
+
+void paintNode(GraphX_Element *element, GraphX_Tree *tree) {
+    QueryGraph *g = graphOf(tree);
+    if (!g) return;
+    QueryGraphNode *node = reinterpret_cast<QueryGraphNode *>(element);
+    WDraw_Dev *dev = GraphX_GetDevice(tree);
+    int sx = 0, sy = 0;
+    GraphX_GetScroll(tree, &sx, &sy);
+    const int x = node->box->x - sx, y = node->box->y - sy;
+    WDraw_Attr *text = QueryDraw_GetAttr(QUERY_ATTR_TEXT);
+    WDraw_Attr *fill = QueryDraw_GetAttr(node == g->currentNode ? QUERY_ATTR_RED
+                                         : node->marked         ? QUERY_ATTR_STEELBLUE
+                                                                : QUERY_ATTR_POWDERBLUE);
+    QueryShapes_DrawShape(g->shapes, node->type, dev, text, fill, x, y);
+    if (g->labelMode == QUERY_GRAPH_LABELS) {
+        std::unique_ptr<char, void (*)(void *)> label(QueryGraph_Label(g, node, 1), std::free);
+        const int shapeW = g->shapes ? g->shapes->width : 0;
+        WDraw_DrawText(dev, node == g->currentNode ? QueryDraw_GetAttr(QUERY_ATTR_RED) : text, x + shapeW,
+                       y + g->textBase, label ? label.get() : "");
+    }
+}
+
+void paintLink(GraphX_Element *element, GraphX_Tree *tree) {
+    QueryGraph *g = graphOf(tree);
+    if (!g) return;
+    QueryGraphLink *link = reinterpret_cast<QueryGraphLink *>(element);
+    const SGB_Box *b = link->box;
+    if (!b || b->pointCount < 2) return;
+    int sx = 0, sy = 0;
+    GraphX_GetScroll(tree, &sx, &sy);
+    std::vector<WDraw_Point> pts;
+    pts.reserve(static_cast<size_t>(b->pointCount));
+    for (int i = 0; i < b->pointCount; ++i) {
+        int px = b->points[2 * i], py = b->points[2 * i + 1];
+        if (px > 0 && py > 0) pts.push_back({px - sx, py - sy});
+    }
+    if (pts.size() < 2) return;
+    const bool current = g->currentNode && (link->from == g->currentNode || link->to == g->currentNode);
+    WDraw_Attr *attr = QueryDraw_GetAttr(current ? QUERY_ATTR_RED : QUERY_ATTR_TEXT);
+    WDraw_Dev *dev = GraphX_GetDevice(tree);
+    if (link->to->box->x < link->from->box->x) {
+        WDraw_AttrData data = *WDraw_GetAttrData(attr, dev);
+        data.lineStyle = WDRAW_LINE_DASHED;
+        WDraw_Attr *dashed = WDraw_AttrCreate(&data);
+        WDraw_DrawPolyline(dev, dashed, pts.data(), static_cast<int>(pts.size()), 0, 0);
+        WDraw_AttrFree(dashed);
+    } else {
+        WDraw_DrawPolyline(dev, attr, pts.data(), static_cast<int>(pts.size()), 0, 0);
+    }
+}
+
+const GraphX_ElementClass kNodeElement = {nullptr, QueryItem_Release, paintNode, nullptr,
+                                          [](GraphX_Element *, void *) -> void * { return nullptr; }};
+const GraphX_ElementClass kLinkElement = {nullptr, QueryItem_Release, paintLink, nullptr,
+                                          [](GraphX_Element *, void *) -> void * { return nullptr; }};
+const GraphX_ElementClass kEmptyElement = {nullptr, QueryItem_Release, nullptr, nullptr,
+                                           [](GraphX_Element *, void *) -> void * { return nullptr; }};
+
+void setElement(GraphX_Element &e, const GraphX_ElementClass *cls, int x, int y, int w, int h) {
+    e.cls = cls;
+    e.x = x;
+    e.y = y;
+    e.width = w;
+    e.height = h;
+}
+
+}  // namespace
+
+extern "C" void QueryGraph_Draw(QueryGraph *g, GraphX_Tree *tree) {
+    if (!g || !tree) return;
+    int width = 0, height = 0;
+    WDraw_GetWidgetMetrics(GraphX_GetWindow(tree), &width, &height);
+    GraphX_Clear(tree);
+    GraphX_SetClient(tree, g);
+    QueryGraph_Compose(g, width, height);
+    QueryDraw_DrawTitle(tree, g->name);
+    for (int i = 0; i < g->nodes.count; ++i) {
+        QueryGraphNode *n = g->nodes.items[i];
+        if (g->labelMode == QUERY_GRAPH_TOO_LARGE) {
+            setElement(n->element, &kEmptyElement, 0, 0, 0, 0);
+            GraphX_InsertElement(tree, &n->element);
+            for (int j = 0; j < n->outLinks.count; ++j) {
+                setElement(n->outLinks.items[j]->element, &kEmptyElement, 40, 40, 0, 0);
+                GraphX_InsertElement(tree, &n->outLinks.items[j]->element);
+            }
+            continue;
+        }
+        setElement(n->element, &kNodeElement, n->box->x, n->box->y, n->box->width, n->box->height);
+        GraphX_InsertElement(tree, &n->element);
+        for (int j = 0; j < n->outLinks.count; ++j) {
+            QueryGraphLink *l = n->outLinks.items[j];
+            const SGB_Box *b = l->box;
+            if (!b || b->pointCount == 0) {
+                setElement(l->element, &kLinkElement, 0, 0, 1, 1);
+            } else {
+                int minX = 1000000, minY = 1000000, maxX = 0, maxY = 0;
+                for (int p = 0; p < b->pointCount; ++p) {
+                    minX = std::min(minX, b->points[2 * p]);
+                    minY = std::min(minY, b->points[2 * p + 1]);
+                    maxX = std::max(maxX, b->points[2 * p]);
+                    maxY = std::max(maxY, b->points[2 * p + 1]);
+                }
+                setElement(l->element, &kLinkElement, minX, minY, maxX - minX + 1, maxY - minY + 1);
+            }
+            GraphX_InsertElement(tree, &l->element);
+        }
+    }
+}
+
+// ---- PostScript -------------------------------------------------------------------
+
+extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx) {
+    if (!g || !ops) return;
+    if (g->name) ops->title(ctx, g->name, 40, 20);
+    const int shapeW = g->shapes ? g->shapes->width : 0;
+    std::vector<WDraw_Point> pts;
+    for (int i = 0; i < g->nodes.count; ++i) {
+        QueryGraphNode *n = g->nodes.items[i];
+        QueryShapes_Describe(g->shapes, n->type, ops, ctx, n->box->x, n->box->y, n->marked ? 4 : 7, 10);
+        if (g->labelMode == QUERY_GRAPH_LABELS) {
+            std::unique_ptr<char, void (*)(void *)> label(QueryGraph_Label(g, n, 0), std::free);
+            ops->label(ctx, label ? label.get() : "", n->box->x + shapeW, n->box->y + g->textBase);
+        }
+        for (int j = 0; j < n->outLinks.count; ++j) {
+            const QueryGraphLink *l = n->outLinks.items[j];
+            const SGB_Box *b = l->box;
+            if (!b || b->pointCount < 2) continue;
+            // points left of or above the drawing's origin are left out; one
+            // point left makes a segment to the polyline's last point
+            pts.clear();
+            for (int p = 0; p < b->pointCount; ++p) {
+                int px = b->points[2 * p], py = b->points[2 * p + 1];
+                if (px >= 0 && py >= 0) pts.push_back({px, py});
+            }
+            if (pts.empty()) continue;
+            if (pts.size() == 1) {
+                const int last = b->pointCount - 1;
+                pts.push_back({b->points[2 * last], b->points[2 * last + 1]});
+            }
+            if (l->from->box->x > l->to->box->x) ops->dashedPolyline(ctx, pts.data(), static_cast<int>(pts.size()));
+            else ops->polyline(ctx, pts.data(), static_cast<int>(pts.size()), -1, 0);
+        }
+    }
+}
+
+extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
+    if (!g || !out) return;
+    query::picture::PostScript ps(out);
+    if (ps) QueryGraph_Describe(g, ps.ops(), ps.context());
+}
+
+extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape, int separateScale) {
+    if (!g) return;
+    FILE *out = file ? std::fopen(file, "w") : nullptr;
+    if (!out) {
+        Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : ""}).c_str());
+        return;
+    }
+    QueryGraph_Compose(g, 1000000, 1000000);
+    const int rect[4] = {g->dag->x, g->dag->y, g->dag->width, g->dag->height};
+    Query_StartEPS(out, file, landscape, separateScale, rect);
+    QueryGraph_PrintPSBody(g, out);
+    std::fprintf(out, "Stop\n%%%%EOF\n");
+    bool failed = std::ferror(out) != 0;
+    failed = std::fclose(out) != 0 || failed;
+    if (failed) Query_DisplayError(query::message("query:OpenFileError", {"call", file}).c_str());
+}
+
+extern "C" void QueryGraph_PrintPS(QueryGraph *g, FILE *out, int landscape, int separateScale, int *pageNumber,
+                                   int *pageY) {
+    if (!g || !out) return;
+    QueryGraph_Compose(g, 1000000, 1000000);
+    const int rect[4] = {g->dag->x, g->dag->y, g->dag->width, g->dag->height};
+    Query_StartPSItem(out, landscape, separateScale, rect, pageNumber, pageY);
+    QueryGraph_PrintPSBody(g, out);
+    Query_StopPSItem(out, 0);
+}

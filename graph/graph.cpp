@@ -1,0 +1,335 @@
+// graph.cpp - the graph model: records, building, copy, destruction, node
+// lookup, and the layout through our layout library.
+#include "graph/graph.h"
+
+#include "core/messages.h"
+#include "platform/kernel.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+using NodeTable = std::unordered_map<int, QueryGraphNode *>;
+
+NodeTable &tableOf(QueryGraph *g) { return *static_cast<NodeTable *>(g->nodeTable); }
+
+char *copyText(const char *s) {
+    size_t n = s ? std::strlen(s) : 0;
+    char *c = static_cast<char *>(std::malloc(n + 1));
+    if (!c) throw std::bad_alloc();
+    if (n) std::memcpy(c, s, n);
+    c[n] = '\0';
+    return c;
+}
+
+template <class List, class Item> void append(List &list, Item *item) {
+    if (list.count == list.capacity) {
+        int capacity = list.capacity ? list.capacity * 2 : 4;
+        auto **items = static_cast<Item **>(std::realloc(list.items, static_cast<size_t>(capacity) * sizeof(Item *)));
+        if (!items) throw std::bad_alloc();
+        list.items = items;
+        list.capacity = capacity;
+    }
+    list.items[list.count++] = item;
+}
+
+template <class List> void release(List &list) {
+    std::free(list.items);
+    list.items = nullptr;
+    list.count = list.capacity = 0;
+}
+
+// ---- The drawable class ------------------------------------------------------
+
+void graphDestroy(QueryDrawable *d) { QueryGraph_Destroy(reinterpret_cast<QueryGraph *>(d)); }
+QueryDrawable *graphCopy(QueryDrawable *d) {
+    return reinterpret_cast<QueryDrawable *>(QueryGraph_Copy(reinterpret_cast<QueryGraph *>(d)));
+}
+const char *graphLabel(QueryDrawable *d) { return reinterpret_cast<QueryGraph *>(d)->name; }
+
+int graphLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *, int) {
+    QueryGraph *g = reinterpret_cast<QueryGraph *>(d);
+    QueryGraph_Compose(g, rect[2], rect[3]);
+    rect[0] = g->dag->x;
+    rect[1] = g->dag->y;
+    rect[2] = g->dag->width;
+    rect[3] = g->dag->height;
+    d->width = rect[0] + rect[2];
+    d->height = rect[1] + rect[3];
+    return 0;
+}
+
+void graphDraw(QueryDrawable *d, GraphX_Tree *tree) { QueryGraph_Draw(reinterpret_cast<QueryGraph *>(d), tree); }
+
+void graphClick(QueryDrawable *d, int event, GraphX_Tree *, int x, int y) {
+    QueryGraph *g = reinterpret_cast<QueryGraph *>(d);
+    QueryGraphNode *node = QueryGraph_NodeFromPos(g, x, y);
+    if (node && d->actionOut) d->actionOut(d, event, d->actionOutData, node->ref);
+}
+
+void graphPrintPS(QueryDrawable *d, FILE *out) { QueryGraph_PrintPSBody(reinterpret_cast<QueryGraph *>(d), out); }
+int graphWriteHTML(QueryDrawable *, QueryReport *) { return 0; }
+
+}  // namespace
+
+// The MIF and RTF forms come with those writers; until they are linked the
+// two slots write nothing.
+extern "C" {
+__attribute__((weak)) int QueryGraph_WriteMIF(QueryGraph *graph, QueryReport *report);
+__attribute__((weak)) int QueryGraph_WriteRTF(QueryGraph *graph, QueryReport *report);
+}
+
+namespace {
+int graphWriteMIF(QueryDrawable *d, QueryReport *r) {
+    return QueryGraph_WriteMIF ? QueryGraph_WriteMIF(reinterpret_cast<QueryGraph *>(d), r) : 1;
+}
+int graphWriteRTF(QueryDrawable *d, QueryReport *r) {
+    return QueryGraph_WriteRTF ? QueryGraph_WriteRTF(reinterpret_cast<QueryGraph *>(d), r) : 1;
+}
+}  // namespace
+
+extern "C" {
+
+const QueryDrawableClass queryGraphClass = {
+    graphDestroy, graphCopy,    graphLabel,     graphLayout,   graphDraw,
+    graphClick,   graphPrintPS, graphWriteHTML, graphWriteMIF, graphWriteRTF,
+};
+
+QueryGraph *QueryGraph_Create(const char *name) {
+    QueryGraph *g = static_cast<QueryGraph *>(std::calloc(1, sizeof(QueryGraph)));
+    if (!g) return nullptr;
+    try {
+        g->header.cls = &queryGraphClass;
+        g->name = name ? copyText(name) : nullptr;
+        g->nodeTable = new NodeTable(256);
+    } catch (const std::bad_alloc &) {
+        std::free(g->name);
+        std::free(g);
+        return nullptr;
+    }
+    g->labelMaxChars = 15;
+    g->labelHPad = 5;
+    g->labelVPad = 3;
+    g->dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
+    Dag_SetBoxModified(g->dag, 0);
+    return g;
+}
+
+const char *QueryGraph_Name(QueryGraph *graph) {
+    if (graph && graph->name) return graph->name;
+    Dic_Load(nullptr, "query");
+    return Dic_Get(nullptr, "query:graphName");
+}
+
+QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
+    if (!graph) return nullptr;
+    NodeTable &table = tableOf(graph);
+    auto found = table.find(key);
+    if (found != table.end()) return found->second;
+    QueryGraphNode *n = static_cast<QueryGraphNode *>(std::calloc(1, sizeof(QueryGraphNode)));
+    if (!n) throw std::bad_alloc();
+    try {
+        n->name = copyText("");
+        append(graph->nodes, n);
+        table.emplace(key, n);
+    } catch (...) {
+        std::free(n->name);
+        std::free(n);
+        throw;
+    }
+    n->key = key;
+    n->box = SGB_CreateAt(n, 0, 0, 0, 0);
+    graph->dag->ops->insert(graph->dag, n->box, -1, -1);
+    return n;
+}
+
+QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *name, int type,
+                                      QueryReference *ref) {
+    QueryGraphNode *n = QueryGraphNode_Get(graph, key);
+    if (!n || n->name[0] != '\0') return n;
+    if (name) {
+        char *copy = copyText(name);
+        std::free(n->name);
+        n->name = copy;
+    }
+    n->type = static_cast<int16_t>(type);
+    QueryReference *copy = QueryReference_Copy(ref);
+    QueryReference_Destroy(n->ref);
+    n->ref = copy;
+    return n;
+}
+
+QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, QueryGraphNode *to) {
+    if (!graph || !from || !to || from == to) return nullptr;
+    QueryGraphLink *l = static_cast<QueryGraphLink *>(std::calloc(1, sizeof(QueryGraphLink)));
+    if (!l) throw std::bad_alloc();
+    l->from = from;
+    l->to = to;
+    try {
+        append(from->outLinks, l);
+        append(to->inLinks, l);
+    } catch (...) {
+        if (from->outLinks.count && from->outLinks.items[from->outLinks.count - 1] == l) --from->outLinks.count;
+        std::free(l);
+        throw;
+    }
+    l->box = SGB_CreateSlave(l, from->box, to->box);
+    return l;
+}
+
+void QueryGraph_ShapesSet(QueryGraph *graph, QueryShapes *shapes) {
+    if (!graph || !shapes) return;
+    QueryShapes *copy = QueryShapes_Copy(shapes);
+    if (!copy) return;
+    QueryShapes_Destroy(graph->shapes);
+    graph->shapes = copy;
+}
+
+QueryGraph *QueryGraph_Copy(QueryGraph *graph) {
+    if (!graph) return nullptr;
+    QueryGraph *c = QueryGraph_Create(graph->name);
+    if (!c) return nullptr;
+    try {
+        c->header = graph->header;
+        QueryGraph_ShapesSet(c, graph->shapes);
+        c->labelMode = graph->labelMode;
+        c->flattenMode = graph->flattenMode;
+        c->truncAtEnd = graph->truncAtEnd;
+        c->labelMaxChars = graph->labelMaxChars;
+        c->labelHPad = graph->labelHPad;
+        c->labelVPad = graph->labelVPad;
+        c->charWidth = graph->charWidth;
+        c->charHeight = graph->charHeight;
+        c->textBase = graph->textBase;
+        c->truncCallback = graph->truncCallback;
+        for (int i = 0; i < graph->nodes.count; ++i) {
+            const QueryGraphNode *n = graph->nodes.items[i];
+            QueryGraphNode *m = QueryGraphNode_Create(c, n->key, n->name, n->type, n->ref);
+            m->marked = n->marked;
+            for (int j = 0; j < n->outLinks.count; ++j)
+                QueryGraphLink_Create(c, m, QueryGraphNode_Get(c, n->outLinks.items[j]->to->key));
+        }
+    } catch (const std::bad_alloc &) {
+        QueryGraph_Destroy(c);
+        return nullptr;
+    }
+    return c;
+}
+
+void QueryGraph_MapLinks(QueryGraph *graph, QueryGraphMapFunction fn, void *data) {
+    if (!graph || !fn) return;
+    for (int i = 0; i < graph->nodes.count; ++i) {
+        QueryGraphNode *n = graph->nodes.items[i];
+        if (n->outLinks.count == 0) fn(n, nullptr, data);
+        else
+            for (int j = 0; j < n->outLinks.count; ++j) fn(n, n->outLinks.items[j]->to, data);
+    }
+}
+
+void QueryGraph_Destroy(QueryGraph *graph) {
+    if (!graph || graph->useCount >= 1) return;
+    QueryShapes_Destroy(graph->shapes);
+    SGB_DeleteBox(graph->dag); // every node and link box with it
+    for (int i = 0; i < graph->nodes.count; ++i) {
+        QueryGraphNode *n = graph->nodes.items[i];
+        std::free(n->name);
+        QueryReference_Destroy(n->ref);
+        for (int j = 0; j < n->outLinks.count; ++j) std::free(n->outLinks.items[j]);
+        release(n->outLinks);
+        release(n->inLinks);
+        std::free(n);
+    }
+    release(graph->nodes);
+    delete static_cast<NodeTable *>(graph->nodeTable);
+    std::free(graph->name);
+    std::free(graph);
+}
+
+int QueryGraph_NodeCount(const QueryGraph *graph) { return graph ? graph->nodes.count : 0; }
+
+void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
+    if (!graph) return;
+    const QueryShapes *s = graph->shapes;
+    const int shapeW = s ? s->width : 0, shapeH = s ? s->height : 0;
+    // 1. Natural node size.
+    int nodeW = shapeW, nodeH = shapeH;
+    if (graph->labelMode == QUERY_GRAPH_LABELS) {
+        int chars = graph->labelMaxChars < 1 ? 1 : graph->labelMaxChars;
+        nodeW = graph->charWidth * chars + shapeW + graph->labelHPad;
+        nodeH = graph->charHeight > shapeH ? graph->charHeight : shapeH;
+    }
+    for (int i = 0; i < graph->nodes.count; ++i) {
+        SGB_Box *b = graph->nodes.items[i]->box;
+        b->width = nodeW;
+        b->height = nodeH;
+    }
+    // 2. Ordering.
+    int mode = 1;
+    if (graph->flattenMode == 1 && graph->nodes.count < QUERY_GRAPH_OPTIMIZE_LIMIT) mode = 0;
+    else if (graph->flattenMode == 2) mode = 2;
+    Dag_Flatten(graph->dag, mode, 0);
+    // 3. Natural size.
+    SGB_GetSize(graph->dag);
+    const int W = graph->dag->width, H = graph->dag->height;
+    // 4. Target size. A drawing no wider than its two margins, or an area
+    // too small, keeps what it can: sizes never go below 1.
+    int tW = W, tH = H;
+    if (graph->labelMode == QUERY_GRAPH_SHAPES_ONLY) {
+        if (W > 160) {
+            double fit = (width - 20) / (1.0 - 160.0 / W);
+            if (fit < tW) tW = fit < 1 ? 1 : static_cast<int>(fit);
+        }
+        if (height - 60 < tH) tH = height - 60 < 1 ? 1 : height - 60;
+    } else {
+        graph->labelMode = QUERY_GRAPH_LABELS;
+        if (W > QUERY_GRAPH_MAX_SIZE || H > QUERY_GRAPH_MAX_SIZE) {
+            graph->labelMode = QUERY_GRAPH_TOO_LARGE;
+            Query_DisplayError(query::message("query:GraphSizeErr", {"CALL", "32000"}).c_str());
+            tW = tH = QUERY_GRAPH_MAX_SIZE;
+        }
+    }
+    if (W == 0) tW = 0;
+    if (H == 0) tH = 0;
+    // 5. Placement: the drawing's left edge 10 units in, 50 units for the title.
+    long long m = W > 0 ? 80LL * tW / W : 0;
+    graph->dag->ops->place(graph->dag, static_cast<int>(10 - m), 50, tW, tH);
+    // 6. Links.
+    SGB_SetArrows(graph->dag);
+    // 7. Shapes at the drawing's scale.
+    if (graph->shapes && W > 0 && H > 0) QueryShapes_Resize(graph->shapes, W, tW, H, tH);
+    // 8. The right edge of the drawing plus 10.
+    graph->dag->width += static_cast<int>(10 - m);
+}
+
+QueryGraphNode *QueryGraph_NodeFromPos(QueryGraph *graph, int x, int y) {
+    if (!graph) return nullptr;
+    for (int i = 0; i < graph->nodes.count; ++i) {
+        QueryGraphNode *n = graph->nodes.items[i];
+        const GraphX_Element &e = n->element;
+        if (e.x <= x && x <= e.x + e.width && e.y <= y && y <= e.y + e.height) return n;
+    }
+    return nullptr;
+}
+
+QueryGraphNode *QueryGraph_NodeFromSel(QueryGraph *graph, QueryReference *sel) {
+    if (!graph || !sel) return nullptr;
+    QueryGraphNode *best = nullptr;
+    const QueryReference *bestRef = nullptr;
+    for (int i = 0; i < graph->nodes.count; ++i) {
+        QueryGraphNode *n = graph->nodes.items[i];
+        if (!n->ref) continue;
+        int r = QueryReference_Compare(n->ref, sel, bestRef);
+        if (r != 0) {
+            best = n;
+            bestRef = n->ref;
+            if (r > 0) break;
+        }
+    }
+    return best;
+}
+
+}  // extern "C"

@@ -1,0 +1,321 @@
+// boxes.cpp - the boxes of the layout library and the DAG box's operations,
+// which run the four phases.
+#include "platform/layout/internal.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace query::layout {
+namespace {
+
+struct DagState {
+    SGB_Dispatch params;
+    std::vector<SGB_Box *> nodes;  // insertion order
+    std::vector<SGB_Box *> slaves; // creation order
+    int modified = 1;
+    Layered g;
+    // per slave box: its chain (empty when the slave is not laid out) and
+    // whether it was reversed
+    std::vector<std::vector<int>> chains;
+    std::vector<char> reversed;
+    std::vector<int> slaveOfEdge;
+    bool flattened = false;
+    bool sized = false;
+    Placement placement;
+    double phase[4] = {0, 0, 0, 0};
+    long long firstCrossings = -1;
+};
+
+DagState *stateOf(SGB_Box *dag) { return dag ? static_cast<DagState *>(dag->state) : nullptr; }
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void freePoints(SGB_Box *b) {
+    std::free(b->points);
+    b->points = nullptr;
+    b->pointCount = 0;
+}
+
+void reindex(std::vector<SGB_Box *> &list) {
+    for (size_t i = 0; i < list.size(); ++i) list[i]->index = static_cast<int>(i);
+}
+
+void leafDestroy(SGB_Box *box) { SGB_DeleteBox(box); }
+
+const SGB_BoxOps kLeafOps = {leafDestroy, nullptr, nullptr, nullptr, nullptr,
+                             nullptr,     nullptr, nullptr, nullptr, nullptr};
+
+void dagDestroy(SGB_Box *dag) { SGB_DeleteBox(dag); }
+void dagGetSize(SGB_Box *dag) { SGB_GetSize(dag); }
+void dagFlatten(SGB_Box *dag, int mode, int flags) { Dag_Flatten(dag, mode, flags); }
+void dagRoute(SGB_Box *dag) { SGB_SetArrows(dag); }
+
+void dagInsert(SGB_Box *dag, SGB_Box *child, int, int) {
+    DagState *s = stateOf(dag);
+    if (!s || !child || child->dag || child->state) return;
+    child->dag = dag;
+    child->index = static_cast<int>(s->nodes.size());
+    s->nodes.push_back(child);
+    s->flattened = s->sized = false;
+}
+
+void dagRemove(SGB_Box *dag, SGB_Box *child) {
+    if (child && child->dag == dag) SGB_DeleteBox(child);
+}
+
+void dagPlace(SGB_Box *dag, int x, int y, int width, int height) {
+    DagState *s = stateOf(dag);
+    if (!s) return;
+    if (!s->sized) SGB_GetSize(dag);
+    const Layered &g = s->g;
+    Placement &p = s->placement;
+    p.x = x;
+    p.y = y;
+    p.sx = g.naturalWidth > 0 ? static_cast<double>(width) / g.naturalWidth : 1.0;
+    p.sy = g.naturalHeight > 0 ? static_cast<double>(height) / g.naturalHeight : 1.0;
+    for (size_t v = 0; v < s->nodes.size(); ++v) {
+        SGB_Box *b = s->nodes[v];
+        double nx = g.rankX[static_cast<size_t>(g.rank[v])];
+        double ny = g.top[v];
+        b->x = p.mapX(nx);
+        b->y = p.mapY(ny);
+        b->width = p.mapX(nx + g.width[v]) - b->x;
+        b->height = p.mapY(ny + g.height[v]) - b->y;
+    }
+    dag->x = x;
+    dag->y = y;
+    dag->width = width;
+    dag->height = height;
+}
+
+const SGB_BoxOps kDagOps = {dagDestroy, dagGetSize, dagFlatten, dagInsert, dagRemove,
+                            nullptr,    nullptr,    nullptr,    dagRoute,  dagPlace};
+
+SGB_Box *newBox() {
+    SGB_Box *b = static_cast<SGB_Box *>(std::calloc(1, sizeof(SGB_Box)));
+    if (!b) throw std::bad_alloc();
+    b->index = -1;
+    return b;
+}
+
+}  // namespace
+}  // namespace query::layout
+
+using namespace query::layout;
+
+extern "C" SGB_Dispatch *SGB_MakeDispatch(int direction, int route, int arrows, int gap, int margin) {
+    SGB_Dispatch *d = new SGB_Dispatch;
+    d->direction = direction;
+    d->route = route;
+    d->arrows = arrows;
+    d->gap = gap < 0 ? 0 : gap;
+    d->margin = margin < 0 ? 0 : margin;
+    return d;
+}
+
+extern "C" SGB_Box *SGB_CreateDag(int, SGB_Dispatch *dispatch) {
+    SGB_Box *dag = newBox();
+    DagState *s = new DagState;
+    if (dispatch) {
+        s->params = *dispatch;
+        delete dispatch;
+    }
+    dag->ops = &kDagOps;
+    dag->state = s;
+    return dag;
+}
+
+extern "C" void Dag_SetBoxModified(SGB_Box *dag, int modified) {
+    if (DagState *s = stateOf(dag)) s->modified = modified;
+}
+
+extern "C" SGB_Box *SGB_CreateAt(void *owner, int x, int y, int width, int height) {
+    SGB_Box *b = newBox();
+    b->ops = &kLeafOps;
+    b->owner = owner;
+    b->x = x;
+    b->y = y;
+    b->width = width;
+    b->height = height;
+    return b;
+}
+
+extern "C" SGB_Box *SGB_CreateSlave(void *owner, SGB_Box *from, SGB_Box *to) {
+    SGB_Box *b = newBox();
+    b->ops = &kLeafOps;
+    b->owner = owner;
+    b->source = from;
+    b->target = to;
+    if (from && from->dag && to && to->dag == from->dag) {
+        DagState *s = stateOf(from->dag);
+        b->dag = from->dag;
+        b->index = static_cast<int>(s->slaves.size());
+        s->slaves.push_back(b);
+        s->flattened = s->sized = false;
+    }
+    return b;
+}
+
+extern "C" void SGB_DeleteBox(SGB_Box *box) {
+    if (!box) return;
+    if (DagState *s = stateOf(box)) {
+        for (SGB_Box *b : s->nodes) std::free(b);
+        for (SGB_Box *b : s->slaves) {
+            freePoints(b);
+            std::free(b);
+        }
+        delete s;
+        std::free(box);
+        return;
+    }
+    if (DagState *s = stateOf(box->dag)) {
+        if (box->source || box->target) {
+            s->slaves.erase(s->slaves.begin() + box->index);
+            reindex(s->slaves);
+        } else {
+            s->nodes.erase(s->nodes.begin() + box->index);
+            reindex(s->nodes);
+            // links touching it go with it
+            std::vector<SGB_Box *> kept;
+            for (SGB_Box *l : s->slaves) {
+                if (l->source == box || l->target == box) {
+                    freePoints(l);
+                    std::free(l);
+                } else {
+                    kept.push_back(l);
+                }
+            }
+            s->slaves.swap(kept);
+            reindex(s->slaves);
+        }
+        s->flattened = s->sized = false;
+    }
+    freePoints(box);
+    std::free(box);
+}
+
+extern "C" void Dag_Flatten(SGB_Box *dag, int mode, int) {
+    DagState *s = stateOf(dag);
+    if (!s) return;
+    auto t0 = std::chrono::steady_clock::now();
+    const int n = static_cast<int>(s->nodes.size());
+    std::vector<Edge> edges;
+    s->slaveOfEdge.clear();
+    for (size_t i = 0; i < s->slaves.size(); ++i) {
+        SGB_Box *l = s->slaves[i];
+        if (l->source == l->target || l->source->dag != dag || l->target->dag != dag) continue;
+        edges.emplace_back(l->source->index, l->target->index);
+        s->slaveOfEdge.push_back(static_cast<int>(i));
+    }
+    std::vector<char> reversed = breakCycles(n, edges);
+    std::vector<Edge> directed = edges;
+    for (size_t e = 0; e < edges.size(); ++e)
+        if (reversed[e]) std::swap(directed[e].first, directed[e].second);
+    std::vector<int> ranks = assignRanks(n, directed);
+    s->phase[0] = seconds(t0);
+
+    auto t1 = std::chrono::steady_clock::now();
+    std::vector<std::vector<int>> chains;
+    buildProper(s->g, ranks, directed, chains);
+    s->firstCrossings = orderLayers(s->g, mode == 0 || mode == 2 ? mode : 1);
+    s->phase[1] = seconds(t1);
+
+    s->chains.assign(s->slaves.size(), {});
+    s->reversed.assign(s->slaves.size(), 0);
+    for (size_t e = 0; e < edges.size(); ++e) {
+        size_t slave = static_cast<size_t>(s->slaveOfEdge[e]);
+        s->chains[slave] = std::move(chains[e]);
+        s->reversed[slave] = reversed[e];
+    }
+    s->flattened = true;
+    s->sized = false;
+}
+
+extern "C" void SGB_GetSize(SGB_Box *box) {
+    DagState *s = stateOf(box);
+    if (!s) return;
+    if (!s->flattened) Dag_Flatten(box, 1, 0);
+    auto t0 = std::chrono::steady_clock::now();
+    Layered &g = s->g;
+    const size_t total = g.rank.size();
+    g.width.assign(total, 0);
+    g.height.assign(total, 0);
+    for (size_t v = 0; v < s->nodes.size(); ++v) {
+        g.width[v] = s->nodes[v]->width > 0 ? s->nodes[v]->width : 0;
+        g.height[v] = s->nodes[v]->height > 0 ? s->nodes[v]->height : 0;
+    }
+    assignCoordinates(g, s->params.gap, s->params.margin, s->params.margin);
+    box->x = 0;
+    box->y = 0;
+    box->width = g.naturalWidth;
+    box->height = g.naturalHeight;
+    s->sized = true;
+    s->placement = Placement{};
+    s->phase[2] = seconds(t0);
+}
+
+extern "C" void SGB_SetArrows(SGB_Box *box) {
+    DagState *s = stateOf(box);
+    if (!s) return;
+    if (!s->sized) {
+        SGB_GetSize(box);
+        dagPlace(box, 0, 0, box->width, box->height);
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < s->slaves.size(); ++i) {
+        SGB_Box *l = s->slaves[i];
+        freePoints(l);
+        if (!s->params.route || i >= s->chains.size() || s->chains[i].empty()) continue;
+        std::vector<int> pts = routeChain(s->g, s->placement, s->chains[i], s->nodes, s->reversed[i] != 0,
+                                          s->params.arrows != 0);
+        if (pts.empty()) continue;
+        l->points = static_cast<int *>(std::malloc(pts.size() * sizeof(int)));
+        if (!l->points) throw std::bad_alloc();
+        std::memcpy(l->points, pts.data(), pts.size() * sizeof(int));
+        l->pointCount = static_cast<int>(pts.size() / 2);
+    }
+    s->phase[3] = seconds(t0);
+}
+
+extern "C" long long SGB_DagCrossings(SGB_Box *dag) {
+    DagState *s = stateOf(dag);
+    if (!s || !s->flattened) return -1;
+    return countCrossings(s->g);
+}
+
+extern "C" int SGB_DagRankCount(SGB_Box *dag) {
+    DagState *s = stateOf(dag);
+    return s && s->flattened ? static_cast<int>(s->g.layers.size()) : -1;
+}
+
+extern "C" int SGB_BoxRank(SGB_Box *box) {
+    DagState *s = box ? stateOf(box->dag) : nullptr;
+    if (!s || !s->flattened || box->source || box->target) return -1;
+    return s->g.rank[static_cast<size_t>(box->index)];
+}
+
+extern "C" int SGB_BoxOrder(SGB_Box *box) {
+    DagState *s = box ? stateOf(box->dag) : nullptr;
+    if (!s || !s->flattened || box->source || box->target) return -1;
+    return s->g.pos[static_cast<size_t>(box->index)];
+}
+
+extern "C" int SGB_DagDummyCount(SGB_Box *dag) {
+    DagState *s = stateOf(dag);
+    return s && s->flattened ? static_cast<int>(s->g.rank.size()) - s->g.realCount : 0;
+}
+
+extern "C" void SGB_DagPhaseTimes(SGB_Box *dag, double out[4]) {
+    DagState *s = stateOf(dag);
+    for (int i = 0; i < 4; ++i) out[i] = s ? s->phase[i] : 0;
+}
+
+extern "C" long long SGB_DagFirstCrossings(SGB_Box *dag) {
+    DagState *s = stateOf(dag);
+    return s && s->flattened ? s->firstCrossings : -1;
+}

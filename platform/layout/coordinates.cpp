@@ -1,0 +1,188 @@
+// coordinates.cpp - rank columns and positions within the ranks.
+//
+// Columns: rank r starts where rank r - 1 ends plus the rank gap; the first
+// starts at the side margin, and the margin follows the last. Boxes are
+// left-aligned in their column.
+//
+// Positions: every rank is first packed from the top; then passes down and
+// up the ranks place each rank as close as its order and gaps allow to the
+// mean centres of its boxes' neighbours in the rank just placed (weighted
+// least squares, solved exactly by pooling adjacent violators). Dummy boxes
+// weigh most (so the chains of long links line up), then boxes by their
+// number of neighbours; a box without neighbours there barely resists being
+// moved. A last pass straightens whole dummy chains where there is room.
+#include "platform/layout/internal.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace query::layout {
+namespace {
+
+struct LayerPlacer {
+    Layered &g;
+    double gap;
+    std::vector<double> pos;   // top edges in layer order
+    std::vector<double> size;  // heights in layer order
+
+    double need(size_t i) const { return size[i] + gap; } // room from i's top to the next top
+};
+
+}  // namespace
+
+void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
+    const size_t ranks = g.layers.size();
+    g.rankX.assign(ranks, 0);
+    g.rankWidth.assign(ranks, 0);
+    for (size_t v = 0; v < static_cast<size_t>(g.realCount); ++v) {
+        size_t r = static_cast<size_t>(g.rank[v]);
+        g.rankWidth[r] = std::max(g.rankWidth[r], g.width[v]);
+    }
+    int x = margin;
+    for (size_t r = 0; r < ranks; ++r) {
+        g.rankX[r] = x;
+        x += g.rankWidth[r] + (r + 1 < ranks ? rankGap : 0);
+    }
+    g.naturalWidth = x + margin;
+
+    g.top.assign(g.rank.size(), 0.0);
+    auto centre = [&](int v) { return g.top[static_cast<size_t>(v)] + g.height[static_cast<size_t>(v)] / 2.0; };
+    for (auto &layer : g.layers) {
+        double y = 0;
+        for (int v : layer) {
+            g.top[static_cast<size_t>(v)] = y;
+            y += g.height[static_cast<size_t>(v)] + gap;
+        }
+    }
+
+    LayerPlacer placer{g, static_cast<double>(gap), {}, {}};
+    struct Block {
+        double sumW, sumWT;
+        size_t count;
+    };
+    std::vector<Block> blocks;
+    std::vector<double> offsets;
+    auto placeLayer = [&](size_t r, bool fromUp, bool both) {
+        const auto &layer = g.layers[r];
+        const size_t n = layer.size();
+        placer.pos.resize(n);
+        placer.size.resize(n);
+        std::vector<double> want(n);
+        std::vector<long long> priority(n);
+        for (size_t i = 0; i < n; ++i) {
+            int v = layer[i];
+            placer.pos[i] = g.top[static_cast<size_t>(v)];
+            placer.size[i] = g.height[static_cast<size_t>(v)];
+            double sum = 0;
+            size_t count = 0;
+            auto add = [&](const std::vector<int> &nb) {
+                for (int u : nb) {
+                    sum += centre(u);
+                    ++count;
+                }
+            };
+            if (both || fromUp) add(g.up[static_cast<size_t>(v)]);
+            if (both || !fromUp) add(g.down[static_cast<size_t>(v)]);
+            want[i] = count ? sum / static_cast<double>(count) - placer.size[i] / 2.0 : placer.pos[i];
+            bool dummy = v >= g.realCount;
+            priority[i] = (dummy ? (1LL << 40) : 0) + static_cast<long long>(count);
+        }
+        // The tops closest to the wanted ones (least squares, weighted by
+        // priority) that keep the order and the gaps: pool adjacent
+        // violators over the tops less the room the boxes before them need.
+        offsets.resize(n);
+        double room = 0;
+        for (size_t i = 0; i < n; ++i) {
+            offsets[i] = room;
+            room += placer.need(i);
+        }
+        blocks.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const double w = priority[i] >= (1LL << 40) ? 8.0 : priority[i] > 0 ? 1.0 + static_cast<double>(priority[i]) : 0.05;
+            blocks.push_back({w, w * (want[i] - offsets[i]), 1});
+            while (blocks.size() > 1) {
+                Block &b = blocks.back(), &a = blocks[blocks.size() - 2];
+                if (a.sumWT / a.sumW <= b.sumWT / b.sumW) break;
+                a.sumW += b.sumW;
+                a.sumWT += b.sumWT;
+                a.count += b.count;
+                blocks.pop_back();
+            }
+        }
+        size_t i = 0;
+        for (const Block &b : blocks)
+            for (size_t k = 0; k < b.count; ++k, ++i) placer.pos[i] = b.sumWT / b.sumW + offsets[i];
+        for (size_t i = 0; i < n; ++i) g.top[static_cast<size_t>(layer[i])] = placer.pos[i];
+    };
+    if (ranks > 1) {
+        for (int round = 0; round < 2; ++round) {
+            for (size_t r = 1; r < ranks; ++r) placeLayer(r, true, false);
+            for (size_t r = ranks - 1; r-- > 0;) placeLayer(r, false, false);
+        }
+        for (size_t r = 0; r < ranks; ++r) placeLayer(r, true, true);
+    }
+
+    // Chains of dummies on one level: each chain takes the level of one of
+    // its dummies (of the eight nearest to their mean, the nearest) where
+    // every rank it passes has room there between the chain's neighbours.
+    const double sep = gap;
+    auto fits = [&](int c, double y) {
+        const auto &layer = g.layers[static_cast<size_t>(g.rank[static_cast<size_t>(c)])];
+        const size_t i = static_cast<size_t>(g.pos[static_cast<size_t>(c)]);
+        if (i > 0) {
+            int prev = layer[i - 1];
+            if (y < g.top[static_cast<size_t>(prev)] + g.height[static_cast<size_t>(prev)] + sep) return false;
+        }
+        if (i + 1 < layer.size() && y > g.top[static_cast<size_t>(layer[i + 1])] - sep) return false;
+        return true;
+    };
+    std::vector<int> chain;
+    std::vector<double> levels;
+    for (size_t d = static_cast<size_t>(g.realCount); d < g.rank.size(); ++d) {
+        if (g.up[d].empty() || g.up[d][0] >= g.realCount) continue; // not a chain's first dummy
+        chain.clear();
+        for (int c = static_cast<int>(d); c >= g.realCount; c = g.down[static_cast<size_t>(c)][0]) chain.push_back(c);
+        if (chain.size() < 2) continue;
+        double mean = 0;
+        levels.clear();
+        for (int c : chain) {
+            levels.push_back(g.top[static_cast<size_t>(c)]);
+            mean += g.top[static_cast<size_t>(c)];
+        }
+        mean /= static_cast<double>(chain.size());
+        // the few levels nearest to the mean (a long chain is not tried at
+        // every level of its dummies)
+        const size_t tries = std::min<size_t>(levels.size(), 8);
+        std::partial_sort(levels.begin(), levels.begin() + static_cast<long>(tries), levels.end(),
+                          [&](double a, double b) { return std::abs(a - mean) < std::abs(b - mean); });
+        levels.resize(tries);
+        for (double y : levels) {
+            bool ok = true;
+            for (int c : chain) ok = ok && fits(c, y);
+            if (!ok) continue;
+            for (int c : chain) g.top[static_cast<size_t>(c)] = y;
+            break;
+        }
+    }
+
+    // Whole units, the drawing starting at 0.
+    double lowest = 0, highest = 0;
+    bool any = false;
+    for (size_t v = 0; v < g.top.size(); ++v) {
+        g.top[v] = std::round(g.top[v]);
+        double bottom = g.top[v] + g.height[v];
+        if (!any) {
+            lowest = g.top[v];
+            highest = bottom;
+            any = true;
+        } else {
+            lowest = std::min(lowest, g.top[v]);
+            highest = std::max(highest, bottom);
+        }
+    }
+    for (double &t : g.top) t -= lowest;
+    g.naturalHeight = any ? static_cast<int>(highest - lowest) : 0;
+}
+
+}  // namespace query::layout

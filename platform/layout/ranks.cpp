@@ -1,0 +1,148 @@
+// ranks.cpp - cycle breaking and rank assignment.
+#include "platform/layout/internal.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+namespace query::layout {
+
+std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
+    // The greedy order of Eades, Lin and Smyth: sinks go to the back, sources
+    // to the front, and while neither is left the node with the most links
+    // out over links in goes to the front. Links that run against the order
+    // are turned round: few links for most graphs, none for a DAG.
+    const size_t n = static_cast<size_t>(nodeCount);
+    std::vector<std::vector<int>> out(n), in(n);
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (edges[e].first == edges[e].second) continue;
+        out[static_cast<size_t>(edges[e].first)].push_back(static_cast<int>(e));
+        in[static_cast<size_t>(edges[e].second)].push_back(static_cast<int>(e));
+    }
+    std::vector<int> outDeg(n), inDeg(n);
+    for (size_t v = 0; v < n; ++v) {
+        outDeg[v] = static_cast<int>(out[v].size());
+        inDeg[v] = static_cast<int>(in[v].size());
+    }
+    std::vector<char> removed(n, 0);
+    std::set<std::pair<int, int>> byDelta; // (in - out, node): the first has the most out over in
+    for (size_t v = 0; v < n; ++v) byDelta.emplace(inDeg[v] - outDeg[v], static_cast<int>(v));
+    std::vector<int> front, back, sinks, sources;
+    for (size_t v = 0; v < n; ++v) {
+        if (outDeg[v] == 0) sinks.push_back(static_cast<int>(v));
+        else if (inDeg[v] == 0) sources.push_back(static_cast<int>(v));
+    }
+    auto remove = [&](int v) {
+        const size_t sv = static_cast<size_t>(v);
+        removed[sv] = 1;
+        byDelta.erase({inDeg[sv] - outDeg[sv], v});
+        for (int e : out[sv]) {
+            const size_t w = static_cast<size_t>(edges[static_cast<size_t>(e)].second);
+            if (removed[w]) continue;
+            byDelta.erase({inDeg[w] - outDeg[w], static_cast<int>(w)});
+            if (--inDeg[w] == 0 && outDeg[w] > 0) sources.push_back(static_cast<int>(w));
+            byDelta.emplace(inDeg[w] - outDeg[w], static_cast<int>(w));
+        }
+        for (int e : in[sv]) {
+            const size_t u = static_cast<size_t>(edges[static_cast<size_t>(e)].first);
+            if (removed[u]) continue;
+            byDelta.erase({inDeg[u] - outDeg[u], static_cast<int>(u)});
+            if (--outDeg[u] == 0) sinks.push_back(static_cast<int>(u));
+            byDelta.emplace(inDeg[u] - outDeg[u], static_cast<int>(u));
+        }
+    };
+    size_t left = n;
+    while (left > 0) {
+        bool progress = true;
+        while (progress) {
+            progress = false;
+            while (!sinks.empty()) {
+                int v = sinks.back();
+                sinks.pop_back();
+                if (removed[static_cast<size_t>(v)]) continue;
+                back.push_back(v);
+                remove(v);
+                --left;
+                progress = true;
+            }
+            while (!sources.empty()) {
+                int v = sources.back();
+                sources.pop_back();
+                if (removed[static_cast<size_t>(v)] || outDeg[static_cast<size_t>(v)] == 0) continue;
+                front.push_back(v);
+                remove(v);
+                --left;
+                progress = true;
+            }
+        }
+        if (left == 0 || byDelta.empty()) break;
+        int v = byDelta.begin()->second;
+        front.push_back(v);
+        remove(v);
+        --left;
+    }
+    std::vector<int> place(n, 0);
+    int at = 0;
+    for (int v : front) place[static_cast<size_t>(v)] = at++;
+    for (size_t i = back.size(); i-- > 0;) place[static_cast<size_t>(back[i])] = at++;
+    std::vector<char> reversed(edges.size(), 0);
+    for (size_t e = 0; e < edges.size(); ++e)
+        reversed[e] = place[static_cast<size_t>(edges[e].first)] > place[static_cast<size_t>(edges[e].second)];
+    return reversed;
+}
+
+std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
+    const size_t n = static_cast<size_t>(nodeCount);
+    std::vector<std::vector<int>> in(n), out(n);
+    for (const Edge &e : edges) {
+        out[static_cast<size_t>(e.first)].push_back(e.second);
+        in[static_cast<size_t>(e.second)].push_back(e.first);
+    }
+    // Longest paths from the sources, in topological order.
+    std::vector<int> rank(n, 0), order;
+    order.reserve(n);
+    std::vector<int> missing(n);
+    for (size_t v = 0; v < n; ++v) {
+        missing[v] = static_cast<int>(in[v].size());
+        if (missing[v] == 0) order.push_back(static_cast<int>(v));
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        int u = order[i];
+        for (int v : out[static_cast<size_t>(u)]) {
+            rank[static_cast<size_t>(v)] = std::max(rank[static_cast<size_t>(v)], rank[static_cast<size_t>(u)] + 1);
+            if (--missing[static_cast<size_t>(v)] == 0) order.push_back(v);
+        }
+    }
+    // Shorter links: a node with more links on one side moves to that side
+    // as far as its neighbours allow; a source or a sink moves next to its
+    // neighbours. Each move lowers the total link length, so passes end.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool moved = false;
+        auto visit = [&](int v) {
+            const size_t s = static_cast<size_t>(v);
+            if (in[s].empty() && out[s].empty()) return;
+            int lo = INT_MIN, hi = INT_MAX;
+            for (int u : in[s]) lo = std::max(lo, rank[static_cast<size_t>(u)] + 1);
+            for (int w : out[s]) hi = std::min(hi, rank[static_cast<size_t>(w)] - 1);
+            int target = rank[s];
+            const size_t ins = in[s].size(), outs = out[s].size();
+            if (ins > outs) target = lo;
+            else if (outs > ins) target = hi;
+            if (target == INT_MIN || target == INT_MAX) return;
+            if (target != rank[s]) {
+                rank[s] = target;
+                moved = true;
+            }
+        };
+        for (size_t i = order.size(); i-- > 0;) visit(order[i]);
+        for (int v : order) visit(v);
+        if (!moved) break;
+    }
+    int lowest = INT_MAX;
+    for (int r : rank) lowest = std::min(lowest, r);
+    if (lowest != INT_MAX && lowest != 0)
+        for (int &r : rank) r -= lowest;
+    return rank;
+}
+
+}  // namespace query::layout

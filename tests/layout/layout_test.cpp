@@ -1,0 +1,312 @@
+// Tests of the layout library through its calls: ranks, crossing reduction
+// (against known optima), the three flatten modes, coordinates, placement
+// and routing (no polyline through a box, ends at their boxes).
+#include "platform/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Dag {
+    SGB_Box *dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
+    std::vector<SGB_Box *> nodes;
+    std::vector<SGB_Box *> links;
+    Dag(int n, const std::vector<std::pair<int, int>> &edges, int w = 40, int h = 16) {
+        for (int i = 0; i < n; ++i) {
+            SGB_Box *b = SGB_CreateAt(nullptr, 0, 0, 0, 0);
+            dag->ops->insert(dag, b, -1, -1);
+            b->width = w;
+            b->height = h;
+            nodes.push_back(b);
+        }
+        for (auto [u, v] : edges) links.push_back(SGB_CreateSlave(nullptr, nodes[static_cast<size_t>(u)], nodes[static_cast<size_t>(v)]));
+    }
+    ~Dag() { SGB_DeleteBox(dag); }
+    Dag(const Dag &) = delete;
+    Dag &operator=(const Dag &) = delete;
+
+    // The whole layout at natural size.
+    void layout(int mode) {
+        Dag_Flatten(dag, mode, 0);
+        SGB_GetSize(dag);
+        dag->ops->place(dag, 0, 0, dag->width, dag->height);
+        SGB_SetArrows(dag);
+    }
+    std::vector<int> orders() const {
+        std::vector<int> o;
+        for (SGB_Box *b : nodes) o.push_back(SGB_BoxOrder(b));
+        return o;
+    }
+};
+
+std::vector<std::pair<int, int>> randomDag(int n, int links, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    std::set<std::pair<int, int>> s;
+    while (static_cast<int>(s.size()) < links) {
+        int a = pick(rng), b = pick(rng);
+        if (a == b) continue;
+        s.emplace(std::min(a, b), std::max(a, b));
+    }
+    return {s.begin(), s.end()};
+}
+
+// Small graphs whose optimal crossing count is known.
+TEST(Orders, ReachTheKnownOptimumOfSmallGraphs) {
+    struct Case {
+        const char *what;
+        int n;
+        std::vector<std::pair<int, int>> edges;
+        long long optimum;
+    } cases[] = {
+        // sources 0 1 2, sinks 3 4 5, linked in reverse: the first order
+        // crosses every pair, the optimum crosses none
+        {"reversed ladder", 6, {{0, 5}, {1, 4}, {2, 3}}, 0},
+        {"tree", 7, {{0, 1}, {0, 2}, {1, 3}, {2, 4}, {1, 5}, {2, 6}}, 0},
+        // any order of K2,2 crosses once, of K3,3 nine times (3 x 3 pairs)
+        {"K2,2", 4, {{0, 2}, {0, 3}, {1, 2}, {1, 3}}, 1},
+        {"K3,3", 6, {{0, 3}, {0, 4}, {0, 5}, {1, 3}, {1, 4}, {1, 5}, {2, 3}, {2, 4}, {2, 5}}, 9},
+        // a long link past a chain of three: a dummy can pass without crossing
+        {"long link", 5, {{0, 1}, {1, 2}, {2, 3}, {0, 3}, {4, 2}}, 0},
+        // two interleaved fans that untangle completely
+        {"fans", 8, {{0, 4}, {0, 6}, {1, 5}, {1, 7}, {2, 4}, {3, 5}}, 0},
+        // a 2-layer graph whose optimum is 1: a 4-cycle through two layers
+        // plus a pendant cannot be drawn without a crossing
+        {"cycle through two layers", 6, {{0, 3}, {0, 4}, {1, 3}, {1, 4}, {2, 5}}, 1},
+    };
+    for (const Case &c : cases) {
+        Dag d(c.n, c.edges);
+        Dag_Flatten(d.dag, 0, 0);
+        EXPECT_EQ(SGB_DagCrossings(d.dag), c.optimum) << c.what;
+    }
+}
+
+// Brute force over every order of every rank of small 3-rank graphs: the
+// counter never reports fewer crossings than the optimum, and the optimised
+// mode reaches it on nearly all of them (it is a heuristic: two boxes that
+// must move together can keep it one crossing away).
+TEST(Orders, OptimisedModeMatchesBruteForceOnSmallRandomGraphs) {
+    int graphs = 0, optimal = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        // ranks 0: nodes 0-3, 1: 4-7, 2: 8-10; links only between neighbours
+        std::vector<std::pair<int, int>> edges;
+        std::set<std::pair<int, int>> seen;
+        std::uniform_int_distribution<int> a0(0, 3), a1(4, 7), a2(8, 10);
+        for (int i = 0; i < 7; ++i) {
+            std::pair<int, int> e = i % 2 ? std::pair{a1(rng), a2(rng)} : std::pair{a0(rng), a1(rng)};
+            if (seen.insert(e).second) edges.push_back(e);
+        }
+        // every node takes part, so its rank is fixed by the links
+        for (int v = 0; v < 11; ++v) {
+            bool used = false;
+            for (auto e : edges) used = used || e.first == v || e.second == v;
+            if (!used) edges.push_back(v < 4 ? std::pair{v, 4} : v < 8 ? std::pair{0, v} : std::pair{4, v});
+        }
+        Dag d(11, edges);
+        Dag_Flatten(d.dag, 0, 0);
+        bool proper = true;
+        for (auto [u, v] : edges) proper = proper && SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) == SGB_BoxRank(d.nodes[static_cast<size_t>(u)]) + 1;
+        if (!proper || SGB_DagDummyCount(d.dag) != 0) continue; // ranks moved: not this test's case
+        std::vector<std::vector<int>> layers(3);
+        for (int v = 0; v < 11; ++v) layers[static_cast<size_t>(SGB_BoxRank(d.nodes[static_cast<size_t>(v)]))].push_back(v);
+        auto crossings = [&](const std::vector<int> &pos) {
+            long long c = 0;
+            for (size_t i = 0; i < edges.size(); ++i)
+                for (size_t j = i + 1; j < edges.size(); ++j) {
+                    auto [a, b] = edges[i];
+                    auto [x, y] = edges[j];
+                    if (SGB_BoxRank(d.nodes[static_cast<size_t>(a)]) != SGB_BoxRank(d.nodes[static_cast<size_t>(x)])) continue;
+                    if (a == x || b == y) continue;
+                    if ((pos[static_cast<size_t>(a)] < pos[static_cast<size_t>(x)]) != (pos[static_cast<size_t>(b)] < pos[static_cast<size_t>(y)])) ++c;
+                }
+            return c;
+        };
+        long long best = -1;
+        std::vector<int> pos(11);
+        std::vector<int> p0 = layers[0], p1 = layers[1], p2 = layers[2];
+        std::sort(p0.begin(), p0.end());
+        do {
+            std::sort(p1.begin(), p1.end());
+            do {
+                std::sort(p2.begin(), p2.end());
+                do {
+                    for (size_t i = 0; i < p0.size(); ++i) pos[static_cast<size_t>(p0[i])] = static_cast<int>(i);
+                    for (size_t i = 0; i < p1.size(); ++i) pos[static_cast<size_t>(p1[i])] = static_cast<int>(i);
+                    for (size_t i = 0; i < p2.size(); ++i) pos[static_cast<size_t>(p2[i])] = static_cast<int>(i);
+                    long long c = crossings(pos);
+                    if (best < 0 || c < best) best = c;
+                } while (std::next_permutation(p2.begin(), p2.end()));
+            } while (std::next_permutation(p1.begin(), p1.end()));
+        } while (std::next_permutation(p0.begin(), p0.end()));
+        ++graphs;
+        const long long found = SGB_DagCrossings(d.dag);
+        EXPECT_GE(found, best) << "seed " << seed;
+        EXPECT_LE(found, best + 1) << "seed " << seed;
+        if (found == best) ++optimal;
+    }
+    EXPECT_GE(graphs, 20);
+    EXPECT_GE(optimal * 10, graphs * 9) << optimal << " of " << graphs << " optimal";
+}
+
+TEST(Orders, EveryModeReducesCrossingsAndOptimisedBeatsRootsFirst) {
+    auto edges = randomDag(200, 300, 7);
+    long long result[3], first[3];
+    std::vector<int> orders[3];
+    for (int mode = 0; mode < 3; ++mode) {
+        Dag d(200, edges);
+        Dag_Flatten(d.dag, mode, 0);
+        result[mode] = SGB_DagCrossings(d.dag);
+        first[mode] = SGB_DagFirstCrossings(d.dag);
+        orders[mode] = d.orders();
+        EXPECT_LT(result[mode], first[mode]) << "mode " << mode;
+    }
+    EXPECT_LT(result[0], result[1]);
+    EXPECT_NE(orders[0], orders[1]);
+    EXPECT_NE(orders[1], orders[2]);
+    EXPECT_NE(orders[0], orders[2]);
+}
+
+TEST(Ranks, LinksGoToHigherRanksAndCyclesStillGetPolylines) {
+    // 0 -> 1 -> 2 -> 0 is a cycle; 3 -> 3 would be a self link (not made by
+    // graphs, ignored here); 1 -> 2 twice is a duplicate.
+    Dag d(4, {{0, 1}, {1, 2}, {2, 0}, {1, 2}, {3, 3}, {2, 3}});
+    d.layout(1);
+    int reversed = 0;
+    for (size_t i = 0; i < d.links.size(); ++i) {
+        SGB_Box *l = d.links[i];
+        if (l->source == l->target) {
+            EXPECT_EQ(l->pointCount, 0);
+            continue;
+        }
+        ASSERT_GE(l->pointCount, 2) << "link " << i;
+        int rs = SGB_BoxRank(l->source), rt = SGB_BoxRank(l->target);
+        EXPECT_NE(rs, rt);
+        if (rt < rs) ++reversed;
+        // the polyline starts at the source box and its arrow tip (drawn as
+        // tip, barb, tip, barb) touches the target box
+        const int *p = l->points;
+        const int n = l->pointCount;
+        const SGB_Box *s = l->source, *t = l->target;
+        const int tipX = p[2 * (n - 2)], tipY = p[2 * (n - 2) + 1];
+        if (rt > rs) {
+            EXPECT_EQ(p[0], s->x + s->width);
+            EXPECT_EQ(tipX, t->x);
+        } else {
+            EXPECT_EQ(p[0], s->x);
+            EXPECT_EQ(tipX, t->x + t->width);
+        }
+        EXPECT_TRUE(p[1] >= s->y && p[1] <= s->y + s->height);
+        EXPECT_TRUE(tipY >= t->y && tipY <= t->y + t->height);
+    }
+    EXPECT_EQ(reversed, 1);
+}
+
+TEST(Ranks, LongestPathsShortenedAndSourcesPulledToTheirTargets) {
+    // 0 -> 1 -> 2 -> 3 and 4 -> 3: 4 sits in rank 2, next to 3, not in rank 0
+    Dag d(5, {{0, 1}, {1, 2}, {2, 3}, {4, 3}});
+    Dag_Flatten(d.dag, 1, 0);
+    EXPECT_EQ(SGB_BoxRank(d.nodes[0]), 0);
+    EXPECT_EQ(SGB_BoxRank(d.nodes[3]), 3);
+    EXPECT_EQ(SGB_BoxRank(d.nodes[4]), 2);
+    EXPECT_EQ(SGB_DagDummyCount(d.dag), 0);
+    EXPECT_EQ(SGB_DagRankCount(d.dag), 4);
+}
+
+TEST(Coordinates, MarginsColumnsAndScaling) {
+    Dag d(3, {{0, 1}, {1, 2}}, 50, 20);
+    Dag_Flatten(d.dag, 1, 0);
+    SGB_GetSize(d.dag);
+    // three columns of 50 with two gaps of 80 and 80 of margin on each side
+    EXPECT_EQ(d.dag->width, 80 + 50 + 80 + 50 + 80 + 50 + 80);
+    EXPECT_EQ(d.dag->height, 20);
+    d.dag->ops->place(d.dag, 10, 50, d.dag->width / 2, d.dag->height * 2);
+    EXPECT_EQ(d.nodes[0]->x, 10 + 40);
+    EXPECT_EQ(d.nodes[0]->width, 25);
+    EXPECT_EQ(d.nodes[2]->x + d.nodes[2]->width, 10 + d.dag->width - 40);
+    EXPECT_EQ(d.nodes[1]->y, 50);
+    EXPECT_EQ(d.nodes[1]->height, 40);
+}
+
+TEST(Coordinates, LongLinksRunStraightThroughTheirRanks) {
+    // 0 -> 4 spans three ranks beside the chain 0 -> 1 -> 2 -> 3 -> 4
+    Dag d(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 4}});
+    d.layout(1);
+    SGB_Box *l = d.links[4];
+    // start, stub, three dummies' two points each, stub, end, arrow head
+    ASSERT_EQ(l->pointCount, 2 + 6 + 2 + 3);
+    // the points through the dummies' slots share one level
+    std::set<int> levels;
+    for (int i = 2; i < 8; ++i) levels.insert(l->points[2 * i + 1]);
+    EXPECT_EQ(levels.size(), 1u);
+}
+
+// Does the segment (x0, y0)-(x1, y1) enter the inside of box b?
+bool crossesInside(double x0, double y0, double x1, double y1, const SGB_Box *b) {
+    double lo = 0, hi = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double left = b->x + 0.5, right = b->x + b->width - 0.5, top = b->y + 0.5, bottom = b->y + b->height - 0.5;
+    auto clip = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        double t = q / p;
+        if (p < 0) lo = std::max(lo, t);
+        else hi = std::min(hi, t);
+        return lo <= hi;
+    };
+    return clip(-dx, x0 - left) && clip(dx, right - x0) && clip(-dy, y0 - top) && clip(dy, bottom - y0) && lo < hi;
+}
+
+TEST(Routing, NoLinkOfThreeThousandNodesCrossesANodeBox) {
+    auto edges = randomDag(3000, 4500, 3);
+    Dag d(3000, edges, 143, 16);
+    d.layout(1);
+    std::vector<const SGB_Box *> boxes(d.nodes.begin(), d.nodes.end());
+    std::sort(boxes.begin(), boxes.end(), [](const SGB_Box *a, const SGB_Box *b) { return a->x < b->x; });
+    size_t segments = 0, overlaps = 0;
+    for (SGB_Box *l : d.links) {
+        ASSERT_GE(l->pointCount, 2);
+        for (int i = 1; i < l->pointCount; ++i) {
+            double x0 = l->points[2 * i - 2], y0 = l->points[2 * i - 1], x1 = l->points[2 * i], y1 = l->points[2 * i + 1];
+            ++segments;
+            double lo = std::min(x0, x1), hi = std::max(x0, x1);
+            // boxes whose columns the segment's x range touches
+            auto it = std::lower_bound(boxes.begin(), boxes.end(), lo - 200,
+                                       [](const SGB_Box *b, double x) { return b->x < x; });
+            for (; it != boxes.end() && (*it)->x <= hi; ++it)
+                if (crossesInside(x0, y0, x1, y1, *it) && ++overlaps < 4)
+                    ADD_FAILURE() << "segment (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ") crosses box ("
+                                  << (*it)->x << ", " << (*it)->y << ", " << (*it)->width << ", " << (*it)->height << ")"
+                                  << [&] { std::string s; for (int k = 0; k < l->pointCount; ++k) s += " " + std::to_string(l->points[2*k]) + "," + std::to_string(l->points[2*k+1]); return s + " src " + std::to_string(l->source->x) + "," + std::to_string(l->source->y) + " dst " + std::to_string(l->target->x) + "," + std::to_string(l->target->y); }();
+        }
+    }
+    EXPECT_GT(segments, 9000u);
+    EXPECT_EQ(overlaps, 0u);
+}
+
+TEST(Boxes, DeletingANodeTakesItsLinksAlong) {
+    Dag d(3, {{0, 1}, {1, 2}});
+    SGB_DeleteBox(d.nodes[1]);
+    d.nodes.erase(d.nodes.begin() + 1);
+    d.links.clear();
+    d.layout(1);
+    EXPECT_EQ(SGB_DagRankCount(d.dag), 1);
+    EXPECT_EQ(SGB_DagCrossings(d.dag), 0);
+}
+
+TEST(Boxes, EmptyDagHasOnlyItsMargins) {
+    Dag d(0, {});
+    d.layout(0);
+    EXPECT_EQ(d.dag->width, 160);
+    EXPECT_EQ(d.dag->height, 0);
+    EXPECT_EQ(SGB_DagCrossings(d.dag), 0);
+}
+
+}  // namespace
