@@ -14,6 +14,7 @@
 #include "drawables/picture.h"
 #include "report/report.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -489,7 +490,8 @@ QueryDrawable *QueryTable_Create(const char *title, int columnCount, const Query
         }
         t->store->setColumns(t->types, t->columnCount);
         return &t->header;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }
@@ -499,7 +501,8 @@ void QueryTable_AddRow(QueryDrawable *table, const CQL_Value *values, void *data
     QueryTable *t = asTable(table);
     try {
         addRow(t, values, data);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         // Out of memory: the row is not added; its data goes back to the owner.
         QueryDrawable_FreeItemData(table, data);
     }

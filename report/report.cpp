@@ -109,18 +109,10 @@ bool buildFileName(const char *format, const char *fileName, std::string &out) {
     return true;
 }
 
-// Runs a writer operation. Stops of the run pass through; any other failure
-// (only memory exhaustion is expected) becomes an error diagnostic instead of
-// escaping the library's C face.
-template <typename Fn> void guarded(Fn fn) {
-    try {
-        fn();
-    } catch (const query::kernel::Exception &) {
-        throw;
-    } catch (const std::exception &e) {
-        Query_CQLError(1, e.what());
-    }
-}
+// Runs a writer operation under the C face's guard. Stops of the run pass
+// through; any other failure (only memory exhaustion is expected) becomes the
+// guard's error diagnostic.
+template <typename Fn> void guarded(Fn fn) { query::kernel::guard("QueryReport", fn); }
 
 void closeParagraph(QueryReport *r) {
     if (!r->paragraphOpen) return;

@@ -124,7 +124,7 @@ TEST(Dictionary, ShippedDictionaryHasEveryKeyTheCodeUses) {
     std::regex key("\"(?:dic:)?(query:[A-Za-z0-9_]+)\"");
     std::set<std::string> missing;
     int seen = 0;
-    for (const char *dir : {"core", "values", "drawables", "graph", "views", "report", "interaction", "platform", "tools"}) {
+    for (const char *dir : {"include", "core", "values", "drawables", "graph", "views", "report", "interaction", "platform", "tools"}) {
         fs::path root = fs::path(src) / dir;
         if (!fs::exists(root)) continue;
         for (auto &entry : fs::recursive_directory_iterator(root)) {
