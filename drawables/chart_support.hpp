@@ -74,7 +74,8 @@ void clickItems(C *c, const Items &owned, int event, GraphX_Tree *canvas, int x,
         items.reserve(owned.size());
         for (auto &item : owned) items.push_back(item.get());
         QueryDrawable_ClickItems(c, event, canvas, x, y, &c->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         QueryDrawable_ClearHighlight(canvas, &c->highlighted);
     }
 }

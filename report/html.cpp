@@ -13,6 +13,7 @@
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
+#include "platform/kernel.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -375,7 +376,8 @@ extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const
             if (f) std::fflush(f);
             query::html::runConverter(command, picture + ".eps", picture);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        query::kernel::failed(__func__, &e);
         // Only memory can run out here: the picture is then left unconverted.
     }
     *counter += 1;
