@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace query::kernel {
 
@@ -99,6 +100,12 @@ void guard(const char *what, F &&body) {
         failed(what, nullptr);
     }
 }
+
+// Runs the program args[0] (looked up in PATH when `searchPath`) with the
+// arguments `args` and waits for it. The child reads /dev/null and its
+// standard output goes to standard error. Returns its exit status, 128 plus
+// the signal that ended it, or -1 when it could not be started or waited for.
+int runProgram(std::vector<std::string> args, bool searchPath);
 
 // Reading a whole file that must be a regular file of at most `limit`
 // bytes (dictionaries, font metrics, prologs): devices, pipes and
