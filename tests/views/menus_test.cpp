@@ -363,6 +363,23 @@ TEST_F(MenusTest, ProblemsBeyondTheLimitAndCommandsWithoutArguments) {
     EXPECT_TRUE(index().empty());
 }
 
+TEST_F(MenusTest, MenuInitLoadsTheMenusOfMenuPath) {
+    write(dir / "Mine" / "x.cql", "Text(\"from x\");");
+    write(dir / "own.menu", "MENU Own\n    ENTRY Hi MESSAGE hi\nEND\n");
+    std::string path = (dir / "Mine").string() + ";" + (dir / "own.menu").string();
+    setenv("MENU_PATH", path.c_str(), 1);
+    void *record[1] = {nullptr};
+    Query_MenuInit(record, tool, &view->view, nullptr);
+    unsetenv("MENU_PATH");
+    int count = 0;
+    Query_GetCQLPath(&count);
+    EXPECT_EQ(2, count);
+    EXPECT_EQ("Mine[x.cql],Own[Hi]", tree());
+    ASSERT_TRUE(pick({"Mine", "x.cql"}));
+    EXPECT_EQ(Labels{"from x"}, index()); // run in the owner view
+    EXPECT_TRUE(errors.empty()) << allErrors();
+}
+
 // Uses up the menu ids of the process: keep it last.
 TEST_F(MenusTest, ZTenMegabytesOfEntriesLoadWithinTheMenuIds) {
     std::string text = "MENU Big\n";
