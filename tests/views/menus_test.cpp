@@ -83,7 +83,7 @@ protected:
         Query_SetErrorCallback(capture);
     }
     static void TearDownTestSuite() {
-        WDraw_CloseDisplay();
+        // The display stays open for the next suite (display_environment.cpp).
         query_toolContext = nullptr;
         Action_ToolContextDestroy(tool);
     }
