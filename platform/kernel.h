@@ -160,6 +160,16 @@ typedef const char *(*Exception_TextHandler)(void);
  * NULL when there is none. */
 Exception_TextHandler _Exception_GetHandler(int id, int kind);
 
+/* ---- Help ---------------------------------------------------------------------
+ * A help key names a page under the installation's data\\query\\docs: the key
+ * itself or the key with ".html", ".md" or ".txt" added ("actions" is
+ * docs/actions.md). Keys are letters, digits, '_', '-', '.' and '/' between
+ * components; no component is "..". The page opens in the program named by
+ * the option QUERY_HELP_VIEWER (default xdg-open), started in the background
+ * with the page's path as its one argument. Raises EX_CIO (from C++) when the
+ * key is malformed, has no page or the viewer cannot be started. */
+void Help_Display(const char *key);
+
 /* ---- Limits kept from the 16-bit lists of the original design ------------ */
 #define KERNEL_LIST_LIMIT 65535
 

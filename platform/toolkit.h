@@ -394,10 +394,25 @@ WMenu *WMenu_CreateMenu(WMenu *parent, const char *name, const char *key);
 /* Returns the entry's id, 0 when it cannot be made. */
 int WMenu_CreateEntry(WMenu *menu, const char *name, const char *key);
 void WMenu_Key(const char *key, WMenu_Callback callback, void *data);
+/* A line after the entries `menu` has so far (not in a menu bar): 1 added. */
+int WMenu_AddSeparator(WMenu *menu);
 /* Runs the callback of entry `id`: 1 done, 0 no such entry or no callback. */
 int WMenu_OnMenuId(int id);
 /* Picks entry `id` as the user would (its dialog gets the command). */
 int WMenu_Activate(int id);
+
+/* Reads a MENU section of an action file (an Action_SectionParser, for
+ * Action_ParserListAddAction(list, "MENU", WMenu_ParseMenuDescription)) and
+ * builds its menu, with its entries, separators and submenus, in the menu
+ * that the section's evaluation context names "WMenu_MenuContext" (a WMenu:
+ * a menu bar or a menu); without one the section is only checked. Picking an
+ * entry runs its command through the section's tool with a copy of the
+ * section's evaluation context (kept as long as the program); a command that
+ * cannot run rings the bell. Problems are reported through the section with
+ * their line and column, among them entries beyond the last menu id.
+ * "WMenu_PopupMenuContext" is read but menus are not shown as popups. */
+struct Action_Section;
+int WMenu_ParseMenuDescription(const struct Action_Section *section);
 
 /* ---- Choosers ----------------------------------------------------------------------- */
 

@@ -14,13 +14,13 @@
 #include <new>
 #include <string>
 
-// The menu loader and the print dialog come with modules of their own; in a
-// build without them these are absent (weak, NULL).
+#include "interaction/menus.h"
+
+// The print dialog comes with a module of its own; in a build without it
+// this is absent (weak, NULL).
 extern "C" {
 typedef void (*QueryPrintCallback)(int kind, int landscape, int separateScale, const char *file, int allItems,
                                    void *data);
-__attribute__((weak)) int QueryView_LoadMenu(QueryView *view, QueryCqlViewEvalCallback evalCallback,
-                                             const char *directory, void *data, int popup);
 __attribute__((weak)) void Query_QueryPrint(int mask, QueryPrintCallback callback, const char *helpKey, void *data);
 }
 
@@ -302,10 +302,10 @@ void QueryCqlView_SetManagedGraphView(QueryCqlView *v, void *graphView) {
 void *QueryCqlView_GetManagedGraphView(QueryCqlView *v) { return v ? v->managedGraphView : nullptr; }
 
 void QueryCqlView_CreateMenus(QueryCqlView *v) {
-    if (!v || !QueryView_LoadMenu) return;
+    if (!v) return;
     int count = 0;
     const char *const *path = Query_GetCQLPath(&count);
-    for (int i = 0; i < count; ++i) QueryView_LoadMenu(&v->view, v->evalCallback, path[i], v, 0);
+    for (int i = 0; i < count; ++i) QueryView_LoadMenu(&v->view, v->evalCallback, path[i], v, nullptr);
 }
 
 void QueryCqlView_PrintAction(void *, QueryCqlView *v) {

@@ -516,6 +516,11 @@ int WMenu_CreateEntry(WMenu *menu, const char *name, const char *key) {
     });
 }
 
+int WMenu_AddSeparator(WMenu *menu) {
+    if (!menu) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.addSeparator(menu->native) ? 1 : 0; });
+}
+
 void WMenu_Key(const char *key, WMenu_Callback callback, void *data) {
     if (!key) return;
     try {

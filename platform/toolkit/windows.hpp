@@ -52,6 +52,11 @@ public:
     // Picking the entry sends WDIALOG_MSG_COMMAND with `id` to `dialog`.
     virtual bool addEntry(void *menu, const std::string &name, int id, Window *dialog) = 0;
     virtual bool activate(void *menu, int id) = 0;
+    // A line between the entries of `menu`; false when the system has none.
+    virtual bool addSeparator(void *menu) {
+        (void)menu;
+        return false;
+    }
     virtual Window *menuDialog(void *menu) = 0;
 
     virtual void busyCursor(bool busy) = 0;

@@ -557,6 +557,12 @@ public:
             }
         return false;
     }
+    bool addSeparator(void *menu) override {
+        auto *m = static_cast<MenuHandle *>(menu);
+        if (!m || !m->menu) return false;
+        m->menu->addSeparator();
+        return true;
+    }
     Window *menuDialog(void *menu) override {
         auto *m = static_cast<MenuHandle *>(menu);
         return m ? m->dialog : nullptr;
