@@ -131,7 +131,10 @@ int cmdCqlEval(const char *arguments, Action_EvalContext *c) {
     if (std::strcmp(w[at], "FILE") != 0) {
         // A text: the rest of the words, one blank between them.
         std::string source;
-        for (int i = at; i < w.count(); ++i) source += (i > at ? " " : "") + std::string(w[i]);
+        for (int i = at; i < w.count(); ++i) {
+            if (i > at) source += ' ';
+            source += w[i];
+        }
         Text text(Action_ToolContextDecodeVariables(tool, c, source.c_str()));
         if (!text.p) return 1;
         EvalContextScope scope(c, hasDir && dirParam ? &dir : nullptr, nullptr);
