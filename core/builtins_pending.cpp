@@ -6,9 +6,6 @@
 
 namespace query {
 
-// Input
-CQL_Value builtinInput(CQL_Expr *, CQL_Expr *) { return notAvailable("input"); }
-
 // Graphs
 CQL_Value builtinGraphCreate2(CQL_Expr *, CQL_Expr *) { return notAvailable("GraphCreate"); }
 CQL_Value builtinGraphCreate6(CQL_Expr **) { return notAvailable("GraphCreate"); }

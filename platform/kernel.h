@@ -160,6 +160,20 @@ typedef const char *(*Exception_TextHandler)(void);
  * NULL when there is none. */
 Exception_TextHandler _Exception_GetHandler(int id, int kind);
 
+/* ---- Help ------------------------------------------------------------------
+ * Help texts are HTML pages of the installation data,
+ * data/query/help/NAME.html, where NAME is the key after its last '/'
+ * ("HELP_print", "query/HELP_input"). */
+
+/* Shows the help text of `key` through the help viewer. Raises EX_CIO (from
+ * C++) when there is no page for the key or the viewer cannot show it. */
+void Help_Display(const char *key);
+/* The viewer gets the page's file: URL and answers 1 when it showed it. The
+ * default opens the user's browser through the window system; NULL sets the
+ * default again. Returns the previous viewer. */
+typedef int (*Help_Viewer)(const char *url);
+Help_Viewer Help_SetViewer(Help_Viewer viewer);
+
 /* ---- Limits kept from the 16-bit lists of the original design ------------ */
 #define KERNEL_LIST_LIMIT 65535
 

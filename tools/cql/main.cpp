@@ -124,11 +124,14 @@ void runMenuAction(void *data) {
 }
 
 void closeView(void *data) { QueryView_Unmap(static_cast<QueryView *>(data)); }
+void openPrintDialog(void *data) { QueryCqlView_PrintAction(nullptr, static_cast<QueryCqlView *>(data)); }
 
 void addMenus(QueryCqlView *view) {
     auto *bar = static_cast<WMenu *>(view->view.menuBar);
     WMenu *file = WMenu_CreateMenu(bar, "File", "cql_file");
     if (!file) return;
+    WMenu_CreateEntry(file, "Print or save...", "cql_print_dialog");
+    WMenu_Key("cql_print_dialog", openPrintDialog, view);
     menuData.reserve(sizeof kFileMenu / sizeof kFileMenu[0]);
     for (const MenuAction &a : kFileMenu) {
         menuData.push_back({view, &a});
