@@ -499,6 +499,10 @@ void WEnum_SetPos(WDraw_Win *list, int index);
 int WList_IsSelected(WDraw_Win *list, int index);
 void WList_SetSelected(WDraw_Win *list, int index, int on);
 
+/* The window system's own object of a window or control (a QWidget *), for
+ * tests and for code that embeds it; NULL without a display. */
+void *WDraw_NativeWidget(WDraw_Win *window);
+
 /* Opens `url` (a file: URL of a local page) in the user's browser: 1 done. */
 int WDraw_OpenURL(const char *url);
 

@@ -792,6 +792,11 @@ void WList_SetSelected(WDraw_Win *list, int index, int on) {
     });
 }
 
+void *WDraw_NativeWidget(WDraw_Win *window) {
+    if (!window) return nullptr;
+    return withSystem<void *>(nullptr, [&](WindowSystem &s) { return s.nativeWidget(win(window)); });
+}
+
 int WDraw_OpenURL(const char *url) {
     if (!url) return 0;
     return withSystem(0, [&](WindowSystem &s) { return s.openUrl(url) ? 1 : 0; });

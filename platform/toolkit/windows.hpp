@@ -98,6 +98,7 @@ public:
     virtual bool listSelected(Window *, int) { return false; }
     virtual void setListSelected(Window *, int, bool) {}
     virtual bool openUrl(const std::string &) { return false; }
+    virtual void *nativeWidget(Window *) { return nullptr; }
 
     // Called just before the system is deleted.
     virtual void forget() {}

@@ -96,17 +96,8 @@ std::string line(const CQL_List *items, unsigned i) {
 class InputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(1, WDraw_OpenDisplay(nullptr, nullptr)) << WDraw_DisplayError();
-        void *tool[1] = {nullptr};
-        Query_ToolInit(tool, nullptr);
-        Query_CQLInit();
-        Query_InitFilepos();
         Query_SetErrorCallback(capture);
         Help_SetViewer(recordHelp);
-    }
-    static void TearDownTestSuite() {
-        Help_SetViewer(nullptr);
-        WDraw_CloseDisplay();
     }
     void SetUp() override {
         errors.clear();

@@ -878,6 +878,10 @@ public:
         auto *l = list(window);
         if (QListWidgetItem *item = l ? l->item(index) : nullptr) item->setSelected(on);
     }
+    void *nativeWidget(Window *window) override {
+        QtWindow *w = qw(window);
+        return w ? w->widget() : nullptr;
+    }
     bool openUrl(const std::string &url) override { return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str()))); }
 
 private:
