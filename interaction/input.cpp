@@ -245,8 +245,19 @@ void layout() {
     const int xs[] = {bx, dd / 4 - bx / 2, dd / 2 - 2 * bx, 3 * dd / 4 - static_cast<int>(3.5 * bx), dd - 5 * bx};
     const int ids[] = {IDC_QUERY_INPUT_OK, IDC_QUERY_INPUT_CANCEL, IDC_QUERY_INPUT_RESET, IDC_QUERY_INPUT_DEFAULT,
                        IDC_QUERY_INPUT_HELP};
-    for (int i = 0; i < 5; ++i)
-        WDraw_SetGeometry(WDialog_Item(d.window, ids[i]), xs[i], bottom + by, 6 * bx, by * 3 / 2);
+    // Buttons are 6 bx wide, or wider when a caption needs it; Help keeps to
+    // the right edge.
+    int bw = 6 * bx;
+    for (int id : ids) {
+        WDraw_Win *b = WDialog_Item(d.window, id);
+        char *caption = WText_String(b);
+        bw = std::max(bw, WDraw_TextWidth(b, caption) + 2 * bx);
+        std::free(caption);
+    }
+    for (int i = 0; i < 5; ++i) {
+        int x = i == 4 ? std::min(xs[i], w - bx - bw) : xs[i];
+        WDraw_SetGeometry(WDialog_Item(d.window, ids[i]), x, bottom + by, bw, by * 3 / 2);
+    }
 }
 
 // Tab goes through the lines' controls in order, then the buttons; the

@@ -1,7 +1,8 @@
 // input.cpp - the dialog templates of the input values dialog: the main
 // dialog (a pane that scrolls over the lines, the group box and the five
 // buttons, placed by the dialog's layout) and one template per kind of line.
-// The prompt of every line is the static text IDC_QUERY_INPUT_PROMPT.
+// The prompt of every line is the static text IDC_QUERY_INPUT_PROMPT; prompts
+// start at 2 and controls at 40 dialog units in every kind, so lines align.
 #include "resources/resources.h"
 
 #define COUNT(a) static_cast<int>(sizeof a / sizeof a[0])
@@ -17,16 +18,16 @@ const WDialog_Control kMain[] = {
     {IDC_QUERY_INPUT_HELP, "BUTTON", "dic:query:inputHelpLabel", 160, 12, 24, 12},
 };
 const WDialog_Control kSeparator[] = {
-    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 4, 8, 31, 10},
+    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 2, 8, 31, 10},
 };
 const WDialog_Control kBoolean[] = {
-    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 1, 0, 26, 11},
+    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 2, 0, 26, 11},
     {IDC_QUERY_INPUT_TRUE, "RADIOBUTTON", "true", 40, 0, 31, 11},
     {IDC_QUERY_INPUT_FALSE, "RADIOBUTTON", "false", 110, 0, 31, 11},
 };
 const WDialog_Control kString[] = {
-    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 3, 0, 28, 12},
-    {IDC_QUERY_INPUT_STRING, "EDIT", "", 41, 0, 140, 12},
+    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 2, 0, 28, 12},
+    {IDC_QUERY_INPUT_STRING, "EDIT", "", 40, 0, 140, 12},
 };
 const WDialog_Control kReference[] = {
     {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 2, 0, 31, 12},
@@ -47,8 +48,8 @@ const WDialog_Control kFile[] = {
     {IDC_QUERY_INPUT_BROWSE, "BUTTON", "...", 164, 0, 16, 12},
 };
 const WDialog_Control kCheck[] = {
-    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 1, 0, 26, 11},
-    {IDC_QUERY_INPUT_CHECK, "CHECKBOX", "", 41, 0, 16, 8},
+    {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 2, 0, 26, 11},
+    {IDC_QUERY_INPUT_CHECK, "CHECKBOX", "", 40, 0, 16, 8},
 };
 }  // namespace
 

@@ -370,6 +370,7 @@ void DialogWindow::build(const WDialog_Resource &res) {
     auto py = [&](int du) { return du * unitY / 8; };
     client_->setMinimumSize(1, 1);
     QButtonGroup *radios = nullptr; // the group of the radio buttons in a row
+    int bottom = 0;                 // of the lowest control
     for (int i = 0; i < res.controlCount; ++i) {
         const WDialog_Control &c = res.controls[i];
         std::string cls = c.cls ? c.cls : "";
@@ -426,14 +427,19 @@ void DialogWindow::build(const WDialog_Resource &res) {
         w->id = c.id;
         // A drop-down list is as high as its closed field; the height of
         // its template is the height of the open list.
+        // Check boxes and radio buttons are never lower than their box.
         int height = cls == "COMBOBOX" ? std::max(py(12), w->widget()->sizeHint().height()) : py(c.height);
+        if (cls == "CHECKBOX" || cls == "RADIOBUTTON") height = std::max(height, w->widget()->sizeHint().height());
         w->widget()->setGeometry(px(c.x), py(c.y), px(c.width), height);
+        bottom = std::max(bottom, py(c.y) + height);
         items_[c.id] = w.get();
         controls_.push_back(std::move(w));
     }
     client_->setMinimumSize(1, 1);
-    resize(px(res.width), py(res.height));
-    client_->resize(px(res.width), py(res.height));
+    // A dialog inside another one is as high as its controls need.
+    int height = isWindow() ? py(res.height) : std::max(py(res.height), bottom);
+    resize(px(res.width), height);
+    client_->resize(px(res.width), height);
 }
 
 QMenuBar *DialogWindow::menuBar() {
