@@ -161,12 +161,14 @@ typedef const char *(*Exception_TextHandler)(void);
 Exception_TextHandler _Exception_GetHandler(int id, int kind);
 
 /* ---- Help ------------------------------------------------------------------
- * Help texts are HTML pages of the installation data,
- * data/query/help/NAME.html, where NAME is the key after its last '/'
- * ("HELP_print", "query/HELP_input"). */
+ * A help key names a page under the installation's data\\query\\docs: the key
+ * itself or the key with ".html", ".md" or ".txt" added ("HELP_print" is
+ * docs/HELP_print.html, "query/HELP_input" docs/query/HELP_input.html). Keys
+ * are letters, digits, '_', '-', '.' and '/' between components; no
+ * component is "..". */
 
-/* Shows the help text of `key` through the help viewer. Raises EX_CIO (from
- * C++) when there is no page for the key or the viewer cannot show it. */
+/* Shows the page of `key` through the help viewer. Raises EX_CIO (from C++)
+ * when the key is malformed, has no page or the viewer cannot show it. */
 void Help_Display(const char *key);
 /* The viewer gets the page's file: URL and answers 1 when it showed it. The
  * default opens the user's browser through the window system; NULL sets the

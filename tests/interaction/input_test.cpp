@@ -239,7 +239,7 @@ let after = [1];
     });
     EXPECT_TRUE(ok);
     ASSERT_EQ(1u, helpUrls.size());
-    EXPECT_NE(std::string::npos, helpUrls[0].find("/help/HELP_input_cql.html"));
+    EXPECT_NE(std::string::npos, helpUrls[0].find("/docs/HELP_input_cql.html"));
     EXPECT_EQ(0u, helpUrls[0].rfind("file:///", 0));
     const CQL_List *items = global("items");
     ASSERT_NE(nullptr, items);

@@ -172,7 +172,7 @@ TEST_F(PrintTest, EmptyFileHelpAndTheCloseBox) {
 
     press(IDC_QUERY_PRINT_HELP);
     ASSERT_EQ(1u, helpUrls.size());
-    EXPECT_NE(std::string::npos, helpUrls[0].find("/help/HELP_print.html"));
+    EXPECT_NE(std::string::npos, helpUrls[0].find("/docs/HELP_print.html"));
     // No help key: the bell; a key without a page: an error.
     Query_QueryPrint(0x01, record, nullptr, &calls);
     unsigned long bells = query::toolkit::bellCount();
