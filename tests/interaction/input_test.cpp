@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +347,60 @@ TEST_F(InputTest, BadItemListsStopTheRunWithTheirMessage) {
     EXPECT_FALSE(seen);
     EXPECT_TRUE(errors.empty());
     EXPECT_NE(nullptr, global("after"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, ChoosersFillFileLinesAndAMenuWithoutAChoiceKeepsItsLine) {
+    const char *text = R"(
+let items = [["File", "in.txt", "def.txt", "FILE", "*.txt"], ["Dir", "/tmp", "/", "DIRECTORY"], ["M", 1, 1, ["a", "b"]]];
+input("T", items);
+)";
+    // The file chooser opens existing files only.
+    char chosen[] = "/tmp/inputchosenXXXXXX.txt";
+    int fd = mkstemps(chosen, 4);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::vector<std::string> seen; // what each chooser was: "file *.txt" or "directory"
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *fd = dynamic_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!fd) return;
+        bool directory = fd->fileMode() == QFileDialog::Directory;
+        seen.push_back(directory ? "directory" : "file " + fd->nameFilters().join(";").toStdString());
+        if (directory) {
+            fd->reject();
+        } else {
+            fd->selectFile(chosen);
+            static_cast<QDialog *>(fd)->accept();
+        }
+    });
+    chooser.start(10);
+    bool ok = runWithUser(text, [&](QWidget *d) {
+        auto browse = inOrder<QPushButton>(d);
+        std::vector<QPushButton *> dots;
+        for (QPushButton *b : browse)
+            if (b->text() == "...") dots.push_back(b);
+        ASSERT_EQ(2u, dots.size());
+        QTest::mouseClick(dots[0], Qt::LeftButton);
+        QTest::mouseClick(dots[1], Qt::LeftButton);
+        auto edits = inOrder<QLineEdit>(d);
+        EXPECT_EQ(chosen, edits[0]->text().toStdString());
+        EXPECT_EQ("/tmp", edits[1]->text().toStdString());
+        // No choice of the value's type: an empty menu.
+        EXPECT_EQ(0, inOrder<QComboBox>(d).at(0)->count());
+        QTest::mouseClick(button(d, "OK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ((std::vector<std::string>{"file *.txt", "directory"}), seen);
+    const CQL_List *items = global("items");
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ("File:string " + std::string(chosen) + ":string def.txt:string FILE:string *.txt:string", line(items, 0));
+    unlink(chosen);
+    EXPECT_EQ("Dir:string /tmp:string /:string DIRECTORY:string", line(items, 1));
+    EXPECT_EQ("M:string 1:integer 1:integer [a, b]:list", line(items, 2));
 }
 
 }  // namespace
