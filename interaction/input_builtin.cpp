@@ -8,6 +8,7 @@
 #include "core/result_view.h"
 #include "core/views.h"
 #include "interaction/input.h"
+#include "platform/kernel.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -286,8 +287,16 @@ int onCancel(QueryInputList *, void *data) {
 
 uintptr_t toWidget(QueryInputItem *item, uintptr_t value) {
     switch (item->kind) {
-    case QUERY_INPUT_STRING:
     case QUERY_INPUT_REFERENCE:
+        // The reference shown (at opening, by Reset or Default) is the one OK
+        // answers, also after a paste.
+        if (item->current != value && item->type->copy) {
+            CQL_Value copy = item->type->copy(value);
+            if (item->type->free) item->type->free(item->current);
+            item->current = copy;
+        }
+        return reinterpret_cast<uintptr_t>(item->type->toText ? item->type->toText(value) : strdup(""));
+    case QUERY_INPUT_STRING:
     case QUERY_INPUT_FILE:
         return reinterpret_cast<uintptr_t>(item->type->toText ? item->type->toText(value) : strdup(""));
     default:
@@ -297,6 +306,9 @@ uintptr_t toWidget(QueryInputItem *item, uintptr_t value) {
 
 char *onPaste(QueryInputItem *item) {
     CQL_Type type = item->type;
+    // A failure of the text's GetClipboard stays inside this frame: the run
+    // goes on after the dialog.
+    query::kernel::Frame frame;
     try {
         CQL_Value undefined = type->nullValue();
         CQL_Function *get = Query_CQLGetFunction(2, type);
@@ -306,6 +318,9 @@ char *onPaste(QueryInputItem *item) {
         if (type->free) type->free(item->current);
         item->current = v;
         return type->toText(v);
+    } catch (const query::kernel::Exception &e) {
+        frame.caught(e);
+        Query_DisplayError(e.what());
     } catch (const std::exception &e) {
         Query_DisplayError(e.what());
     } catch (...) {

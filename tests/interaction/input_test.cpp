@@ -404,3 +404,34 @@ input("T", items);
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, AReferenceAnswersWhatItShowsAfterPasteAndReset) {
+    const char *text = R"(
+function GetClipboard(p: FilePosition): FilePosition { return FilePosition("src/b.c", 3, 4); }
+function Synchronize(p: FilePosition): void { }
+let items = [["Pasted", FilePosition("src/a.c", 1, 2)], ["Reset", FilePosition("src/a.c", 5, 6)]];
+input("T", items);
+)";
+    bool ok = runWithUser(text, [](QWidget *d) {
+        std::vector<QPushButton *> paste;
+        for (QPushButton *b : inOrder<QPushButton>(d))
+            if (b->text() == "Paste") paste.push_back(b);
+        ASSERT_EQ(2u, paste.size());
+        QTest::mouseClick(paste[1], Qt::LeftButton);
+        QTest::mouseClick(button(d, "Reset"), Qt::LeftButton);
+        QTest::mouseClick(paste[0], Qt::LeftButton);
+        auto edits = inOrder<QLineEdit>(d);
+        EXPECT_EQ("src/b.c 3-4", edits[0]->text().toStdString());
+        EXPECT_EQ("src/a.c 5-6", edits[1]->text().toStdString());
+        QTest::mouseClick(button(d, "OK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok);
+    const CQL_List *items = global("items");
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ("Pasted:string src/b.c 3-4:FilePosition src/a.c 1-2:FilePosition", line(items, 0));
+    EXPECT_EQ("Reset:string src/a.c 5-6:FilePosition src/a.c 5-6:FilePosition", line(items, 1));
+}
+
+}  // namespace
