@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/views.h"
 #include "drawables/list.h"
+#include "interaction/print.h"
 #include "report/postscript.h"
 #include "report/report.h"
 #include "resources/resources.h"
@@ -15,14 +16,6 @@
 #include <string>
 
 #include "interaction/menus.h"
-
-// The print dialog comes with a module of its own; in a build without it
-// this is absent (weak, NULL).
-extern "C" {
-typedef void (*QueryPrintCallback)(int kind, int landscape, int separateScale, const char *file, int allItems,
-                                   void *data);
-__attribute__((weak)) void Query_QueryPrint(int mask, QueryPrintCallback callback, const char *helpKey, void *data);
-}
 
 namespace {
 
@@ -310,7 +303,7 @@ void QueryCqlView_CreateMenus(QueryCqlView *v) {
 
 void QueryCqlView_PrintAction(void *, QueryCqlView *v) {
     // The eight output kinds and the dialog's option bit.
-    if (v && Query_QueryPrint) Query_QueryPrint(0x2ff, QueryCqlView_PrintCallback, "HELP_print", v);
+    if (v) Query_QueryPrint(0x2ff, QueryCqlView_PrintCallback, "HELP_print", v);
     else WDraw_Bell();
 }
 

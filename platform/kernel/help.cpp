@@ -1,9 +1,14 @@
-// help.cpp - help keys: the page of a key under the installation's docs, shown
-// by the help viewer.
+// help.cpp - help keys: the page of a key under the installation's docs,
+// shown by the help viewer: the program named by the option QUERY_HELP_VIEWER
+// when it is set, else the user's browser through the window system; tests
+// put their own viewer.
+#include "platform/kernel.h"
 #include "platform/kernel.hpp"
+#include "platform/toolkit.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <spawn.h>
@@ -14,6 +19,25 @@ extern char **environ;
 
 namespace {
 
+// Starts the configured viewer in the background with the page's path as its
+// one argument: both names reach the viewer as arguments, never as shell text.
+bool startViewerProgram(const std::string &program, const std::string &page) {
+    const char *argv[] = {"/bin/sh", "-c", "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &", program.c_str(),
+                          page.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+    if (rc != 0) query::kernel::raise(EX_CIO, "cannot start the help viewer: " + std::string(std::strerror(rc)));
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+int browserViewer(const char *url) { return WDraw_OpenURL(url); }
+Help_Viewer viewer = nullptr; // NULL: the default (option program, else browser)
+
+// A key is components of letters, digits, '_', '-' and '.' between '/'; no
+// component is "." or "..", so a key never leaves the pages' directory.
 bool goodKey(const std::string &key) {
     if (key.empty() || key.size() > 200 || key.front() == '/' || key.back() == '/') return false;
     size_t start = 0;
@@ -31,8 +55,7 @@ bool goodKey(const std::string &key) {
 
 std::string pageOf(const std::string &key) {
     for (const char *ext : {"", ".html", ".md", ".txt"}) {
-        std::string relative = "data\\query\\docs\\" + key + ext;
-        char *full = Fast_GetInstalSubDir(relative.c_str());
+        char *full = Fast_GetInstalSubDir(("data\\query\\docs\\" + key + ext).c_str());
         std::string path = full ? full : "";
         std::free(full);
         if (!path.empty() && Path_FileType(path.c_str()) == PATH_TYPE_REGULAR) return path;
@@ -40,23 +63,43 @@ std::string pageOf(const std::string &key) {
     return "";
 }
 
+// A file: URL with the bytes that URLs cannot hold escaped.
+std::string fileUrl(const std::string &file) {
+    std::string url = "file://";
+    for (unsigned char c : file) {
+        if (c <= 32 || c >= 127 || c == '%' || c == '#' || c == '?') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            url += buf;
+        } else {
+            url += static_cast<char>(c);
+        }
+    }
+    return url;
+}
+
 }  // namespace
 
 extern "C" void Help_Display(const char *key) {
     std::string k = key ? key : "";
     if (!goodKey(k)) query::kernel::raise(EX_CIO, "\"" + k.substr(0, 80) + "\" is not a help key");
-    std::string page = pageOf(k);
-    if (page.empty()) query::kernel::raise(EX_CIO, "there is no help for \"" + k + "\"");
-    const char *option = Fast_GetStringOption("QUERY_HELP_VIEWER");
-    std::string viewer = option && *option ? option : "xdg-open";
-    // The shell only starts the viewer in the background and ends: both names
-    // reach the viewer as arguments, never as shell text.
-    const char *argv[] = {"/bin/sh", "-c", "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &", viewer.c_str(),
-                          page.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
-    if (rc != 0) query::kernel::raise(EX_CIO, "cannot start the help viewer: " + std::string(std::strerror(rc)));
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    std::string file = pageOf(k);
+    if (file.empty()) query::kernel::raise(EX_CIO, "there is no help for \"" + k + "\"");
+    if (viewer) {
+        if (!viewer(fileUrl(file).c_str())) query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
+        return;
     }
+    const char *option = Fast_GetStringOption("QUERY_HELP_VIEWER");
+    if (option && *option) {
+        startViewerProgram(option, file);
+        return;
+    }
+    if (!browserViewer(fileUrl(file).c_str()))
+        query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
+}
+
+extern "C" Help_Viewer Help_SetViewer(Help_Viewer v) {
+    Help_Viewer old = viewer;
+    viewer = v;
+    return old;
 }

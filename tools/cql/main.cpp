@@ -133,6 +133,7 @@ void runMenuAction(void *data) {
 }
 
 void closeView(void *data) { QueryView_Unmap(static_cast<QueryView *>(data)); }
+void openPrintDialog(void *data) { QueryCqlView_PrintAction(nullptr, static_cast<QueryCqlView *>(data)); }
 
 // A CQL file picked in a menu of the CQL path runs in the view.
 void evalInView(void *owner, const char *file, int count, const char **names, const char **values) {
@@ -146,6 +147,8 @@ void addMenus(QueryCqlView *view) {
     auto *bar = static_cast<WMenu *>(view->view.menuBar);
     WMenu *file = WMenu_CreateMenu(bar, "File", "cql_file");
     if (!file) return;
+    WMenu_CreateEntry(file, "Print or save...", "cql_print_dialog");
+    WMenu_Key("cql_print_dialog", openPrintDialog, view);
     menuData.reserve(sizeof kFileMenu / sizeof kFileMenu[0]);
     for (const MenuAction &a : kFileMenu) {
         menuData.push_back({view, &a});
