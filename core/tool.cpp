@@ -3,14 +3,9 @@
 #include "core/messages.h"
 #include "core/views.h"
 #include "drawables/drawable.h"
+#include "interaction/input.h"
+#include "interaction/print.h"
 #include "platform/toolkit.h"
-
-extern "C" {
-// The print and input dialogs come with modules of their own; in a build
-// without them these are absent (weak, NULL).
-__attribute__((weak)) void QueryPrint_Create(void *parent);
-__attribute__((weak)) void QueryInputValues_Create(void *parent);
-}
 
 namespace {
 struct Tool {
@@ -48,8 +43,8 @@ extern "C" void Query_ToolInit(void *record, void *context) {
     fill(query_view_fonts[QUERY_FONT_TITLE], QueryDraw_TitleMetrics(), 12);
     fill(query_view_fonts[QUERY_FONT_LABEL], QueryDraw_TextMetrics(), 10);
     // The dialogs learn their parent.
-    if (QueryPrint_Create) QueryPrint_Create(mainWindow);
-    if (QueryInputValues_Create) QueryInputValues_Create(mainWindow);
+    QueryPrint_Create(mainWindow);
+    QueryInputValues_Create(mainWindow);
     WDraw_ScreenDevFree(screen);
 }
 

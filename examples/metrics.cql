@@ -2,8 +2,8 @@
 -- Run:  cql --data-dir examples/data examples/metrics.cql limit=15 format=html
 -- format is ps (the default: out/metrics.ps), html (out/metrics.html and
 -- its pages, with the charts as pictures), rtf (out/metrics.rtf, with the
-
-
+-- charts as drawing objects), mif (out/metrics.mif, for a desktop
+-- publishing program to import) or pdf (out/metrics.pdf, with an outline).
 let limit: integer = integer(param("limit"));
 if (isundef(limit)) { limit = 10; }
 let format: string = param("format");

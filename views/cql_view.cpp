@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/views.h"
 #include "drawables/list.h"
+#include "interaction/print.h"
 #include "report/postscript.h"
 #include "report/report.h"
 #include "resources/resources.h"
@@ -14,15 +15,7 @@
 #include <new>
 #include <string>
 
-// The menu loader and the print dialog come with modules of their own; in a
-// build without them these are absent (weak, NULL).
-extern "C" {
-typedef void (*QueryPrintCallback)(int kind, int landscape, int separateScale, const char *file, int allItems,
-                                   void *data);
-__attribute__((weak)) int QueryView_LoadMenu(QueryView *view, QueryCqlViewEvalCallback evalCallback,
-                                             const char *directory, void *data, int popup);
-__attribute__((weak)) void Query_QueryPrint(int mask, QueryPrintCallback callback, const char *helpKey, void *data);
-}
+#include "interaction/menus.h"
 
 namespace {
 
@@ -302,15 +295,15 @@ void QueryCqlView_SetManagedGraphView(QueryCqlView *v, void *graphView) {
 void *QueryCqlView_GetManagedGraphView(QueryCqlView *v) { return v ? v->managedGraphView : nullptr; }
 
 void QueryCqlView_CreateMenus(QueryCqlView *v) {
-    if (!v || !QueryView_LoadMenu) return;
+    if (!v) return;
     int count = 0;
     const char *const *path = Query_GetCQLPath(&count);
-    for (int i = 0; i < count; ++i) QueryView_LoadMenu(&v->view, v->evalCallback, path[i], v, 0);
+    for (int i = 0; i < count; ++i) QueryView_LoadMenu(&v->view, v->evalCallback, path[i], v, nullptr);
 }
 
 void QueryCqlView_PrintAction(void *, QueryCqlView *v) {
     // The eight output kinds and the dialog's option bit.
-    if (v && Query_QueryPrint) Query_QueryPrint(0x2ff, QueryCqlView_PrintCallback, "HELP_print", v);
+    if (v) Query_QueryPrint(0x2ff, QueryCqlView_PrintCallback, "HELP_print", v);
     else WDraw_Bell();
 }
 

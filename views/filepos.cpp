@@ -117,7 +117,12 @@ CQL_Value parse(const char *text) {
 
 std::string textForm(const QueryFilePosition *p) {
     std::string s = p->module->name;
-    if (p->start != 0 || p->stop != 0) s += " " + std::to_string(p->start) + "-" + std::to_string(p->stop);
+    if (p->start != 0 || p->stop != 0) {
+        s += ' ';
+        s += std::to_string(p->start);
+        s += '-';
+        s += std::to_string(p->stop);
+    }
     return s;
 }
 

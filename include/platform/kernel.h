@@ -159,6 +159,24 @@ typedef const char *(*Exception_TextHandler)(void);
  * NULL when there is none. */
 Exception_TextHandler _Exception_GetHandler(int id, int kind);
 
+/* ---- Help ------------------------------------------------------------------
+ * A help key names a page under the installation's data\\query\\docs: the key
+ * itself or the key with ".html", ".md" or ".txt" added ("HELP_print" is
+ * docs/HELP_print.html, "query/HELP_input" docs/query/HELP_input.html). Keys
+ * are letters, digits, '_', '-', '.' and '/' between components; no
+ * component is "..". */
+
+/* Shows the page of `key` through the help viewer: the viewer set with
+ * Help_SetViewer, else the program named by the option QUERY_HELP_VIEWER
+ * (started in the background with the page's path as its one argument), else
+ * the user's browser through the window system. Raises EX_CIO (from C++)
+ * when the key is malformed, has no page or the viewer cannot show it. */
+void Help_Display(const char *key);
+/* The viewer gets the page's file: URL and answers 1 when it showed it; NULL
+ * sets the default again. Returns the previous viewer. */
+typedef int (*Help_Viewer)(const char *url);
+Help_Viewer Help_SetViewer(Help_Viewer viewer);
+
 /* ---- Limits kept from the 16-bit lists of the original design ------------ */
 #define KERNEL_LIST_LIMIT 65535
 

@@ -393,10 +393,25 @@ WMenu *WMenu_CreateMenu(WMenu *parent, const char *name, const char *key);
 /* Returns the entry's id, 0 when it cannot be made. */
 int WMenu_CreateEntry(WMenu *menu, const char *name, const char *key);
 void WMenu_Key(const char *key, WMenu_Callback callback, void *data);
+/* A line after the entries `menu` has so far (not in a menu bar): 1 added. */
+int WMenu_AddSeparator(WMenu *menu);
 /* Runs the callback of entry `id`: 1 done, 0 no such entry or no callback. */
 int WMenu_OnMenuId(int id);
 /* Picks entry `id` as the user would (its dialog gets the command). */
 int WMenu_Activate(int id);
+
+/* Reads a MENU section of an action file (an Action_SectionParser, for
+ * Action_ParserListAddAction(list, "MENU", WMenu_ParseMenuDescription)) and
+ * builds its menu, with its entries, separators and submenus, in the menu
+ * that the section's evaluation context names "WMenu_MenuContext" (a WMenu:
+ * a menu bar or a menu); without one the section is only checked. Picking an
+ * entry runs its command through the section's tool with a copy of the
+ * section's evaluation context (kept as long as the program); a command that
+ * cannot run rings the bell. Problems are reported through the section with
+ * their line and column, among them entries beyond the last menu id.
+ * "WMenu_PopupMenuContext" is read but menus are not shown as popups. */
+struct Action_Section;
+int WMenu_ParseMenuDescription(const struct Action_Section *section);
 
 /* ---- Choosers ----------------------------------------------------------------------- */
 
@@ -435,6 +450,75 @@ int WExport_DevFree(WDraw_Dev *device);
 void GraphX_Reindex(GraphX_Tree *tree);
 /* The margins a tree keeps at its left and top (the leads). */
 void GraphX_GetMargins(GraphX_Tree *tree, int *hLead, int *vLead);
+
+/* ---- Controls of dialogs ------------------------------------------------------
+ * Control classes besides "GraphX", "WSplitterH", "BUTTON", "STATIC" and
+ * "EDIT": "EDIT_READONLY", "RADIOBUTTON" (each run of radio buttons that
+ * follow one another in a resource is one group: checking one unchecks the
+ * others), "CHECKBOX", "COMBOBOX" (a drop-down list), "LISTBOX" (a list with
+ * multiple selection), "GROUPBOX" (a frame with a title) and "PANE" (a
+ * scrolling area that holds child dialogs). Buttons, radio buttons and check
+ * boxes send WDIALOG_MSG_COMMAND with their id when the user presses them; a
+ * drop-down list sends it when the user picks another entry. */
+
+/* A dialog inside `parent` (a dialog or a "PANE" control), shown; NULL
+ * without a display. Its procedure gets WDIALOG_MSG_CREATE and
+ * WDIALOG_MSG_INITDIALOG inside this call. */
+WDraw_Win *WDialog_CreateChild(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc);
+/* A modal dialog over `parent`: created, shown and run until
+ * WDialog_EndModal or its close box (the procedure gets WDIALOG_MSG_CLOSE
+ * first), then destroyed. Returns the result given to WDialog_EndModal, 2
+ * after the close box, 0 without a display. */
+int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc);
+void WDialog_EndModal(WDraw_Win *dialog, int result);
+/* Enter pressed anywhere in `dialog` presses the button `id`; Escape is the
+ * close box. */
+void WDialog_SetDefaultButton(WDraw_Win *dialog, int id);
+/* Keyboard focus moves from `first` to `second` with Tab. */
+void WDialog_SetTabOrder(WDraw_Win *first, WDraw_Win *second);
+void WDraw_SetFocus(WDraw_Win *control);
+/* The dialog's base units in pixels: the average character width and the
+ * height of its font (4 and 8 dialog units). */
+void WDialog_BaseUnits(WDraw_Win *dialog, int *bx, int *by);
+/* The width in pixels of `text` in the font of `control`. */
+int WDraw_TextWidth(WDraw_Win *control, const char *text);
+/* The size of what a "PANE" control scrolls over. */
+void WPane_SetContentSize(WDraw_Win *pane, int width, int height);
+
+/* Check boxes and radio buttons. */
+int WCheckB_Checked(WDraw_Win *button);
+void WCheckB_On(WDraw_Win *button, int on);
+/* Enables and disables a control. */
+void WButton_On(WDraw_Win *control);
+void WButton_Off(WDraw_Win *control);
+int WButton_IsOn(WDraw_Win *control);
+/* The text of an edit field or a label: a new text (free it with free()). */
+char *WText_String(WDraw_Win *control);
+void WText_SetString(WDraw_Win *control, const char *text);
+/* A check of what the user types into an edit field: `check` answers 2 for
+ * a text that is right, 1 for one that may still become right, 0 for one
+ * that is wrong (the field refuses the keystroke). NULL removes it. */
+typedef int (*WText_Check)(const char *text, void *data);
+void WText_SetValidator(WDraw_Win *control, WText_Check check, void *data);
+/* 1 when the field's text is right for its check (or it has none). */
+int WText_Acceptable(WDraw_Win *control);
+/* Entries of a drop-down list or a list box. */
+void WList_Clear(WDraw_Win *list);
+void WList_Add(WDraw_Win *list, const char *text);
+int WList_Count(WDraw_Win *list);
+/* The current entry (from 0), -1 when none; SetPos -1 selects none. */
+int WEnum_Pos(WDraw_Win *list);
+void WEnum_SetPos(WDraw_Win *list, int index);
+/* Multiple selection of a list box. */
+int WList_IsSelected(WDraw_Win *list, int index);
+void WList_SetSelected(WDraw_Win *list, int index, int on);
+
+/* The window system's own object of a window or control (a QWidget *), for
+ * tests and for code that embeds it; NULL without a display. */
+void *WDraw_NativeWidget(WDraw_Win *window);
+
+/* Opens `url` (a file: URL of a local page) in the user's browser: 1 done. */
+int WDraw_OpenURL(const char *url);
 
 QUERY_END_DECLS
 

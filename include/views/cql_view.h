@@ -57,8 +57,8 @@ void QueryCqlView_SetEvalCallback(QueryCqlView *view, QueryCqlViewEvalCallback f
 void QueryCqlView_SetManagedGraphView(QueryCqlView *view, void *graphView);
 void *QueryCqlView_GetManagedGraphView(QueryCqlView *view);
 
-/* The menus of the action files along the CQL path (with the menu loader
- * linked in). */
+/* The menus of every entry of the CQL path (QueryView_LoadMenu with the
+ * view's evaluation callback, CQLEVAL results shown in the view). */
 void QueryCqlView_CreateMenus(QueryCqlView *view);
 /* Opens the print dialog for the view (with the print dialog linked in;
  * else the bell rings). */

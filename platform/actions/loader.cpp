@@ -195,9 +195,11 @@ int Action_LoadActions(Action_ToolContext *tool, Action_EvalContext *context, Ac
             if (!found) {
                 std::string expected = keywords.empty() ? "no section keywords are known"
                                                         : "expected a section keyword: " + keywords;
-                reporter.report(lineNo, column,
-                                "\"" + std::string(word.substr(0, 40)) + (word.size() > 40 ? "..." : "") +
-                                    "\" does not start a section (" + expected + ")");
+                std::string problem = "\"";
+                problem += word.substr(0, 40);
+                problem += word.size() > 40 ? "..." : "";
+                problem += "\" does not start a section (" + expected + ")";
+                reporter.report(lineNo, column, problem);
                 continue;
             }
             holder = std::make_unique<Section>();

@@ -214,9 +214,10 @@ Action_Menu *Action_MenuParse(const Action_Section *section) {
                 if (stack.size() > 1) stack.pop_back();
                 else r.error(l.line, l.column, "END without a MENU to close");
             } else {
-                r.error(l.line, l.column,
-                        "\"" + std::string(word.substr(0, 40)) + "\" is not a menu line (expected ENTRY, "
-                        "SEPARATOR, MENU or END)");
+                std::string problem = "\"";
+                problem += word.substr(0, 40);
+                problem += "\" is not a menu line (expected ENTRY, SEPARATOR, MENU or END)";
+                r.error(l.line, l.column, problem);
             }
         }
         if (stack.size() > 1)

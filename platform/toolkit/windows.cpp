@@ -519,6 +519,11 @@ int WMenu_CreateEntry(WMenu *menu, const char *name, const char *key) {
     });
 }
 
+int WMenu_AddSeparator(WMenu *menu) {
+    if (!menu) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.addSeparator(menu->native) ? 1 : 0; });
+}
+
 void WMenu_Key(const char *key, WMenu_Callback callback, void *data) {
     if (!key) return;
     try {
@@ -611,6 +616,198 @@ int WExport_DevFree(WDraw_Dev *device) {
     int ok = withSystem(0, [&](WindowSystem &s) { return s.finishPicture(query::toolkit::device(device)) ? 1 : 0; });
     delete device;
     return ok;
+}
+
+// ---- Dialog controls ----
+
+WDraw_Win *WDialog_CreateChild(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc) {
+    if (!resource || !parent) return nullptr;
+    return withSystem<WDraw_Win *>(nullptr, [&](WindowSystem &s) -> WDraw_Win * {
+        return s.createChild(*resource, win(parent), proc);
+    });
+}
+
+int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc) {
+    if (!resource) return 0;
+    return withSystem(0, [&](WindowSystem &s) {
+        Window *d = s.createDialog(*resource, win(parent), proc);
+        if (!d) return 0;
+        int result = s.runModal(d);
+        s.destroy(d);
+        return result;
+    });
+}
+
+void WDialog_EndModal(WDraw_Win *dialog, int result) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.endModal(win(dialog), result);
+        return 0;
+    });
+}
+
+void WDialog_SetDefaultButton(WDraw_Win *dialog, int id) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setDefaultButton(win(dialog), id);
+        return 0;
+    });
+}
+
+void WDialog_SetTabOrder(WDraw_Win *first, WDraw_Win *second) {
+    if (!first || !second) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setTabOrder(win(first), win(second));
+        return 0;
+    });
+}
+
+void WDraw_SetFocus(WDraw_Win *control) {
+    if (!control) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.focus(win(control));
+        return 0;
+    });
+}
+
+void WDialog_BaseUnits(WDraw_Win *dialog, int *bx, int *by) {
+    int x = 6, y = 13;
+    if (dialog)
+        withSystem(0, [&](WindowSystem &s) {
+            s.baseUnits(win(dialog), x, y);
+            return 0;
+        });
+    if (bx) *bx = x;
+    if (by) *by = y;
+}
+
+int WDraw_TextWidth(WDraw_Win *control, const char *text) {
+    if (!control || !text) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.textWidth(win(control), text); });
+}
+
+void WPane_SetContentSize(WDraw_Win *pane, int width, int height) {
+    if (!pane) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setContentSize(win(pane), std::max(0, width), std::max(0, height));
+        return 0;
+    });
+}
+
+int WCheckB_Checked(WDraw_Win *button) {
+    if (!button) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.checked(win(button)) ? 1 : 0; });
+}
+
+void WCheckB_On(WDraw_Win *button, int on) {
+    if (!button) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setChecked(win(button), on != 0);
+        return 0;
+    });
+}
+
+void WButton_On(WDraw_Win *control) {
+    if (!control) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.enable(win(control), true);
+        return 0;
+    });
+}
+
+void WButton_Off(WDraw_Win *control) {
+    if (!control) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.enable(win(control), false);
+        return 0;
+    });
+}
+
+int WButton_IsOn(WDraw_Win *control) {
+    if (!control) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.enabled(win(control)) ? 1 : 0; });
+}
+
+char *WText_String(WDraw_Win *control) {
+    std::string t;
+    if (control)
+        withSystem(0, [&](WindowSystem &s) {
+            t = s.text(win(control));
+            return 0;
+        });
+    return strdup(t.c_str());
+}
+
+void WText_SetString(WDraw_Win *control, const char *text) { WDraw_SetWindowText(control, text); }
+
+void WText_SetValidator(WDraw_Win *control, WText_Check check, void *data) {
+    if (!control) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setValidator(win(control), check, data);
+        return 0;
+    });
+}
+
+int WText_Acceptable(WDraw_Win *control) {
+    if (!control) return 1;
+    return withSystem(1, [&](WindowSystem &s) { return s.acceptable(win(control)) ? 1 : 0; });
+}
+
+void WList_Clear(WDraw_Win *list) {
+    if (!list) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.listClear(win(list));
+        return 0;
+    });
+}
+
+void WList_Add(WDraw_Win *list, const char *text) {
+    if (!list) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.listAdd(win(list), text ? text : "");
+        return 0;
+    });
+}
+
+int WList_Count(WDraw_Win *list) {
+    if (!list) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.listCount(win(list)); });
+}
+
+int WEnum_Pos(WDraw_Win *list) {
+    if (!list) return -1;
+    return withSystem(-1, [&](WindowSystem &s) { return s.listCurrent(win(list)); });
+}
+
+void WEnum_SetPos(WDraw_Win *list, int index) {
+    if (!list) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setListCurrent(win(list), index);
+        return 0;
+    });
+}
+
+int WList_IsSelected(WDraw_Win *list, int index) {
+    if (!list) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.listSelected(win(list), index) ? 1 : 0; });
+}
+
+void WList_SetSelected(WDraw_Win *list, int index, int on) {
+    if (!list) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setListSelected(win(list), index, on != 0);
+        return 0;
+    });
+}
+
+void *WDraw_NativeWidget(WDraw_Win *window) {
+    if (!window) return nullptr;
+    return withSystem<void *>(nullptr, [&](WindowSystem &s) { return s.nativeWidget(win(window)); });
+}
+
+int WDraw_OpenURL(const char *url) {
+    if (!url) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.openUrl(url) ? 1 : 0; });
 }
 
 }  // extern "C"

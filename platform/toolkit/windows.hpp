@@ -52,6 +52,11 @@ public:
     // Picking the entry sends WDIALOG_MSG_COMMAND with `id` to `dialog`.
     virtual bool addEntry(void *menu, const std::string &name, int id, Window *dialog) = 0;
     virtual bool activate(void *menu, int id) = 0;
+    // A line between the entries of `menu`; false when the system has none.
+    virtual bool addSeparator(void *menu) {
+        (void)menu;
+        return false;
+    }
     virtual Window *menuDialog(void *menu) = 0;
 
     virtual void busyCursor(bool busy) = 0;
@@ -74,6 +79,32 @@ public:
     virtual void run() = 0;
     virtual void quit() = 0;
     virtual void processEvents() = 0;
+    // Dialog controls (toolkit.h, "Controls of dialogs").
+    virtual Window *createChild(const WDialog_Resource &, Window *, WDialog_Proc) { return nullptr; }
+    virtual int runModal(Window *) { return 0; }
+    virtual void endModal(Window *, int) {}
+    virtual void setDefaultButton(Window *, int) {}
+    virtual void setTabOrder(Window *, Window *) {}
+    virtual void focus(Window *) {}
+    virtual void baseUnits(Window *, int &bx, int &by) { bx = 6, by = 13; }
+    virtual int textWidth(Window *, const std::string &) { return 0; }
+    virtual void setContentSize(Window *, int, int) {}
+    virtual bool checked(Window *) { return false; }
+    virtual void setChecked(Window *, bool) {}
+    virtual void enable(Window *, bool) {}
+    virtual bool enabled(Window *) { return false; }
+    virtual void setValidator(Window *, WText_Check, void *) {}
+    virtual bool acceptable(Window *) { return true; }
+    virtual void listClear(Window *) {}
+    virtual void listAdd(Window *, const std::string &) {}
+    virtual int listCount(Window *) { return 0; }
+    virtual int listCurrent(Window *) { return -1; }
+    virtual void setListCurrent(Window *, int) {}
+    virtual bool listSelected(Window *, int) { return false; }
+    virtual void setListSelected(Window *, int, bool) {}
+    virtual bool openUrl(const std::string &) { return false; }
+    virtual void *nativeWidget(Window *) { return nullptr; }
+
     // Called just before the system is deleted.
     virtual void forget() {}
 };

@@ -44,6 +44,25 @@ check streams 0 $?
 contains streams "$T/out" "42"; contains streams "$T/err" "note"
 if grep -q note "$T/out"; then echo "FAIL streams: message on stdout"; fail=1; fi
 
+# Menus of the CQL path: the example menus load without a problem; a broken
+# action file in MENU_PATH is reported with its line and column, and the run
+# still happens.
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T/snap" --data-dir "$SRC/examples/data" \
+    --cql-path "$SRC/examples/menus;$SRC/data/query/menus" "$SRC/examples/menus/Functions/largest.cql" \
+    >"$T/out" 2>"$T/err"
+check menus 0 $?
+if grep -q QueryMenu "$T/err"; then echo "FAIL menus: a problem reported"; cat "$T/err"; fail=1; fi
+mkdir -p "$T/m/sub"
+printf 'MENU M\n  ENTRY A NOSUCH\n  ENTRY B MESSAGE b\nEND\n' >"$T/m/bad.menu"
+printf 'print(1);' >"$T/m/sub/q.cql"
+ln -s "$T/m" "$T/m/sub/loop"
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T/snap" --option MENU_PATH="$T/m;$T/none.menu" \
+    -e 'print(5);' >"$T/out" 2>"$T/err"
+check badmenu 1 $?
+contains badmenu "$T/err" "bad.menu, line 2, column 11: unknown command \"NOSUCH\""
+contains badmenu "$T/err" "QueryMenu: cannot open the file \"$T/none.menu\""
+contains badmenu "$T/out" "5"
+
 # Usage errors.
 "$CQL" --snapshot "$T/snap" -e 'print(1);' >"$T/out" 2>"$T/err"; check needsinteractive 2 $?
 "$CQL" --interactive --select 0 -e 'print(1);' >"$T/out" 2>"$T/err"; check badselect 2 $?

@@ -68,7 +68,7 @@ protected:
         Query_ToolInit(tool, nullptr);
         Query_SetErrorCallback(capture);
     }
-    static void TearDownTestSuite() { WDraw_CloseDisplay(); }
+    // The display stays open for the next suite (display_environment.cpp).
 
     void SetUp() override {
         errors.clear();

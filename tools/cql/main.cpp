@@ -9,6 +9,8 @@
 #include "core/messages.h"
 #include "core/views.h"
 #include "graph/shapes.h"
+#include "interaction/menus.h"
+#include "platform/actions.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/report.h"
@@ -66,7 +68,10 @@ void help() {
         "  --db FILE         run SQL queries on this SQLite database (opened read-only)\n"
         "  --data-dir DIR    the data directory of QueryDataFile(name)\n"
         "  --cql-path PATH   ';'-separated directories searched for CQL files;\n"
-        "                    a leading ';' puts the current directory first\n"
+        "                    a leading ';' puts the current directory first; in an\n"
+        "                    interactive run its directories and action files (*.menu)\n"
+        "                    give the result view's menus (without --cql-path: the\n"
+        "                    option MENU_PATH)\n"
         "  --option N=V      set a library option: QUERY_EPS_TO_HTML, MENU_PATH,\n"
         "                    QUERY_OPEN_FILEPOS, QUERY_DICTIONARY, QUERY_HOME\n"
         "                    (an environment variable of the same name works too);\n"
@@ -128,11 +133,22 @@ void runMenuAction(void *data) {
 }
 
 void closeView(void *data) { QueryView_Unmap(static_cast<QueryView *>(data)); }
+void openPrintDialog(void *data) { QueryCqlView_PrintAction(nullptr, static_cast<QueryCqlView *>(data)); }
+
+// A CQL file picked in a menu of the CQL path runs in the view.
+void evalInView(void *owner, const char *file, int count, const char **names, const char **values) {
+    auto *view = reinterpret_cast<QueryCqlView *>(static_cast<QueryView *>(owner));
+    Query_SetCursorBusy();
+    Query_CqlEval(view, file, 1, count, names, values);
+    Query_ResetCursor();
+}
 
 void addMenus(QueryCqlView *view) {
     auto *bar = static_cast<WMenu *>(view->view.menuBar);
     WMenu *file = WMenu_CreateMenu(bar, "File", "cql_file");
     if (!file) return;
+    WMenu_CreateEntry(file, "Print or save...", "cql_print_dialog");
+    WMenu_Key("cql_print_dialog", openPrintDialog, view);
     menuData.reserve(sizeof kFileMenu / sizeof kFileMenu[0]);
     for (const MenuAction &a : kFileMenu) {
         menuData.push_back({view, &a});
@@ -273,7 +289,13 @@ int main(int argc, char **argv) {
         std::free(converter);
     }
     Query_SetErrorCallback(showText);
+    // The CQL path; an interactive run without --cql-path takes the option
+    // MENU_PATH, whose directories and action files give the view's menus.
+    if (cqlPath) Query_SetCQLPath(cqlPath, ".");
+    else if (interactive && Fast_GetStringOption("MENU_PATH"))
+        Query_SetCQLPath(Fast_GetStringOption("MENU_PATH"), nullptr);
     QueryCqlView *view = nullptr;
+    Action_ToolContext *actions = nullptr;
     if (interactive) {
         // Windows only for interactive runs: the window system is loaded here.
         if (!WDraw_OpenDisplay(&argc, argv)) {
@@ -282,14 +304,20 @@ int main(int argc, char **argv) {
         }
         textsInBoxes = !snapshot;
         void *tool[1] = {nullptr};
-        Query_ToolInit(tool, nullptr);
+        // The commands and variables of menu entries (the file positions add
+        // theirs when they are declared).
+        actions = Action_ToolContextCreate();
+        Query_ToolInit(tool, actions);
+        QueryView_AddActions(actions);
         Query_CQLInit();
+        Query_InitFilepos();
         view = QueryCqlView_Create(nullptr, file ? file : "CQL");
         if (!view) {
             std::fprintf(stderr, "cql: the result view cannot be opened\n");
             return 1;
         }
         addMenus(view);
+        QueryCqlView_SetEvalCallback(view, evalInView);
         QueryCqlView_CreateMenus(view);
         WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&view->view)), 860, 680);
         // Shown first, so the run's message box appears over it.
@@ -298,14 +326,13 @@ int main(int argc, char **argv) {
         Query_CQLInitBatch();
     }
     loadShapes();
-    Query_InitFilepos();
+    if (!interactive) Query_InitFilepos(); // interactive runs declared it before loading menus
     if (db && CQL_SetDatabase(db) != 0) {
         showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
         CQL_Terminate();
         return 1;
     }
     if (dataDir) Query_SetDataDirectory(dataDir);
-    if (cqlPath) Query_SetCQLPath(cqlPath, ".");
 
     if (text) {
         Query_CqlEvalString(view, text, view ? 1 : 0);
@@ -332,5 +359,7 @@ int main(int argc, char **argv) {
     QueryReport_EndAll();
     WDraw_CloseDisplay();
     CQL_Terminate();
+    query_toolContext = nullptr;
+    Action_ToolContextDestroy(actions);
     return errorShown ? 1 : 0;
 }

@@ -8,12 +8,25 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QValidator>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -84,9 +97,41 @@ private:
     CanvasDevice device_;
 };
 
+// A scrolling area whose inner widget holds child dialogs.
+class PaneControl : public QScrollArea, public QtWindow {
+public:
+    explicit PaneControl(QWidget *parent) : QScrollArea(parent), inner(new QWidget), device_(this) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(false);
+        setWidget(inner);
+    }
+    QWidget *widget() override { return this; }
+    Device *device() override { return &device_; }
+    void size(int &width, int &height) const override { width = this->width(), height = this->height(); }
+    QWidget *inner;
+
+private:
+    CanvasDevice device_;
+};
+
+// The check of an edit field, asked of the library's check function.
+class CheckValidator : public QValidator {
+public:
+    CheckValidator(WText_Check check, void *data, QObject *parent) : QValidator(parent), check_(check), data_(data) {}
+    State validate(QString &input, int &) const override {
+        int r = check_(input.toUtf8().constData(), data_);
+        return r >= 2 ? Acceptable : r == 1 ? Intermediate : Invalid;
+    }
+
+private:
+    WText_Check check_;
+    void *data_;
+};
+
 class DialogWindow : public QWidget, public QtWindow {
 public:
-    DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc);
+    DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc, bool child = false);
     ~DialogWindow() override;
     QWidget *widget() override { return this; }
     Device *device() override { return &device_; }
@@ -107,9 +152,29 @@ public:
     std::vector<std::unique_ptr<QtWindow>> &controls() { return controls_; }
     int unitX = 6, unitY = 13; // pixels of 4 and 8 dialog units
     bool initialised = false;
+    int defaultButton = 0;        // pressed by Enter; also makes Escape the close box
+    QEventLoop *modalLoop = nullptr;
+    int modalResult = -1;
+    void endModal(int result) {
+        if (modalResult < 0) modalResult = result;
+        if (modalLoop) modalLoop->quit();
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override {
+        if (defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            event->accept();
+            send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(defaultButton), 0);
+            return;
+        }
+        if (defaultButton && event->key() == Qt::Key_Escape) {
+            event->accept();
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
 
 private:
     class Client : public QWidget {
@@ -282,8 +347,8 @@ QFont dialogFont(const WDialog_Resource &res) {
     return f;
 }
 
-DialogWindow::DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc)
-    : QWidget(parent, Qt::Window), proc_(proc), device_(this) {
+DialogWindow::DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc, bool child)
+    : QWidget(parent, child ? Qt::Widget : Qt::Window), proc_(proc), device_(this) {
     box_ = new QVBoxLayout(this);
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setSpacing(0);
@@ -304,12 +369,46 @@ void DialogWindow::build(const WDialog_Resource &res) {
     auto px = [&](int du) { return du * unitX / 4; };
     auto py = [&](int du) { return du * unitY / 8; };
     client_->setMinimumSize(1, 1);
+    QButtonGroup *radios = nullptr; // the group of the radio buttons in a row
+    int bottom = 0;                 // of the lowest control
     for (int i = 0; i < res.controlCount; ++i) {
         const WDialog_Control &c = res.controls[i];
         std::string cls = c.cls ? c.cls : "";
         QString text = QString::fromUtf8(c.text ? c.text : "");
         std::unique_ptr<QtWindow> w;
-        if (cls == "GraphX") {
+        int id = c.id;
+        auto command = [this, id] { send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); };
+        if (cls != "RADIOBUTTON") radios = nullptr;
+        if (cls == "RADIOBUTTON") {
+            if (!radios) {
+                radios = new QButtonGroup(client_);
+                radios->setExclusive(true);
+            }
+            auto *b = new QRadioButton(text, client_);
+            radios->addButton(b);
+            QObject::connect(b, &QAbstractButton::clicked, b, command);
+            w = std::make_unique<WidgetControl>(b);
+        } else if (cls == "CHECKBOX") {
+            auto *b = new QCheckBox(text, client_);
+            QObject::connect(b, &QAbstractButton::clicked, b, command);
+            w = std::make_unique<WidgetControl>(b);
+        } else if (cls == "COMBOBOX") {
+            auto *b = new QComboBox(client_);
+            QObject::connect(b, &QComboBox::activated, b, command);
+            w = std::make_unique<WidgetControl>(b);
+        } else if (cls == "LISTBOX") {
+            auto *b = new QListWidget(client_);
+            b->setSelectionMode(QAbstractItemView::MultiSelection);
+            w = std::make_unique<WidgetControl>(b);
+        } else if (cls == "GROUPBOX") {
+            w = std::make_unique<WidgetControl>(new QGroupBox(text, client_));
+        } else if (cls == "EDIT_READONLY") {
+            auto *e = new QLineEdit(text, client_);
+            e->setReadOnly(true);
+            w = std::make_unique<WidgetControl>(e);
+        } else if (cls == "PANE") {
+            w = std::make_unique<PaneControl>(client_);
+        } else if (cls == "GraphX") {
             w = std::make_unique<CanvasControl>(client_);
         } else if (cls == "WSplitterH" || cls == "WSplitterV") {
             auto bar = std::make_unique<SplitterBar>(client_);
@@ -317,8 +416,7 @@ void DialogWindow::build(const WDialog_Resource &res) {
             w = std::move(bar);
         } else if (cls == "BUTTON") {
             auto *b = new QPushButton(text, client_);
-            int id = c.id;
-            QObject::connect(b, &QPushButton::clicked, b, [this, id] { send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); });
+            QObject::connect(b, &QPushButton::clicked, b, command);
             w = std::make_unique<WidgetControl>(b);
         } else if (cls == "EDIT") {
             w = std::make_unique<WidgetControl>(new QLineEdit(text, client_));
@@ -327,13 +425,21 @@ void DialogWindow::build(const WDialog_Resource &res) {
         }
         w->dialog = this;
         w->id = c.id;
-        w->widget()->setGeometry(px(c.x), py(c.y), px(c.width), py(c.height));
+        // A drop-down list is as high as its closed field; the height of
+        // its template is the height of the open list.
+        // Check boxes and radio buttons are never lower than their box.
+        int height = cls == "COMBOBOX" ? std::max(py(12), w->widget()->sizeHint().height()) : py(c.height);
+        if (cls == "CHECKBOX" || cls == "RADIOBUTTON") height = std::max(height, w->widget()->sizeHint().height());
+        w->widget()->setGeometry(px(c.x), py(c.y), px(c.width), height);
+        bottom = std::max(bottom, py(c.y) + height);
         items_[c.id] = w.get();
         controls_.push_back(std::move(w));
     }
     client_->setMinimumSize(1, 1);
-    resize(px(res.width), py(res.height));
-    client_->resize(px(res.width), py(res.height));
+    // A dialog inside another one is as high as its controls need.
+    int height = isWindow() ? py(res.height) : std::max(py(res.height), bottom);
+    resize(px(res.width), height);
+    client_->resize(px(res.width), height);
 }
 
 QMenuBar *DialogWindow::menuBar() {
@@ -355,8 +461,11 @@ void DialogWindow::updateMinimum() {
 
 void DialogWindow::closeEvent(QCloseEvent *event) {
     event->ignore();
+    QPointer<DialogWindow> self(this);
     send(WDIALOG_MSG_CLOSE, 0, 0);
+    if (!self) return;
     hide();
+    endModal(2);
 }
 
 // ---- Menus ----
@@ -401,6 +510,18 @@ public:
     }
 
     void destroy(Window *w) override {
+        // Child dialogs go first: their widgets belong to this one.
+        if (auto *d = dynamic_cast<DialogWindow *>(w)) {
+            for (bool again = true; again;) {
+                again = false;
+                for (auto &c : dialogs_)
+                    if (c.get() != d && d->isAncestorOf(c.get())) {
+                        destroy(c.get());
+                        again = true;
+                        break;
+                    }
+            }
+        }
         for (auto it = dialogs_.begin(); it != dialogs_.end(); ++it) {
             if (static_cast<Window *>(it->get()) != w) continue;
             (*it)->send(WDIALOG_MSG_DESTROY, 0, 0);
@@ -448,7 +569,8 @@ public:
         if (!w) return;
         QString t = QString::fromUtf8(text.c_str());
         QWidget *widget = w->widget();
-        if (auto *b = dynamic_cast<QPushButton *>(widget)) b->setText(t);
+        if (auto *b = dynamic_cast<QAbstractButton *>(widget)) b->setText(t);
+        else if (auto *g = dynamic_cast<QGroupBox *>(widget)) g->setTitle(t);
         else if (auto *l = dynamic_cast<QLabel *>(widget)) l->setText(t);
         else if (auto *e = dynamic_cast<QLineEdit *>(widget)) e->setText(t);
         else widget->setWindowTitle(t);
@@ -459,7 +581,8 @@ public:
         if (!w) return "";
         QWidget *widget = w->widget();
         QString t;
-        if (auto *b = dynamic_cast<QPushButton *>(widget)) t = b->text();
+        if (auto *b = dynamic_cast<QAbstractButton *>(widget)) t = b->text();
+        else if (auto *g = dynamic_cast<QGroupBox *>(widget)) t = g->title();
         else if (auto *l = dynamic_cast<QLabel *>(widget)) t = l->text();
         else if (auto *e = dynamic_cast<QLineEdit *>(widget)) t = e->text();
         else t = widget->windowTitle();
@@ -557,6 +680,12 @@ public:
             }
         return false;
     }
+    bool addSeparator(void *menu) override {
+        auto *m = static_cast<MenuHandle *>(menu);
+        if (!m || !m->menu) return false;
+        m->menu->addSeparator();
+        return true;
+    }
     Window *menuDialog(void *menu) override {
         auto *m = static_cast<MenuHandle *>(menu);
         return m ? m->dialog : nullptr;
@@ -631,7 +760,151 @@ public:
     void forget() override { theSystem() = nullptr; }
     void processEvents() override { QApplication::processEvents(); }
 
+    // ---- Dialog controls ----
+
+    Window *createChild(const WDialog_Resource &res, Window *parent, WDialog_Proc proc) override {
+        QWidget *host = nullptr;
+        if (auto *pane = dynamic_cast<PaneControl *>(parent)) host = pane->inner;
+        else if (auto *d = dynamic_cast<DialogWindow *>(parent)) host = d->client();
+        if (!host) return nullptr;
+        auto d = std::make_unique<DialogWindow>(res, host, proc, true);
+        DialogWindow *raw = d.get();
+        dialogs_.push_back(std::move(d));
+        raw->send(WDIALOG_MSG_CREATE, 0, 0);
+        raw->build(res);
+        raw->send(WDIALOG_MSG_INITDIALOG, 0, 0);
+        raw->initialised = true;
+        raw->show();
+        return raw;
+    }
+    int runModal(Window *dialog) override {
+        auto *d = dynamic_cast<DialogWindow *>(dialog);
+        if (!d) return 0;
+        QPointer<DialogWindow> guard(d);
+        QEventLoop loop;
+        d->modalLoop = &loop;
+        d->modalResult = -1;
+        d->setWindowModality(Qt::ApplicationModal);
+        d->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        d->show();
+        d->raise();
+        d->activateWindow();
+        loop.exec();
+        if (!guard) return 2;
+        d->modalLoop = nullptr;
+        d->hide();
+        return d->modalResult < 0 ? 2 : d->modalResult;
+    }
+    void endModal(Window *dialog, int result) override {
+        if (auto *d = dynamic_cast<DialogWindow *>(dialog)) {
+            d->endModal(result);
+            d->hide();
+        }
+    }
+    void setDefaultButton(Window *dialog, int id) override {
+        if (auto *d = dynamic_cast<DialogWindow *>(dialog)) d->defaultButton = id;
+    }
+    void setTabOrder(Window *first, Window *second) override {
+        QtWindow *a = qw(first), *b = qw(second);
+        if (a && b) QWidget::setTabOrder(a->widget(), b->widget());
+    }
+    void focus(Window *control) override {
+        if (QtWindow *w = qw(control)) w->widget()->setFocus(Qt::OtherFocusReason);
+    }
+    void baseUnits(Window *window, int &bx, int &by) override {
+        QtWindow *w = qw(window);
+        DialogWindow *d = w ? (w->dialog ? w->dialog : dynamic_cast<DialogWindow *>(window)) : nullptr;
+        if (d) bx = d->unitX, by = d->unitY;
+    }
+    int textWidth(Window *window, const std::string &text) override {
+        QtWindow *w = qw(window);
+        return w ? QFontMetrics(w->widget()->font()).horizontalAdvance(QString::fromUtf8(text.c_str())) : 0;
+    }
+    void setContentSize(Window *pane, int width, int height) override {
+        if (auto *p = dynamic_cast<PaneControl *>(pane)) p->inner->resize(width, height);
+    }
+    bool checked(Window *window) override {
+        QtWindow *w = qw(window);
+        auto *b = w ? dynamic_cast<QAbstractButton *>(w->widget()) : nullptr;
+        return b && b->isChecked();
+    }
+    void setChecked(Window *window, bool on) override {
+        QtWindow *w = qw(window);
+        auto *b = w ? dynamic_cast<QAbstractButton *>(w->widget()) : nullptr;
+        if (!b) return;
+        QButtonGroup *group = b->group();
+        // An exclusive group never lets its checked button go by itself.
+        if (group && !on) group->setExclusive(false);
+        b->setChecked(on);
+        if (group && !on) group->setExclusive(true);
+    }
+    void enable(Window *window, bool on) override {
+        if (QtWindow *w = qw(window)) w->widget()->setEnabled(on);
+    }
+    bool enabled(Window *window) override {
+        QtWindow *w = qw(window);
+        return w && w->widget()->isEnabled();
+    }
+    void setValidator(Window *window, WText_Check check, void *data) override {
+        QtWindow *w = qw(window);
+        auto *e = w ? dynamic_cast<QLineEdit *>(w->widget()) : nullptr;
+        if (!e) return;
+        const QValidator *old = e->validator();
+        e->setValidator(check ? new CheckValidator(check, data, e) : nullptr);
+        delete old;
+    }
+    bool acceptable(Window *window) override {
+        QtWindow *w = qw(window);
+        auto *e = w ? dynamic_cast<QLineEdit *>(w->widget()) : nullptr;
+        return !e || e->hasAcceptableInput();
+    }
+    void listClear(Window *window) override {
+        if (auto *c = combo(window)) c->clear();
+        else if (auto *l = list(window)) l->clear();
+    }
+    void listAdd(Window *window, const std::string &text) override {
+        QString t = QString::fromUtf8(text.c_str());
+        if (auto *c = combo(window)) c->addItem(t);
+        else if (auto *l = list(window)) l->addItem(t);
+    }
+    int listCount(Window *window) override {
+        if (auto *c = combo(window)) return c->count();
+        if (auto *l = list(window)) return l->count();
+        return 0;
+    }
+    int listCurrent(Window *window) override {
+        if (auto *c = combo(window)) return c->currentIndex();
+        if (auto *l = list(window)) return l->currentRow();
+        return -1;
+    }
+    void setListCurrent(Window *window, int index) override {
+        if (auto *c = combo(window)) c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+        else if (auto *l = list(window)) l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    }
+    bool listSelected(Window *window, int index) override {
+        auto *l = list(window);
+        QListWidgetItem *item = l ? l->item(index) : nullptr;
+        return item && item->isSelected();
+    }
+    void setListSelected(Window *window, int index, bool on) override {
+        auto *l = list(window);
+        if (QListWidgetItem *item = l ? l->item(index) : nullptr) item->setSelected(on);
+    }
+    void *nativeWidget(Window *window) override {
+        QtWindow *w = qw(window);
+        return w ? w->widget() : nullptr;
+    }
+    bool openUrl(const std::string &url) override { return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str()))); }
+
 private:
+    static QComboBox *combo(Window *window) {
+        QtWindow *w = qw(window);
+        return w ? dynamic_cast<QComboBox *>(w->widget()) : nullptr;
+    }
+    static QListWidget *list(Window *window) {
+        QtWindow *w = qw(window);
+        return w ? dynamic_cast<QListWidget *>(w->widget()) : nullptr;
+    }
     bool anyVisible() const {
         for (auto &d : dialogs_)
             if (d->isVisible()) return true;

@@ -1,0 +1,105 @@
+// help.cpp - help keys: the page of a key under the installation's docs,
+// shown by the help viewer: the program named by the option QUERY_HELP_VIEWER
+// when it is set, else the user's browser through the window system; tests
+// put their own viewer.
+#include "platform/kernel.h"
+#include "platform/kernel.hpp"
+#include "platform/toolkit.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+// Starts the configured viewer in the background with the page's path as its
+// one argument: both names reach the viewer as arguments, never as shell text.
+bool startViewerProgram(const std::string &program, const std::string &page) {
+    const char *argv[] = {"/bin/sh", "-c", "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &", program.c_str(),
+                          page.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+    if (rc != 0) query::kernel::raise(EX_CIO, "cannot start the help viewer: " + std::string(std::strerror(rc)));
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+int browserViewer(const char *url) { return WDraw_OpenURL(url); }
+Help_Viewer viewer = nullptr; // NULL: the default (option program, else browser)
+
+// A key is components of letters, digits, '_', '-' and '.' between '/'; no
+// component is "." or "..", so a key never leaves the pages' directory.
+bool goodKey(const std::string &key) {
+    if (key.empty() || key.size() > 200 || key.front() == '/' || key.back() == '/') return false;
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t end = key.find('/', start);
+        if (end == std::string::npos) end = key.size();
+        std::string part = key.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string pageOf(const std::string &key) {
+    for (const char *ext : {"", ".html", ".md", ".txt"}) {
+        char *full = Fast_GetInstalSubDir(("data\\query\\docs\\" + key + ext).c_str());
+        std::string path = full ? full : "";
+        std::free(full);
+        if (!path.empty() && Path_FileType(path.c_str()) == PATH_TYPE_REGULAR) return path;
+    }
+    return "";
+}
+
+// A file: URL with the bytes that URLs cannot hold escaped.
+std::string fileUrl(const std::string &file) {
+    std::string url = "file://";
+    for (unsigned char c : file) {
+        if (c <= 32 || c >= 127 || c == '%' || c == '#' || c == '?') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            url += buf;
+        } else {
+            url += static_cast<char>(c);
+        }
+    }
+    return url;
+}
+
+}  // namespace
+
+extern "C" void Help_Display(const char *key) {
+    std::string k = key ? key : "";
+    if (!goodKey(k)) query::kernel::raise(EX_CIO, "\"" + k.substr(0, 80) + "\" is not a help key");
+    std::string file = pageOf(k);
+    if (file.empty()) query::kernel::raise(EX_CIO, "there is no help for \"" + k + "\"");
+    if (viewer) {
+        if (!viewer(fileUrl(file).c_str())) query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
+        return;
+    }
+    const char *option = Fast_GetStringOption("QUERY_HELP_VIEWER");
+    if (option && *option) {
+        startViewerProgram(option, file);
+        return;
+    }
+    if (!browserViewer(fileUrl(file).c_str()))
+        query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
+}
+
+extern "C" Help_Viewer Help_SetViewer(Help_Viewer v) {
+    Help_Viewer old = viewer;
+    viewer = v;
+    return old;
+}
