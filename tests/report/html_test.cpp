@@ -8,6 +8,7 @@
 #include "drawables/table.h"
 #include "drawables/text.h"
 #include "platform/kernel.h"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,7 @@ void spit(const fs::path &p, const std::string &text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/queryhtmlXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
-};
+using testsupport::TempDir;
 
 // Sets an option for the life of the object and puts the old value back.
 struct Option {

@@ -6,6 +6,7 @@
 
 #include "platform/cql.h"
 #include "platform/kernel.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,20 +63,7 @@ inline std::string take(char *s) {
     return r;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/cqltestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    std::string file(const std::string &name, const std::string &text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return (path / name).string();
-    }
-};
+using testsupport::TempDir;
 
 // Every test starts the engine and ends it, so leak checking sees each test's
 // own memory.

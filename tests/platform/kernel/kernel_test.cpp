@@ -1,6 +1,7 @@
 // Tests of the kernel layer: dictionary, options, installation directory,
 // paths, inputs and exception frames.
 #include "platform/kernel.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,7 @@ std::string take(char *s) {
     return r;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/kerneltestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string &name, const std::string &text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return (path / name).string();
-    }
-};
+using testsupport::TempDir;
 
 struct DictionaryOverride {
     explicit DictionaryOverride(const std::string &path) {

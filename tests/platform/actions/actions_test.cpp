@@ -1,6 +1,7 @@
 // Tests of the action layer: word lists, evaluation and tool contexts,
 // variable expansion, shell commands, action files and menu trees.
 #include "platform/actions.h"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,7 @@ std::vector<std::string> words(const char *text) {
     return out;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/actionstestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string read(const std::string &name) const {
-        std::ifstream in(path / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
+using testsupport::TempDir;
 
 // A variable that gives its data as text, and one that joins its words.
 const char *constant(Action_EvalContext *, const Action_StringList *, void *data) {
