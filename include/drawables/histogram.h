@@ -24,13 +24,6 @@
 #include "drawables/picture.h"
 #include "values/types.h"
 
-#ifdef __cplusplus
-#include "drawables/chart_support.hpp"
-
-#include <memory>
-#include <string>
-#include <vector>
-#endif
 QUERY_BEGIN_DECLS
 
 typedef struct QueryHisto QueryHisto;
@@ -52,55 +45,10 @@ void QueryHisto_Destroy(QueryHisto *h);
 void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx);
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-/* One group: its label button (an item element) and its values. */
-struct QueryHistoBar : QueryItem {
-    std::string label;
-    std::vector<float> values; /* valueCount values; CQL_NUMBER_UNDEF or NaN: missing */
-};
-
-struct QueryHisto : QueryDrawable {
-    query::chart::Text title;
-    int valueCount = 0;
-    query::chart::Text extraLabel; /* kept and copied, shown by no output */
-    int barWidth = 0;
-    query::chart::Text axisLabel;
-    int tickHeight = 0;
-    QueryFormat *valueFormat = nullptr;
-    float minimum = 0, maximum = 0, step = 0;
-    std::vector<std::unique_ptr<QueryHistoBar>> groups;
-    QueryItem *highlighted = nullptr;
-    /* Set by layout. */
-    int axisX = 0;
-    int axisBottom = 0;
-    int ticks = 0;          /* axis steps; 0 when the scale is not valid */
-    bool scaleValid = false;
-    size_t maxLabelLength = 0;
-    int charsPerLine = 1;
-    int labelLines = 0;
-
-    QueryHisto() = default;
-    QueryHisto(const QueryHisto &) = delete;
-    QueryHisto &operator=(const QueryHisto &) = delete;
-    ~QueryHisto() {
-        if (valueFormat) QueryFormat_Destroy(valueFormat);
-    }
-};
-
-namespace query::histogram {
-
-/* How one value is drawn in its group. */
-struct Bar {
-    enum Kind { None, Normal, Over, Under, LabelOnly } kind = None;
-    int left = 0, y = 0, width = 0, height = 0; /* absolute, for Normal, Over and Under */
-};
-/* The bar of value i of a group at x position gx (after layout). */
-Bar barOf(const QueryHisto *h, int gx, int i, float v);
-/* The group's value line: the values printed above the plot. */
-std::string valueLine(const QueryHisto *h, const QueryHistoBar *group);
-
-}  // namespace query::histogram
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "drawables/histogram.hpp"
 #endif
 
 #endif

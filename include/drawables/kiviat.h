@@ -19,13 +19,6 @@
 #include "drawables/picture.h"
 #include "values/types.h"
 
-#ifdef __cplusplus
-#include "drawables/chart_support.hpp"
-
-#include <memory>
-#include <string>
-#include <vector>
-#endif
 QUERY_BEGIN_DECLS
 
 typedef struct QueryKiviat QueryKiviat;
@@ -50,42 +43,10 @@ void QueryKiviat_Destroy(QueryKiviat *kiviat);
 void QueryKiviat_Describe(QueryKiviat *kiviat, const QueryPictureOps *ops, void *ctx);
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-/* One row: its label button (an item element), values and polygon. */
-struct QueryKiviatRow : QueryItem {
-    query::chart::Text label;
-    std::vector<float> values;       /* axisCount values */
-    std::vector<WDraw_Point> points; /* axisCount + 1, the last equal to the first (set by layout) */
-};
-
-struct QueryKiviat : QueryDrawable {
-    query::chart::Text title;
-    int axisCount = 0;
-    int levelCount = 0;
-    std::vector<std::string> axisNames;
-    std::vector<float> levels; /* axis-major */
-    int diagramWidth = 0;
-    int diagramHeight = 0;
-    QueryFormat *labelFormat = nullptr;
-    std::vector<std::unique_ptr<QueryKiviatRow>> rows;
-    QueryItem *highlighted = nullptr;
-    int centerX = 0;
-    int centerY = 0;
-
-    QueryKiviat() = default;
-    QueryKiviat(const QueryKiviat &) = delete;
-    QueryKiviat &operator=(const QueryKiviat &) = delete;
-    ~QueryKiviat() {
-        if (labelFormat) QueryFormat_Destroy(labelFormat);
-    }
-};
-
-namespace query::kiviat {
-/* The share of the outer radius (0 .. (m-1)/m) of value v on an axis with
- * the m levels L. */
-double radiusShare(const float *L, int m, float v);
-}  // namespace query::kiviat
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "drawables/kiviat.hpp"
 #endif
 
 #endif

@@ -242,29 +242,10 @@ QueryPicturePS *QueryPicturePS_Create(FILE *out);
 void QueryPicturePS_Destroy(QueryPicturePS *ps);
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-#include <memory>
-
-namespace query::picture {
-
-// A PostScript context for one printPS call, destroyed (and so written out)
-// at the end of the scope.
-class PostScript {
-public:
-    explicit PostScript(FILE *out) : ps_(QueryPicturePS_Create(out)) {}
-    ~PostScript() { QueryPicturePS_Destroy(ps_); }
-    PostScript(const PostScript &) = delete;
-    PostScript &operator=(const PostScript &) = delete;
-    explicit operator bool() const { return ps_ != nullptr; }
-    void *context() const { return ps_; }
-    static const QueryPictureOps *ops() { return &query_picture_ps_ops; }
-
-private:
-    QueryPicturePS *ps_;
-};
-
-}  // namespace query::picture
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "drawables/picture.hpp"
 #endif
 
 #endif

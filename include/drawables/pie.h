@@ -21,13 +21,6 @@
 #include "drawables/picture.h"
 #include "values/types.h"
 
-#ifdef __cplusplus
-#include "drawables/chart_support.hpp"
-
-#include <memory>
-#include <string>
-#include <vector>
-#endif
 QUERY_BEGIN_DECLS
 
 typedef struct QueryPie QueryPie;
@@ -51,37 +44,10 @@ void QueryPie_Destroy(QueryPie *pie);
 void QueryPie_Describe(QueryPie *pie, const QueryPictureOps *ops, void *ctx);
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-/* One slice: its label button (an item element) and its angles. */
-struct QueryPieSlice : QueryItem {
-    std::string label;
-    float value = 0;
-    int startAngle = 0; /* set by layout */
-    int extent = 0;
-};
-
-struct QueryPie : QueryDrawable {
-    query::chart::Text title;
-    int pieWidth = 0;
-    int pieHeight = 0;
-    QueryFormat *labelFormat = nullptr;
-    std::vector<std::unique_ptr<QueryPieSlice>> slices;
-    QueryItem *highlighted = nullptr;
-    float total = 0;
-    /* Rebuilt by layout: upper right, upper left, lower left, lower right,
-     * each running from the horizontal axis outwards. */
-    std::vector<QueryPieSlice *> quadrants[4];
-    int centerX = 0;
-    int centerY = 0;
-
-    QueryPie() = default;
-    QueryPie(const QueryPie &) = delete;
-    QueryPie &operator=(const QueryPie &) = delete;
-    ~QueryPie() {
-        if (labelFormat) QueryFormat_Destroy(labelFormat);
-    }
-};
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "drawables/pie.hpp"
 #endif
 
 #endif

@@ -47,16 +47,10 @@ void QueryAfm_Builtin(const char *fontName, QueryAfmMetrics *metrics);
 const char *QueryAfm_GlyphName(int code);
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-#include <string_view>
-
-namespace query::afm {
-// Reads the metrics of an AFM text into `metrics` as Query_ReadAfmMetrics
-// does once the file is read (widths reset, missing vertical metrics from
-// the font's built-in values).
-void parse(std::string_view text, const char *fontName, QueryAfmMetrics *metrics);
-}  // namespace query::afm
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "report/afm.hpp"
 #endif
 
 #endif

@@ -31,23 +31,10 @@ typedef struct QueryPictureMIF {
 extern const QueryPictureOps query_picture_mif_ops;
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-namespace query::picture {
-
-// A drawable kind's writeMIF: describes `drawable` (laid out with the print
-// fonts just before, as the MIF writer does) into a frame of the report,
-// captioned with the drawable's label, and returns `result`.
-template <class T>
-int writeMIF(QueryReport *report, T *drawable, void (*describe)(T *, const QueryPictureOps *, void *),
-             int result) noexcept {
-    if (!drawable) return result;
-    QueryPictureMIF ctx{report, drawable->cls->label(drawable)};
-    describe(drawable, &query_picture_mif_ops, &ctx);
-    return result;
-}
-
-}  // namespace query::picture
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "report/picture_mif.hpp"
 #endif
 
 #endif

@@ -58,19 +58,10 @@ int Query_InsertFile(FILE *f, const char *path);
 void Query_PSInitFonts(void);
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-#include "report/afm.h"
-
-namespace query::ps {
-// One print font record from AFM metrics at `size` points: ascent, descent
-// and charWidth rounded up (charWidth at least 1, a line at least 1 high),
-// widths in thousandths of a point.
-void fontFromMetrics(const char *name, int size, const QueryAfmMetrics &m, QueryFontMetrics &out);
-// The three print fonts read afresh (each AFM file read once; a missing one
-// reported once and replaced by built-in metrics).
-void loadPrintFonts(QueryFontMetrics fonts[3]);
-}  // namespace query::ps
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "report/postscript.hpp"
 #endif
 
 #endif

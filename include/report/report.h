@@ -26,10 +26,6 @@
 
 #include "drawables/drawable.h"
 
-#ifdef __cplusplus
-#include <cstddef>
-#include <string>
-#endif
 QUERY_BEGIN_DECLS
 
 typedef struct QueryReportWriter QueryReportWriter;
@@ -133,21 +129,10 @@ QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title);
 QueryReport *QueryReport_CreatePDF(const char *fileName, const char *title);
 
 QUERY_END_DECLS
-#ifdef __cplusplus
 
-namespace query::report {
-// Bytes of the output buffer of every file QueryReport_FileOpenWrite opens:
-// a report goes out in a few large writes rather than many small ones.
-constexpr size_t kOutputBuffer = 1 << 20;
-enum class FormatState { available, notAvailable, unknown };
-// Whether QueryReport_Create can write `format`: one of "ps", "html", "mif"
-// and "rtf" whose writer is in this build, one whose writer is not, or none
-// of them.
-FormatState formatState(const char *format);
-// The formats, for messages: "ps, html, mif, rtf (not available)" with the
-// words of the dictionary (a format whose writer is not linked in is marked).
-std::string formatList();
-}  // namespace query::report
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "report/report.hpp"
 #endif
 
 #endif
