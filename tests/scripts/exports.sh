@@ -12,14 +12,17 @@ nm -D --defined-only "$B/libquery.so" | awk '{print $3}' | sort -u >"$T/exports"
 if grep '^_Z' "$T/exports" >"$T/mangled"; then
     echo "FAIL: libquery.so exports $(wc -l <"$T/mangled") C++ symbols, e.g.:"; head -20 "$T/mangled"; fail=1
 fi
-# A sample of every layer's face, functions and data.
-for name in CQL_Init CQL_Eval CIO_GetChar Fast_GetInstalDir Path_Append Action_CommandStringListParse \
-    GraphX_Repaint WDraw_OpenDisplay WDraw_LookupColor QueryReport_Create QueryReport_CreatePS \
-    QueryReport_HtmlString QueryReport_MifFrameStart QueryReport_RtfStyle Query_PSString QueryTable_Create \
-    QueryPie_Create QueryKiviat_Create QueryHisto_Create QueryList_Create QueryText_Create \
-    QueryCqlView_Create Query_FilePositionMake Query_CQLInit QueryMessage_Add IDD_QUERY_QUERYCQLVIEW; do
-    grep -qx "$name" "$T/exports" || { echo "FAIL: libquery.so does not export $name"; fail=1; }
-done
+# Every function and datum that the public headers declare is exported
+# (static inline helpers aside): the headers are the face.
+SRC="${QUERY_SOURCE_DIR:?}"
+find "$SRC/include" -name '*.h' | sort | xargs awk '/QUERY_BEGIN_DECLS/{p=1} /QUERY_END_DECLS/{p=0} p' >"$T/decls"
+grep -v '^[[:space:]]*\(typedef\|#\|/\*\|\*\|//\|static\)' "$T/decls" |
+    grep -oE '^[A-Za-z_][A-Za-z0-9_ *]*[ *][A-Za-z_][A-Za-z0-9_]*\(' | grep -oE '[A-Za-z_][A-Za-z0-9_]*\($' | tr -d '(' >"$T/face"
+grep -E '^extern ' "$T/decls" | grep -oE '[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?;' | sed 's/\[.*//; s/;//' >>"$T/face"
+sort -u "$T/face" -o "$T/face"
+if [ "$(wc -l <"$T/face")" -lt 400 ]; then echo "FAIL: only $(wc -l <"$T/face") declarations read from include/"; fail=1; fi
+comm -23 "$T/face" "$T/exports" >"$T/unexported"
+if [ -s "$T/unexported" ]; then echo "FAIL: declared in include/ but not exported:"; cat "$T/unexported"; fail=1; fi
 if [ -f "$B/libquery_qt.so" ]; then
     # The module's undefined symbols: each from its own libraries or from libquery's exports.
     nm -D --undefined-only "$B/libquery_qt.so" | awk '$1 == "U" {print $2}' | sed 's/@.*//' | sort -u >"$T/needed"
