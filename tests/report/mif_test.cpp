@@ -580,6 +580,21 @@ TEST(MifReport, ExampleReportReadsBack) {
     EXPECT_EQ(d.all("Frame").size(), 3u); // histogram, pie chart and Kiviat diagram
 }
 
+TEST(MifReport, IncludeGraphExampleReadsBack) {
+    TempDir dir;
+    const char *cql = std::getenv("QUERY_CQL");
+    const char *source = std::getenv("QUERY_SOURCE_DIR");
+    ASSERT_TRUE(cql && source);
+    const std::string cmd = std::string("cd '") + dir.path.string() + "' && mkdir out && '" + cql + "' --data-dir '" + source +
+                            "/examples/data' '" + source + "/examples/includes.cql' format=mif >out.txt 2>err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir.path / "err.txt");
+    const mifreader::Document d = readBack(dir / "out/includes.mif");
+    EXPECT_EQ(d.all("Frame").size(), 8u); // a graph per folder and the whole project
+    EXPECT_GT(d.all("Polygon").size(), 200u);
+    for (const auto *f : d.all("Frame"))
+        EXPECT_LE(mifreader::numbers(*f->child("ShapeRect"), 4, true)[2], 504.05);
+}
+
 // The reader itself rejects what it must.
 TEST(MifReader, RejectsMalformedAndInconsistentDocuments) {
     const std::string head = "<MIFFile 5.00>\n";
