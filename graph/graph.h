@@ -130,6 +130,12 @@ void QueryGraph_Print(QueryGraph *graph, const char *file, int landscape, int se
 /* The graph as one item of a PostScript report. */
 void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape, int separateScale, int *pageNumber,
                         int *pageY);
+/* The graph as one anchored frame of a MIF report and one drawing frame of
+ * an RTF report (the drawable's writeMIF and writeRTF), written from the
+ * composition the report's layout left: the drawing without its title room,
+ * captioned with the name. Other reports get nothing. Both return 1. */
+int QueryGraph_WriteMIF(QueryGraph *graph, QueryReport *report);
+int QueryGraph_WriteRTF(QueryGraph *graph, QueryReport *report);
 /* The label shown for a node (the truncation rule; the callback only when
  * `screen`); a new text the caller frees. */
 char *QueryGraph_Label(QueryGraph *graph, const QueryGraphNode *node, int screen);

@@ -93,7 +93,8 @@ int QueryText_WriteRTF(QueryDrawable *text, QueryReport *report);
  * RTF drawing frame whose caption is the picture's title; texts are text
  * boxes placed as the print targets place them; series colours are the
  * colour numbers series mod 10, black is colour number 10 (the style file's
- * Color0..Color10); series lines are 2 points wide. The charts' writeRTF run
+ * Color0..Color10); series lines are 2 points wide; filled polygons are
+ * closed free-form shapes, dashed polylines free-form lines with dashes. The charts' writeRTF run
  * their description on it. */
 struct QueryPictureOps;
 extern const struct QueryPictureOps query_picture_rtf_ops;
@@ -136,6 +137,12 @@ const std::string &style(const RtfReport *r, const std::string &key, const std::
 // Appends at most `length` bytes of text (all when -1; never past the NUL)
 // with the escapes of QueryReport_RtfString, without its line end.
 void appendEscaped(std::string &out, const char *text, int length);
+
+// A free-form shape (as QueryReport_RtfPolyline) through count points (x, y
+// pairs): `closed` adds the segment back to the first point, so that the
+// shape is a closed polygon; a `dashing` above 0 is the lineDashing property
+// of its line (1: dashes, 6: long dashes, ...), 0 a solid line.
+void freeForm(QueryReport *report, const int *points, int count, int fillColor, bool closed, int dashing);
 
 // Reads a style file's text into `styles` (later entries replace earlier
 // ones). False, with the reason in `problem`, when it is malformed: a key of
