@@ -452,6 +452,45 @@ void GraphX_Reindex(GraphX_Tree *tree);
 /* The margins a tree keeps at its left and top (the leads). */
 void GraphX_GetMargins(GraphX_Tree *tree, int *hLead, int *vLead);
 
+/* ---- Controls of the views ------------------------------------------------------
+ * Control classes besides those above: "CHECKBOX", "COMBOBOX" (a drop-down
+ * list) and "TEXTVIEW" (a read-only text of many lines with a selection that
+ * is always shown). A command carries a notification in the high 16 bits of
+ * its wparam: a pressed button or check box sends 0, a drop-down list sends
+ * WDIALOG_NOTIFY_SELECT when the user picks another entry, an edit field
+ * WDIALOG_NOTIFY_CHANGE when its text changes, a text view
+ * WDIALOG_NOTIFY_SELCHANGE when the user changes its selection. */
+#define WDIALOG_NOTIFY_SELECT 1
+#define WDIALOG_NOTIFY_CHANGE 0x0300
+#define WDIALOG_NOTIFY_SELCHANGE 0x0702
+/* A file dropped on a dialog that accepts files: wparam the file's path
+ * (const char *, valid during the call). */
+#define WDIALOG_MSG_DROPFILES 0x0233
+
+int WCheckB_Checked(WDraw_Win *button);
+void WCheckB_On(WDraw_Win *button, int on);
+/* The text of an edit field or a label: a new text (free it with free()). */
+char *WText_String(WDraw_Win *control);
+void WText_SetString(WDraw_Win *control, const char *text);
+void WList_Clear(WDraw_Win *list);
+void WList_Add(WDraw_Win *list, const char *text);
+/* The current entry (from 0), -1 when none. */
+int WEnum_Pos(WDraw_Win *list);
+void WEnum_SetPos(WDraw_Win *list, int index);
+/* Lets `dialog` take files dropped on it (WDIALOG_MSG_DROPFILES). */
+void WDialog_AcceptFiles(WDraw_Win *dialog, int on);
+
+/* A text view shows `length` bytes of `text`, one character per byte
+ * (Latin-1), a line feed ending a line; its positions are the byte offsets.
+ * Setting the text or the selection by program sends no notification. */
+void WTextView_SetText(WDraw_Win *view, const char *text, size_t length);
+void WTextView_GetSel(WDraw_Win *view, int *start, int *stop);
+/* Selects start .. stop (clamped to the text) and scrolls it into view. */
+void WTextView_SetSel(WDraw_Win *view, int start, int stop);
+/* The first line shown (from 0), and a scroll that makes `line` the first. */
+int WTextView_FirstVisibleLine(WDraw_Win *view);
+void WTextView_ScrollToLine(WDraw_Win *view, int line);
+
 #ifdef __cplusplus
 }
 #endif

@@ -615,4 +615,62 @@ int WExport_DevFree(WDraw_Dev *device) {
     return ok;
 }
 
+// ---- Controls of the views ----
+
+int WCheckB_Checked(WDraw_Win *button) {
+    if (!button) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.checked(win(button)) ? 1 : 0; });
+}
+void WCheckB_On(WDraw_Win *button, int on) {
+    if (!button) return;
+    withSystem(0, [&](WindowSystem &s) { s.setChecked(win(button), on != 0); return 0; });
+}
+char *WText_String(WDraw_Win *control) {
+    std::string t = control ? withSystem<std::string>("", [&](WindowSystem &s) { return s.text(win(control)); }) : "";
+    return strdup(t.c_str());
+}
+void WText_SetString(WDraw_Win *control, const char *text) { WDraw_SetWindowText(control, text); }
+void WList_Clear(WDraw_Win *list) {
+    if (!list) return;
+    withSystem(0, [&](WindowSystem &s) { s.listClear(win(list)); return 0; });
+}
+void WList_Add(WDraw_Win *list, const char *text) {
+    if (!list) return;
+    withSystem(0, [&](WindowSystem &s) { s.listAdd(win(list), text ? text : ""); return 0; });
+}
+int WEnum_Pos(WDraw_Win *list) {
+    if (!list) return -1;
+    return withSystem(-1, [&](WindowSystem &s) { return s.listPos(win(list)); });
+}
+void WEnum_SetPos(WDraw_Win *list, int index) {
+    if (!list) return;
+    withSystem(0, [&](WindowSystem &s) { s.setListPos(win(list), index); return 0; });
+}
+void WDialog_AcceptFiles(WDraw_Win *dialog, int on) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) { s.acceptFiles(win(dialog), on != 0); return 0; });
+}
+void WTextView_SetText(WDraw_Win *view, const char *text, size_t length) {
+    if (!view) return;
+    withSystem(0, [&](WindowSystem &s) { s.textViewSet(win(view), text ? text : "", text ? length : 0); return 0; });
+}
+void WTextView_GetSel(WDraw_Win *view, int *start, int *stop) {
+    int a = 0, b = 0;
+    if (view) withSystem(0, [&](WindowSystem &s) { s.textViewSelection(win(view), a, b); return 0; });
+    if (start) *start = a;
+    if (stop) *stop = b;
+}
+void WTextView_SetSel(WDraw_Win *view, int start, int stop) {
+    if (!view) return;
+    withSystem(0, [&](WindowSystem &s) { s.textViewSetSelection(win(view), start, stop); return 0; });
+}
+int WTextView_FirstVisibleLine(WDraw_Win *view) {
+    if (!view) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.textViewFirstLine(win(view)); });
+}
+void WTextView_ScrollToLine(WDraw_Win *view, int line) {
+    if (!view) return;
+    withSystem(0, [&](WindowSystem &s) { s.textViewScrollToLine(win(view), line); return 0; });
+}
+
 }  // extern "C"

@@ -8,7 +8,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QIcon>
@@ -27,6 +34,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +118,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override {
+        if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override {
+        const QList<QUrl> urls = event->mimeData()->urls();
+        for (const QUrl &u : urls) {
+            if (!u.isLocalFile()) continue;
+            QByteArray path = u.toLocalFile().toLocal8Bit();
+            event->acceptProposedAction();
+            send(WDIALOG_MSG_DROPFILES, reinterpret_cast<uintptr_t>(path.constData()), 0);
+            return;
+        }
+    }
 
 private:
     class Client : public QWidget {
@@ -321,7 +342,41 @@ void DialogWindow::build(const WDialog_Resource &res) {
             QObject::connect(b, &QPushButton::clicked, b, [this, id] { send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); });
             w = std::make_unique<WidgetControl>(b);
         } else if (cls == "EDIT") {
-            w = std::make_unique<WidgetControl>(new QLineEdit(text, client_));
+            auto *e = new QLineEdit(text, client_);
+            int id = c.id;
+            QObject::connect(e, &QLineEdit::textEdited, e, [this, id] {
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_CHANGE} << 16), 0);
+            });
+            w = std::make_unique<WidgetControl>(e);
+        } else if (cls == "CHECKBOX") {
+            auto *b = new QCheckBox(text, client_);
+            int id = c.id;
+            QObject::connect(b, &QCheckBox::clicked, b, [this, id] { send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); });
+            w = std::make_unique<WidgetControl>(b);
+        } else if (cls == "COMBOBOX") {
+            auto *b = new QComboBox(client_);
+            int id = c.id;
+            QObject::connect(b, &QComboBox::activated, b, [this, id] {
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_SELECT} << 16), 0);
+            });
+            w = std::make_unique<WidgetControl>(b);
+        } else if (cls == "TEXTVIEW") {
+            auto *t = new QPlainTextEdit(client_);
+            t->setReadOnly(true);
+            t->setLineWrapMode(QPlainTextEdit::NoWrap);
+            t->setAcceptDrops(false);
+            t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            QFont mono("DejaVu Sans Mono");
+            mono.setStyleHint(QFont::Monospace);
+            t->setFont(mono);
+            int id = c.id;
+            auto notify = [this, id, t] {
+                if (t->property("queryProgram").toBool()) return;
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_SELCHANGE} << 16), 0);
+            };
+            QObject::connect(t, &QPlainTextEdit::selectionChanged, t, notify);
+            QObject::connect(t, &QPlainTextEdit::cursorPositionChanged, t, notify);
+            w = std::make_unique<WidgetControl>(t);
         } else {
             w = std::make_unique<WidgetControl>(new QLabel(text, client_));
         }
@@ -448,7 +503,7 @@ public:
         if (!w) return;
         QString t = QString::fromUtf8(text.c_str());
         QWidget *widget = w->widget();
-        if (auto *b = dynamic_cast<QPushButton *>(widget)) b->setText(t);
+        if (auto *b = dynamic_cast<QAbstractButton *>(widget)) b->setText(t);
         else if (auto *l = dynamic_cast<QLabel *>(widget)) l->setText(t);
         else if (auto *e = dynamic_cast<QLineEdit *>(widget)) e->setText(t);
         else widget->setWindowTitle(t);
@@ -459,7 +514,7 @@ public:
         if (!w) return "";
         QWidget *widget = w->widget();
         QString t;
-        if (auto *b = dynamic_cast<QPushButton *>(widget)) t = b->text();
+        if (auto *b = dynamic_cast<QAbstractButton *>(widget)) t = b->text();
         else if (auto *l = dynamic_cast<QLabel *>(widget)) t = l->text();
         else if (auto *e = dynamic_cast<QLineEdit *>(widget)) t = e->text();
         else t = widget->windowTitle();
@@ -514,6 +569,83 @@ public:
     }
     void makeDraggable(Window *bar, bool vertical, std::function<void(int)> moved) override {
         if (auto *s = dynamic_cast<SplitterBar *>(bar)) s->makeDraggable(vertical, std::move(moved));
+    }
+
+
+    // ---- Controls of the views ----
+    template <typename T>
+    static T *as(Window *window) {
+        QtWindow *w = qw(window);
+        return w ? dynamic_cast<T *>(w->widget()) : nullptr;
+    }
+    bool checked(Window *w) override {
+        auto *b = as<QCheckBox>(w);
+        return b && b->isChecked();
+    }
+    void setChecked(Window *w, bool on) override {
+        if (auto *b = as<QCheckBox>(w)) b->setChecked(on);
+    }
+    void listClear(Window *w) override {
+        if (auto *b = as<QComboBox>(w)) b->clear();
+    }
+    void listAdd(Window *w, const std::string &text) override {
+        if (auto *b = as<QComboBox>(w)) b->addItem(QString::fromUtf8(text.c_str()));
+    }
+    int listPos(Window *w) override {
+        auto *b = as<QComboBox>(w);
+        return b ? b->currentIndex() : -1;
+    }
+    void setListPos(Window *w, int index) override {
+        if (auto *b = as<QComboBox>(w)) b->setCurrentIndex(index);
+    }
+    void acceptFiles(Window *w, bool on) override {
+        if (auto *d = dynamic_cast<DialogWindow *>(w)) d->setAcceptDrops(on);
+    }
+    // Changes made here are the program's: the view hears none of them.
+    struct Quiet {
+        QPlainTextEdit *t;
+        explicit Quiet(QPlainTextEdit *e) : t(e) { t->setProperty("queryProgram", true); }
+        ~Quiet() { t->setProperty("queryProgram", false); }
+    };
+    void textViewSet(Window *w, const char *text, size_t length) override {
+        auto *t = as<QPlainTextEdit>(w);
+        if (!t) return;
+        Quiet q(t);
+        // One character per byte; control characters other than tab and line
+        // feed are shown as their pictures, so the positions stay the bytes'.
+        QString s = QString::fromLatin1(text, static_cast<qsizetype>(length));
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            ushort c = s[i].unicode();
+            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) s[i] = QChar(c == 0x7f ? 0x2421 : 0x2400 + c);
+        }
+        t->setPlainText(s);
+    }
+    void textViewSelection(Window *w, int &start, int &stop) override {
+        start = stop = 0;
+        auto *t = as<QPlainTextEdit>(w);
+        if (!t) return;
+        QTextCursor c = t->textCursor();
+        start = c.selectionStart(), stop = c.selectionEnd();
+    }
+    void textViewSetSelection(Window *w, int start, int stop) override {
+        auto *t = as<QPlainTextEdit>(w);
+        if (!t) return;
+        Quiet q(t);
+        int end = t->document()->characterCount() - 1;
+        start = std::clamp(start, 0, std::max(0, end));
+        stop = std::clamp(stop, 0, std::max(0, end));
+        QTextCursor c(t->document());
+        c.setPosition(start);
+        c.setPosition(stop, QTextCursor::KeepAnchor);
+        t->setTextCursor(c);
+        t->ensureCursorVisible();
+    }
+    int textViewFirstLine(Window *w) override {
+        auto *t = as<QPlainTextEdit>(w);
+        return t ? t->verticalScrollBar()->value() : 0;
+    }
+    void textViewScrollToLine(Window *w, int line) override {
+        if (auto *t = as<QPlainTextEdit>(w)) t->verticalScrollBar()->setValue(line);
     }
 
     void *menuBar(Window *dialog) override {
