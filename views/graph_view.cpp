@@ -161,7 +161,9 @@ void redraw(QueryGraphView *v) {
     QueryGraph *g = v->graph;
     g->currentNode = v->currentNode;
     GraphX_SetSynchronize(v->graphPane, 0);
-    QueryGraph_ShapesSet(g, v->shapes ? QueryShapes_Copy(v->shapes) : nullptr);
+    // A view made before the library had node shapes takes them now.
+    if (!v->shapes) v->shapes = Query_GraphShapesCopy();
+    QueryGraph_ShapesSet(g, v->shapes);
     GraphX_Clear(v->graphPane);
     g->header.cls->draw(&g->header, v->graphPane);
     if (v->currentNode) GraphX_CenterElem(v->graphPane, &v->currentNode->element, 0);

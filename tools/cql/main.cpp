@@ -16,6 +16,8 @@
 #include "report/report.h"
 #include "views/cql_view.h"
 #include "views/filepos.h"
+#include "views/graph_view.h"
+#include "views/module_view.h"
 
 #include <cctype>
 #include <cstdio>
@@ -23,6 +25,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+extern "C" {
+typedef CQL_Table *(*QueryGraphLoadTableCallback)(CQL_Table *table);
+void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback);
+}
 
 namespace {
 bool errorShown = false;
@@ -154,6 +161,40 @@ void addMenus(QueryCqlView *view) {
     }
     WMenu_CreateEntry(file, "Close", "cql_close");
     WMenu_Key("cql_close", closeView, &view->view);
+}
+
+// The graph view and the module view: made hidden at start, shown when used.
+QueryGraphView *graphView = nullptr;
+QueryModuleView *moduleView = nullptr;
+
+// A FilePosition selected anywhere shows its source.
+void moduleSelection(QueryView *view, QueryReference *selection) {
+    QueryModuleView_SelectionCallback(view, selection);
+    if (moduleView && selection && selection->type == query_FilePositionType && selection->value &&
+        QueryModuleView_GetModule(moduleView))
+        QueryView_Map(&moduleView->view);
+}
+
+// Find: the graph's node of the current selection.
+void findInGraph(QueryGraphView *view, QueryReference *selection) { QueryGraphView_Center(view, selection); }
+
+void createSourceViews(QueryCqlView *view, const char *file) {
+    graphView = QueryGraphView_Create(nullptr, "Graph");
+    moduleView = QueryModuleView_Create(nullptr, "Source");
+    if (graphView) {
+        QueryCqlView_SetManagedGraphView(view, graphView);
+        QueryGraphView_SetFindCallback(graphView, findInGraph);
+        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&graphView->view)), 760, 620);
+    }
+    if (moduleView) {
+        // Module names are read against the directory of the CQL file.
+        std::string dir = file ? file : "";
+        auto slash = dir.rfind('/');
+        dir = slash == std::string::npos ? "." : dir.substr(0, slash);
+        QueryModuleView_SetDirectory(moduleView, dir.empty() ? "/" : dir.c_str());
+        QueryView_SetSelectionCallback(&moduleView->view, moduleSelection);
+        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&moduleView->view)), 760, 560);
+    }
 }
 
 // Every shown view as DIR/KIND.png.
@@ -316,6 +357,7 @@ int main(int argc, char **argv) {
         addMenus(view);
         QueryCqlView_SetEvalCallback(view, evalInView);
         QueryCqlView_CreateMenus(view);
+        createSourceViews(view, file);
         WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&view->view)), 860, 680);
         // Shown first, so the run's message box appears over it.
         QueryView_Map(&view->view);
@@ -323,6 +365,8 @@ int main(int argc, char **argv) {
         Query_CQLInitBatch();
     }
     loadShapes();
+    // Graph tables with module, start and stop columns get FilePositions.
+    QueryGraph_SetLoadTableCallback(QueryGraph_FilePositionToReference);
     if (!interactive) Query_InitFilepos(); // interactive runs declared it before loading menus
     if (db && CQL_SetDatabase(db) != 0) {
         showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
@@ -354,6 +398,10 @@ int main(int argc, char **argv) {
     }
     // A run stopped before its ReportEnd still leaves complete files.
     QueryReport_EndAll();
+    QueryGraphView_Destroy(graphView);
+    QueryModuleView_Destroy(moduleView);
+    graphView = nullptr;
+    moduleView = nullptr;
     WDraw_CloseDisplay();
     CQL_Terminate();
     query_toolContext = nullptr;

@@ -167,8 +167,11 @@ public:
     QWidget *widget() override { return this; }
     Device *device() override { return &device_; }
     void size(int &width, int &height) const override {
-        width = viewport()->width();
-        height = viewport()->height();
+        // A hidden canvas lays its viewport out only when shown: until then
+        // the area inside the frame is its size.
+        QRect r = isVisible() ? viewport()->rect() : contentsRect();
+        width = r.width();
+        height = r.height();
     }
 
 protected:
