@@ -47,8 +47,10 @@ std::string &text(QueryModuleView *v) { return *static_cast<std::string *>(v->te
 
 char *copyOf(const char *s) { return s ? strdup(s) : nullptr; }
 
+// The field is left alone when it already reads the number (the field's own
+// text decides: a view whose field is still empty shows 0 after a failure).
 void showLine(QueryModuleView *v, int line) {
-    if (!v->lineField || line == v->shownLine) return;
+    if (!v->lineField) return;
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%d", line);
     char *now = WText_String(v->lineField);

@@ -385,6 +385,8 @@ void DialogWindow::build(const WDialog_Resource &res) {
         }
         w->dialog = this;
         w->id = c.id;
+        // Tests and tools find a control by its id.
+        w->widget()->setObjectName(QStringLiteral("control%1").arg(c.id));
         w->widget()->setGeometry(px(c.x), py(c.y), px(c.width), py(c.height));
         items_[c.id] = w.get();
         controls_.push_back(std::move(w));
