@@ -7,9 +7,9 @@ const WDialog_Control kControls[] = {
     {IDC_QUERY_MODULEVIEW_LINE_RULE, "STATIC", "", 2, 2, 232, 1},
     {IDC_QUERY_MODULEVIEW_LINE_LABEL, "STATIC", "dic:query:moduleLineLabel", 3, 8, 26, 9},
     {IDC_QUERY_MODULEVIEW_LINE, "EDIT", "", 32, 5, 27, 12},
-    {IDC_QUERY_MODULEVIEW_BACKWARD, "BUTTON", "dic:query:moduleSearchBLabel", 61, 5, 36, 12},
-    {IDC_QUERY_MODULEVIEW_FORWARD, "BUTTON", "dic:query:moduleSearchFLabel", 98, 5, 36, 12},
-    {IDC_QUERY_MODULEVIEW_SEARCH, "EDIT", "", 135, 5, 99, 12},
+    {IDC_QUERY_MODULEVIEW_BACKWARD, "BUTTON", "dic:query:moduleSearchBLabel", 61, 5, 62, 12},
+    {IDC_QUERY_MODULEVIEW_FORWARD, "BUTTON", "dic:query:moduleSearchFLabel", 124, 5, 56, 12},
+    {IDC_QUERY_MODULEVIEW_SEARCH, "EDIT", "", 182, 5, 52, 12},
     {IDC_QUERY_MODULEVIEW_TEXT, "TEXTVIEW", "", 2, 19, 232, 140},
 };
 }  // namespace

@@ -114,7 +114,10 @@ void showNeighbourhood(QueryGraphView *v, QueryGraphNode *node) {
     WDraw_GetWidgetMetrics(v->neighbourWindow, &paneW, &paneH);
     paneW = std::max(paneW, 200);
     const int margin = 5, gap = 10, rowGap = 5, top = 10;
-    int centreW = static_cast<int>(std::strlen(node->name ? node->name : "")) * cw + 2 * hpad;
+    // The centre button fits the name in the font buttons are drawn with.
+    WDraw_TextMetrics tm{};
+    WDraw_GetTextMetrics(GraphX_GetDevice(v->neighbourPane), QueryDraw_GetAttr(QUERY_ATTR_TEXT), node->name ? node->name : "", &tm);
+    int centreW = std::max(static_cast<int>(std::strlen(node->name ? node->name : "")) * cw, tm.width) + 2 * hpad + 4;
     centreW = std::min(std::max(centreW, 2 * hpad + cw), paneW - 2 * margin);
     auto add = [&](QueryGraphNode *n, int x, int y, int w) {
         auto *b = new (std::nothrow) QueryGraphViewButton{};
