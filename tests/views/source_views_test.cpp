@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -477,6 +478,40 @@ TEST_F(SourceViewsTest, AGraphLineOfTheResultViewOpensTheManagedGraphView) {
     EXPECT_EQ(3, QueryGraph_NodeCount(graphView->graph));
     QueryGraphView_Clear(graphView);
     QueryView_Unmap(&cv->view);
+}
+
+TEST_F(SourceViewsTest, DroppedFilesLoadAndPrintingWritesTheKindsAsked) {
+    // A file dropped on the module view is loaded by its full path.
+    std::string path = dir + "/calls.c";
+    WDialog_SendMessage(mwin(), WDIALOG_MSG_DROPFILES, reinterpret_cast<uintptr_t>(path.c_str()), 0);
+    EXPECT_STREQ(path.c_str(), QueryModuleView_GetModule(moduleView));
+    EXPECT_EQ(path, widgetOf(mwin())->windowTitle().toStdString());
+
+    // Without a graph nothing is written; with one each kind writes its file.
+    QueryGraphView_PrintCallback(2, 0, 0, (dir + "/none.eps").c_str(), 0, graphView);
+    EXPECT_NE(0, access((dir + "/none.eps").c_str(), F_OK));
+    QueryGraphView_LoadGraph(graphView, callGraph());
+    struct Case {
+        int kind;
+        const char *file;
+        const char *head;
+    } cases[] = {{1, "g.ps", "%!PS"}, {2, "g.eps", "%!PS"}, {4, "g.png", "\x89PNG"}, {32, "g.rtf", "{\\rtf"}};
+    for (const Case &c : cases) {
+        std::string file = dir + "/" + c.file;
+        QueryGraphView_PrintCallback(c.kind, 0, 0, file.c_str(), 0, graphView);
+        std::ifstream in(file, std::ios::binary);
+        std::string head(std::strlen(c.head), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(c.head, head) << c.file;
+    }
+    // HTML is not a kind of this view; a file that cannot be made is told.
+    QueryGraphView_PrintCallback(8, 0, 0, (dir + "/g.html").c_str(), 0, graphView);
+    EXPECT_NE(0, access((dir + "/g.html").c_str(), F_OK));
+    errors.clear();
+    QueryGraphView_PrintCallback(1, 0, 0, (dir + "/no/such/dir/g.ps").c_str(), 0, graphView);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(std::string::npos, errors.back().find("graph")) << errors.back();
+    EXPECT_EQ(1, graphView->graph->useCount);
 }
 
 }  // namespace
