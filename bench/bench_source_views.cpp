@@ -96,14 +96,16 @@ int main(int argc, char **argv) {
         QApplication::processEvents();
         std::printf("laid out again (%-8s):          %8.1f ms\n", names[mode], (now() - t0) * 1000);
     }
-    std::vector<double> clicks;
+    std::vector<double> clicks, handled;
     for (int i = 0; i < 50; ++i) {
         QueryGraphNode *n = g->nodes.items[rng() % static_cast<unsigned>(g->nodes.count)];
         t0 = now();
         QueryGraphView_SelectNode(gv, n);
+        handled.push_back((now() - t0) * 1000);
         QApplication::processEvents();
         clicks.push_back((now() - t0) * 1000);
     }
+    std::printf("click handled, before painting:    %8.1f ms (median)\n", median(handled));
     std::printf("click reaction (median / worst):   %8.1f / %.1f ms\n", median(clicks),
                 *std::max_element(clicks.begin(), clicks.end()));
 

@@ -183,11 +183,9 @@ extern "C" QueryGraph *QueryGraph_FromCQLFile(const char *file) {
         }
         const char *titleAttribute = table->ops->attribute(table, "TITLE");
         std::string title = titleAttribute ? titleAttribute : name;
-        if (loadTableCallback) {
-            CQL_Table *replaced = loadTableCallback(table);
-            if (replaced != table) releaseTable(table);
-            table = replaced;
-        }
+        // The callback owns the table it is given: it returns it, or frees it
+        // and returns its replacement (as the FilePosition conversion does).
+        if (loadTableCallback) table = loadTableCallback(table);
         if (!table) {
             QueryMessage_Show();
             return QueryGraph_Create(file);

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -67,8 +68,22 @@ WDraw_Win *handle(Window *w) { return static_cast<WDraw_Win *>(w); }
 class CanvasDevice : public PainterDevice {
 public:
     explicit CanvasDevice(QWidget *target) : target_(target) {}
+    // Outside a paint event a pass becomes an update of the area it clips
+    // to (the whole widget without a clip), painted at the next event.
     void beginPaint() override {
-        if (!painter && target_) target_->update();
+        if (!painter && target_) pending_ = true;
+    }
+    void clip(const int *r) override {
+        if (painter) {
+            PainterDevice::clip(r);
+        } else if (pending_ && r && target_) {
+            target_->update(QRect(r[0], r[1], r[2], r[3]));
+            pending_ = false;
+        }
+    }
+    void endPaint() override {
+        if (!painter && pending_ && target_) target_->update();
+        pending_ = false;
     }
     void size(int &width, int &height) const override {
         width = target_ ? target_->width() : 0;
@@ -77,6 +92,7 @@ public:
 
 private:
     QWidget *target_;
+    bool pending_ = false;
 };
 
 // A plain widget as a control (labels, buttons, edits).
@@ -175,14 +191,31 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent *event) override {
         QPainter p(viewport());
-        p.fillRect(viewport()->rect(), Qt::white);
+        p.fillRect(event->rect(), Qt::white);
         if (!tree) return;
         syncScrollBars();
         device_.painter = &p;
-        GraphX_Repaint(tree);
+        // Only what needs painting: the tree paints the elements that
+        // overlap each part of the update (an element's own area repaint).
+        const QRegion &region = event->region();
+        if (event->rect() == viewport()->rect() || region.rectCount() > 16) {
+            if (event->rect() == viewport()->rect()) {
+                GraphX_Repaint(tree);
+            } else {
+                paintArea(event->rect());
+            }
+        } else {
+            for (const QRect &r : region) paintArea(r);
+        }
         device_.painter = nullptr;
+    }
+    void paintArea(const QRect &r) {
+        int sx = 0, sy = 0;
+        GraphX_GetScroll(tree, &sx, &sy);
+        GraphX_Element area{nullptr, r.x() + sx, r.y() + sy, r.width(), r.height()};
+        GraphX_DisplayElement(tree, &area);
     }
     void resizeEvent(QResizeEvent *e) override {
         QAbstractScrollArea::resizeEvent(e);
@@ -366,6 +399,7 @@ void DialogWindow::build(const WDialog_Resource &res) {
         } else if (cls == "TEXTVIEW") {
             auto *t = new QPlainTextEdit(client_);
             t->setReadOnly(true);
+            t->setUndoRedoEnabled(false); // nobody edits: no history to keep
             t->setLineWrapMode(QPlainTextEdit::NoWrap);
             t->setAcceptDrops(false);
             t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
