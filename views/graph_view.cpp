@@ -292,9 +292,10 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             return 1;
         }
         if (id == IDC_QUERY_GRAPHVIEW_ORDER) {
-            if (code == WDIALOG_NOTIFY_SELECT) {
+            // A pick of the list (sent with or without its notification code).
+            if (code == WDIALOG_NOTIFY_SELECT || code == 0) {
                 int pos = WEnum_Pos(WDialog_Item(dialog, id));
-                if (pos >= 0 && pos <= 2) QueryGraphView_UISetOptimizeMode(dialog, pos);
+                if (pos >= 0 && pos <= 2 && v && pos != v->flattenMode) QueryGraphView_UISetOptimizeMode(dialog, pos);
             }
             return 1;
         }
