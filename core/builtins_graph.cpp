@@ -24,9 +24,7 @@ extern "C" {
 typedef CQL_Table *(*QueryGraphLoadTableCallback)(CQL_Table *table);
 void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback);
 QueryGraph *QueryGraph_FromCQLFile(const char *file);
-// The result view's graph entry; absent (NULL) in a build without the view.
-__attribute__((weak)) void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note,
-                                                 QueryReference *ref);
+void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref);
 }
 
 namespace query {
@@ -113,11 +111,7 @@ CQL_Value graphCreate(std::vector<Argument> &a, const ColumnNames &names) {
     GraphPtr graph = buildGraph(a[0].table(), a[1].string(), Query_GraphShapesGet(), names, 1);
     if (!graph) return boolResult(false);
     if (QueryCqlView *view = Query_GetCQLView()) {
-        // A view without its own graph entry shows the graph as the drawable
-        // it also is.
-        if (QueryCqlView_AddGraph) QueryCqlView_AddGraph(view, graph.release(), "", nullptr);
-        else if (QueryCqlView_AddDrawable)
-            QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(graph.release()), "", nullptr);
+        QueryCqlView_AddGraph(view, graph.release(), "", nullptr);
     }
     return boolResult(true);
 }
@@ -189,11 +183,9 @@ extern "C" QueryGraph *QueryGraph_FromCQLFile(const char *file) {
         }
         const char *titleAttribute = table->ops->attribute(table, "TITLE");
         std::string title = titleAttribute ? titleAttribute : name;
-        if (loadTableCallback) {
-            CQL_Table *replaced = loadTableCallback(table);
-            if (replaced != table) releaseTable(table);
-            table = replaced;
-        }
+        // The callback owns the table it is given: it returns it, or frees it
+        // and returns its replacement (as the FilePosition conversion does).
+        if (loadTableCallback) table = loadTableCallback(table);
         if (!table) {
             QueryMessage_Show();
             return QueryGraph_Create(file);
