@@ -76,6 +76,12 @@ contains missing "$T/err" "$T/missing.cql"
 "$CQL" >/dev/null 2>&1; check no-file 2 $?
 "$CQL" --db >/dev/null 2>&1; check db-no-value 2 $?
 "$CQL" --help >"$T/out"; check help 0 $?; contains help "$T/out" "NAME=VALUE"
+# A data directory that is not there (or is a file) is a usage error, before
+# anything runs.
+for d in "$T/no-such-dir" "$T/bad.cql"; do
+    "$CQL" --data-dir "$d" -e 'print(1);' >"$T/out" 2>"$T/err"; check data-dir 2 $?
+    contains data-dir "$T/err" "--data-dir: \"$d\" is no directory"; empty data-dir "$T/out"
+done
 
 # Options reach the library: a dictionary of our own.
 printf 'query:CQL_ABORT\tHALTED BY SCRIPT\n' >"$T/d.dic"

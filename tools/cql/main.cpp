@@ -278,6 +278,8 @@ int main(int argc, char **argv) {
     if ((select || snapshot) && !interactive) return usage("--select and --snapshot need --interactive");
     if (snapshot && Path_FileType(snapshot) != PATH_TYPE_DIRECTORY)
         return usage(std::string("--snapshot: \"") + snapshot + "\" is no directory");
+    if (dataDir && Path_FileType(dataDir) != PATH_TYPE_DIRECTORY)
+        return usage(std::string("--data-dir: \"") + dataDir + "\" is no directory");
 
     for (auto &[name, value] : options) Fast_SetStringOption(name.c_str(), value.c_str());
     // HTML reports show their charts through the installed converter unless
