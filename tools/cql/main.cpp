@@ -325,6 +325,8 @@ int main(int argc, char **argv) {
     if ((select || snapshot) && !interactive) return usage("--select and --snapshot need --interactive");
     if (snapshot && Path_FileType(snapshot) != PATH_TYPE_DIRECTORY)
         return usage(std::string("--snapshot: \"") + snapshot + "\" is no directory");
+    if (dataDir && Path_FileType(dataDir) != PATH_TYPE_DIRECTORY)
+        return usage(std::string("--data-dir: \"") + dataDir + "\" is no directory");
 
     for (auto &[name, value] : options) Fast_SetStringOption(name.c_str(), value.c_str());
     // HTML reports show their charts through the installed converter unless
@@ -336,6 +338,11 @@ int main(int argc, char **argv) {
         std::free(converter);
     }
     Query_SetErrorCallback(showText);
+    // A message dictionary the user chose is read now, so that one that cannot
+    // be read is said before the run (the library says why) and the exit
+    // status tells of it; the run goes on, every message showing its key.
+    if (const char *dic = Fast_GetStringOption("QUERY_DICTIONARY"); dic && *dic && !Msg_MessagesLoad(nullptr, "query"))
+        errorShown = true;
     // The CQL path; an interactive run without --cql-path takes the option
     // MENU_PATH, whose directories and action files give the view's menus.
     if (cqlPath) Query_SetCQLPath(cqlPath, ".");
