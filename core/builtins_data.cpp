@@ -19,7 +19,9 @@ CQL_Value builtinSynchronize() {
 
 // The data file's path, or the undefined string when no data directory is set
 // or the name is undefined. An undefined name is reported as an argument
-// error, but the stop is caught here: the run goes on.
+// error, but the stop is caught here: the run goes on. A name without a data
+// directory is warned of, so that the failure of whatever then reads the
+// undefined path has its cause beside it.
 CQL_Value builtinQueryDataFile(CQL_Expr *nameExpr) {
     Argument name(nameExpr);
     CQL_Value result = CQL_stringType->nullValue();
@@ -27,6 +29,7 @@ CQL_Value builtinQueryDataFile(CQL_Expr *nameExpr) {
         kernel::Frame frame;
         try {
             if (name.undefined()) argumentError("query:CqlArgUndef");
+            if (!Query_GetDataDirectory()) warning("query:CqlNoDataDir", {"QueryDataFile", name.string()});
             result = CQL_FromPtr(Query_DataFile(name.string()));
         } catch (const kernel::Exception &e) {
             frame.caught(e);

@@ -24,6 +24,7 @@ extern "C" {
 typedef CQL_Table *(*QueryGraphLoadTableCallback)(CQL_Table *table);
 void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback);
 QueryGraph *QueryGraph_FromCQLFile(const char *file);
+void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref);
 }
 
 namespace query {
@@ -109,9 +110,9 @@ CQL_Value graphCreate(std::vector<Argument> &a, const ColumnNames &names) {
         if (arg.undefined()) argumentError("query:CqlArgUndef");
     GraphPtr graph = buildGraph(a[0].table(), a[1].string(), Query_GraphShapesGet(), names, 1);
     if (!graph) return boolResult(false);
-    // The result view shows the graph as the drawable it also is.
-    if (QueryCqlView *view = Query_GetCQLView())
-        QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(graph.release()), "", nullptr);
+    if (QueryCqlView *view = Query_GetCQLView()) {
+        QueryCqlView_AddGraph(view, graph.release(), "", nullptr);
+    }
     return boolResult(true);
 }
 
@@ -182,11 +183,9 @@ extern "C" QueryGraph *QueryGraph_FromCQLFile(const char *file) {
         }
         const char *titleAttribute = table->ops->attribute(table, "TITLE");
         std::string title = titleAttribute ? titleAttribute : name;
-        if (loadTableCallback) {
-            CQL_Table *replaced = loadTableCallback(table);
-            if (replaced != table) releaseTable(table);
-            table = replaced;
-        }
+        // The callback owns the table it is given: it returns it, or frees it
+        // and returns its replacement (as the FilePosition conversion does).
+        if (loadTableCallback) table = loadTableCallback(table);
         if (!table) {
             QueryMessage_Show();
             return QueryGraph_Create(file);

@@ -18,6 +18,7 @@ using query::rtf::RtfReport;
 
 constexpr int kBlack = 10; // colour number of the plain foreground
 constexpr int kFullTurn = 23040;
+constexpr int kDashes = 1; // lineDashing: dashes
 
 RtfReport *rtf(void *ctx) { return query::rtf::asRtf(static_cast<QueryReport *>(ctx)); }
 QueryReport *report(void *ctx) { return static_cast<QueryReport *>(ctx); }
@@ -165,19 +166,25 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
     }, a);
 }
 
-// A node shape: the outline closed back to its first point, filled with the
-// series' colour.
-void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
-    if (!points || count < 1) return;
+std::vector<int> pairs(const WDraw_Point *points, int count) {
     std::vector<int> xy;
-    xy.reserve(2 * static_cast<size_t>(count) + 2);
+    xy.reserve(2 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) xy.push_back(points[i].x), xy.push_back(points[i].y);
-    xy.push_back(points[0].x), xy.push_back(points[0].y);
-    QueryReport_RtfPolyline(report(ctx), xy.data(), count + 1, colourOf(series));
+    return xy;
 }
 
-// A link that runs back: drawn as a plain line.
-void dashedPolyline(void *ctx, const WDraw_Point *points, int count) { polyline(ctx, points, count, -1, 0); }
+// A node shape: a closed free-form shape filled with the series' colour, its
+// outline with the current pen.
+void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
+    if (!points || count < 1) return;
+    query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, colourOf(series), true, 0);
+}
+
+// A link that runs back: a free-form line with dashes.
+void dashedPolyline(void *ctx, const WDraw_Point *points, int count) {
+    if (!points || count < 1) return;
+    query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, -1, false, kDashes);
+}
 
 }  // namespace
 

@@ -45,4 +45,5 @@ find core values drawables graph report platform tools -type f \
 } > "$out.tmp"
 rm -f "$out.files"
 mv "$out.tmp" "$out"
-echo "include-graph: $(grep -c -v '^#' "$out") rows in $out"
+# rows: the lines that are neither attribute, comment nor the column header
+echo "include-graph: $(($(grep -c -v '^#' "$out") - 1)) rows in $out"

@@ -3,9 +3,10 @@
 // (report items and EPS files) and later targets write.
 //
 // Every form writes the nodes in creation order, each followed by its
-// out-links. The printed forms describe the graph once through the picture
-// vocabulary (drawables/picture.h): shapes as filled polygons and arcs in a
-// grey level, labels, link polylines (dashed when they run back). The screen
+// out-links. The printed forms (PostScript, MIF, RTF) describe the graph
+// through the picture vocabulary (drawables/picture.h): shapes as filled
+// polygons and arcs in a grey level or colour, labels, link polylines (dashed
+// when they run back); MIF and RTF put it in a frame of the report. The screen
 // form inserts one element per node and per link into the canvas, so the
 // graph view can redisplay, centre and hit-test single nodes; those elements
 // paint themselves on the canvas's device at every repaint, which the
@@ -14,14 +15,17 @@
 
 #include "core/messages.h"
 #include "drawables/picture.h"
+#include "report/picture_mif.h"
 #include "report/postscript.h"
 #include "report/ps_string.h"
+#include "report/rtf.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,41 +251,138 @@ extern "C" void QueryGraph_Draw(QueryGraph *g, GraphX_Tree *tree) {
     }
 }
 
-// ---- PostScript -------------------------------------------------------------------
+// ---- The printed picture -----------------------------------------------------------
 
-extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx) {
-    if (!g || !ops) return;
-    if (g->name) ops->title(ctx, g->name, 40, 20);
+namespace {
+
+// What distinguishes the printed forms. PostScript writes the title in the
+// picture and keeps the layout's coordinates; MIF and RTF caption their frame
+// with the name instead and draw the graph without the title room (y moved up
+// by the drawing's top less 10), leave out a link with a point outside the
+// frame and write a link's points from its end.
+struct Form {
+    bool title;     // the name as the picture's title
+    int dy;         // added to every y
+    bool frameOnly; // MIF, RTF: links whole or not at all, from their end
+    int fill;       // series (of 10) of a node's filled elements
+    int markedFill; // the same for a marked node
+};
+
+void describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx, const Form &form) {
+    if (form.title && g->name) ops->title(ctx, g->name, 40, 20);
     const int shapeW = g->shapes ? g->shapes->width : 0;
     std::vector<WDraw_Point> pts;
     for (int i = 0; i < g->nodes.count; ++i) {
         QueryGraphNode *n = g->nodes.items[i];
-        QueryShapes_Describe(g->shapes, n->type, ops, ctx, n->box->x, n->box->y, n->marked ? 4 : 7, 10);
+        const int x = n->box->x, y = n->box->y + form.dy;
+        QueryShapes_Describe(g->shapes, n->type, ops, ctx, x, y, n->marked ? form.markedFill : form.fill, 10);
         if (g->labelMode == QUERY_GRAPH_LABELS) {
             std::unique_ptr<char, void (*)(void *)> label(QueryGraph_Label(g, n, 0), std::free);
-            ops->label(ctx, label ? label.get() : "", n->box->x + shapeW, n->box->y + g->textBase);
+            ops->label(ctx, label ? label.get() : "", x + shapeW, y + g->textBase);
         }
         for (int j = 0; j < n->outLinks.count; ++j) {
             const QueryGraphLink *l = n->outLinks.items[j];
             const SGB_Box *b = l->box;
             if (!b || b->pointCount < 2) continue;
-            // points left of or above the drawing's origin are left out; one
-            // point left makes a segment to the polyline's last point
             pts.clear();
-            for (int p = 0; p < b->pointCount; ++p) {
-                int px = b->points[2 * p], py = b->points[2 * p + 1];
-                if (px >= 0 && py >= 0) pts.push_back({px, py});
-            }
-            if (pts.empty()) continue;
-            if (pts.size() == 1) {
-                const int last = b->pointCount - 1;
-                pts.push_back({b->points[2 * last], b->points[2 * last + 1]});
+            if (form.frameOnly) {
+                bool outside = false;
+                for (int p = b->pointCount - 1; p >= 0; --p) {
+                    const int px = b->points[2 * p], py = b->points[2 * p + 1] + form.dy;
+                    outside = outside || px < 0 || py < 0;
+                    pts.push_back({px, py});
+                }
+                if (outside) continue;
+            } else {
+                // points left of or above the drawing's origin are left out;
+                // one point left makes a segment to the polyline's last point
+                for (int p = 0; p < b->pointCount; ++p) {
+                    const int px = b->points[2 * p], py = b->points[2 * p + 1];
+                    if (px >= 0 && py >= 0) pts.push_back({px, py + form.dy});
+                }
+                if (pts.empty()) continue;
+                if (pts.size() == 1) {
+                    const int last = b->pointCount - 1;
+                    pts.push_back({b->points[2 * last], b->points[2 * last + 1] + form.dy});
+                }
             }
             if (l->from->box->x > l->to->box->x) ops->dashedPolyline(ctx, pts.data(), static_cast<int>(pts.size()));
             else ops->polyline(ctx, pts.data(), static_cast<int>(pts.size()), -1, 0);
         }
     }
 }
+
+// The frame of a graph in MIF and RTF: the drawing's width and its height
+// without the title room (50 above, of which 10 stay, and 10 below it), the
+// y shift that goes with it, and the caption.
+struct Frame {
+    int width, height, dy;
+    const char *caption;
+};
+
+Frame frameOf(const QueryGraph *g) {
+    return {g->dag->x + g->dag->width, g->dag->y + g->dag->height - 20, 10 - g->dag->y, g->name ? g->name : ""};
+}
+
+}  // namespace
+
+// Nodes grey 0.7, marked ones 0.4 (series 7 and 4 of 10 are those greys).
+extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx) {
+    if (!g || !ops) return;
+    describe(g, ops, ctx, Form{true, 0, false, 7, 4});
+}
+
+// ---- MIF and RTF ------------------------------------------------------------------
+
+extern "C" void QueryShapes_GenerateMIF(QueryShapes *shapes, int index, QueryMifBuffer *buffer, int x, int y,
+                                        int fill) {
+    if (!buffer) return;
+    try {
+        QueryPictureMIF ctx{nullptr, nullptr, buffer};
+        QueryShapes_Describe(shapes, index, &query_picture_mif_ops, &ctx, x, y, fill, 10);
+    } catch (const std::exception &) {
+        // only memory can run out: the shape stays incomplete
+    }
+}
+
+extern "C" void QueryShapes_GenerateRTF(QueryShapes *shapes, int index, QueryReport *report, int x, int y,
+                                        int fill) {
+    if (!query::rtf::asRtf(report)) return;
+    try {
+        QueryShapes_Describe(shapes, index, &query_picture_rtf_ops, report, x, y, fill, 10);
+    } catch (const std::exception &) {
+    }
+}
+
+// Every node's filled elements in fill pattern 5 (10 % black).
+extern "C" int QueryGraph_WriteMIF(QueryGraph *g, QueryReport *report) {
+    if (!g || !QueryReport_Mif(report)) return 1;
+    const Frame f = frameOf(g);
+    QueryReport_MifFrameStart(report, f.width, f.height);
+    try {
+        QueryPictureMIF ctx{report, f.caption, nullptr};
+        describe(g, &query_picture_mif_ops, &ctx, Form{false, f.dy, true, 5, 5});
+    } catch (const std::exception &) {
+        // only memory can run out: the frame is closed with what it holds
+    }
+    QueryReport_MifFrameStop(report, f.caption);
+    return 1;
+}
+
+// Nodes in the style file's colour 2, marked ones in colour 8.
+extern "C" int QueryGraph_WriteRTF(QueryGraph *g, QueryReport *report) {
+    if (!g || !query::rtf::asRtf(report)) return 1;
+    const Frame f = frameOf(g);
+    QueryReport_RtfFrameStart(report, f.width, f.height);
+    try {
+        describe(g, &query_picture_rtf_ops, report, Form{false, f.dy, true, 2, 8});
+    } catch (const std::exception &) {
+    }
+    QueryReport_RtfFrameStop(report, f.caption);
+    return 1;
+}
+
+// ---- PostScript -------------------------------------------------------------------
 
 extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
     if (!g || !out) return;

@@ -74,23 +74,9 @@ void graphClick(QueryDrawable *d, int event, GraphX_Tree *, int x, int y) {
 
 void graphPrintPS(QueryDrawable *d, FILE *out) { QueryGraph_PrintPSBody(reinterpret_cast<QueryGraph *>(d), out); }
 int graphWriteHTML(QueryDrawable *, QueryReport *) { return 0; }
+int graphWriteMIF(QueryDrawable *d, QueryReport *r) { return QueryGraph_WriteMIF(reinterpret_cast<QueryGraph *>(d), r); }
+int graphWriteRTF(QueryDrawable *d, QueryReport *r) { return QueryGraph_WriteRTF(reinterpret_cast<QueryGraph *>(d), r); }
 
-}  // namespace
-
-// The MIF and RTF forms come with those writers; until they are linked the
-// two slots write nothing.
-extern "C" {
-__attribute__((weak)) int QueryGraph_WriteMIF(QueryGraph *graph, QueryReport *report);
-__attribute__((weak)) int QueryGraph_WriteRTF(QueryGraph *graph, QueryReport *report);
-}
-
-namespace {
-int graphWriteMIF(QueryDrawable *d, QueryReport *r) {
-    return QueryGraph_WriteMIF ? QueryGraph_WriteMIF(reinterpret_cast<QueryGraph *>(d), r) : 1;
-}
-int graphWriteRTF(QueryDrawable *d, QueryReport *r) {
-    return QueryGraph_WriteRTF ? QueryGraph_WriteRTF(reinterpret_cast<QueryGraph *>(d), r) : 1;
-}
 }  // namespace
 
 extern "C" {

@@ -18,6 +18,13 @@ std::string inlineText(const char *text, size_t n = static_cast<size_t>(-1));
 void titleLine(QueryMifBuffer *b, const char *text, int x, int baseline);
 // Sets the current drawing scale and the group of the objects drawn.
 void setFrame(float scale, int groupId);
+// A closed polygon of count points (pairs x, y) with a MIF fill pattern
+// (negative: none, 15); fewer than three points are a polyline instead.
+void polygon(QueryMifBuffer *b, const int *points, int count, int fill);
+// An open polyline drawn with a dashed pen (dashes of 4 units, gaps of 2);
+// the solid pen is given back after it, so that later objects, which take
+// the current pen, stay solid.
+void dashedPolyline(QueryMifBuffer *b, const int *points, int count);
 // The bytes held by a buffer, in order.
 std::string contents(const QueryMifBuffer *b);
 // Appends a formatted text ("C" numeric locale is in force while reports are

@@ -7,6 +7,7 @@
 #include "report/mif.h"
 #include "platform/kernel.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -151,6 +152,41 @@ void titleLine(QueryMifBuffer *b, const char *text, int x, int baseline) {
         append(b, query::mif::inlineText(text ? text : ""));
         append(b, "'>\n");
         append(b, " >\n");
+    });
+}
+
+void polygon(QueryMifBuffer *b, const int *points, int count, int fill) {
+    if (!points || count < 1) return;
+    if (count < 3) {
+        QueryReport_MifPolyline(b, points, count, fill);
+        return;
+    }
+    guarded([&] {
+        append(b, " <Polygon \n");
+        appendf(b, "  <GroupID %d>\n", g_group);
+        fillLine(b, fill);
+        appendf(b, "  <NumPoints %d> \n", count);
+        for (int i = 0; i < count; ++i)
+            appendf(b, "  <Point %.1f pt %.1f pt> \n", pt(points[2 * i]), pt(points[2 * i + 1]));
+        append(b, " >\n");
+    });
+}
+
+void dashedPolyline(QueryMifBuffer *b, const int *points, int count) {
+    if (!points || count < 1) return;
+    guarded([&] {
+        append(b, " <PolyLine \n");
+        appendf(b, "  <GroupID %d>\n", g_group);
+        fillLine(b, -1);
+        appendf(b, "  <DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment %.1f pt> <DashSegment %.1f pt>> \n",
+                std::max(pt(4), 0.1), std::max(pt(2), 0.1));
+        appendf(b, "  <NumPoints %d> \n", count);
+        for (int i = 0; i < count; ++i)
+            appendf(b, "  <Point %.1f pt %.1f pt> \n", pt(points[2 * i]), pt(points[2 * i + 1]));
+        append(b, " >\n");
+        // The pen is part of the reader's current state: the next object
+        // would be dashed too.
+        append(b, " <DashedPattern <DashedStyle Solid>>\n");
     });
 }
 

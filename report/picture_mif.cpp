@@ -16,8 +16,10 @@ constexpr int kFullTurn = 23040;
 
 QueryPictureMIF *self(void *ctx) { return static_cast<QueryPictureMIF *>(ctx); }
 
-// The frame buffer of the report, or NULL when it is not a MIF report.
+// The buffer the objects go to: the context's own, else the frame buffer of
+// the report; NULL when there is neither.
 QueryMifBuffer *frame(void *ctx) {
+    if (self(ctx)->buffer) return self(ctx)->buffer;
     QueryMifReport *r = QueryReport_Mif(self(ctx)->report);
     return r ? r->frameFlow : nullptr;
 }
@@ -88,16 +90,22 @@ void buttonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, i
         button(ctx, nullptr, textOf(data, i), columns[i].charsPerLine, columns[i].x, y, columns[i].width, height);
 }
 
+// The points as pairs x, y, as the drawing functions take them.
+std::vector<int> pairs(const WDraw_Point *points, int count) {
+    std::vector<int> xy;
+    xy.reserve(2 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        xy.push_back(points[i].x);
+        xy.push_back(points[i].y);
+    }
+    return xy;
+}
+
 void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) {
     QueryMifBuffer *b = frame(ctx);
     if (!b || !points || count < 1) return;
     try {
-        std::vector<int> xy;
-        xy.reserve(2 * static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            xy.push_back(points[i].x);
-            xy.push_back(points[i].y);
-        }
+        const std::vector<int> xy = pairs(points, count);
         if (series >= 0) QueryReport_MifPen(b, 3, pattern(series));
         QueryReport_MifPolyline(b, xy.data(), count, -1);
         if (series >= 0) QueryReport_MifPen(b, -1, -1);
@@ -130,28 +138,27 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
     if (QueryMifBuffer *b = frame(ctx)) arcOf(b, cx, cy, width, height, start, extent, pattern(series));
 }
 
-// A node shape: the outline closed back to its first point, filled with the
-// series' pattern.
+// A node shape: a closed polygon filled with the series' pattern (and the
+// frame's solid pen for its outline).
 void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
     QueryMifBuffer *b = frame(ctx);
     if (!b || !points || count < 1) return;
     try {
-        std::vector<int> xy;
-        xy.reserve(2 * static_cast<size_t>(count) + 2);
-        for (int i = 0; i < count; ++i) {
-            xy.push_back(points[i].x);
-            xy.push_back(points[i].y);
-        }
-        xy.push_back(points[0].x);
-        xy.push_back(points[0].y);
-        QueryReport_MifPolyline(b, xy.data(), count + 1, pattern(series));
+        query::mif::polygon(b, pairs(points, count).data(), count, pattern(series));
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
     }
 }
 
-// A link that runs back: drawn as a plain line (MIF frames keep one pen style).
-void dashedPolyline(void *ctx, const WDraw_Point *points, int count) { polyline(ctx, points, count, -1, 0); }
+// A link that runs back: dashed.
+void dashedPolyline(void *ctx, const WDraw_Point *points, int count) {
+    QueryMifBuffer *b = frame(ctx);
+    if (!b || !points || count < 1) return;
+    try {
+        query::mif::dashedPolyline(b, pairs(points, count).data(), count);
+    } catch (const std::bad_alloc &) {
+    }
+}
 
 }  // namespace
 

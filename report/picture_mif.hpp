@@ -14,7 +14,7 @@ template <class T>
 int writeMIF(QueryReport *report, T *drawable, void (*describe)(T *, const QueryPictureOps *, void *),
              int result) noexcept {
     if (!drawable) return result;
-    QueryPictureMIF ctx{report, drawable->cls->label(drawable)};
+    QueryPictureMIF ctx{report, drawable->cls->label(drawable), nullptr};
     describe(drawable, &query_picture_mif_ops, &ctx);
     return result;
 }

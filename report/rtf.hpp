@@ -41,6 +41,12 @@ const std::string &style(const RtfReport *r, const std::string &key, const std::
 // with the escapes of QueryReport_RtfString, without its line end.
 void appendEscaped(std::string &out, const char *text, int length);
 
+// A free-form shape (as QueryReport_RtfPolyline) through count points (x, y
+// pairs): `closed` adds the segment back to the first point, so that the
+// shape is a closed polygon; a `dashing` above 0 is the lineDashing property
+// of its line (1: dashes, 6: long dashes, ...), 0 a solid line.
+void freeForm(QueryReport *report, const int *points, int count, int fillColor, bool closed, int dashing);
+
 // Reads a style file's text into `styles` (later entries replace earlier
 // ones). False, with the reason in `problem`, when it is malformed: a key of
 // more than 30 characters, a key without a value, a paragraph value that is

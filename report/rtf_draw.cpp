@@ -126,6 +126,38 @@ void appendEscaped(std::string &out, const char *text, int length) {
     out.append(reinterpret_cast<const char *>(run), static_cast<size_t>(p - run));
 }
 
+// A free-form shape through the points: a move to the first, a line to each
+// next one, then (closed) a line back to the first; the segments are "2;n"
+// entries of 16 bits: 0x4000 move, 0xac00 (automatic line) with 0x0001 (one
+// line), 0x6001 close, 0x8000 end.
+void freeForm(QueryReport *report, const int *points, int count, int fillColor, bool closed, int dashing) {
+    guarded([&] {
+        RtfReport *r = asRtf(report);
+        if (!r || !r->out || !points || count < 1) return;
+        int minX = points[0], maxX = points[0], minY = points[1], maxY = points[1];
+        for (int i = 1; i < count; ++i) {
+            minX = std::min(minX, points[2 * i]), maxX = std::max(maxX, points[2 * i]);
+            minY = std::min(minY, points[2 * i + 1]), maxY = std::max(maxY, points[2 * i + 1]);
+        }
+        open(r, minX, minY, maxX, maxY);
+        noFlip(r);
+        std::fprintf(r->out,
+                     "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n",
+                     twips(r, maxX - minX), twips(r, maxY - minY));
+        std::fprintf(r->out, "{\\sp{\\sn pVerticies}{\\sv 8;%d", count);
+        for (int i = 0; i < count; ++i)
+            std::fprintf(r->out, ";(%d,%d)", twips(r, points[2 * i] - minX), twips(r, points[2 * i + 1] - minY));
+        std::fputs("}}\n", r->out);
+        std::fprintf(r->out, "{\\sp{\\sn pSegmentInfo}{\\sv 2;%d;16384", 2 * count + 1);
+        for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->out);
+        std::fputs(closed ? ";24577;32768}}\n" : ";44032;32768}}\n", r->out);
+        fill(r, fillColor);
+        line(r, 1);
+        if (dashing > 0) std::fprintf(r->out, "{\\sp{\\sn lineDashing}{\\sv %d}}\n", dashing);
+        std::fputs("}}\n", r->out);
+    });
+}
+
 }  // namespace query::rtf
 
 extern "C" {
@@ -240,30 +272,7 @@ void QueryReport_RtfLine(QueryReport *report, int x1, int y1, int x2, int y2) {
 }
 
 void QueryReport_RtfPolyline(QueryReport *report, const int *points, int count, int fillColor) {
-    guarded([&] {
-        RtfReport *r = rtf(report);
-        if (!r || !r->out || !points || count < 1) return;
-        int minX = points[0], maxX = points[0], minY = points[1], maxY = points[1];
-        for (int i = 1; i < count; ++i) {
-            minX = std::min(minX, points[2 * i]), maxX = std::max(maxX, points[2 * i]);
-            minY = std::min(minY, points[2 * i + 1]), maxY = std::max(maxY, points[2 * i + 1]);
-        }
-        open(r, minX, minY, maxX, maxY);
-        noFlip(r);
-        std::fprintf(r->out,
-                     "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n",
-                     twips(r, maxX - minX), twips(r, maxY - minY));
-        std::fprintf(r->out, "{\\sp{\\sn pVerticies}{\\sv 8;%d", count);
-        for (int i = 0; i < count; ++i)
-            std::fprintf(r->out, ";(%d,%d)", twips(r, points[2 * i] - minX), twips(r, points[2 * i + 1] - minY));
-        std::fputs("}}\n", r->out);
-        std::fprintf(r->out, "{\\sp{\\sn pSegmentInfo}{\\sv 2;%d;16384", 2 * count + 1);
-        for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->out);
-        std::fputs(";44032;32768}}\n", r->out);
-        fill(r, fillColor);
-        line(r, 1);
-        std::fputs("}}\n", r->out);
-    });
+    query::rtf::freeForm(report, points, count, fillColor, false, 0);
 }
 
 void QueryReport_RtfRect(QueryReport *report, int x, int y, int width, int height, int fillColor) {

@@ -5,10 +5,12 @@
 #include "core/messages.h"
 #include "core/views.h"
 #include "drawables/list.h"
+#include "graph/graph.h"
 #include "interaction/print.h"
 #include "report/postscript.h"
 #include "report/report.h"
 #include "resources/resources.h"
+#include "views/graph_view.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,11 @@ void indexActionOut(QueryDrawable *, int event, void *data, void *itemData) {
     if (!v || !item) return;
     if (event == QUERY_CLICK_SINGLE) {
         Query_SetSelection(item->ref);
+        if (item->graph && v->managedGraphView) {
+            auto *gv = static_cast<QueryGraphView *>(v->managedGraphView);
+            QueryGraphView_LoadGraph(gv, item->graph);
+            QueryView_Map(&gv->view);
+        }
         if (item->drawable) {
             v->shownDrawable = item->drawable;
             redraw(v, v->itemPane, item->drawable);
@@ -79,7 +86,9 @@ void *itemCopy(QueryDrawable *, void *data, void *itemData) {
     if (!item) return nullptr;
     item->ref = src->ref ? QueryReference_Copy(src->ref) : nullptr;
     item->drawable = src->drawable ? src->drawable->cls->copy(src->drawable) : nullptr;
-    // Graph items come with the graph view; until then no index line holds one.
+    // Each item holds one count on its graph from its making to its end.
+    item->graph = src->graph ? QueryGraph_Copy(src->graph) : nullptr;
+    if (item->graph) ++item->graph->useCount;
     (void)data;
     return item;
 }
@@ -95,6 +104,10 @@ void itemDestroy(QueryDrawable *, void *data, void *itemData) {
         v->shownDrawable = nullptr;
     }
     if (item->ref) QueryReference_Destroy(item->ref);
+    if (item->graph) {
+        if (item->graph->useCount > 0) --item->graph->useCount;
+        QueryGraph_Destroy(item->graph);
+    }
     if (item->drawable) item->drawable->cls->destroy(item->drawable);
     delete item;
 }
@@ -271,6 +284,23 @@ void QueryCqlView_AddDrawable(QueryCqlView *v, QueryDrawable *drawable, const ch
         return;
     }
     addItem(v, drawable->cls->label(drawable), note, item);
+}
+
+void QueryCqlView_AddGraph(QueryCqlView *v, QueryGraph *graph, const char *note, QueryReference *ref) {
+    if (!graph) {
+        if (ref) QueryReference_Destroy(ref);
+        return;
+    }
+    auto *item = v && v->indexList ? new (std::nothrow) QueryCqlViewItem{nullptr, graph, ref} : nullptr;
+    if (!item) {
+        QueryGraph_Destroy(graph);
+        if (ref) QueryReference_Destroy(ref);
+        return;
+    }
+    // The item's count: the graph lives while the line does, and longer
+    // while a graph view shows it.
+    ++graph->useCount;
+    addItem(v, QueryGraph_Name(graph), note, item);
 }
 
 void QueryCqlView_Show(QueryCqlView *v) {

@@ -4,6 +4,7 @@
 #include "views/filepos.h"
 
 #include "core/arguments.h"
+#include "core/table_reader.h"
 #include "core/views.h"
 #include "platform/actions.h"
 #include "platform/kernel.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -498,6 +500,48 @@ void Query_InitFilepos(void) {
     Action_ToolContextAddVariable(query_toolContext, "selectionStart", selectionVariable, codeB);
     Action_ToolContextAddVariable(query_toolContext, "selectionStop", selectionVariable, codeE);
     Action_ToolContextAddVariable(query_toolContext, "selectionURL", selectionVariable, codeU);
+}
+
+CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table) {
+    using query::tables::Column;
+    if (!table) return table;
+    try {
+        const char *names[] = {"node1", "name", "type", "module", "start", "stop", "node2"};
+        const CQL_Type types[] = {CQL_integerType, CQL_stringType, CQL_integerType, CQL_stringType,
+                                  CQL_integerType, CQL_integerType, CQL_integerType};
+        std::vector<Column> columns;
+        columns.reserve(7);
+        for (int i = 0; i < 7; ++i) {
+            columns.emplace_back(table, names[i]);
+            if (!columns.back().exists() || columns.back().type() != types[i]) return table;
+        }
+        const char *outNames[] = {"node1", "name", "type", "ref", "node2"};
+        const CQL_Type outTypes[] = {CQL_integerType, CQL_stringType, CQL_integerType, query_FilePositionType,
+                                     CQL_integerType};
+        CQL_Table *out = CQL_InternalTableCreate(5, outNames, outTypes);
+        if (!out) return table;
+        query::tables::walkRows(table, [&](CQL_Cursor *row) {
+            CQL_Value module = columns[3].cell(row);
+            const char *name = query::tables::isUndefined(CQL_stringType, module)
+                                   ? nullptr
+                                   : static_cast<const char *>(CQL_ToPtr(module));
+            auto number = [&](int i) {
+                CQL_Value n = columns[static_cast<size_t>(i)].cell(row);
+                return query::tables::isUndefined(CQL_integerType, n) ? 0 : CQL_ToInt(n);
+            };
+            CQL_Value ref = Query_FilePositionMake(name, number(4), number(5));
+            CQL_Value values[5] = {columns[0].cell(row), columns[1].cell(row), columns[2].cell(row), ref,
+                                   columns[6].cell(row)};
+            out->ops->appendRow(out, values);
+            query_FilePositionType->free(ref);
+            return true;
+        });
+        columns.clear();
+        CQL_tableType->free(CQL_FromPtr(table));
+        return out;
+    } catch (...) {
+        return table;
+    }
 }
 
 }  // extern "C"

@@ -22,6 +22,7 @@
 
 #include "drawables/drawable.h"
 #include "graph/shapes.h"
+#include "platform/cql.h"
 #include "platform/layout.h"
 #include "values/reference.h"
 
@@ -128,9 +129,25 @@ void QueryGraph_Print(QueryGraph *graph, const char *file, int landscape, int se
 /* The graph as one item of a PostScript report. */
 void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape, int separateScale, int *pageNumber,
                         int *pageY);
+/* The graph as one anchored frame of a MIF report and one drawing frame of
+ * an RTF report (the drawable's writeMIF and writeRTF), written from the
+ * composition the report's layout left: the drawing without its title room,
+ * captioned with the name. Other reports get nothing. Both return 1. */
+int QueryGraph_WriteMIF(QueryGraph *graph, QueryReport *report);
+int QueryGraph_WriteRTF(QueryGraph *graph, QueryReport *report);
 /* The label shown for a node (the truncation rule; the callback only when
  * `screen`); a new text the caller frees. */
 char *QueryGraph_Label(QueryGraph *graph, const QueryGraphNode *node, int screen);
+
+/* Graphs from graph table files (core/builtins_graph.cpp). The callback, when
+ * set, turns each loaded table before the graph is built from it (cql sets
+ * QueryGraph_FilePositionToReference); NULL: tables as they are. */
+typedef CQL_Table *(*QueryGraphLoadTableCallback)(CQL_Table *table);
+void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback);
+/* The graph of the table file `file` (its TITLE attribute, else the file name,
+ * as the title); an empty graph after a message when the file cannot be read.
+ * The caller owns it (QueryGraph_Destroy). */
+QueryGraph *QueryGraph_FromCQLFile(const char *file);
 
 QUERY_END_DECLS
 

@@ -121,6 +121,16 @@ void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *stream, int x,
 struct QueryPictureOps;
 void QueryShapes_Describe(QueryShapes *shapes, int index, const struct QueryPictureOps *ops, void *ctx, int x, int y,
                           int series, int seriesCount);
+/* Icon `index` at (x, y) as MIF drawing objects appended to `buffer`
+ * (normally a MIF report's frameFlow, while a frame is open) and as RTF
+ * drawing objects of an RTF report's open frame: filled polylines become
+ * closed polygons and filled arcs pie slices, both with fill pattern or
+ * colour number `fill` (0 to 9, as the vocabulary's series of 10), other
+ * elements outlines only. */
+struct QueryMifBuffer;
+struct QueryReport;
+void QueryShapes_GenerateMIF(QueryShapes *shapes, int index, struct QueryMifBuffer *buffer, int x, int y, int fill);
+void QueryShapes_GenerateRTF(QueryShapes *shapes, int index, struct QueryReport *report, int x, int y, int fill);
 
 QUERY_END_DECLS
 

@@ -520,6 +520,34 @@ void *WDraw_NativeWidget(WDraw_Win *window);
 /* Opens `url` (a file: URL of a local page) in the user's browser: 1 done. */
 int WDraw_OpenURL(const char *url);
 
+/* ---- Notifications of the views' controls ---------------------------------------
+ * A command carries a notification in the high 16 bits of its wparam: a
+ * pressed button or check box sends 0, a drop-down list of the views sends
+ * WDIALOG_NOTIFY_SELECT when the user picks another entry, an edit field
+ * WDIALOG_NOTIFY_CHANGE when its text changes, a text view ("TEXTVIEW": a
+ * read-only text of many lines with a selection that is always shown)
+ * WDIALOG_NOTIFY_SELCHANGE when the user changes its selection. */
+#define WDIALOG_NOTIFY_SELECT 1
+#define WDIALOG_NOTIFY_CHANGE 0x0300
+#define WDIALOG_NOTIFY_SELCHANGE 0x0702
+/* A file dropped on a dialog that accepts files: wparam the file's path
+ * (const char *, valid during the call). */
+#define WDIALOG_MSG_DROPFILES 0x0233
+
+/* Lets `dialog` take files dropped on it (WDIALOG_MSG_DROPFILES). */
+void WDialog_AcceptFiles(WDraw_Win *dialog, int on);
+
+/* A text view shows `length` bytes of `text`, one character per byte
+ * (Latin-1), a line feed ending a line; its positions are the byte offsets.
+ * Setting the text or the selection by program sends no notification. */
+void WTextView_SetText(WDraw_Win *view, const char *text, size_t length);
+void WTextView_GetSel(WDraw_Win *view, int *start, int *stop);
+/* Selects start .. stop (clamped to the text) and scrolls it into view. */
+void WTextView_SetSel(WDraw_Win *view, int start, int stop);
+/* The first line shown (from 0), and a scroll that makes `line` the first. */
+int WTextView_FirstVisibleLine(WDraw_Win *view);
+void WTextView_ScrollToLine(WDraw_Win *view, int line);
+
 QUERY_END_DECLS
 
 #endif

@@ -92,7 +92,8 @@ int QueryText_WriteRTF(QueryDrawable *text, QueryReport *report);
  * RTF drawing frame whose caption is the picture's title; texts are text
  * boxes placed as the print targets place them; series colours are the
  * colour numbers series mod 10, black is colour number 10 (the style file's
- * Color0..Color10); series lines are 2 points wide. The charts' writeRTF run
+ * Color0..Color10); series lines are 2 points wide; filled polygons are
+ * closed free-form shapes, dashed polylines free-form lines with dashes. The charts' writeRTF run
  * their description on it. */
 struct QueryPictureOps;
 extern const struct QueryPictureOps query_picture_rtf_ops;

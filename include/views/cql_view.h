@@ -49,6 +49,9 @@ QueryCqlView *QueryCqlView_Create(WDraw_Win *parent, const char *title);
 void QueryCqlView_Init(void *menuBar);
 void QueryCqlView_Reset(QueryCqlView *view, const char *title);
 void QueryCqlView_AddLabel(QueryCqlView *view, const char *label, const char *note, QueryReference *ref);
+/* A line showing `graph` in the managed graph view when picked; the line
+ * takes the graph over. */
+void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref);
 void QueryCqlView_AddDrawable(QueryCqlView *view, QueryDrawable *drawable, const char *note, QueryReference *ref);
 void QueryCqlView_Show(QueryCqlView *view);
 void QueryCqlView_SelectItem(QueryCqlView *view, int index);

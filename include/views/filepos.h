@@ -47,6 +47,12 @@ void Query_DeclareFilePosition(void);
  * selectionStop and selectionURL of the selected position. */
 void Query_InitFilepos(void);
 
+/* A graph table of the columns node1, name, type, module, start, stop and
+ * node2 becomes a new table of node1, name, type, ref (a FilePosition of
+ * module, start, stop) and node2; the old table is freed. Any other table is
+ * returned unchanged. */
+CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table);
+
 QUERY_END_DECLS
 
 #endif

@@ -810,4 +810,31 @@ int WDraw_OpenURL(const char *url) {
     return withSystem(0, [&](WindowSystem &s) { return s.openUrl(url) ? 1 : 0; });
 }
 
+void WDialog_AcceptFiles(WDraw_Win *dialog, int on) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) { s.acceptFiles(win(dialog), on != 0); return 0; });
+}
+void WTextView_SetText(WDraw_Win *view, const char *text, size_t length) {
+    if (!view) return;
+    withSystem(0, [&](WindowSystem &s) { s.textViewSet(win(view), text ? text : "", text ? length : 0); return 0; });
+}
+void WTextView_GetSel(WDraw_Win *view, int *start, int *stop) {
+    int a = 0, b = 0;
+    if (view) withSystem(0, [&](WindowSystem &s) { s.textViewSelection(win(view), a, b); return 0; });
+    if (start) *start = a;
+    if (stop) *stop = b;
+}
+void WTextView_SetSel(WDraw_Win *view, int start, int stop) {
+    if (!view) return;
+    withSystem(0, [&](WindowSystem &s) { s.textViewSetSelection(win(view), start, stop); return 0; });
+}
+int WTextView_FirstVisibleLine(WDraw_Win *view) {
+    if (!view) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.textViewFirstLine(win(view)); });
+}
+void WTextView_ScrollToLine(WDraw_Win *view, int line) {
+    if (!view) return;
+    withSystem(0, [&](WindowSystem &s) { s.textViewScrollToLine(win(view), line); return 0; });
+}
+
 }  // extern "C"

@@ -76,6 +76,14 @@ public:
     // Writes the picture's file: false when that failed.
     virtual bool finishPicture(Device *picture) = 0;
 
+    // Controls of the views: file drops and text views.
+    virtual void acceptFiles(Window *, bool) {}
+    virtual void textViewSet(Window *, const char *, size_t) {}
+    virtual void textViewSelection(Window *, int &start, int &stop) { start = stop = 0; }
+    virtual void textViewSetSelection(Window *, int, int) {}
+    virtual int textViewFirstLine(Window *) { return 0; }
+    virtual void textViewScrollToLine(Window *, int) {}
+
     virtual void run() = 0;
     virtual void quit() = 0;
     virtual void processEvents() = 0;

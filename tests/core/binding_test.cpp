@@ -235,11 +235,18 @@ TEST(Builtins, QueryDataFileJoinsOrGivesUndefAndCatchesItsOwnStop) {
     EXPECT_EQ(globalInt("a"), 1);
     EXPECT_EQ(globalInt("b"), 1);
     EXPECT_EQ(globalInt("c"), 1);  // the run went on after the caught stop
-    EXPECT_EQ(rec.infos(), "");  // the argument error is shown as an error
-    ASSERT_EQ(rec.all().size(), 1u);
-    EXPECT_NE(rec.all()[0].text.find(query::message("query:CqlArgUndef", {"CQL"})), std::string::npos);
+    // A name without a data directory is warned of (its cause, beside the
+    // failure of whatever reads the undefined path); the undefined name is an
+    // argument error, shown as an error.
+    ASSERT_EQ(rec.all().size(), 2u);
+    EXPECT_NE(rec.all()[0].kind, 0);
+    EXPECT_NE(rec.all()[0].text.find(query::message("query:CqlNoDataDir", {"QueryDataFile", "x"})), std::string::npos);
+    EXPECT_EQ(rec.all()[1].kind, 0);
+    EXPECT_NE(rec.all()[1].text.find(query::message("query:CqlArgUndef", {"CQL"})), std::string::npos);
     Query_SetDataDirectory("/srv/data");
+    testsupport::shown().clear();
     Query_CqlEvalString(nullptr, "let p = QueryDataFile(\"t.txt\");", 0);
+    EXPECT_TRUE(rec.all().empty());
     CQL_Value v = 0;
     ASSERT_EQ(CQL_GetGlobalVariable("p", &v), CQL_stringType);
     EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(v)), "/srv/data/t.txt");

@@ -61,6 +61,11 @@ extern "C" void QueryCqlView_AddLabel(QueryCqlView *, const char *label, const c
     added().push_back({nullptr, std::string(label) + "|" + note, {}});
 }
 
+// The stand-in view takes a graph as the drawable it also is.
+extern "C" void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref) {
+    QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(graph), note, ref);
+}
+
 // The stand-in view is not drawn or reset here: only what it is given counts.
 extern "C" void QueryCqlView_Show(QueryCqlView *) {}
 extern "C" void QueryCqlView_Reset(QueryCqlView *, const char *) {}

@@ -4,12 +4,25 @@
 #include "graph/graph.h"
 
 #include "core/messages.h"
+#include "report/mif.h"
+#include "report/postscript.h"
 #include "report/ps_check.h"
+#include "report/report.h"
+#include "report/rtf.h"
+#include "support/mif_reader.h"
+#include "support/rtf_check.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -319,6 +332,216 @@ TEST(GraphOutput, CanvasElementsHitTestingAndTheTooLargeForm) {
     g->header.cls->click(&g->header, QUERY_CLICK_SINGLE, tree, b->box->x + 1, b->box->y + 1);
     EXPECT_EQ(clicks, 1);
     GraphX_Destroy(tree);
+}
+
+// ---- MIF and RTF -----------------------------------------------------------------
+
+struct ReportDir {
+    std::filesystem::path path;
+    ReportDir() {
+        char tmpl[] = "/tmp/querygraphrepXXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~ReportDir() { std::filesystem::remove_all(path); }
+    // Writes a report of `format` holding what `body` puts in it; its text.
+    std::string write(const char *format, const std::function<void(int, QueryReport *)> &body) {
+        Query_PSInitFonts();
+        const std::string file = (path / (std::string("r.") + format)).string();
+        const int h = QueryReport_Create(format, file.c_str(), nullptr);
+        EXPECT_GE(h, 0);
+        if (h < 0) return "";
+        body(h, QueryReport_Get(h));
+        QueryReport_End(h);
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+// alpha -> beta -> gamma, alpha -> gamma and gamma -> alpha back; beta marked.
+GraphPtr graphWithALinkBack() {
+    GraphPtr g = smallGraph();
+    QueryGraphLink_Create(g.get(), g->nodes.items[2], g->nodes.items[0]);
+    g->nodes.items[1]->marked = 1;
+    return g;
+}
+
+long matches(const std::string &text, const char *pattern) {
+    const std::regex re(pattern);
+    return std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator());
+}
+
+mifreader::Document readMif(const std::string &text) {
+    try {
+        return mifreader::check(text);
+    } catch (const mifreader::Error &e) {
+        ADD_FAILURE() << e.what() << "\n" << text.substr(0, 3000);
+        return {};
+    }
+}
+
+// The frame's objects by kind, dashed polylines and pen resets told apart.
+std::map<std::string, int> objectCounts(const mifreader::Statement &frame) {
+    std::map<std::string, int> n;
+    for (const auto &c : frame.children) {
+        if (c.name == "PolyLine" && c.child("DashedPattern")) ++n["dashed PolyLine"];
+        else if (c.name == "DashedPattern") ++n["pen " + c.child("DashedStyle")->values[0].text];
+        else if (c.name != "ID" && c.name != "FrameType" && c.name != "ShapeRect" && c.name != "Pen" &&
+                 c.name != "PenWidth")
+            ++n[c.name];
+    }
+    return n;
+}
+
+TEST(GraphOutput, MifFrameWithoutTheTitleRoomPolygonsLabelsAndADashedLinkBack) {
+    GraphPtr g = graphWithALinkBack();
+    ReportDir dir;
+    const std::string text = dir.write("mif", [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "unused", 0, 0); });
+    const mifreader::Document d = readMif(text);
+    const auto frames = d.all("Frame");
+    ASSERT_EQ(frames.size(), 1u);
+    // The composition the report's layout left: its width, its height less
+    // the title room, at 0.7 points a unit (it is narrower than 504 points).
+    const double width = g->dag->x + g->dag->width, height = g->dag->y + g->dag->height - 20;
+    ASSERT_LE(width * 0.7, 504);
+    const auto rect = mifreader::numbers(*frames[0]->child("ShapeRect"), 4, true);
+    EXPECT_NEAR(rect[2], width * 0.7, 0.051);
+    EXPECT_NEAR(rect[3], height * 0.7, 0.051);
+    EXPECT_EQ(objectCounts(*frames[0]), (std::map<std::string, int>{{"Polygon", 3}, {"PolyLine", 3},
+                                                                    {"dashed PolyLine", 1}, {"pen Solid", 1},
+                                                                    {"TextLine", 3}, {"Group", 1}}));
+    for (const auto *p : d.all("Polygon")) EXPECT_EQ(mifreader::integerOf(*p, "Fill"), 5);
+    // A label starts right of its shape, on its baseline, 40 units higher
+    // than on the page (the title room is left out).
+    const QueryGraphNode *alpha = g->nodes.items[0];
+    const mifreader::Statement *first = frames[0]->child("TextLine");
+    EXPECT_EQ(mifreader::text(*first), "alpha");
+    const auto origin = mifreader::numbers(*first->child("TLOrigin"), 2, true);
+    EXPECT_NEAR(origin[0], (alpha->box->x + 14) * 0.7, 0.051);
+    EXPECT_NEAR(origin[1], (alpha->box->y - 40 + 11) * 0.7, 0.051);
+    // The caption is the graph's name.
+    bool caption = false;
+    for (const auto &p : d.section("TextFlow")->children)
+        caption = caption || (p.child("PgfTag") && p.child("PgfTag")->values[0].text == "Figure" && mifreader::text(p) == "Calls");
+    EXPECT_TRUE(caption);
+}
+
+TEST(GraphOutput, MifGraphWiderThan504PointsIsShrunkIntoItsFrame) {
+    GraphPtr g(QueryGraph_Create(nullptr));
+    QueryGraphNode *prev = nullptr;
+    for (int k = 1; k <= 12; ++k) {
+        QueryGraphNode *n = QueryGraphNode_Create(g.get(), k, "node", 0, nullptr);
+        if (prev) QueryGraphLink_Create(g.get(), prev, n);
+        prev = n;
+    }
+    g->labelMode = QUERY_GRAPH_LABELS;
+    g->charWidth = 8, g->charHeight = 14, g->textBase = 11;
+    auto s = squareShapes();
+    QueryGraph_ShapesSet(g.get(), s.get());
+    ReportDir dir;
+    const std::string text = dir.write("mif", [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "", 0, 0); });
+    const mifreader::Document d = readMif(text); // every object inside the frame
+    const auto rect = mifreader::numbers(*d.all("Frame").at(0)->child("ShapeRect"), 4, true);
+    EXPECT_NEAR(rect[2], 504.0, 0.051);
+    EXPECT_EQ(d.all("Polygon").size(), 12u);
+    EXPECT_EQ(d.all("PolyLine").size(), 11u);
+    EXPECT_FLOAT_EQ(QueryReport_MifScale(), 0.7f); // back after the frame
+    EXPECT_NE(text.find("<Para <PgfTag `Figure'>\n <ParaLine\n <String `'>\n"), std::string::npos); // no name: empty caption
+}
+
+TEST(GraphOutput, MifAndRtfLeaveOutALinkWithAPointAboveTheFrame) {
+    GraphPtr g = smallGraph();
+    QueryGraph_Compose(g.get(), 10000, 10000);
+    // 40 units above the top node row: above the frame once the title room is cut
+    g->nodes.items[0]->outLinks.items[0]->box->points[1] = 0;
+    ReportDir dir;
+    const std::string mif = dir.write("mif", [&](int, QueryReport *r) { EXPECT_EQ(QueryGraph_WriteMIF(g.get(), r), 1); });
+    EXPECT_EQ(readMif(mif).all("PolyLine").size(), 2u);
+    const std::string rtf = dir.write("rtf", [&](int, QueryReport *r) { EXPECT_EQ(QueryGraph_WriteRTF(g.get(), r), 1); });
+    EXPECT_EQ(rtfcheck::problems(rtf), "");
+    EXPECT_EQ(matches(rtf, ";44032;32768\\}\\}"), 2); // open free-form shapes: the links
+    // PostScript keeps it, without the point.
+    int lines = 0;
+    for (auto &l : pscheck::lines(psBody(g.get())))
+        if (l.size() > 6 && l.compare(l.size() - 6, 6, " Lines") == 0) ++lines;
+    EXPECT_EQ(lines, 3);
+    // Other reports get nothing.
+    const std::string ps = dir.write("ps", [&](int, QueryReport *r) {
+        EXPECT_EQ(QueryGraph_WriteMIF(g.get(), r), 1);
+        EXPECT_EQ(QueryGraph_WriteRTF(g.get(), r), 1);
+    });
+    EXPECT_EQ(ps.find("(alpha)"), std::string::npos);
+    EXPECT_EQ(ps.find("FBLines\n"), std::string::npos);
+}
+
+TEST(GraphOutput, RtfGroupOfClosedShapesInTheirColoursLabelsAndADashedLinkBack) {
+    GraphPtr g = graphWithALinkBack();
+    ReportDir dir;
+    const std::string doc = dir.write("rtf", [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "unused", 0, 0); });
+    EXPECT_EQ(rtfcheck::problems(doc), "");
+    auto values = [&](const std::string &name) {
+        std::vector<std::string> out;
+        const std::regex re("\\{\\\\sp\\{\\\\sn " + name + "\\}\\{\\\\sv ([^}]*)\\}\\}");
+        for (auto it = std::sregex_iterator(doc.begin(), doc.end(), re); it != std::sregex_iterator(); ++it)
+            out.push_back((*it)[1]);
+        return out;
+    };
+    // One frame of the composition without its title room, 15 twips a unit
+    // (it is narrower than the text width).
+    const int width = g->dag->x + g->dag->width, height = g->dag->y + g->dag->height - 20;
+    ASSERT_LE(width, 613);
+    EXPECT_EQ(values("groupRight"), std::vector<std::string>{std::to_string(width * 15)});
+    EXPECT_EQ(values("groupBottom"), std::vector<std::string>{std::to_string(height * 15)});
+    // Nodes: closed shapes in the style file's colour 2, the marked one in 8.
+    EXPECT_EQ(matches(doc, ";24577;32768\\}\\}"), 3);
+    auto fills = values("fillColor");
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), "65535"), 2);    // Color2 of the installed style file
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), "13353215"), 1); // Color8
+    EXPECT_EQ(values("lineDashing"), std::vector<std::string>{"1"});
+    for (const char *label : {"alpha\n", "beta\n", "gamma\n"}) EXPECT_NE(doc.find(label), std::string::npos) << label;
+    EXPECT_NE(doc.find("{\nCalls\n\\par}\n"), std::string::npos); // the caption
+}
+
+TEST(ShapesOutput, GeneratedMifAndRtfFormsFillOnlyFilledElements) {
+    ShapesPtr s(QueryShapes_Create(0, 0, 10, 10, 10, 10), QueryShapes_Destroy);
+    const int box[] = {0, 0, 10, 0, 0, 10, -10, 0};
+    const int line[] = {0, 0, 10, 10};
+    const int arc[] = {0, 0, 10, 10, 0, 90 * 64};
+    QueryShapes_LinesAdd(s.get(), 0, 1, 4, box);
+    QueryShapes_LinesAdd(s.get(), 0, 0, 2, line);
+    QueryShapes_ArcAdd(s.get(), 0, 0, arc);
+    QueryShapes_Resize(s.get(), 1, 1, 1, 1);
+    ReportDir dir;
+    const std::string mif = dir.write("mif", [&](int, QueryReport *r) {
+        QueryReport_MifFrameStart(r, 100, 100);
+        QueryShapes_GenerateMIF(s.get(), 5, QueryReport_Mif(r)->frameFlow, 20, 30, 4); // type 5: icon 0
+        QueryReport_MifFrameStop(r, "");
+    });
+    const mifreader::Document d = readMif(mif);
+    ASSERT_EQ(d.all("Polygon").size(), 1u);
+    EXPECT_EQ(mifreader::integerOf(*d.all("Polygon")[0], "Fill"), 4);
+    EXPECT_EQ(mifreader::numbers(*d.all("Polygon")[0]->child("Point"), 2, true), (std::vector<double>{14.0, 21.0}));
+    ASSERT_EQ(d.all("PolyLine").size(), 1u);
+    EXPECT_EQ(mifreader::integerOf(*d.all("PolyLine")[0], "Fill"), 15);
+    ASSERT_EQ(d.all("Arc").size(), 1u);
+    EXPECT_EQ(mifreader::integerOf(*d.all("Arc")[0], "Fill"), 15);
+    const std::string rtf = dir.write("rtf", [&](int, QueryReport *r) {
+        QueryReport_RtfFrameStart(r, 100, 100);
+        QueryShapes_GenerateRTF(s.get(), 0, r, 20, 30, 3);
+        QueryReport_RtfFrameStop(r, "");
+    });
+    EXPECT_EQ(rtfcheck::problems(rtf), "");
+    EXPECT_EQ(matches(rtf, "fFilled\\}\\{\\\\sv 1"), 1);
+    // A set without icons writes nothing.
+    ShapesPtr empty(QueryShapes_Create(5, 0, 10, 10, 20, 10), QueryShapes_Destroy);
+    const std::string none = dir.write("mif", [&](int, QueryReport *r) {
+        QueryReport_MifFrameStart(r, 100, 100);
+        QueryShapes_GenerateMIF(empty.get(), 0, QueryReport_Mif(r)->frameFlow, 0, 0, 4);
+        QueryShapes_GenerateMIF(s.get(), 0, nullptr, 0, 0, 4);
+        QueryReport_MifFrameStop(r, "");
+    });
+    EXPECT_EQ(readMif(none).all("Polygon").size() + readMif(none).all("PolyLine").size(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // escapes, frames and their drawing objects, tables, failures, and every MIF
 // written read back by the MIF reader of tests/support.
 #include "report/mif.h"
+#include "report/picture_mif.h"
 #include "report/report.h"
 
 #include "core/messages.h"
@@ -572,6 +573,21 @@ TEST(MifReport, ExampleReportReadsBack) {
     EXPECT_EQ(d.all("Frame").size(), 3u); // histogram, pie chart and Kiviat diagram
 }
 
+TEST(MifReport, IncludeGraphExampleReadsBack) {
+    TempDir dir;
+    const char *cql = std::getenv("QUERY_CQL");
+    const char *source = std::getenv("QUERY_SOURCE_DIR");
+    ASSERT_TRUE(cql && source);
+    const std::string cmd = std::string("cd '") + dir.path.string() + "' && mkdir out && '" + cql + "' --data-dir '" + source +
+                            "/examples/data' '" + source + "/examples/includes.cql' format=mif >out.txt 2>err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir.path / "err.txt");
+    const mifreader::Document d = readBack(dir / "out/includes.mif");
+    EXPECT_EQ(d.all("Frame").size(), 8u); // a graph per folder and the whole project
+    EXPECT_GT(d.all("Polygon").size(), 200u);
+    for (const auto *f : d.all("Frame"))
+        EXPECT_LE(mifreader::numbers(*f->child("ShapeRect"), 4, true)[2], 504.05);
+}
+
 // The reader itself rejects what it must.
 TEST(MifReader, RejectsMalformedAndInconsistentDocuments) {
     const std::string head = "<MIFFile 5.00>\n";
@@ -602,6 +618,58 @@ TEST(MifReader, RejectsMalformedAndInconsistentDocuments) {
                  mifreader::Error);
     EXPECT_THROW(mifreader::check(head + "<TextFlow <Para <ParaLine <PolyLine <NumPoints 0>>>>>\n"),
                  mifreader::Error); // drawing outside a frame
+    // Polygons and dashed pens.
+    auto inFrame = [&](const std::string &objects) {
+        return head + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> " + objects + ">>\n" + flow;
+    };
+    const std::string dashes = "<DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment 2.8 pt> <DashSegment 1.4 pt>>";
+    EXPECT_NO_THROW(mifreader::check(inFrame("<Polygon <NumPoints 3> <Point 1 pt 1 pt> <Point 5 pt 1 pt> <Point 1 pt 5 pt>> "
+                                             "<PolyLine " + dashes + " <NumPoints 2> <Point 1 pt 1 pt> <Point 5 pt 5 pt>> "
+                                             "<DashedPattern <DashedStyle Solid>>")));
+    const std::string badFrames[] = {
+        "<Polygon <NumPoints 2> <Point 1 pt 1 pt> <Point 5 pt 1 pt>>",                         // two points
+        "<Polygon <NumPoints 3> <Point 1 pt 1 pt> <Point 5 pt 1 pt> <Point 11 pt 5 pt>>",      // outside
+        "<PolyLine <DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment 2 pt>> <NumPoints 1> <Point 1 pt 1 pt>>",
+        "<DashedPattern <DashedStyle Dashed> <NumSegments 1> <DashSegment 2 pt>>",              // odd count
+        "<DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment 2 pt> <DashSegment 0 pt>>",
+        "<DashedPattern <DashedStyle Dotted>>",
+        "<DashedPattern <DashedStyle Solid> <NumSegments 2> <DashSegment 2 pt> <DashSegment 1 pt>>",
+    };
+    for (const std::string &b : badFrames) EXPECT_THROW(mifreader::check(inFrame(b)), mifreader::Error) << b;
+}
+
+TEST(MifFrame, PolygonsAndDashedPolylinesOfThePictureTarget) {
+    TempDir dir;
+    const std::string file = dir / "p.mif";
+    const int h = QueryReport_Create("mif", file.c_str(), nullptr);
+    QueryReport *r = QueryReport_Get(h);
+    ASSERT_NE(QueryReport_Mif(r), nullptr);
+    QueryReport_MifFrameStart(r, 100, 100);
+    QueryPictureMIF ctx{r, "poly", nullptr};
+    const WDraw_Point tri[] = {{10, 10}, {50, 10}, {10, 50}}, two[] = {{60, 60}, {90, 90}};
+    query_picture_mif_ops.fillPolygon(&ctx, tri, 3, 3, 10);
+    query_picture_mif_ops.fillPolygon(&ctx, two, 2, 3, 10); // too few points for a polygon: a line
+    query_picture_mif_ops.dashedPolyline(&ctx, tri, 3);
+    query_picture_mif_ops.polyline(&ctx, two, 2, -1, 0);
+    QueryReport_MifFrameStop(r, "poly");
+    QueryReport_End(h);
+    const mifreader::Document d = readBack(file);
+    const auto *frame = d.section("AFrames")->child("Frame");
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> order;
+    for (const auto &c : frame->children)
+        if (c.name == "Polygon" || c.name == "PolyLine" || c.name == "DashedPattern")
+            order.push_back(c.name + (c.child("DashedPattern") ? "+dashed" : "") +
+                            (c.child("DashedStyle") ? " " + c.child("DashedStyle")->values[0].text : ""));
+    EXPECT_EQ(order, (std::vector<std::string>{"Polygon", "PolyLine", "PolyLine+dashed", "DashedPattern Solid", "PolyLine"}));
+    const auto *polygon = frame->child("Polygon");
+    EXPECT_EQ(mifreader::integerOf(*polygon, "Fill"), 3);
+    EXPECT_EQ(mifreader::integerOf(*polygon, "NumPoints"), 3);
+    // Dashes of 4 and 2 units at 0.7 points a unit.
+    const auto dashed = d.all("DashSegment");
+    ASSERT_EQ(dashed.size(), 2u);
+    EXPECT_DOUBLE_EQ(dashed[0]->values[0].number, 2.8);
+    EXPECT_DOUBLE_EQ(dashed[1]->values[0].number, 1.4);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "drawables/pie.h"
 #include "drawables/table.h"
 #include "drawables/text.h"
+#include "graph/graph.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
 #include "support/rtf_check.h"
@@ -601,6 +602,14 @@ TEST(RtfCheck, RejectsWhatReadersWouldNotRead) {
          "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
          "{\\sp{\\sn pVerticies}{\\sv 8;3;(0,0);(5,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;1;32768}}}}}}}"},
         {"text box without text", "without \\shptxt", "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 202}}}}}}}"},
+        {"segments use too few vertices", "uses 2 vertices of 3",
+         "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
+         "{\\sp{\\sn pVerticies}{\\sv 8;3;(0,0);(5,5);(0,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;4;16384;44032;1;32768}}}}}}}"},
+        {"segments without their end", "does not end with an end",
+         "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
+         "{\\sp{\\sn pVerticies}{\\sv 8;2;(0,0);(5,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;3;16384;1;24577}}}}}}}"},
+        {"unknown dashing", "unknown lineDashing",
+         "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn lineDashing}{\\sv 11}}}}}}}"},
         {"filled without colour", "without fillColor",
          "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fFilled}{\\sv 1}}}}}}}"},
     };
@@ -662,6 +671,33 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     QueryTable_Destroy(small);
     QueryTable_Destroy(big);
     QueryText_Destroy(text);
+    // A graph: icons of a filled polygon and of a filled and an open arc, a
+    // marked node, labels cut to 15 characters and a link back.
+    QueryShapes *icons = QueryShapes_Create(2, 1, 10, 10, 14, 12);
+    const int square[] = {0, 0, 10, 0, 0, 10, -10, 0, 0, -10};
+    const int disc[] = {0, 0, 10, 10, 0, 360 * 64}, rim[] = {0, 0, 10, 10, 45 * 64, 180 * 64};
+    QueryShapes_LinesAdd(icons, 0, 1, 5, square);
+    QueryShapes_ArcAdd(icons, 1, 1, disc);
+    QueryShapes_ArcAdd(icons, 1, 0, rim);
+    QueryGraph *graph = QueryGraph_Create("Calls {graph}");
+    const char *names[] = {"main", "parse_arguments", "a_rather_long_function_name", "write_report", "close"};
+    for (int k = 0; k < 5; ++k) QueryGraphNode_Create(graph, k + 1, names[k], k % 2, nullptr);
+    const int links[][2] = {{1, 2}, {1, 3}, {2, 4}, {3, 4}, {4, 5}, {5, 2}, {1, 5}};
+    for (const auto &l : links) QueryGraphLink_Create(graph, QueryGraphNode_Get(graph, l[0]), QueryGraphNode_Get(graph, l[1]));
+    QueryGraphNode_Get(graph, 3)->marked = 1;
+    graph->labelMode = QUERY_GRAPH_LABELS;
+    graph->charWidth = query_print_fonts[QUERY_FONT_LABEL].charWidth;
+    graph->charHeight = query_print_fonts[QUERY_FONT_LABEL].ascent + query_print_fonts[QUERY_FONT_LABEL].descent;
+    graph->textBase = query_print_fonts[QUERY_FONT_LABEL].ascent;
+    QueryGraph_ShapesSet(graph, icons);
+    QueryShapes_Destroy(icons);
+    add("graph", 1, "Graph", [&](int h, QueryReport *) {
+        QueryReport_ParagraphStart(h, "Before the graph.", nullptr);
+        QueryReport_Graph(h, graph, "", 0, 0);
+        QueryReport_ParagraphStart(h, "After the graph.", nullptr);
+    });
+    EXPECT_NE(slurp(dir / "graph.rtf").find("lineDashing"), std::string::npos);
+    QueryGraph_Destroy(graph);
 
     // The example report, written by the cql program.
     fs::create_directories(dir.path / "example/out");
@@ -673,6 +709,13 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     fs::copy_file(dir.path / "example/out/metrics.rtf", dir.path / "metrics.rtf");
     EXPECT_EQ(rtfcheck::problems(slurp(dir / "metrics.rtf")), "");
     docs.push_back({"metrics", -20});
+    const std::string graphs = "cd '" + dir / "example" + "' && '" + std::getenv("QUERY_CQL") + "' --data-dir '" +
+                               source + "/examples/data' '" + source + "/examples/includes.cql' format=rtf >'" +
+                               dir / "includes.log" + "' 2>&1";
+    EXPECT_EQ(std::system(graphs.c_str()), 0) << slurp(dir / "includes.log");
+    // Its graph pages convert as the graph above does; checked for structure
+    // only, as converting its many shapes would double the conversion's time.
+    EXPECT_EQ(rtfcheck::problems(slurp(dir / "example/out/includes.rtf")), "");
 
     std::string files;
     for (const Doc &d : docs) files += " '" + dir / (d.name + ".rtf") + "'";

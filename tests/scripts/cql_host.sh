@@ -76,11 +76,26 @@ contains missing "$T/err" "$T/missing.cql"
 "$CQL" >/dev/null 2>&1; check no-file 2 $?
 "$CQL" --db >/dev/null 2>&1; check db-no-value 2 $?
 "$CQL" --help >"$T/out"; check help 0 $?; contains help "$T/out" "NAME=VALUE"
+# A data directory that is not there (or is a file) is a usage error, before
+# anything runs.
+for d in "$T/no-such-dir" "$T/bad.cql"; do
+    "$CQL" --data-dir "$d" -e 'print(1);' >"$T/out" 2>"$T/err"; check data-dir 2 $?
+    contains data-dir "$T/err" "--data-dir: \"$d\" is no directory"; empty data-dir "$T/out"
+done
 
 # Options reach the library: a dictionary of our own.
 printf 'query:CQL_ABORT\tHALTED BY SCRIPT\n' >"$T/d.dic"
 "$CQL" --option QUERY_DICTIONARY="$T/d.dic" -e 'error("x");' >/dev/null 2>"$T/err"; check dict 1 $?
 contains dict "$T/err" "HALTED BY SCRIPT"
+# A chosen dictionary that cannot be read is said before the run, even when
+# the run shows no message, and gives status 1; the run still prints.
+for how in option env; do
+    if [ $how = option ]; then "$CQL" --option QUERY_DICTIONARY=/nonexistent -e 'print(7);' >"$T/out" 2>"$T/err"
+    else QUERY_DICTIONARY=/nonexistent "$CQL" -e 'print(7);' >"$T/out" 2>"$T/err"; fi
+    check dict-missing-$how 1 $?
+    contains dict-missing-$how "$T/err" '"/nonexistent" (QUERY_DICTIONARY) is not read'
+    printf '7\n' | cmp -s - "$T/out" || { echo "FAIL dict-missing-$how: standard output:"; cat "$T/out"; fail=1; }
+done
 
 # A database that cannot be opened is an error, not a crash.
 "$CQL" --db "$T/none.db" -e 'print(1);' >/dev/null 2>"$T/err"; check db 1 $?

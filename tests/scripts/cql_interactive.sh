@@ -63,6 +63,17 @@ contains badmenu "$T/err" "bad.menu, line 2, column 11: unknown command \"NOSUCH
 contains badmenu "$T/err" "QueryMenu: cannot open the file \"$T/none.menu\""
 contains badmenu "$T/out" "5"
 
+# The example tied to its source: picking the graph line shows the graph
+# view (hidden until then), and only the views in use are written.
+rm -rf "$T/snap2"; mkdir -p "$T/snap2"
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --select 2 --snapshot "$T/snap2" \
+    --data-dir "$SRC/examples/data" "$SRC/examples/functions.cql" >"$T/out" 2>"$T/err"
+check sourceviews 0 $?
+for v in cqlView callView; do
+    if ! head -c 4 "$T/snap2/$v.png" 2>/dev/null | grep -q PNG; then echo "FAIL sourceviews: no $v.png"; fail=1; fi
+done
+if [ -e "$T/snap2/moduleView.png" ]; then echo "FAIL sourceviews: the module view was shown unused"; fail=1; fi
+
 # Usage errors.
 "$CQL" --snapshot "$T/snap" -e 'print(1);' >"$T/out" 2>"$T/err"; check needsinteractive 2 $?
 "$CQL" --interactive --select 0 -e 'print(1);' >"$T/out" 2>"$T/err"; check badselect 2 $?

@@ -11,7 +11,10 @@ fail=0
 check() { # name expected-status actual-status
     if [ "$2" != "$3" ]; then echo "FAIL $1: status $3, expected $2"; cat "$T/err" 2>/dev/null; fail=1; fi
 }
-sh "$SRC/examples/include-graph.sh" "$T/includes.tsv" >/dev/null; check generate 0 $?
+sh "$SRC/examples/include-graph.sh" "$T/includes.tsv" >"$T/said"; check generate 0 $?
+# The count it tells is the count of rows that cql loads (no header line).
+rows=$("$CQL" -e "print(length(load(\"$T/includes.tsv\", \"i\")));" 2>"$T/err")
+grep -qx "include-graph: $rows rows in $T/includes.tsv" "$T/said" || { echo "FAIL generate: said"; cat "$T/said"; echo "for $rows rows"; fail=1; }
 grep -q '^[0-9][0-9]*	graph/graph.cpp	0	' "$T/includes.tsv" || { echo "FAIL generate: graph/graph.cpp has no links"; fail=1; }
 cd "$T" && mkdir -p out
 "$CQL" --data-dir "$T" "$SRC/examples/includes.cql" >"$T/stdout" 2>"$T/err"; check report 0 $?

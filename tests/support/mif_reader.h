@@ -10,7 +10,9 @@
 //   - tables have as many column widths and cells per row as columns, and a
 //     body row;
 //   - drawing objects lie inside a frame, within its rectangle, and belong to
-//     a group defined in that frame;
+//     a group defined in that frame; polygons have at least three points;
+//   - dashed pens (<DashedPattern>) are Solid, or Dashed with as many positive
+//     <DashSegment> lengths as <NumSegments> says (an even number);
 //   - every number is finite, and coordinates are numbers with a unit.
 #ifndef QUERY_TESTS_SUPPORT_MIF_READER_H
 #define QUERY_TESTS_SUPPORT_MIF_READER_H
@@ -293,6 +295,28 @@ inline void inside(const Box &frame, double x, double y, const Statement &st) {
             "<" + st.name + "> at " + std::to_string(x) + ", " + std::to_string(y) + " lies outside its frame", &st);
 }
 
+inline void checkDashes(const Statement &d) {
+    const Statement *style = d.child("DashedStyle");
+    require(style && style->values.size() == 1 && style->values[0].kind == Value::Word &&
+                (style->values[0].text == "Solid" || style->values[0].text == "Dashed"),
+            "a <DashedPattern> without <DashedStyle Solid> or <DashedStyle Dashed>", &d);
+    int segments = 0;
+    for (const Statement &c : d.children) {
+        if (c.name == "DashSegment") {
+            require(numbers(c, 1, true)[0] > 0, "a <DashSegment> that is not positive", &c);
+            ++segments;
+        } else {
+            require(c.name == "DashedStyle" || c.name == "NumSegments", "<" + c.name + "> in a <DashedPattern>", &c);
+        }
+    }
+    if (style->values[0].text == "Solid") {
+        require(segments == 0, "a solid <DashedPattern> with segments", &d);
+        return;
+    }
+    require(integerOf(d, "NumSegments") == segments && segments >= 2 && segments % 2 == 0,
+            "a dashed <DashedPattern> whose <NumSegments> differs from its segments", &d);
+}
+
 inline void checkFrame(const Statement &frame, std::set<int> &objectIds) {
     require(frame.child("ShapeRect") != nullptr, "a frame without <ShapeRect>", &frame);
     const std::vector<double> r = numbers(*frame.child("ShapeRect"), 4, true);
@@ -306,7 +330,8 @@ inline void checkFrame(const Statement &frame, std::set<int> &objectIds) {
             groups.insert(id);
             continue;
         }
-        static const std::set<std::string> objects = {"PolyLine", "Rectangle", "Ellipse", "Arc", "TextLine"};
+        if (c.name == "DashedPattern") checkDashes(c); // the pen of the objects that follow
+        static const std::set<std::string> objects = {"PolyLine", "Polygon", "Rectangle", "Ellipse", "Arc", "TextLine"};
         if (!objects.count(c.name)) continue;
         if (c.child("GroupID")) {
             const int g = integerOf(c, "GroupID");
@@ -327,14 +352,17 @@ inline void checkFrame(const Statement &frame, std::set<int> &objectIds) {
                 inside(box, v[0], v[1], p);
             } else if (p.name == "ArcTheta" || p.name == "ArcDTheta" || p.name == "Fill" || p.name == "NumPoints") {
                 numbers(p, 1, false);
+            } else if (p.name == "DashedPattern") {
+                checkDashes(p);
             }
         }
-        if (c.name == "PolyLine") {
+        if (c.name == "PolyLine" || c.name == "Polygon") {
             std::vector<const Statement *> points;
             for (const Statement &p : c.children)
                 if (p.name == "Point") points.push_back(&p);
             require(integerOf(c, "NumPoints") == static_cast<int>(points.size()) && !points.empty(),
-                    "<NumPoints> differs from the points of a PolyLine", &c);
+                    "<NumPoints> differs from the points of a " + c.name, &c);
+            require(c.name != "Polygon" || points.size() >= 3, "a Polygon of fewer than three points", &c);
         }
         if (c.name == "TextLine") require(c.child("String") != nullptr, "a TextLine without a string", &c);
     }
@@ -407,7 +435,7 @@ inline Document check(const std::string &text) {
         }
     }
     // Drawing objects belong in frames only.
-    for (const char *name : {"PolyLine", "Rectangle", "Ellipse", "Arc"}) {
+    for (const char *name : {"PolyLine", "Polygon", "Rectangle", "Ellipse", "Arc"}) {
         const size_t inFrames = [&] {
             size_t n = 0;
             if (const Statement *af = d.section("AFrames"))

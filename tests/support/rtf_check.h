@@ -4,7 +4,9 @@
 // escapes with two digits, and drawing objects with the properties readers
 // need (shape groups with their place and group box, shapes with an id,
 // their place, a type, well-formed properties, vertex lists that hold as
-// many points as they say, text boxes with their text).
+// many points as they say, segment lists that start with a move, end with an
+// end and use exactly the vertices, dashings readers know, text boxes with
+// their text).
 #ifndef QUERY_TESTS_SUPPORT_RTF_CHECK_H
 #define QUERY_TESTS_SUPPORT_RTF_CHECK_H
 
@@ -66,7 +68,7 @@ inline const std::set<std::string> &knownProperties() {
         "relLeft", "relTop", "relRight", "relBottom", "groupLeft", "groupTop", "groupRight", "groupBottom",
         "fFlipH", "fFlipV", "fLockAspectRatio", "shapeType", "fFilled", "fillColor", "fLine", "lineColor",
         "lineWidth", "dxTextLeft", "dyTextTop", "dxTextRight", "dyTextBottom", "geoRight", "geoBottom",
-        "pVerticies", "pSegmentInfo"};
+        "pVerticies", "pSegmentInfo", "lineDashing"};
     return names;
 }
 
@@ -225,6 +227,31 @@ private:
         }
     }
 
+    // The path of a free-form shape: a move first, an end last, and as many
+    // vertices used as the shape has (move 0x4000: one; lines 0x0001 to
+    // 0x1fff: that many; curves 0x2000 + n: 3n; close 0x6001, end 0x8000
+    // and the escapes 0xa000 + ... with no vertex count: none).
+    void segments(const std::string &info, long vertices) {
+        std::vector<long> seg;
+        size_t start = 0;
+        for (size_t i = 0; i <= info.size(); ++i)
+            if (i == info.size() || info[i] == ';') seg.push_back(std::atol(info.substr(start, i - start).c_str())), start = i + 1;
+        if (seg.size() < 4) return; // reported by the list check
+        long used = 0;
+        for (size_t i = 2; i < seg.size(); ++i) {
+            const long s = seg[i];
+            if (s == 0x4000) used += 1;
+            else if (s >= 1 && s < 0x2000) used += s;
+            else if (s > 0x2000 && s < 0x2100) used += 3 * (s & 0xff);
+            else if (s == 0x6001 || s == 0x8000 || (s >= 0xa000 && s < 0xc000 && (s & 0xff) == 0)) continue;
+            else fail("pSegmentInfo has an unknown segment " + std::to_string(s));
+        }
+        if (seg[2] != 0x4000) fail("pSegmentInfo does not start with a move");
+        if (seg.back() != 0x8000) fail("pSegmentInfo does not end with an end");
+        if (used != vertices)
+            fail("pSegmentInfo uses " + std::to_string(used) + " vertices of " + std::to_string(vertices));
+    }
+
     void checkShape(const Group &shp) {
         const Group *inst = nullptr;
         const Group *text = nullptr;
@@ -254,6 +281,11 @@ private:
         if (props.count("relTop") && props.count("relBottom") &&
             std::atol(props["relTop"].c_str()) > std::atol(props["relBottom"].c_str()))
             fail("shape " + std::to_string(id) + " ends above its start");
+        if (props.count("pVerticies") && props.count("pSegmentInfo"))
+            segments(props["pSegmentInfo"], std::atol(props["pVerticies"].c_str() + props["pVerticies"].find(';') + 1));
+        if (props.count("lineDashing") && (std::atol(props["lineDashing"].c_str()) < 0 ||
+                                           std::atol(props["lineDashing"].c_str()) > 10))
+            fail("shape " + std::to_string(id) + " has an unknown lineDashing " + props["lineDashing"]);
         const std::string type = props.count("shapeType") ? props["shapeType"] : "";
         if (type == "0" && (!props.count("pVerticies") || !props.count("pSegmentInfo") ||
                             !props.count("geoRight") || !props.count("geoBottom")))

@@ -16,6 +16,8 @@
 #include "report/report.h"
 #include "views/cql_view.h"
 #include "views/filepos.h"
+#include "views/graph_view.h"
+#include "views/module_view.h"
 
 #include <cctype>
 #include <cstdio>
@@ -23,6 +25,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+extern "C" {
+typedef CQL_Table *(*QueryGraphLoadTableCallback)(CQL_Table *table);
+void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback);
+}
 
 namespace {
 bool errorShown = false;
@@ -43,7 +50,7 @@ void showText(int kind, const char *text) {
 
 const char *kUsage =
     "usage: cql [--batch | --interactive [--select N] [--snapshot DIR]] [--db FILE]\n"
-    "           [--data-dir DIR] [--cql-path PATH] [--option NAME=VALUE]...\n"
+    "           [--data-dir DIR] [--source-dir DIR] [--cql-path PATH] [--option NAME=VALUE]...\n"
     "           (FILE | -e TEXT) [NAME=VALUE]...\n";
 
 void help() {
@@ -67,6 +74,8 @@ void help() {
         "                    DIR/KIND.png (cqlView.png) and exit; no box waits for a click\n"
         "  --db FILE         run SQL queries on this SQLite database (opened read-only)\n"
         "  --data-dir DIR    the data directory of QueryDataFile(name)\n"
+        "  --source-dir DIR  (interactive) the directory that the module names of file\n"
+        "                    positions are read against (default: the CQL file's)\n"
         "  --cql-path PATH   ';'-separated directories searched for CQL files;\n"
         "                    a leading ';' puts the current directory first; in an\n"
         "                    interactive run its directories and action files (*.menu)\n"
@@ -159,6 +168,42 @@ void addMenus(QueryCqlView *view) {
     WMenu_Key("cql_close", closeView, &view->view);
 }
 
+// The graph view and the module view: made hidden at start, shown when used.
+QueryGraphView *graphView = nullptr;
+QueryModuleView *moduleView = nullptr;
+
+// A FilePosition selected anywhere shows its source.
+void moduleSelection(QueryView *view, QueryReference *selection) {
+    QueryModuleView_SelectionCallback(view, selection);
+    if (moduleView && selection && selection->type == query_FilePositionType && selection->value &&
+        QueryModuleView_GetModule(moduleView))
+        QueryView_Map(&moduleView->view);
+}
+
+// Find: the graph's node of the current selection.
+void findInGraph(QueryGraphView *view, QueryReference *selection) { QueryGraphView_Center(view, selection); }
+
+void createSourceViews(QueryCqlView *view, const char *file, const char *sourceDir) {
+    graphView = QueryGraphView_Create(nullptr, "Graph");
+    moduleView = QueryModuleView_Create(nullptr, "Source");
+    if (graphView) {
+        QueryCqlView_SetManagedGraphView(view, graphView);
+        QueryGraphView_SetFindCallback(graphView, findInGraph);
+        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&graphView->view)), 760, 620);
+    }
+    if (moduleView) {
+        // Module names are read against --source-dir, else the directory of
+        // the CQL file.
+        std::string dir = file ? file : "";
+        auto slash = dir.rfind('/');
+        dir = slash == std::string::npos ? "." : dir.substr(0, slash);
+        if (sourceDir) dir = sourceDir;
+        QueryModuleView_SetDirectory(moduleView, dir.empty() ? "/" : dir.c_str());
+        QueryView_SetSelectionCallback(&moduleView->view, moduleSelection);
+        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&moduleView->view)), 760, 560);
+    }
+}
+
 // Every shown view as DIR/KIND.png.
 bool writeSnapshots(const char *dir) {
     WDraw_ProcessEvents();
@@ -219,7 +264,7 @@ int main(int argc, char **argv) {
     bool interactive = false;
     int select = 0;
     const char *snapshot = nullptr;
-    const char *db = nullptr, *dataDir = nullptr, *cqlPath = nullptr, *text = nullptr, *file = nullptr;
+    const char *db = nullptr, *dataDir = nullptr, *sourceDir = nullptr, *cqlPath = nullptr, *text = nullptr, *file = nullptr;
     std::vector<std::pair<std::string, std::string>> options, params;
     int i = 1;
     for (; i < argc; ++i) {
@@ -247,11 +292,13 @@ int main(int argc, char **argv) {
                 if (!*v || *end || n < 1 || n > 1000000) return usage(std::string("bad line number \"") + v + "\" for --select");
                 select = static_cast<int>(n);
             }
-        } else if (a == "--db" || a == "--data-dir" || a == "--cql-path" || a == "--option" || a == "-e") {
+        } else if (a == "--db" || a == "--data-dir" || a == "--source-dir" || a == "--cql-path" || a == "--option" ||
+                   a == "-e") {
             const char *v = needValue(a.c_str());
             if (!v) return usage(a + " needs a value");
             if (a == "--db") db = v;
             else if (a == "--data-dir") dataDir = v;
+            else if (a == "--source-dir") sourceDir = v;
             else if (a == "--cql-path") cqlPath = v;
             else if (a == "-e") { text = v; ++i; break; }
             else {
@@ -278,6 +325,8 @@ int main(int argc, char **argv) {
     if ((select || snapshot) && !interactive) return usage("--select and --snapshot need --interactive");
     if (snapshot && Path_FileType(snapshot) != PATH_TYPE_DIRECTORY)
         return usage(std::string("--snapshot: \"") + snapshot + "\" is no directory");
+    if (dataDir && Path_FileType(dataDir) != PATH_TYPE_DIRECTORY)
+        return usage(std::string("--data-dir: \"") + dataDir + "\" is no directory");
 
     for (auto &[name, value] : options) Fast_SetStringOption(name.c_str(), value.c_str());
     // HTML reports show their charts through the installed converter unless
@@ -289,6 +338,11 @@ int main(int argc, char **argv) {
         std::free(converter);
     }
     Query_SetErrorCallback(showText);
+    // A message dictionary the user chose is read now, so that one that cannot
+    // be read is said before the run (the library says why) and the exit
+    // status tells of it; the run goes on, every message showing its key.
+    if (const char *dic = Fast_GetStringOption("QUERY_DICTIONARY"); dic && *dic && !Msg_MessagesLoad(nullptr, "query"))
+        errorShown = true;
     // The CQL path; an interactive run without --cql-path takes the option
     // MENU_PATH, whose directories and action files give the view's menus.
     if (cqlPath) Query_SetCQLPath(cqlPath, ".");
@@ -319,6 +373,7 @@ int main(int argc, char **argv) {
         addMenus(view);
         QueryCqlView_SetEvalCallback(view, evalInView);
         QueryCqlView_CreateMenus(view);
+        createSourceViews(view, file, sourceDir);
         WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&view->view)), 860, 680);
         // Shown first, so the run's message box appears over it.
         QueryView_Map(&view->view);
@@ -326,6 +381,8 @@ int main(int argc, char **argv) {
         Query_CQLInitBatch();
     }
     loadShapes();
+    // Graph tables with module, start and stop columns get FilePositions.
+    QueryGraph_SetLoadTableCallback(QueryGraph_FilePositionToReference);
     if (!interactive) Query_InitFilepos(); // interactive runs declared it before loading menus
     if (db && CQL_SetDatabase(db) != 0) {
         showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
@@ -357,6 +414,10 @@ int main(int argc, char **argv) {
     }
     // A run stopped before its ReportEnd still leaves complete files.
     QueryReport_EndAll();
+    QueryGraphView_Destroy(graphView);
+    QueryModuleView_Destroy(moduleView);
+    graphView = nullptr;
+    moduleView = nullptr;
     WDraw_CloseDisplay();
     CQL_Terminate();
     query_toolContext = nullptr;

@@ -11,6 +11,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -31,6 +37,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -40,6 +47,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,8 +80,22 @@ WDraw_Win *handle(Window *w) { return static_cast<WDraw_Win *>(w); }
 class CanvasDevice : public PainterDevice {
 public:
     explicit CanvasDevice(QWidget *target) : target_(target) {}
+    // Outside a paint event a pass becomes an update of the area it clips
+    // to (the whole widget without a clip), painted at the next event.
     void beginPaint() override {
-        if (!painter && target_) target_->update();
+        if (!painter && target_) pending_ = true;
+    }
+    void clip(const int *r) override {
+        if (painter) {
+            PainterDevice::clip(r);
+        } else if (pending_ && r && target_) {
+            target_->update(QRect(r[0], r[1], r[2], r[3]));
+            pending_ = false;
+        }
+    }
+    void endPaint() override {
+        if (!painter && pending_ && target_) target_->update();
+        pending_ = false;
     }
     void size(int &width, int &height) const override {
         width = target_ ? target_->width() : 0;
@@ -82,6 +104,7 @@ public:
 
 private:
     QWidget *target_;
+    bool pending_ = false;
 };
 
 // A plain widget as a control (labels, buttons, edits).
@@ -175,6 +198,19 @@ protected:
         }
         QWidget::keyPressEvent(event);
     }
+    void dragEnterEvent(QDragEnterEvent *event) override {
+        if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override {
+        const QList<QUrl> urls = event->mimeData()->urls();
+        for (const QUrl &u : urls) {
+            if (!u.isLocalFile()) continue;
+            QByteArray path = u.toLocalFile().toLocal8Bit();
+            event->acceptProposedAction();
+            send(WDIALOG_MSG_DROPFILES, reinterpret_cast<uintptr_t>(path.constData()), 0);
+            return;
+        }
+    }
 
 private:
     class Client : public QWidget {
@@ -211,19 +247,39 @@ public:
     QWidget *widget() override { return this; }
     Device *device() override { return &device_; }
     void size(int &width, int &height) const override {
-        width = viewport()->width();
-        height = viewport()->height();
+        // A hidden canvas lays its viewport out only when shown: until then
+        // the area inside the frame is its size.
+        QRect r = isVisible() ? viewport()->rect() : contentsRect();
+        width = r.width();
+        height = r.height();
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent *event) override {
         QPainter p(viewport());
-        p.fillRect(viewport()->rect(), Qt::white);
+        p.fillRect(event->rect(), Qt::white);
         if (!tree) return;
         syncScrollBars();
         device_.painter = &p;
-        GraphX_Repaint(tree);
+        // Only what needs painting: the tree paints the elements that
+        // overlap each part of the update (an element's own area repaint).
+        const QRegion &region = event->region();
+        if (event->rect() == viewport()->rect() || region.rectCount() > 16) {
+            if (event->rect() == viewport()->rect()) {
+                GraphX_Repaint(tree);
+            } else {
+                paintArea(event->rect());
+            }
+        } else {
+            for (const QRect &r : region) paintArea(r);
+        }
         device_.painter = nullptr;
+    }
+    void paintArea(const QRect &r) {
+        int sx = 0, sy = 0;
+        GraphX_GetScroll(tree, &sx, &sy);
+        GraphX_Element area{nullptr, r.x() + sx, r.y() + sy, r.width(), r.height()};
+        GraphX_DisplayElement(tree, &area);
     }
     void resizeEvent(QResizeEvent *e) override {
         QAbstractScrollArea::resizeEvent(e);
@@ -419,12 +475,36 @@ void DialogWindow::build(const WDialog_Resource &res) {
             QObject::connect(b, &QPushButton::clicked, b, command);
             w = std::make_unique<WidgetControl>(b);
         } else if (cls == "EDIT") {
-            w = std::make_unique<WidgetControl>(new QLineEdit(text, client_));
+            auto *e = new QLineEdit(text, client_);
+            QObject::connect(e, &QLineEdit::textEdited, e, [this, id] {
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_CHANGE} << 16), 0);
+            });
+            w = std::make_unique<WidgetControl>(e);
+        } else if (cls == "TEXTVIEW") {
+            auto *t = new QPlainTextEdit(client_);
+            t->setReadOnly(true);
+            t->setUndoRedoEnabled(false); // nobody edits: no history to keep
+            t->setLineWrapMode(QPlainTextEdit::NoWrap);
+            t->setAcceptDrops(false);
+            t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            QFont mono("DejaVu Sans Mono");
+            mono.setStyleHint(QFont::Monospace);
+            t->setFont(mono);
+            int id = c.id;
+            auto notify = [this, id, t] {
+                if (t->property("queryProgram").toBool()) return;
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_SELCHANGE} << 16), 0);
+            };
+            QObject::connect(t, &QPlainTextEdit::selectionChanged, t, notify);
+            QObject::connect(t, &QPlainTextEdit::cursorPositionChanged, t, notify);
+            w = std::make_unique<WidgetControl>(t);
         } else {
             w = std::make_unique<WidgetControl>(new QLabel(text, client_));
         }
         w->dialog = this;
         w->id = c.id;
+        // Tests and tools find a control by its id.
+        w->widget()->setObjectName(QStringLiteral("control%1").arg(c.id));
         // A drop-down list is as high as its closed field; the height of
         // its template is the height of the open list.
         // Check boxes and radio buttons are never lower than their box.
@@ -637,6 +717,62 @@ public:
     }
     void makeDraggable(Window *bar, bool vertical, std::function<void(int)> moved) override {
         if (auto *s = dynamic_cast<SplitterBar *>(bar)) s->makeDraggable(vertical, std::move(moved));
+    }
+
+    // ---- Controls of the views: file drops and text views ----
+    template <typename T>
+    static T *as(Window *window) {
+        QtWindow *w = qw(window);
+        return w ? dynamic_cast<T *>(w->widget()) : nullptr;
+    }
+    void acceptFiles(Window *w, bool on) override {
+        if (auto *d = dynamic_cast<DialogWindow *>(w)) d->setAcceptDrops(on);
+    }
+    // Changes made here are the program's: the view hears none of them.
+    struct Quiet {
+        QPlainTextEdit *t;
+        explicit Quiet(QPlainTextEdit *e) : t(e) { t->setProperty("queryProgram", true); }
+        ~Quiet() { t->setProperty("queryProgram", false); }
+    };
+    void textViewSet(Window *w, const char *text, size_t length) override {
+        auto *t = as<QPlainTextEdit>(w);
+        if (!t) return;
+        Quiet q(t);
+        // One character per byte; control characters other than tab and line
+        // feed are shown as their pictures, so the positions stay the bytes'.
+        QString s = QString::fromLatin1(text, static_cast<qsizetype>(length));
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            ushort c = s[i].unicode();
+            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) s[i] = QChar(c == 0x7f ? 0x2421 : 0x2400 + c);
+        }
+        t->setPlainText(s);
+    }
+    void textViewSelection(Window *w, int &start, int &stop) override {
+        start = stop = 0;
+        auto *t = as<QPlainTextEdit>(w);
+        if (!t) return;
+        QTextCursor c = t->textCursor();
+        start = c.selectionStart(), stop = c.selectionEnd();
+    }
+    void textViewSetSelection(Window *w, int start, int stop) override {
+        auto *t = as<QPlainTextEdit>(w);
+        if (!t) return;
+        Quiet q(t);
+        int end = t->document()->characterCount() - 1;
+        start = std::clamp(start, 0, std::max(0, end));
+        stop = std::clamp(stop, 0, std::max(0, end));
+        QTextCursor c(t->document());
+        c.setPosition(start);
+        c.setPosition(stop, QTextCursor::KeepAnchor);
+        t->setTextCursor(c);
+        t->ensureCursorVisible();
+    }
+    int textViewFirstLine(Window *w) override {
+        auto *t = as<QPlainTextEdit>(w);
+        return t ? t->verticalScrollBar()->value() : 0;
+    }
+    void textViewScrollToLine(Window *w, int line) override {
+        if (auto *t = as<QPlainTextEdit>(w)) t->verticalScrollBar()->setValue(line);
     }
 
     void *menuBar(Window *dialog) override {

@@ -1,0 +1,431 @@
+// module_view.cpp - the module view: loading modules, the line index, the
+// selection in step with the current selection, the line field, searching,
+// dropped files.
+#include "views/module_view.h"
+
+#include "core/cql_binding.h"
+#include "core/messages.h"
+#include "platform/kernel.h"
+#include "resources/resources.h"
+#include "views/filepos.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LineEnds = std::vector<int>;
+
+QueryModuleView *underConstruction = nullptr;
+// Set while the view itself changes the text's selection or the line field:
+// their notifications are then ignored.
+bool changing = false;
+
+struct Changing {
+    bool was;
+    Changing() : was(changing) { changing = true; }
+    ~Changing() { changing = was; }
+};
+
+QueryModuleView *viewOf(WDraw_Win *dialog) {
+    if (underConstruction && (!underConstruction->view.window || underConstruction->view.window == dialog))
+        return underConstruction;
+    return static_cast<QueryModuleView *>(WDraw_GetUserData(dialog));
+}
+
+LineEnds &lineEnds(QueryModuleView *v) { return *static_cast<LineEnds *>(v->lineEnds); }
+std::string &text(QueryModuleView *v) { return *static_cast<std::string *>(v->text); }
+
+char *copyOf(const char *s) { return s ? strdup(s) : nullptr; }
+
+// The field is left alone when it already reads the number (the field's own
+// text decides: a view whose field is still empty shows 0 after a failure).
+void showLine(QueryModuleView *v, int line) {
+    if (!v->lineField) return;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d", line);
+    char *now = WText_String(v->lineField);
+    bool same = now && std::strcmp(now, buffer) == 0;
+    std::free(now);
+    if (same) return;
+    Changing guard;
+    WText_SetString(v->lineField, buffer);
+}
+
+// Scrolls the line of `start` to the top; returns its number (from 1).
+int showSelectedLines(QueryModuleView *v, int start) {
+    int line = QueryModuleView_LineOf(v, start);
+    WTextView_ScrollToLine(v->textControl, line - 1);
+    return line;
+}
+
+std::string joined(QueryModuleView *v, const char *module) {
+    if (!v->directory || !*v->directory) return module;
+    char *p = Path_Append(v->directory, module);
+    std::string path = p ? p : module;
+    std::free(p);
+    return path;
+}
+
+time_t modificationTime(const std::string &path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return static_cast<time_t>(-1);
+    return st.st_mtime;
+}
+
+// The file's bytes with each CR that precedes an LF dropped; false when it
+// cannot be read or is empty.
+bool readText(const std::string &path, std::string &out) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return false;
+    std::string raw;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) raw.append(buffer, n);
+    if (std::ferror(f.get()) || raw.empty()) return false;
+    out.clear();
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out.push_back(raw[i]);
+    return true;
+}
+
+void unload(QueryModuleView *v, const char *failed) {
+    std::free(v->module);
+    v->module = nullptr;
+    text(v).clear();
+    lineEnds(v).clear();
+    v->selStart = v->selStop = 0;
+    {
+        Changing guard;
+        WTextView_SetText(v->textControl, "", 0);
+    }
+    WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->title ? v->title : "");
+    if (failed && *failed)
+        Query_DisplayError(query::message("query:OpenFileError", {"moduleView", failed}).c_str());
+    showLine(v, 0);
+}
+
+// The offset where line `line` starts, clamped to the text.
+int offsetOfLine(QueryModuleView *v, int line) {
+    const LineEnds &ends = lineEnds(v);
+    if (line < 1 || ends.empty()) return 0;
+    if (line > static_cast<int>(ends.size())) return ends.back();
+    return line == 1 ? 0 : ends[static_cast<size_t>(line - 2)] + 1;
+}
+
+// The offset of the first occurrence of `needle` (case ignored) starting in
+// from .. to (to -1: the end), or -1.
+int findForward(const std::string &hay, const std::string &needle, int from, int to) {
+    int n = static_cast<int>(hay.size()), m = static_cast<int>(needle.size());
+    if (m == 0) return -1;
+    if (to < 0 || to > n) to = n;
+    from = std::max(from, 0);
+    auto low = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    for (int p = from; p + m <= n && p <= to; ++p) {
+        int k = 0;
+        while (k < m && low(hay[static_cast<size_t>(p + k)]) == low(needle[static_cast<size_t>(k)])) ++k;
+        if (k == m) return p;
+    }
+    return -1;
+}
+
+// The last occurrence starting in from .. to, or -1.
+int findBackward(const std::string &hay, const std::string &needle, int from, int to) {
+    int best = -1;
+    for (int p = findForward(hay, needle, from, to); p >= 0; p = findForward(hay, needle, p + 1, to)) best = p;
+    return best;
+}
+
+void userSelection(QueryModuleView *v) {
+    if (changing || !v->module) return;
+    Changing guard;
+    QueryReference *ref = QueryModuleView_GetModuleSelection(v);
+    if (ref && ref->value) {
+        showLine(v, QueryModuleView_LineOf(v, v->selStart));
+        Query_SetSelection(ref);
+    }
+    if (ref) QueryReference_Destroy(ref);
+}
+
+int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
+    QueryModuleView *v = viewOf(dialog);
+    switch (message) {
+    case WDIALOG_MSG_INITDIALOG: {
+        if (!v) return 1;
+        v->view.menuBar = WMenu_CreateMenuBar(dialog);
+        v->lineField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_LINE);
+        v->searchField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_SEARCH);
+        v->textControl = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_TEXT);
+        WDialog_AcceptFiles(dialog, 1);
+        WLayout *layout = WLayout_Create(dialog);
+        v->view.layout = layout;
+        const struct {
+            int id;
+            double l, t, w, h;
+        } weights[] = {{IDC_QUERY_MODULEVIEW_LINE_RULE, 0, 0, 1.0, 0}, {IDC_QUERY_MODULEVIEW_LINE_LABEL, 0, 0, 0, 0},
+                       {IDC_QUERY_MODULEVIEW_LINE, 0, 0, 0, 0},        {IDC_QUERY_MODULEVIEW_BACKWARD, 0, 0, 0, 0},
+                       {IDC_QUERY_MODULEVIEW_FORWARD, 0, 0, 0, 0},     {IDC_QUERY_MODULEVIEW_SEARCH, 0, 0, 1.0, 0},
+                       {IDC_QUERY_MODULEVIEW_TEXT, 0, 0, 1.0, 1.0}};
+        for (const auto &w : weights) WLayout_AddElem(layout, WDialog_Item(dialog, w.id), w.l, w.t, w.w, w.h);
+        WDraw_SetText(dialog, "query");
+        if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
+        return 1;
+    }
+    case WDIALOG_MSG_SIZE:
+        if (v && v->view.layout)
+            WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
+                           static_cast<int>((lparam >> 16) & 0xffff), 1);
+        return 1;
+    case WDIALOG_MSG_MINMAX:
+        if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
+        return 1;
+    case WDIALOG_MSG_CLOSE:
+        WDraw_ShowWindow(dialog, 0);
+        return 1;
+    case WDIALOG_MSG_DESTROY:
+        if (v) {
+            WLayout_Free(static_cast<WLayout *>(v->view.layout));
+            v->view.layout = nullptr;
+            v->lineField = v->searchField = v->textControl = nullptr;
+            v->view.window = nullptr;
+        }
+        return 0;
+    case WDIALOG_MSG_DROPFILES:
+        if (v && wparam) {
+            std::string file(reinterpret_cast<const char *>(wparam));
+            if (file.size() > 4095) file.resize(4095);
+            QueryModuleView_Load(v, file.c_str());
+        }
+        return 1;
+    case WDIALOG_MSG_COMMAND: {
+        if (!v) return 0;
+        int id = static_cast<int>(wparam & 0xffff);
+        int code = static_cast<int>((wparam >> 16) & 0xffff);
+        if (id >= 2000 && id <= 2999) {
+            WMenu_OnMenuId(id);
+            return 1;
+        }
+        if (id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) {
+            char *t = WText_String(v->searchField);
+            std::string what = t ? t : "";
+            std::free(t);
+            if (what.size() > 4095) what.resize(4095);
+            QueryModuleView_Search(v, what.c_str(), id == IDC_QUERY_MODULEVIEW_FORWARD);
+            return 1;
+        }
+        if (id == IDC_QUERY_MODULEVIEW_TEXT && code == WDIALOG_NOTIFY_SELCHANGE) {
+            userSelection(v);
+            return 0;
+        }
+        if (id == IDC_QUERY_MODULEVIEW_LINE && code == WDIALOG_NOTIFY_CHANGE) {
+            if (changing) return 1;
+            char *t = WText_String(v->lineField);
+            int line = 0;
+            bool read = t && std::sscanf(t, "%d", &line) == 1;
+            std::free(t);
+            if (read && v->module) {
+                QueryModuleView_GotoLine(v, line);
+                v->shownLine = -1;
+            }
+            return 1;
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+QueryModuleView *QueryModuleView_Create(WDraw_Win *parent, const char *title) {
+    Query_CQLInit();
+    auto *v = new (std::nothrow) QueryModuleView{};
+    if (!v) return nullptr;
+    v->lineEnds = new (std::nothrow) LineEnds;
+    v->text = new (std::nothrow) std::string;
+    v->title = copyOf(title ? title : "");
+    v->moduleTime = static_cast<time_t>(-1);
+    if (!v->lineEnds || !v->text || !v->title) {
+        delete static_cast<LineEnds *>(v->lineEnds);
+        delete static_cast<std::string *>(v->text);
+        std::free(v->title);
+        delete v;
+        return nullptr;
+    }
+    underConstruction = v;
+    WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYMODULEVIEW, parent, dialogProc);
+    if (!dialog) {
+        underConstruction = nullptr;
+        delete static_cast<LineEnds *>(v->lineEnds);
+        delete static_cast<std::string *>(v->text);
+        std::free(v->title);
+        delete v;
+        return nullptr;
+    }
+    v->view.window = dialog;
+    WDraw_SetWindowText(dialog, v->title);
+    WDraw_SetUserData(dialog, v);
+    v->view.kindName = "moduleView";
+    underConstruction = nullptr;
+    QueryView_Declare(&v->view);
+    QueryView_SetSelectionCallback(&v->view, QueryModuleView_SelectionCallback);
+    Query_InitFilepos();
+    return v;
+}
+
+void QueryModuleView_Destroy(QueryModuleView *v) {
+    if (!v) return;
+    QueryView_SetSelectionCallback(&v->view, nullptr);
+    if (v->view.window) WDialog_Destroy(static_cast<WDraw_Win *>(v->view.window));
+    std::free(v->module);
+    std::free(v->directory);
+    std::free(v->title);
+    v->module = v->directory = v->title = nullptr;
+    delete static_cast<LineEnds *>(v->lineEnds);
+    delete static_cast<std::string *>(v->text);
+    v->lineEnds = v->text = nullptr;
+    // The registry keeps the record's address: it stays, emptied.
+    v->view.kindName = "";
+}
+
+void QueryModuleView_SetDirectory(QueryModuleView *v, const char *directory) {
+    if (!v) return;
+    // The text may be the view's own (Set(Get())): copy it first.
+    char *copy = copyOf(directory);
+    QueryModuleView_Load(v, nullptr);
+    std::free(v->directory);
+    v->directory = copy;
+}
+
+const char *QueryModuleView_GetDirectory(QueryModuleView *v) { return v ? v->directory : nullptr; }
+const char *QueryModuleView_GetModule(QueryModuleView *v) { return v ? v->module : nullptr; }
+
+int QueryModuleView_Load(QueryModuleView *v, const char *module) {
+    if (!v || !v->lineEnds) return 0;
+    if (!module || !*module) {
+        unload(v, nullptr);
+        return 0;
+    }
+    std::string name = module;  // may be the view's own text
+    std::string path = joined(v, name.c_str());
+    time_t when = modificationTime(path);
+    if (v->module && name == v->module && when == v->moduleTime && when != static_cast<time_t>(-1)) return 1;
+    std::free(v->module);
+    v->module = nullptr;
+    v->selStart = v->selStop = 0;
+    std::string content;
+    if (!readText(path, content)) {
+        unload(v, name.c_str());
+        return 0;
+    }
+    v->module = copyOf(name.c_str());
+    text(v) = std::move(content);
+    {
+        Changing guard;
+        WTextView_SetText(v->textControl, text(v).data(), text(v).size());
+    }
+    WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->module);
+    LineEnds &ends = lineEnds(v);
+    ends.clear();
+    const std::string &t = text(v);
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '\n') ends.push_back(static_cast<int>(i));
+    showLine(v, 1);
+    v->moduleTime = when;
+    return 1;
+}
+
+void QueryModuleView_SetModuleSelection(QueryModuleView *v, QueryReference *ref) {
+    if (!v || !ref || ref->type != query_FilePositionType || !ref->value) return;
+    auto *fp = static_cast<QueryFilePosition *>(CQL_ToPtr(ref->value));
+    if (!fp->module) return;
+    Changing guard;
+    if (!QueryModuleView_Load(v, fp->module->name)) return;
+    // Positions past the end, below 0 or reversed select what of them lies
+    // in the text, in order; a missing stop (0) selects the start alone.
+    int length = static_cast<int>(text(v).size());
+    int start = std::clamp(fp->start, 0, length), stop = std::clamp(fp->stop, 0, length);
+    if (fp->stop == 0) stop = start;
+    if (stop < start) std::swap(start, stop);
+    if (start == v->selStart && stop == v->selStop) return;
+    v->selStart = start, v->selStop = stop;
+    WTextView_SetSel(v->textControl, start, stop);
+    showLine(v, showSelectedLines(v, start));
+}
+
+QueryReference *QueryModuleView_GetModuleSelection(QueryModuleView *v) {
+    if (!v) return nullptr;
+    if (v->module) {
+        WTextView_GetSel(v->textControl, &v->selStart, &v->selStop);
+    }
+    CQL_Value fp = Query_FilePositionMake(v->module, v->selStart, v->selStop);
+    QueryReference *ref = QueryReference_Create(fp, query_FilePositionType);
+    if (fp) query_FilePositionType->free(fp);
+    return ref;
+}
+
+void QueryModuleView_SelectionCallback(QueryView *view, QueryReference *selection) {
+    auto *v = reinterpret_cast<QueryModuleView *>(view);
+    if (!v || changing || !selection || selection->type != query_FilePositionType) return;
+    QueryModuleView_SetModuleSelection(v, selection);
+}
+
+int QueryModuleView_LineOf(QueryModuleView *v, int offset) {
+    if (!v || !v->lineEnds) return 1;
+    const LineEnds &ends = lineEnds(v);
+    return 1 + static_cast<int>(std::lower_bound(ends.begin(), ends.end(), offset) - ends.begin());
+}
+
+void QueryModuleView_GotoLine(QueryModuleView *v, int line) {
+    if (!v || !v->module) return;
+    int at = offsetOfLine(v, line);
+    Changing guard;
+    v->selStart = v->selStop = at;
+    WTextView_SetSel(v->textControl, at, at);
+    showLine(v, showSelectedLines(v, at));
+}
+
+void QueryModuleView_Search(QueryModuleView *v, const char *what, int forward) {
+    if (!v || !v->module || !what || !*what) {
+        WDraw_Bell();
+        return;
+    }
+    const std::string &t = text(v);
+    std::string needle = what;
+    int m = static_cast<int>(needle.size());
+    int s = v->selStart;
+    int hit = forward ? findForward(t, needle, s, -1) : findBackward(t, needle, 0, s);
+    if (hit == s && v->selStop - v->selStart == m)
+        hit = forward ? findForward(t, needle, s + 1, -1) : (s > 0 ? findBackward(t, needle, 0, s - 1) : -1);
+    if (hit < 0) {
+        WDraw_Bell();
+        hit = forward ? (s > 0 ? findForward(t, needle, 0, s - 1) : -1) : findBackward(t, needle, s + 1, -1);
+    }
+    if (hit < 0) return;
+    Changing guard;
+    WTextView_SetSel(v->textControl, hit, hit + m);
+    v->selStart = hit, v->selStop = hit + m;
+    QueryReference *ref = QueryModuleView_GetModuleSelection(v);
+    showLine(v, showSelectedLines(v, v->selStart));
+    if (ref) {
+        Query_SetSelection(ref);
+        QueryReference_Destroy(ref);
+    }
+}
+
+}  // extern "C"
