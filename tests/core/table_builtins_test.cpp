@@ -21,8 +21,9 @@
 using namespace testsupport;
 
 // ---- A recording CQL result view ---------------------------------------------------
-// The library calls these through weak references; defined here they take
-// the place of the view, keeping what they are given.
+// Defined in the test program, these take the place of the view module's
+// functions (the linker then leaves views/cql_view.cpp out of test_core),
+// keeping what they are given.
 namespace {
 struct Added {
     QueryDrawable *drawable; // owned here
