@@ -88,7 +88,7 @@ struct Call {
 void hand(const Call &call, DrawablePtr drawable, int separateScale) {
     if (call.report) {
         QueryReport_Drawable(call.reportHandle(), drawable.get(), call.landscape(), separateScale);
-    } else if (QueryCqlView *view = Query_GetCQLView(); view && QueryCqlView_AddDrawable) {
+    } else if (QueryCqlView *view = Query_GetCQLView(); view) {
         QueryCqlView_AddDrawable(view, drawable.release(), "", nullptr);
     }
 }

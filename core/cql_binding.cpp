@@ -8,6 +8,7 @@
 #include "core/builtins.h"
 #include "core/messages.h"
 #include "core/result_view.h"
+#include "graph/shapes.h"
 #include "platform/kernel.hpp"
 #include "report/postscript.h"
 
@@ -16,14 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The node shapes come with the graph module; they are weak so the binding
-// works (with no shapes) before that module is linked in.
-extern "C" {
-__attribute__((weak)) QueryShapes *QueryShapes_Create(int, int, int, int, int, int);
-__attribute__((weak)) QueryShapes *QueryShapes_Copy(QueryShapes *);
-__attribute__((weak)) void QueryShapes_Destroy(QueryShapes *);
-}
 
 namespace {
 struct FunctionSlots {
@@ -98,9 +91,9 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
         query::kernel::Frame frame;
         try {
             input = open();
-            if (view && reset && QueryCqlView_Reset) QueryCqlView_Reset(view, label);
+            if (view && reset) QueryCqlView_Reset(view, label);
             CQL_Eval(input, count, names, values);
-            if (view && QueryCqlView_Show) QueryCqlView_Show(view);
+            if (view) QueryCqlView_Show(view);
         } catch (const query::kernel::Exception &e) {
             reportFailure(frame, &e, fileRun, file, "");
         } catch (const std::bad_alloc &) {
@@ -198,19 +191,19 @@ extern "C" char *Query_DataFile(const char *name) {
 extern "C" void Query_GraphShapesSet(QueryShapes *shapes) {
     Binding &b = binding();
     if (b.shapes == shapes) return;
-    if (b.shapes && QueryShapes_Destroy) QueryShapes_Destroy(b.shapes);
+    if (b.shapes) QueryShapes_Destroy(b.shapes);
     b.shapes = shapes;
 }
 
 extern "C" QueryShapes *Query_GraphShapesGet(void) {
     Binding &b = binding();
-    if (!b.shapes && QueryShapes_Create) b.shapes = QueryShapes_Create(5, 0, 10, 10, 20, 10);
+    if (!b.shapes) b.shapes = QueryShapes_Create(5, 0, 10, 10, 20, 10);
     return b.shapes;
 }
 
 extern "C" QueryShapes *Query_GraphShapesCopy(void) {
     Binding &b = binding();
-    if (!b.shapes || !QueryShapes_Copy) return nullptr;
+    if (!b.shapes) return nullptr;
     return QueryShapes_Copy(b.shapes);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/cql.h"
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 #include "platform/toolkit.h"
 
 #include <cstdio>
@@ -20,6 +21,10 @@
 #include <string>
 
 namespace {
+// Failures that the C face's guard stops are error diagnostics like any other.
+[[maybe_unused]] const bool kFailureSink =
+    (query::kernel::setFailureSink([](const char *text) { Query_CQLError(1, text); }), true);
+
 struct Pending {
     int mode = 0;
     bool hasBuffer = false;

@@ -6,6 +6,7 @@
 
 #include "drawables/drawable.h"
 #include "drawables/picture.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +18,11 @@
 
 namespace query::chart {
 
-// Runs `f`, swallowing any exception: the drawable operations are called from
+// Runs `f` under the C face's guard: the drawable operations are called from
 // C through the class tables, and nothing may be thrown across them.
 template <class F>
-void guarded(F &&f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
+void guarded(F &&f) {
+    query::kernel::guard("QueryDrawable", f);
 }
 
 // Class-table entries that run a kind's operation under guarded().
@@ -76,7 +74,8 @@ void clickItems(C *c, const Items &owned, int event, GraphX_Tree *canvas, int x,
         items.reserve(owned.size());
         for (auto &item : owned) items.push_back(item.get());
         QueryDrawable_ClickItems(c, event, canvas, x, y, &c->highlighted, items.data(), items.size());
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         QueryDrawable_ClearHighlight(canvas, &c->highlighted);
     }
 }

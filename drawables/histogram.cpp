@@ -10,6 +10,7 @@
 #include "report/picture_mif.h"
 #include "drawables/picture.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,8 @@ QueryDrawable *copy(QueryDrawable *d) {
             n->data = QueryDrawable_CopyItemData(d, g->data);
         }
         return c.release();
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         if (c)
             for (auto &g : c->groups) QueryDrawable_FreeItemData(c.get(), g->data);
         return nullptr;
@@ -274,12 +276,13 @@ QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *ext
         h->axisLabel = textOf(axisLabel);
         h->tickHeight = std::min(tickHeight, query::chart::kMaxSize);
         h->valueFormat = query_NumberType->makeFormat(valueFormatSpec);
-        if (!h->valueFormat) return nullptr;
+        if (!h->valueFormat) throw std::bad_alloc();
         h->minimum = minimum;
         h->maximum = maximum;
         h->step = step;
         return h.release();
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }
@@ -290,7 +293,8 @@ void QueryHisto_AddRow(QueryHisto *h, const char *label, const float *values, vo
         QueryHistoBar *g = newGroup(h, label, values);
         g->data = data;
         h->maxLabelLength = std::max(h->maxLabelLength, g->label.size());
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         QueryDrawable_FreeItemData(h, data);
     }
 }

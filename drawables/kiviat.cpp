@@ -6,6 +6,7 @@
 #include "report/picture_mif.h"
 #include "drawables/picture.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +112,8 @@ QueryDrawable *copy(QueryDrawable *d) {
             n->data = QueryDrawable_CopyItemData(d, row->data);
         }
         return c.release();
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         if (c)
             for (auto &row : c->rows) QueryDrawable_FreeItemData(c.get(), row->data);
         return nullptr;
@@ -248,9 +250,10 @@ QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount
         k->diagramWidth = query::chart::clampSize(diagramWidth);
         k->diagramHeight = query::chart::clampSize(diagramHeight);
         k->labelFormat = query_StringType->makeFormat(labelFormatSpec);
-        if (!k->labelFormat) return nullptr;
+        if (!k->labelFormat) throw std::bad_alloc();
         return k.release();
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }
@@ -259,7 +262,8 @@ void QueryKiviat_AddRow(QueryKiviat *kiviat, const char *label, const float *val
     if (!kiviat) return;
     try {
         newRow(kiviat, textOf(label), values)->data = data;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         QueryDrawable_FreeItemData(kiviat, data);
     }
 }

@@ -7,6 +7,7 @@
 #include "drawables/list.h"
 
 #include "report/ps_string.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -114,6 +115,7 @@ QueryDrawable *listCopy(QueryDrawable *d) {
         }
         return &l->header;
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
         if (l) listDestroy(&l->header);
         return nullptr;
     }
@@ -243,6 +245,7 @@ QueryDrawable *QueryList_Create(const char *title) {
         l->header.cls = &kListClass;
         return &l->header;
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
         return nullptr;
     }
 }
@@ -255,6 +258,7 @@ int QueryList_AddItem(QueryDrawable *list, const char *label, const char *note, 
         makeItem(asList(list), label, note, data);
         return 1;
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
         return 0;
     }
 }
@@ -303,6 +307,7 @@ const char *QueryList_ItemLine(QueryDrawable *list, int index) {
         l->state->line = lineOf(l, l->state->items[static_cast<size_t>(index)]);
         return l->state->line.c_str();
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
         return "";
     }
 }

@@ -10,6 +10,7 @@
 
 #include "drawables/chart_support.hpp"
 #include "report/ps_string.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -379,7 +380,8 @@ const QueryPictureOps query_picture_ps_ops = {
 QueryPicturePS *QueryPicturePS_Create(FILE *out) {
     try {
         return new QueryPicturePS(out);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }

@@ -13,6 +13,7 @@
 #include "report/picture_mif.h"
 #include "drawables/picture.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,8 @@ QueryDrawable *copy(QueryDrawable *d) {
             n->data = QueryDrawable_CopyItemData(d, s->data);
         }
         return c.release();
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         if (c)
             for (auto &s : c->slices) QueryDrawable_FreeItemData(c.get(), s->data);
         return nullptr;
@@ -213,9 +215,10 @@ QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const 
         p->pieWidth = query::chart::clampSize(pieWidth);
         p->pieHeight = query::chart::clampSize(pieHeight);
         p->labelFormat = query_StringType->makeFormat(labelFormatSpec);
-        if (!p->labelFormat) return nullptr;
+        if (!p->labelFormat) throw std::bad_alloc();
         return p.release();
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }
@@ -227,7 +230,8 @@ int QueryPie_AddRow(QueryPie *pie, const char *label, float value, void *data) {
         s->data = data;
         pie->total += value;
         return 1;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return 0;
     }
 }

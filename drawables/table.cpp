@@ -14,6 +14,7 @@
 #include "drawables/picture.h"
 #include "report/report.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -211,14 +212,32 @@ void freeRows(QueryTable *t) {
     }
 }
 
+// Frees a table that has no rows yet (one being made).
+void freeEmpty(QueryTable *t) {
+    for (int i = 0; t->names && i < t->columnCount; ++i) delete[] t->names[i];
+    for (int i = 0; t->formats && i < t->columnCount; ++i)
+        if (t->formats[i]) QueryFormat_Destroy(t->formats[i]);
+    delete[] t->names;
+    delete[] t->formats;
+    delete[] t->types;
+    delete t->store;
+    delete[] t->title;
+    delete t;
+}
+
 QueryTable *newTable(const char *title, int columnCount) {
     QueryTable *t = new QueryTable{};
-    t->title = duplicate(title);
-    t->columnCount = std::max(0, columnCount);
-    t->names = new char *[static_cast<size_t>(t->columnCount)]();
-    t->types = new const QueryType *[static_cast<size_t>(t->columnCount)]();
-    t->formats = new QueryFormat *[static_cast<size_t>(t->columnCount)]();
-    t->store = new RowStore();
+    try {
+        t->title = duplicate(title);
+        t->columnCount = std::max(0, columnCount);
+        t->names = new char *[static_cast<size_t>(t->columnCount)]();
+        t->types = new const QueryType *[static_cast<size_t>(t->columnCount)]();
+        t->formats = new QueryFormat *[static_cast<size_t>(t->columnCount)]();
+        t->store = new RowStore();
+    } catch (...) {
+        freeEmpty(t);
+        throw;
+    }
     return t;
 }
 
@@ -479,8 +498,9 @@ extern "C" {
 
 QueryDrawable *QueryTable_Create(const char *title, int columnCount, const QueryType *const *types,
                                  const char *const *names, const char *const *widthSpecs) {
+    QueryTable *t = nullptr;
     try {
-        QueryTable *t = newTable(title, columnCount);
+        t = newTable(title, columnCount);
         t->header.cls = &kTableClass;
         for (int i = 0; i < t->columnCount; ++i) {
             t->names[i] = duplicate(names ? names[i] : nullptr);
@@ -489,7 +509,9 @@ QueryDrawable *QueryTable_Create(const char *title, int columnCount, const Query
         }
         t->store->setColumns(t->types, t->columnCount);
         return &t->header;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
+        if (t) freeEmpty(t);
         return nullptr;
     }
 }
@@ -499,7 +521,8 @@ void QueryTable_AddRow(QueryDrawable *table, const CQL_Value *values, void *data
     QueryTable *t = asTable(table);
     try {
         addRow(t, values, data);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         // Out of memory: the row is not added; its data goes back to the owner.
         QueryDrawable_FreeItemData(table, data);
     }

@@ -6,6 +6,7 @@
 // large blocks: a table may hold tens of thousands of rows.
 #include "drawables/table.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -70,10 +71,8 @@ void writeTable(QueryDrawable *table, query::rtf::RtfReport *r) {
 extern "C" int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report) {
     query::rtf::RtfReport *r = query::rtf::asRtf(report);
     if (!r || !r->out || !table) return 1;
-    try {
-        writeTable(table, r);
-    } catch (const std::exception &) {
-        // Only memory can run out: the rows not yet written are left out.
-    }
+    // Only memory can run out: the rows not yet written are left out, and the
+    // guard says so.
+    query::kernel::guard(__func__, [&] { writeTable(table, r); });
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "report/ps_string.h"
 #include "report/report.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -269,7 +270,8 @@ QueryDrawable *textCopy(QueryDrawable *d) {
         QueryText *t = newText(source->text, source->lineSpacing, source->isBody);
         t->header = source->header;
         return &t->header;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }
@@ -279,7 +281,8 @@ QueryDrawable *textCopy(QueryDrawable *d) {
 extern "C" QueryDrawable *QueryText_Create(const char *text, float lineSpacing, int isBody) {
     try {
         return &newText(text, lineSpacing, isBody)->header;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +93,8 @@ QueryGraph *QueryGraph_Create(const char *name) {
         g->header.cls = &queryGraphClass;
         g->name = name ? copyText(name) : nullptr;
         g->nodeTable = new NodeTable(256);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         std::free(g->name);
         std::free(g);
         return nullptr;
@@ -199,7 +201,8 @@ QueryGraph *QueryGraph_Copy(QueryGraph *graph) {
             for (int j = 0; j < n->outLinks.count; ++j)
                 QueryGraphLink_Create(c, m, QueryGraphNode_Get(c, n->outLinks.items[j]->to->key));
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         QueryGraph_Destroy(c);
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "graph/shapes.h"
 
 #include "platform/lexer.h"
+#include "platform/kernel.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -405,7 +406,8 @@ QueryShapes *QueryShapes_Copy(QueryShapes *shapes) {
                 to->elements.push_back(copy);
             }
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         QueryShapes_Destroy(c);
         return nullptr;
     }

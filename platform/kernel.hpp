@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace query::kernel {
 
@@ -58,6 +59,53 @@ private:
     int savedRaised_;
     void *savedValue_;
 };
+
+// The one error policy of the C face. An exported function or class-table
+// entry runs its body under guard(): a stop of the CQL run (Exception) goes
+// on to the engine that started the run; any other exception ends here as one
+// keyed message, "query:FaceFailure" (what failed and why, memory exhaustion
+// in words of its own), shown through the failure sink, and the entry returns
+// its fallback. Nothing else escapes into C and nothing is swallowed silently.
+using FailureSink = void (*)(const char *text);
+// The sink of the failure messages: the library's error display once the
+// binding is loaded (core/messages.cpp sets it), standard error before.
+void setFailureSink(FailureSink sink) noexcept;
+// Shows the failure message of `what` for `e` (NULL: an exception of no known
+// kind). Never throws; without memory for the message, a fixed line goes to
+// standard error.
+void failed(const char *what, const std::exception *e) noexcept;
+
+template <class R, class F>
+R guard(const char *what, R fallback, F &&body) {
+    try {
+        return body();
+    } catch (const Exception &) {
+        throw;
+    } catch (const std::exception &e) {
+        failed(what, &e);
+    } catch (...) {
+        failed(what, nullptr);
+    }
+    return fallback;
+}
+template <class F>
+void guard(const char *what, F &&body) {
+    try {
+        body();
+    } catch (const Exception &) {
+        throw;
+    } catch (const std::exception &e) {
+        failed(what, &e);
+    } catch (...) {
+        failed(what, nullptr);
+    }
+}
+
+// Runs the program args[0] (looked up in PATH when `searchPath`) with the
+// arguments `args` and waits for it. The child reads /dev/null and its
+// standard output goes to standard error. Returns its exit status, 128 plus
+// the signal that ended it, or -1 when it could not be started or waited for.
+int runProgram(std::vector<std::string> args, bool searchPath);
 
 // Reading a whole file that must be a regular file of at most `limit`
 // bytes (dictionaries, font metrics, prologs): devices, pipes and

@@ -9,28 +9,20 @@
 #include "report/html.h"
 
 #include "core/messages.h"
+#include "graph/graph.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
+#include "platform/kernel.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
-
-// The graph module's EPS output; a build without graphs has no graph to pass.
-extern "C" __attribute__((weak)) void QueryGraph_Print(QueryGraph *graph, const char *file,
-                                                      int landscape, int separateScale);
 
 namespace {
 
@@ -221,19 +213,10 @@ void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int land
                int separateScale) {
     HtmlReport *r = html(report);
     if (!r->pageOut) return;
-    if (QueryGraph_Print) {
-        r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
-        QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
-        QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
-                                    &r->pictureCount);
-    } else {
-        // Without the graph module's own EPS output the graph is pictured as
-        // the drawable it also is.
-        QueryDrawable *d = reinterpret_cast<QueryDrawable *>(g);
-        int rect[4];
-        layoutWhole(d, rect, landscape);
-        if (!writePicture(r, d, rect, landscape, separateScale)) return;
-    }
+    r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
+    QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
+    QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+                                &r->pictureCount);
     std::fprintf(r->pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
 }
 
@@ -335,24 +318,7 @@ int runConverter(const char *command, const std::string &eps, const std::string 
         // the paths are not.
         args = {"/bin/sh", "-c", std::string(command) + " \"$1\" \"$2\"", "sh", epsArg, pictureArg};
     }
-    std::vector<char *> argv;
-    for (std::string &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    return query::kernel::runProgram(std::move(args), false);
 }
 
 }  // namespace query::html
@@ -387,7 +353,8 @@ extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const
             if (f) std::fflush(f);
             query::html::runConverter(command, picture + ".eps", picture);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        query::kernel::failed(__func__, &e);
         // Only memory can run out here: the picture is then left unconverted.
     }
     *counter += 1;

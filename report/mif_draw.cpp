@@ -5,6 +5,7 @@
 // scale (points per drawable unit) and the group of the frame being drawn
 // are process-wide, set when a frame starts and stops.
 #include "report/mif.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,14 +26,9 @@ int g_group = QUERY_MIF_GROUP_ID_BASE;
 // A coordinate in points: the drawable unit times the scale.
 double pt(double units) { return units * static_cast<double>(g_scale); }
 
-// Runs a drawing function; running out of memory leaves the buffer marked
-// failed instead of throwing through the C face.
-template <class F> void guarded(F &&f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
-}
+// Runs a drawing function under the C face's guard; running out of memory
+// leaves the buffer marked failed.
+template <class F> void guarded(F &&f) { query::kernel::guard("MIF", f); }
 
 // What a byte becomes inside a MIF string. Tab and line end are handled by
 // the callers (they leave the string); a NUL ends the text.

@@ -3,6 +3,7 @@
 #include "report/picture_mif.h"
 
 #include "report/mif.h"
+#include "platform/kernel.hpp"
 
 #include <cstring>
 #include <new>
@@ -108,7 +109,8 @@ void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) 
         if (series >= 0) QueryReport_MifPen(b, 3, pattern(series));
         QueryReport_MifPolyline(b, xy.data(), count, -1);
         if (series >= 0) QueryReport_MifPen(b, -1, -1);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
     }
 }
 
@@ -143,7 +145,8 @@ void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, in
     if (!b || !points || count < 1) return;
     try {
         query::mif::polygon(b, pairs(points, count).data(), count, pattern(series));
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
     }
 }
 

@@ -4,6 +4,7 @@
 // string, and control or non-ASCII bytes would reach the interpreter raw;
 // every such byte is escaped. The result is capped at 1023 characters.
 #include "report/ps_string.h"
+#include "platform/kernel.hpp"
 
 #include <new>
 #include <string>
@@ -40,7 +41,8 @@ extern "C" const char *Query_PSString(const char *text) {
             if (buffer.size() + n > kMaxLength) break;
             buffer.append(unit, n);
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         buffer.clear();
     }
     return buffer.c_str();

@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "drawables/text.h"
+#include "graph/graph.h"
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
@@ -22,13 +23,6 @@ using query::ps::commentText;
 using query::ps::kGap;
 using query::ps::kPortraitHeight;
 using query::ps::kPortraitWidth;
-
-extern "C" {
-// The graph module's report item; a build without it places graphs as
-// plain drawables.
-__attribute__((weak)) void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape,
-                                              int separateScale, int *pageNumber, int *pageY);
-}
 
 namespace {
 
@@ -155,10 +149,7 @@ void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int sep
     };
     takeOrientation(r, landscape);
     freshPage();
-    if (QueryGraph_PrintPS)
-        QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
-    else
-        placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale);
+    QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
     freshPage();
 }
 

@@ -2,9 +2,8 @@
 // open reports.
 //
 // Every QueryReport_* call looks its handle up here, keeps the section numbers
-// and the paragraph state, and calls the report's writer. Writers of formats
-// other than PostScript are weak references: a build without them simply
-// cannot create those formats.
+// and the paragraph state, and calls the report's writer, one per format
+// (kWriters).
 #include "report/report.h"
 
 #include "core/messages.h"
@@ -21,12 +20,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-// The MIF writer plugs in when it is linked; until then that format creates
-// nothing.
-extern "C" {
-__attribute__((weak)) QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title);
-}
 
 namespace {
 
@@ -116,18 +109,10 @@ bool buildFileName(const char *format, const char *fileName, std::string &out) {
     return true;
 }
 
-// Runs a writer operation. Stops of the run pass through; any other failure
-// (only memory exhaustion is expected) becomes an error diagnostic instead of
-// escaping the library's C face.
-template <typename Fn> void guarded(Fn fn) {
-    try {
-        fn();
-    } catch (const query::kernel::Exception &) {
-        throw;
-    } catch (const std::exception &e) {
-        Query_CQLError(1, e.what());
-    }
-}
+// Runs a writer operation under the C face's guard. Stops of the run pass
+// through; any other failure (only memory exhaustion is expected) becomes the
+// guard's error diagnostic.
+template <typename Fn> void guarded(Fn fn) { query::kernel::guard("QueryReport", fn); }
 
 void closeParagraph(QueryReport *r) {
     if (!r->paragraphOpen) return;

@@ -284,7 +284,8 @@ extern "C" const char *QueryReport_RtfStyle(QueryReport *report, const char *key
     try {
         auto it = r->styles.find(key);
         return it == r->styles.end() ? fallback : it->second.c_str();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        query::kernel::failed(__func__, &e);
         return fallback; // the key could not be made: no memory left
     }
 }

@@ -6,6 +6,7 @@
 // "}}". Coordinates come in drawable units and are written as units times
 // twipsPerUnit, cut towards zero.
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -103,14 +104,9 @@ int fontSize(const RtfReport *r, int font) {
 
 int textLength(const char *text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
-// Runs the body of an exported drawing function: only memory exhaustion can
-// throw there, and it must not cross the C face (the shape is then left out).
-template <class F> void guarded(F &&body) noexcept {
-    try {
-        body();
-    } catch (const std::exception &) {
-    }
-}
+// Runs the body of an exported drawing function under the C face's guard:
+// only memory exhaustion can throw there (the shape is then left out).
+template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // in the comparison table, with the last type asked for remembered so a
 // search over many candidates of one type skips the table walk.
 #include "values/reference.h"
+#include "platform/kernel.hpp"
 
 #include <deque>
 #include <new>
@@ -38,7 +39,8 @@ CompareEntry *entryFor(CQL_Type type) {
     if (!found) {
         try {
             compareTable().push_back({type, CompareEntry::State::Unknown, nullptr});
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc &e) {
+            query::kernel::failed(__func__, &e);
             return nullptr;
         }
         found = &compareTable().back();

@@ -5,6 +5,7 @@
 // all types; it grows to the longest text so far and is never shrunk. Width
 // specifications out of range are clamped (see types.h).
 #include "values/types.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -53,7 +54,8 @@ __attribute__((format(printf, 1, 2))) const char *printResult(const char *fmt, .
         try {
             buf.resize(static_cast<size_t>(n));
             std::vsnprintf(buf.data(), buf.size() + 1, fmt, again);
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc &e) {
+            query::kernel::failed(__func__, &e);
             buf.clear();
         }
     }
@@ -68,7 +70,8 @@ const char *undefResult(int width) {
     try {
         buf.assign("undef");
         if (width > 5) buf.append(static_cast<size_t>(width - 5), ' ');
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         buf.clear();
     }
     return buf.c_str();
@@ -82,7 +85,8 @@ const char *cutResult(int width) {
     size_t w = width > 0 ? static_cast<size_t>(width) : 0;
     try {
         buf.resize(w, ' ');
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         buf.clear();
     }
     return buf.c_str();
@@ -116,7 +120,8 @@ const char *numberCell(int width) {
     try {
         if (buf.size() > w) buf.assign(w, '#');
         else buf.resize(w, ' ');
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         buf.clear();
     }
     return buf.c_str();
@@ -136,7 +141,8 @@ const char *rightAligned(const char *digits, size_t n, int printWidth, int width
             buf.append(digits, n);
             buf.resize(w, ' ');
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         buf.clear();
     }
     return buf.c_str();
@@ -194,7 +200,8 @@ const char *leftTextResult(const char *text, int width) {
     try {
         buf.assign(text, strnlen(text, w));
         buf.resize(w, ' ');
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc &e) {
+        query::kernel::failed(__func__, &e);
         buf.clear();
     }
     return buf.c_str();

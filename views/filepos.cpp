@@ -8,6 +8,7 @@
 #include "core/views.h"
 #include "platform/actions.h"
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -77,6 +78,7 @@ CQL_Value make(std::string_view module, int start, int stop) {
         if (!p) moduleRelease(m);
         return CQL_FromPtr(p);
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
         return 0;
     }
 }
@@ -165,6 +167,7 @@ void opWrite(FILE *out, CQL_Value v) {
     try {
         CQL_IODumpString(out, textForm(pos(v)).c_str());
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
     }
 }
 
@@ -177,6 +180,7 @@ char *opToText(CQL_Value v) {
     try {
         return newText(v ? textForm(pos(v)) : "undef");
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
         return nullptr;
     }
 }
@@ -418,6 +422,7 @@ const char *selectionVariable(Action_EvalContext *context, const Action_StringLi
         else if (std::strcmp(code, "E") == 0) buffer = std::to_string(p->stop);
         else if (std::strcmp(code, "M") == 0) buffer = p->module->name;
     } catch (...) {
+        query::kernel::failed(__func__, nullptr);
         buffer.clear();
     }
     return buffer.c_str();

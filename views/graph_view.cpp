@@ -8,6 +8,7 @@
 #include "drawables/drawable.h"
 #include "report/report.h"
 #include "resources/resources.h"
+#include "interaction/print.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,10 +19,6 @@
 #include <vector>
 
 extern "C" {
-typedef void (*QueryPrintCallback)(int kind, int landscape, int separateScale, const char *file, int allItems,
-                                   void *data);
-// The print dialog comes with a module of its own (weak, NULL without it).
-__attribute__((weak)) void Query_QueryPrint(int mask, QueryPrintCallback callback, const char *helpKey, void *data);
 QueryGraph *QueryGraph_FromCQLFile(const char *file);
 }
 
@@ -550,7 +547,7 @@ QueryGraphViewButton *QueryGraphView_ButtonAt(QueryGraphView *v, int index) {
 
 void QueryGraphView_PrintAction(void *, QueryGraphView *v) {
     // Every output kind but HTML, without the all-items option.
-    if (v && Query_QueryPrint) Query_QueryPrint(0xf7, QueryGraphView_PrintCallback, "HELP_print", v);
+    if (v) Query_QueryPrint(0xf7, QueryGraphView_PrintCallback, "HELP_print", v);
     else WDraw_Bell();
 }
 

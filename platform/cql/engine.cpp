@@ -208,11 +208,9 @@ extern "C" void CQL_Eval(CIO_Input *input, int count, const char **names, const 
     std::string source = CIO_InputName(input);
     std::shared_ptr<Program> prog = parse(std::string_view(text, length), source);
     if (Path_FileType(source.c_str()) == PATH_TYPE_REGULAR) {
-        char *full = Path_Fullname(source.c_str());
-        char *dir = Path_Parent(full);
-        prog->baseDir = dir ? dir : "";
-        std::free(dir);
-        std::free(full);
+        std::unique_ptr<char, void (*)(void *)> full(Path_Fullname(source.c_str()), std::free);
+        std::unique_ptr<char, void (*)(void *)> dir(Path_Parent(full.get()), std::free);
+        prog->baseDir = dir ? dir.get() : "";
     }
     for (int i = 0; i < count && names && values; ++i)
         if (names[i]) prog->params.emplace_back(names[i], values[i] ? values[i] : "");

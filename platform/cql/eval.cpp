@@ -790,8 +790,16 @@ CQL_Value elementAsTagged(const CQL_ListElement *e) {
 }
 
 ExprPtr makeConst(CQL_Type t, CQL_Value v) {
-    if (ownsMemory(t)) return typed(t, std::make_unique<HeapConst>(v));
-    return typed(t, std::make_unique<ScalarConst>(v));
+    if (!ownsMemory(t)) return typed(t, std::make_unique<ScalarConst>(v));
+    // The node owns the value: without memory for the node, the value goes.
+    std::unique_ptr<HeapConst> node;
+    try {
+        node = std::make_unique<HeapConst>(v);
+    } catch (...) {
+        freeValue(t, v);
+        throw;
+    }
+    return typed(t, std::move(node));
 }
 
 ExprPtr makeUndef(CQL_Type t) { return typed(t, std::make_unique<UndefValue>()); }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 CQL_Value cql_valueUnion = 0;
@@ -464,22 +465,39 @@ CQL_TypeDesc tagDesc{"tagged", "tag", listRead, tagWrite, noneFromText, tagToTex
 // depth of nesting never becomes depth of the C stack.
 std::vector<CQL_List *> *dying = nullptr;
 
+void freeListNow(CQL_List *x) {
+    for (unsigned i = 0; i < x->count; ++i) CQL_ListElementDelete(x->elements[i]);
+    std::free(x->elements);
+    std::free(x);
+}
+
+// Freeing runs in destructors: without memory for the waiting list, a list is
+// freed at once (nested lists then use the C stack) rather than throwing.
 void listFree(CQL_Value v) {
     if (!v) return;
     auto *l = static_cast<CQL_List *>(CQL_ToPtr(v));
     if (--l->refCount > 0) return;
     if (dying) {
-        dying->push_back(l);
+        try {
+            dying->push_back(l);
+        } catch (const std::bad_alloc &) {
+            freeListNow(l);
+        }
         return;
     }
-    std::vector<CQL_List *> pending{l};
+    std::vector<CQL_List *> pending;
+    try {
+        pending.reserve(16);
+    } catch (const std::bad_alloc &) {
+        freeListNow(l);
+        return;
+    }
+    pending.push_back(l);
     dying = &pending;
     while (!pending.empty()) {
         CQL_List *x = pending.back();
         pending.pop_back();
-        for (unsigned i = 0; i < x->count; ++i) CQL_ListElementDelete(x->elements[i]);
-        std::free(x->elements);
-        std::free(x);
+        freeListNow(x);
     }
     dying = nullptr;
 }

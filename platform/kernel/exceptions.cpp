@@ -2,6 +2,10 @@
 // kernel's three exception variables consistent across nested catches.
 #include "platform/kernel.hpp"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
 #include <string>
 
 void *_exception_CurLock = nullptr;
@@ -93,6 +97,28 @@ void Frame::caught(int id, const std::string &text) {
     _exception_Value = nullptr;
     caughtId = id;
     caughtText() = text;
+}
+
+namespace {
+void toStandardError(const char *text) { std::fprintf(stderr, "%s\n", text); }
+FailureSink failureSink = toStandardError;
+}  // namespace
+
+void setFailureSink(FailureSink sink) noexcept { failureSink = sink ? sink : toStandardError; }
+
+void failed(const char *what, const std::exception *e) noexcept {
+    try {
+        Msg_MessagesLoad(nullptr, "query");
+        std::string why = dynamic_cast<const std::bad_alloc *>(e) ? Msg_Get(nullptr, "query:FaceOutOfMemory", nullptr, 0)
+                          : e                                     ? e->what()
+                                                                  : Msg_Get(nullptr, "query:FaceUnknownFailure", nullptr, 0);
+        const char *args[] = {what ? what : "", why.c_str()};
+        std::string text = Msg_Get(nullptr, "query:FaceFailure", args, 2);
+        failureSink(text.c_str());
+    } catch (...) {
+        static const char line[] = "libquery: an operation failed: not enough memory\n";
+        [[maybe_unused]] ssize_t n = write(2, line, sizeof line - 1);
+    }
 }
 
 }  // namespace query::kernel

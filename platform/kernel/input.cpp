@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 struct CIO_Input {
@@ -19,18 +20,16 @@ CIO_Input *openFile(const char *path, bool textMode) {
     if (!path) query::kernel::raise(EX_CIO, "cannot open file (no name)");
     FILE *f = std::fopen(path, "rb");
     if (!f) query::kernel::raise(EX_CIO, std::string("cannot open file ") + path + ": " + std::strerror(errno));
-    auto *in = new CIO_Input;
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(f, std::fclose);
+    auto in = std::make_unique<CIO_Input>();
     in->name = path;
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) in->text.append(buf, n);
     bool failed = std::ferror(f) != 0;
     int err = errno;
-    std::fclose(f);
-    if (failed) {
-        delete in;
-        query::kernel::raise(EX_CIO, std::string("cannot read file ") + path + ": " + std::strerror(err));
-    }
+    file.reset();
+    if (failed) query::kernel::raise(EX_CIO, std::string("cannot read file ") + path + ": " + std::strerror(err));
     if (textMode) {
         std::string out;
         out.reserve(in->text.size());
@@ -40,7 +39,7 @@ CIO_Input *openFile(const char *path, bool textMode) {
         }
         in->text.swap(out);
     }
-    return in;
+    return in.release();
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "platform/toolkit.h"
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <span>
@@ -49,7 +50,13 @@ struct Attr {
     static Attr from(const WDraw_AttrData *data);
     bool bold() const { return fontStyle >= WDRAW_STYLE_BOLD; }
     // True for the fixed-width families (courier, fixed, anything "mono").
-    bool fixedWidth() const;
+    // Inline: the window system module measures with it too.
+    bool fixedWidth() const {
+        std::string f;
+        for (char c : fontFamily) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return f.find("courier") != std::string::npos || f.find("fixed") != std::string::npos ||
+               f.find("mono") != std::string::npos;
+    }
 };
 
 struct TextMetrics {

@@ -9,6 +9,7 @@
 // device, so the same paint code serves the screen and the printer.
 #include "platform/toolkit.h"
 #include "platform/toolkit/device.hpp"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -256,15 +257,11 @@ void paintBuiltin(GraphX_Element *element, GraphX_Tree *tree) {
     }
 }
 
-// Runs `body` for a tree; exceptions stop here and give `fallback`.
+// Runs `body` for a tree under the C face's guard; a failure gives `fallback`.
 template <typename R, typename F>
 R guarded(GraphX_Tree *tree, R fallback, F body) {
     if (!tree) return fallback;
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
+    return query::kernel::guard("GraphX", fallback, body);
 }
 
 }  // namespace

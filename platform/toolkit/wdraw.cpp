@@ -85,13 +85,6 @@ Attr Attr::from(const WDraw_AttrData *data) {
     return a;
 }
 
-bool Attr::fixedWidth() const {
-    std::string f;
-    for (char c : fontFamily) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return f.find("courier") != std::string::npos || f.find("fixed") != std::string::npos ||
-           f.find("mono") != std::string::npos;
-}
-
 TextMetrics modelMetrics(const Attr &attr, std::string_view text) {
     long long sum = 0;
     bool fixed = attr.fixedWidth();

@@ -179,6 +179,9 @@ int WDraw_OpenDisplay(int *argc, char **argv) {
     }
     query::toolkit::setScreenDeviceFactory([](WDraw_Win *w) { return display().system->screenDevice(win(w)); });
     query::toolkit::setBellSink([] { display().system->bell(); });
+    query::toolkit::setMessageSink([](const char *title, const char *text, int kind) {
+        if (display().system) display().system->message(title, text, kind);
+    });
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/cql_binding.h"
 #include "core/messages.h"
+#include "support/temp_dir.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,20 +49,6 @@ struct Recorder {
     }
 };
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/querytestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string &name, const std::string &text) const {
-        auto p = path / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-};
 
 inline std::string take(char *s) {
     std::string r = s ? s : "(null)";

@@ -21,8 +21,9 @@
 using namespace testsupport;
 
 // ---- A recording CQL result view ---------------------------------------------------
-// The library calls these through weak references; defined here they take
-// the place of the view, keeping what they are given.
+// Defined in the test program, these take the place of the view module's
+// functions (the linker then leaves views/cql_view.cpp out of test_core),
+// keeping what they are given.
 namespace {
 struct Added {
     QueryDrawable *drawable; // owned here
@@ -59,6 +60,11 @@ extern "C" void QueryCqlView_AddDrawable(QueryCqlView *, QueryDrawable *d, const
 
 extern "C" void QueryCqlView_AddLabel(QueryCqlView *, const char *label, const char *note, QueryReference *) {
     added().push_back({nullptr, std::string(label) + "|" + note, {}});
+}
+
+// The stand-in view takes a graph as the drawable it also is.
+extern "C" void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref) {
+    QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(graph), note, ref);
 }
 
 // The stand-in view is not drawn or reset here: only what it is given counts.

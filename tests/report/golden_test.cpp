@@ -8,6 +8,7 @@
 // new files into the source tree; look at them (render the PostScript) before
 // committing them.
 #include "ps_check.h"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/query_goldenXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using testsupport::TempDir;
 
 fs::path goldenDir() {
     const char *source = std::getenv("QUERY_SOURCE_DIR");

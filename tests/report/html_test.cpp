@@ -8,6 +8,7 @@
 #include "drawables/table.h"
 #include "drawables/text.h"
 #include "platform/kernel.h"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,7 @@ void spit(const fs::path &p, const std::string &text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/queryhtmlXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
-};
+using testsupport::TempDir;
 
 // Sets an option for the life of the object and puts the old value back.
 struct Option {
@@ -413,27 +406,6 @@ TEST(HtmlReport, DrawablesWithoutHtmlFormBecomeNumberedEpsPictures) {
     EXPECT_EQ(eps.substr(eps.size() - 11), "Stop\n%%EOF\n");
     // A picture wider than 500 points is shrunk into the page.
     EXPECT_NE(slurp(dir / "rep_3_1.eps").find("%%BoundingBox: 50 650 550 750\n"), std::string::npos);
-}
-
-extern "C" __attribute__((weak)) void QueryGraph_Print(QueryGraph *graph, const char *file, int landscape,
-                                                      int separateScale);
-
-// Without the graph module a graph is pictured as the drawable it is; either
-// way it shares the page's picture numbers and gets its caption.
-TEST(HtmlReport, GraphsArePicturesNumberedWithTheDrawables) {
-    if (QueryGraph_Print) GTEST_SKIP() << "the graph module is linked: a fake graph cannot stand in";
-    TempDir dir;
-    Option noConverter("QUERY_EPS_TO_HTML", nullptr);
-    unsetenv("QUERY_EPS_TO_HTML");
-    Fake chart = fake("chart"), graph = fake("graph title");
-    const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
-    ASSERT_GE(h, 0);
-    QueryReport_Drawable(h, asDrawable(chart), 0, 0);
-    QueryReport_Graph(h, reinterpret_cast<QueryGraph *>(asDrawable(graph)), "Calls <I>graph</I>", 0, 0);
-    QueryReport_End(h);
-    EXPECT_NE(slurp(dir / "rep_1.html").find("<IMG SRC=\"rep_1_2\"></A></P></CENTER>\n<CENTER><P>Calls <I>graph</I></P></CENTER>"),
-              std::string::npos);
-    EXPECT_NE(slurp(dir / "rep_1_2.eps").find("fake picture graph title"), std::string::npos);
 }
 
 // A recording converter: writes its arguments, one a line, into the file

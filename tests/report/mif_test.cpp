@@ -12,6 +12,7 @@
 #include "drawables/table.h"
 #include "drawables/text.h"
 #include "support/mif_reader.h"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,7 @@ std::string slurp(const fs::path &p) {
     return s.str();
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/querymifXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
-};
+using testsupport::TempDir;
 
 std::vector<std::string> &shownTexts() {
     static std::vector<std::string> texts;

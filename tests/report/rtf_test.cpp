@@ -16,6 +16,7 @@
 #include "report/postscript.h"
 #include "support/rtf_check.h"
 #include "values/types.h"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +53,7 @@ void spit(const fs::path &p, const std::string &text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/queryrtfXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
-};
+using testsupport::TempDir;
 
 std::vector<std::string> &shownTexts() {
     static std::vector<std::string> texts;

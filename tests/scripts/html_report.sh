@@ -66,4 +66,28 @@ contains page-error "$T/err" "stopped"
 if grep -q after "$T/out" "$T/err"; then echo "FAIL page error: the run went on"; fail=1; fi
 contains page-error "$T/b/rep_1.html" '<A HREF="rep_2.html">Next</A>'
 contains page-error "$T/b/rep.html" "</HTML>"
+
+# The picture converter's own output goes to standard error, never into
+# what cql writes to standard output.
+cat >"$T/noisy" <<'SH'
+#!/bin/sh
+echo "converter chatter on stdout"
+echo "converter chatter on stderr" >&2
+printf 'picture' >"$2"
+SH
+chmod +x "$T/noisy"
+cat >"$T/chart.cql" <<'CQL'
+let t = load(QueryDataFile("functions.tsv"), "functions");
+let r = ReportCreate("Chart", param("out"), "html");
+HistoReport(r, t, "Lines", "name", 40, ["loc"], 20, "6", 0, 300, 50, 0);
+ReportEnd(r);
+print("done");
+CQL
+mkdir -p "$T/c"
+QUERY_EPS_TO_HTML="$T/noisy" "$CQL" --data-dir "$T" "$T/chart.cql" out="$T/c/rep" >"$T/out" 2>"$T/err"
+if [ $? -ne 0 ]; then echo "FAIL converter run:"; cat "$T/out" "$T/err"; fail=1; fi
+if grep -q chatter "$T/out"; then echo "FAIL converter: its output reached cql's standard output:"; cat "$T/out"; fail=1; fi
+contains converter-out "$T/err" "converter chatter on stdout"
+contains converter-err "$T/err" "converter chatter on stderr"
+contains converter-done "$T/out" "done"
 exit $fail

@@ -7,6 +7,7 @@
 #include "core/views.h"
 #include "platform/actions.h"
 #include "values/reference.h"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,20 +62,7 @@ void run(const std::string &cql) {
     Query_SetErrorCallback(nullptr);
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/fipostestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string read(const std::string &name) const {
-        std::ifstream in(path / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
+using testsupport::TempDir;
 
 // A tool context for the library while a test runs.
 struct ToolContext {

@@ -1136,8 +1136,5 @@ QueryWindowSystem_Open(int *argc, char **argv, const char **error) {
         *error = why.c_str();
         return nullptr;
     }
-    query::toolkit::setMessageSink([](const char *title, const char *text, int kind) {
-        if (theSystem()) theSystem()->message(title, text, kind);
-    });
     return theSystem();
 }

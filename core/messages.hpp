@@ -1,0 +1,34 @@
+// messages.hpp - the library's own C++ side of core/messages.h: not part of the
+// installed C face.
+#ifndef QUERY_CORE_MESSAGES_HPP
+#define QUERY_CORE_MESSAGES_HPP
+
+#include "core/messages.h"
+
+#include <string>
+#include <vector>
+
+namespace query {
+// Formats a keyed message of the "query" domain with string arguments.
+std::string message(const char *key, const std::vector<std::string> &args = {});
+// A plain dictionary word of the "query" domain.
+std::string word(const char *key);
+// Argument errors of built-ins: the keyed message with "CQL" (and n) as an
+// error diagnostic, then the run is stopped. Never return.
+[[noreturn]] void argumentError(const char *key);
+[[noreturn]] void argumentError(const char *key, int n);
+// A warning diagnostic with "CQL" and the given arguments; the run goes on.
+void warning(const char *key, const std::vector<std::string> &args);
+// An error text: shown at once through the error display in mode 0, else
+// added to the pending list, which is then shown as an error.
+void addError(const char *text);
+// A text of the failure that stops the run (the failure, the stop notice): an
+// error as addError, but always kept in the pending list.
+void stopText(const char *text);
+// stopText of the CQL error diagnostic of `text`.
+void stopError(const char *text);
+// The CQL diagnostic text of Query_CQLError.
+std::string cqlDiagnostic(int level, const char *text);
+}  // namespace query
+
+#endif

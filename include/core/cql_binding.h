@@ -1,0 +1,59 @@
+/*
+ * cql_binding.h - the library's face for CQL: start-up in interactive or batch
+ * mode, the state the built-ins share (current CQL view, CQL path, data
+ * directory, graph shapes) and the runs of CQL files and strings.
+ */
+#ifndef QUERY_CORE_CQL_BINDING_H
+#define QUERY_CORE_CQL_BINDING_H
+
+#include "query/api.h"
+#include "platform/cql.h"
+
+QUERY_BEGIN_DECLS
+
+typedef struct QueryCqlView QueryCqlView;
+typedef struct QueryShapes QueryShapes;
+
+/* Start-up. The first of the two init calls fixes the mode for the process. */
+void Query_CQLInit(void);
+void Query_CQLInitBatch(void);
+void Query_Init(void);
+void Query_Extend(void);
+/* 1 interactive, 0 batch, -1 not started yet. */
+int Query_CQLMode(void);
+
+void Query_SetCQLView(QueryCqlView *view);
+QueryCqlView *Query_GetCQLView(void);
+
+/* The CQL path: ';'-separated directories; a leading ';' or an empty text
+ * puts `defaultDir` first. The list is owned by the library; Query_GetCQLPath
+ * returns it and its count. */
+void Query_SetCQLPath(const char *path, const char *defaultDir);
+const char *const *Query_GetCQLPath(int *count);
+/* New text: the file to run for `name` (see the search order in the source);
+ * NULL for a NULL name. The caller frees it with free(). */
+char *Query_CQLFile(const char *name);
+
+void Query_SetDataDirectory(const char *dir);
+const char *Query_GetDataDirectory(void);
+/* New text: `name` in the data directory, NULL when none is set. */
+char *Query_DataFile(const char *name);
+
+void Query_GraphShapesSet(QueryShapes *shapes);
+QueryShapes *Query_GraphShapesGet(void);
+QueryShapes *Query_GraphShapesCopy(void);
+
+/* The handler of "Open" (0), "Synchronize" (1), "GetClipboard" (2) or
+ * "SetClipboard" (3) taking one argument of `type`, or NULL. */
+CQL_Function *Query_CQLGetFunction(int which, CQL_Type type);
+
+void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
+                   const char **values);
+void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset);
+/* 1 when the last run ended in a failure (a syntax error, a stop, a missing
+ * file or any other exception). */
+int Query_LastRunFailed(void);
+
+QUERY_END_DECLS
+
+#endif

@@ -1,0 +1,47 @@
+/*
+ * messages.h - every diagnostic the library shows: keyed messages, the
+ * pending-message list of a run, the error and information displays, CQL
+ * diagnostics with source coordinates, and the argument errors of built-ins.
+ */
+#ifndef QUERY_CORE_MESSAGES_H
+#define QUERY_CORE_MESSAGES_H
+
+#include "query/api.h"
+QUERY_BEGIN_DECLS
+
+/* Capacity of the pending list, terminator included, and its text count. */
+#define QUERY_MESSAGE_BUFFER 1025
+#define QUERY_MESSAGE_MAX_TEXTS 10
+
+/* Host display callback: kind 0 error, 2 information. */
+typedef void (*QueryErrorCallback)(int kind, const char *text);
+
+/* 0: each text is shown at once; non-zero: texts collect until shown. Returns
+ * the previous mode. */
+int QueryMessage_SetMode(int mode);
+int QueryMessage_GetMode(void);
+void QueryMessage_Add(const char *text);
+/* Shows the pending texts and empties the list: as an error when one of them
+ * is an error (QueryMessage_Show) or always (QueryMessage_ShowError). */
+void QueryMessage_Show(void);
+void QueryMessage_ShowError(void);
+void QueryMessage_Reset(void);
+/* The pending texts (borrowed, "" when none). */
+const char *QueryMessage_Pending(void);
+
+void Query_SetErrorCallback(QueryErrorCallback callback);
+void Query_DisplayError(const char *text);
+void Query_DisplayMessage(const char *text);
+/* Adds a CQL diagnostic: the word for error (level >= 1) or warning, the
+ * current source coordinate when known, the text. Does not stop the run. An
+ * error is shown through the error display in mode 0. */
+void Query_CQLError(int level, const char *text);
+
+QUERY_END_DECLS
+
+/* The library's own C++ side of these declarations (not installed). */
+#if defined(__cplusplus) && defined(QUERY_INTERNAL)
+#include "core/messages.hpp"
+#endif
+
+#endif

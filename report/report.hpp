@@ -1,0 +1,25 @@
+// report.hpp - the library's own C++ side of report/report.h: not part of the
+// installed C face.
+#ifndef QUERY_REPORT_REPORT_HPP
+#define QUERY_REPORT_REPORT_HPP
+
+#include "report/report.h"
+
+#include <cstddef>
+#include <string>
+
+namespace query::report {
+// Bytes of the output buffer of every file QueryReport_FileOpenWrite opens:
+// a report goes out in a few large writes rather than many small ones.
+constexpr size_t kOutputBuffer = 1 << 20;
+enum class FormatState { available, notAvailable, unknown };
+// Whether QueryReport_Create can write `format`: one of "ps", "html", "mif"
+// and "rtf" whose writer is in this build, one whose writer is not, or none
+// of them.
+FormatState formatState(const char *format);
+// The formats, for messages: "ps, html, mif, rtf (not available)" with the
+// words of the dictionary (a format whose writer is not linked in is marked).
+std::string formatList();
+}  // namespace query::report
+
+#endif

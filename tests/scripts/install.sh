@@ -1,0 +1,83 @@
+#!/bin/sh
+# cmake --install into a temporary prefix, then use the installed tree as a
+# user would: a C99 program built against the installed headers with
+# pkg-config and with the CMake package writes a report, and the installed
+# cql runs from its prefix with the installed data (no QUERY_HOME, no
+# library path, another working directory).
+set -u
+B="${QUERY_BUILD_DIR:?}"
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+P="$T/prefix"
+fail=0
+cmake --install "$B" --prefix "$P" >"$T/install.log" 2>&1 || { echo "FAIL: cmake --install"; cat "$T/install.log"; exit 1; }
+LIBDIR=$(dirname "$(find "$P" -name libquery.pc)")/..
+for f in bin/cql include/libquery/query/api.h include/libquery/report/report.h share/libquery/data/query/pslib/ps_start.ps; do
+    [ -e "$P/$f" ] || { echo "FAIL: $f is not installed"; fail=1; }
+done
+[ -e "$LIBDIR/cmake/libquery/libqueryConfig.cmake" ] || { echo "FAIL: no CMake package"; fail=1; }
+
+# The program includes every installed header and writes a PostScript report.
+{
+    (cd "$P/include/libquery" && find . -name '*.h' | sort | sed 's|^\./\(.*\)|#include "\1"|')
+    cat <<'C'
+#include <stdio.h>
+#include <string.h>
+int main(int argc, char **argv) {
+    char path[4096];
+    int h;
+    FILE *f;
+    size_t n;
+    if (argc != 2) return 2;
+    h = QueryReport_Create("ps", argv[1], "Installed");
+    if (h < 0) { fprintf(stderr, "no report\n"); return 1; }
+    QueryReport_SectionStart(h, "From C", NULL);
+    QueryReport_ParagraphStart(h, "Written by a C program.", NULL);
+    QueryReport_ParagraphEnd(h);
+    QueryReport_End(h);
+    snprintf(path, sizeof path, "%s.ps", argv[1]);
+    f = fopen(path, "rb");
+    if (!f) { fprintf(stderr, "no %s\n", path); return 1; }
+    n = fread(path, 1, 4, f);
+    fclose(f);
+    return n == 4 && memcmp(path, "%!PS", 4) == 0 ? 0 : 1;
+}
+C
+} >"$T/use.c"
+export PKG_CONFIG_PATH="$LIBDIR/pkgconfig"
+CC="${CC:-cc}"
+# shellcheck disable=SC2086
+if ! $CC -std=c99 -pedantic -Wall -Wextra -Werror ${QUERY_C_FLAGS:-} "$T/use.c" -o "$T/use_pc" \
+    $(pkg-config --cflags --libs libquery) -Wl,-rpath,"$LIBDIR" 2>"$T/cc.log"; then
+    echo "FAIL: the C99 program does not build with pkg-config:"; cat "$T/cc.log"; fail=1
+elif ! (cd "$T" && env -u QUERY_HOME ./use_pc "$T/from_pc"); then
+    echo "FAIL: the C99 program built with pkg-config does not write its report"; fail=1
+fi
+
+mkdir -p "$T/project"
+cp "$T/use.c" "$T/project/use.c"
+cat >"$T/project/CMakeLists.txt" <<CM
+cmake_minimum_required(VERSION 3.25)
+project(use C)
+set(CMAKE_C_STANDARD 99)
+find_package(libquery REQUIRED)
+add_executable(use use.c)
+target_compile_options(use PRIVATE -Wall -Wextra -Werror ${QUERY_C_FLAGS:-})
+target_link_options(use PRIVATE ${QUERY_C_FLAGS:-})
+target_link_libraries(use PRIVATE libquery::query)
+CM
+if ! { cmake -S "$T/project" -B "$T/project/build" -DCMAKE_PREFIX_PATH="$P" && cmake --build "$T/project/build"; } >"$T/cmake.log" 2>&1; then
+    echo "FAIL: the C99 program does not build with the CMake package:"; cat "$T/cmake.log"; fail=1
+elif ! (cd "$T" && env -u QUERY_HOME "$T/project/build/use" "$T/from_cmake"); then
+    echo "FAIL: the C99 program built with the CMake package does not write its report"; fail=1
+fi
+
+# The installed cql: its library through its relative run path, its data from the prefix.
+mkdir -p "$T/run"
+if ! (cd "$T/run" && env -u QUERY_HOME -u LD_LIBRARY_PATH "$P/bin/cql" -e 'let r = ReportCreate("T", "out", "ps"); Paragraph(r, "x"); ReportEnd(r);' >"$T/cql.out" 2>&1); then
+    echo "FAIL: the installed cql does not run:"; cat "$T/cql.out"; fail=1
+elif ! grep -q '%%BeginProlog\|%%EndComments' "$T/run/out.ps" 2>/dev/null; then
+    echo "FAIL: the installed cql wrote no PostScript document with its prolog"; fail=1
+fi
+ldd "$P/bin/cql" | grep libquery | grep -q "$P" || { echo "FAIL: the installed cql does not load the installed libquery"; ldd "$P/bin/cql"; fail=1; }
+exit $fail
