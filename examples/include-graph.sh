@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/examples/data/includes.tsv}"
 case "$out" in /*) ;; *) out="$(pwd)/$out" ;; esac
 cd "$root"
-find core values drawables graph report platform tools -type f \
+find core values drawables graph report platform tools include -type f \
     \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) | LC_ALL=C sort > "$out.files"
 {
     printf '#@TITLE\tInclude graph of the libquery sources\n'
@@ -20,12 +20,13 @@ find core values drawables graph report platform tools -type f \
     printf 'node1:integer\tname\ttype:integer\tnode2:integer\tfolder\n'
     while read -r f; do
         # every quoted include of f, resolved against the project root first,
-        # then against f's own folder
+        # then against the public headers' include/, then against f's own folder
         dir="$(dirname "$f")"
         grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" 2>/dev/null |
             sed -E 's/^[^"]*"([^"]*)".*/\1/' |
             while read -r inc; do
                 if [ -f "$inc" ]; then printf '%s\t%s\n' "$f" "$inc"
+                elif [ -f "include/$inc" ]; then printf '%s\t%s\n' "$f" "include/$inc"
                 elif [ -f "$dir/$inc" ]; then printf '%s\t%s\n' "$f" "$dir/$inc"
                 fi
             done
@@ -34,7 +35,7 @@ find core values drawables graph report platform tools -type f \
     awk -F '\t' -v list="$out.files" '
         BEGIN { n = 0; while ((getline f < list) > 0) key[f] = ++n }
         function type(f) { return f ~ /\.cpp$/ ? 0 : 1 }
-        function folder(f) { sub(/\/.*/, "", f); return f }
+        function folder(f) { sub(/^include\//, "", f); sub(/\/.*/, "", f); return f }
         {
             f = $1; t = $2
             if (t == "") { if (!(f in linked)) printf "%d\t%s\t%d\t0\t%s\n", key[f], f, type(f), folder(f); next }

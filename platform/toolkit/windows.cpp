@@ -152,6 +152,9 @@ int WDraw_OpenDisplay(int *argc, char **argv) {
     d.tried = true;
     std::string dir = libraryDirectory();
     std::string path = dir.empty() ? QUERY_WINDOW_SYSTEM_MODULE : dir + "/" + QUERY_WINDOW_SYSTEM_MODULE;
+    // A program that carries the library's objects itself (the test programs)
+    // is not beside the module: QUERY_QT_MODULE names the module's file.
+    if (const char *named = std::getenv("QUERY_QT_MODULE"); named && *named) path = named;
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module && !dir.empty()) module = dlopen(QUERY_WINDOW_SYSTEM_MODULE, RTLD_NOW | RTLD_LOCAL);
     if (!module) {

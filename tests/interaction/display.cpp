@@ -6,13 +6,21 @@
 #include "platform/toolkit.h"
 #include "views/filepos.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
 class Display : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_EQ(1, WDraw_OpenDisplay(nullptr, nullptr)) << WDraw_DisplayError();
+        // Without the window system these tests would only be skipped, which
+        // would hide a broken module: the program fails instead.
+        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
+            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
+            std::exit(1);
+        }
         void *tool[1] = {nullptr};
         Query_ToolInit(tool, nullptr);
         Query_CQLInit();

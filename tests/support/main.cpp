@@ -11,6 +11,9 @@ int main(int argc, char **argv) {
     setenv("QUERY_BUILD_DIR", QUERY_TEST_BUILD_DIR, 0);
     setenv("QUERY_CQL", QUERY_TEST_CQL, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The test programs carry the library's objects, so the window system
+    // module is not beside "the library": name it.
+    setenv("QUERY_QT_MODULE", QUERY_TEST_BUILD_DIR "/libquery_qt.so", 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,7 +64,12 @@ QueryDrawable *sizes(const char *title, int first) {
 class CqlViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(1, WDraw_OpenDisplay(nullptr, nullptr)) << WDraw_DisplayError();
+        // Without the window system these tests would only be skipped, which
+        // would hide a broken module: the program fails instead.
+        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
+            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
+            std::exit(1);
+        }
         void *tool[1] = {nullptr};
         Query_ToolInit(tool, nullptr);
         Query_SetErrorCallback(capture);

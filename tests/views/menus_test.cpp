@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,12 @@ std::string dump(QMenu *menu) { return menu->title().toStdString() + "[" + dumpA
 class MenusTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(1, WDraw_OpenDisplay(nullptr, nullptr)) << WDraw_DisplayError();
+        // Without the window system these tests would only be skipped, which
+        // would hide a broken module: the program fails instead.
+        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
+            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
+            std::exit(1);
+        }
         tool = Action_ToolContextCreate();
         void *record[1] = {nullptr};
         Query_ToolInit(record, tool);
