@@ -27,12 +27,6 @@ CQL_Value noneHandler1(CQL_Expr *) { return 0; }
 CQL_Value noneHandler2(CQL_Expr *, CQL_Expr *) { return 0; }
 CQL_Value noneHandlerN(CQL_Expr **) { return 0; }
 
-CQL_Value notAvailable(const char *name) {
-    warning("query:CqlNotAvailable", {"CQL", name});
-    cql_valueUnion = 0;
-    return 0;
-}
-
 int builtinsMode() { return declaredMode; }
 
 int declareBuiltins(int interactive) {

@@ -65,10 +65,6 @@ CQL_Value builtinSectionEnd(CQL_Expr *report);
 CQL_Value builtinNewPage(CQL_Expr *report);
 CQL_Value builtinReportEnd(CQL_Expr *report);
 
-// Reports, for a built-in whose module is not part of this build, that it is
-// not available (a warning; the run goes on) and returns 0.
-CQL_Value notAvailable(const char *name);
-
 }  // namespace query
 
 #endif

@@ -41,8 +41,6 @@ CQL_Value reportCreate(CQL_Expr *titleExpr, CQL_Expr *fileExpr, CQL_Expr *format
             const FormatState state = query::report::formatState(name);
             if (state == FormatState::unknown)
                 query::warning("query:CqlBadFormat", {"ReportCreate", name, query::report::formatList()});
-            else if (state == FormatState::notAvailable)
-                query::warning("query:CqlFormatNotAvailable", {"ReportCreate", name, query::report::formatList()});
             handle = QueryReport_Create(name, file.string(), title.undefined() ? "" : title.string());
         }
     } else if (!file.undefined()) {

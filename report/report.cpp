@@ -76,18 +76,15 @@ std::unordered_map<FILE *, std::unique_ptr<char[]>> &outputBuffers() {
 }
 
 // The formats in the order QueryReport_Create tries them, with their writers'
-// create functions (NULL when the writer is not in this build).
+// create functions.
 using CreateFn = QueryReport *(*)(const char *, const char *);
 struct WriterEntry {
     const char *name;
-    CreateFn (*create)();
+    CreateFn create;
 };
 const WriterEntry kWriters[] = {
-    {"ps", [] { return CreateFn(QueryReport_CreatePS); }},
-    {"html", [] { return CreateFn(QueryReport_CreateHTML); }},
-    {"mif", [] { return CreateFn(QueryReport_CreateMIF); }},
-    {"rtf", [] { return CreateFn(QueryReport_CreateRTF); }},
-    {"pdf", [] { return CreateFn(QueryReport_CreatePDF); }},
+    {"ps", QueryReport_CreatePS},   {"html", QueryReport_CreateHTML}, {"mif", QueryReport_CreateMIF},
+    {"rtf", QueryReport_CreateRTF}, {"pdf", QueryReport_CreatePDF},
 };
 
 QueryReport *lookup(int handle) {
@@ -134,8 +131,8 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
         ReportList &list = reports();
         CreateFn create = nullptr;
         for (const WriterEntry &w : kWriters)
-            if (std::strcmp(format, w.name) == 0) create = w.create();
-        if (!create) return -1; // unknown format, or its writer is not in this build
+            if (std::strcmp(format, w.name) == 0) create = w.create;
+        if (!create) return -1; // unknown format
         std::string name;
         if (!buildFileName(format, fileName, name)) {
             Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name}).c_str());
@@ -225,8 +222,7 @@ namespace query::report {
 FormatState formatState(const char *format) {
     if (!format) return FormatState::unknown;
     for (const WriterEntry &w : kWriters)
-        if (std::strcmp(format, w.name) == 0)
-            return w.create() ? FormatState::available : FormatState::notAvailable;
+        if (std::strcmp(format, w.name) == 0) return FormatState::available;
     return FormatState::unknown;
 }
 
@@ -235,7 +231,6 @@ std::string formatList() {
     for (const WriterEntry &w : kWriters) {
         if (!list.empty()) list += ", ";
         list += w.name;
-        if (!w.create()) list += " (" + query::word("query:formatNotAvailable") + ")";
     }
     return list;
 }

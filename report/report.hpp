@@ -12,13 +12,11 @@ namespace query::report {
 // Bytes of the output buffer of every file QueryReport_FileOpenWrite opens:
 // a report goes out in a few large writes rather than many small ones.
 constexpr size_t kOutputBuffer = 1 << 20;
-enum class FormatState { available, notAvailable, unknown };
-// Whether QueryReport_Create can write `format`: one of "ps", "html", "mif"
-// and "rtf" whose writer is in this build, one whose writer is not, or none
-// of them.
+enum class FormatState { available, unknown };
+// Whether QueryReport_Create can write `format` ("ps", "html", "mif", "rtf",
+// "pdf") or not.
 FormatState formatState(const char *format);
-// The formats, for messages: "ps, html, mif, rtf (not available)" with the
-// words of the dictionary (a format whose writer is not linked in is marked).
+// The formats, for messages: "ps, html, mif, rtf, pdf".
 std::string formatList();
 }  // namespace query::report
 
