@@ -68,14 +68,14 @@ int main(int argc, char **argv) {
     const QueryType *types[3] = {query_StringType, query_IntegerType, query_IntegerType};
     const char *names[3] = {"name", "loc", "complexity"};
     const char *widths[3] = {"24", "6", "4"};
-    QueryDrawable *table = QueryTable_Create("A large table", 3, types, names, widths);
+    QueryTable *table = QueryTable_Create("A large table", 3, types, names, widths);
     for (int r = 0; r < rows; ++r) {
         std::string name = "function_" + std::to_string(r);
         CQL_Value values[3] = {CQL_FromPtr(name.c_str()), static_cast<CQL_Value>(r % 997), static_cast<CQL_Value>(r % 31)};
         QueryTable_AddRow(table, values, nullptr);
     }
     long withTable = residentKb();
-    QueryCqlView_AddDrawable(view, table, "", nullptr);
+    QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(table), "", nullptr);
     QueryCqlView_Show(view);
     QApplication::processEvents();
     double tIndex = now() - t0;

@@ -96,7 +96,8 @@ CQL_Value tableBuiltin(CQL_Expr **args, int mode) {
         specs[i] = stringOf(spec);
     }
 
-    DrawablePtr drawable = adoptDrawable(QueryTable_Create(title, static_cast<int>(n), types.data(), names.data(), specs.data()));
+    QueryTable *t = QueryTable_Create(title, static_cast<int>(n), types.data(), names.data(), specs.data());
+    DrawablePtr drawable = adoptDrawable(reinterpret_cast<QueryDrawable *>(t));
     if (!drawable) return boolResult(false);
 
     // A reference column the table lacks gives the rows no references.
@@ -105,14 +106,14 @@ CQL_Value tableBuiltin(CQL_Expr **args, int mode) {
 
     bool tooLong = false;
     tables::walkRows(table, [&](CQL_Cursor *row) {
-        if (QueryTable_RowCount(drawable.get()) >= QUERY_TABLE_MAX_ROWS) {
+        if (QueryTable_RowCount(t) >= QUERY_TABLE_MAX_ROWS) {
             tooLong = true;
             return false;
         }
         for (unsigned i = 0; i < n; ++i)
             cells[i] = tables::tableCell(chosen[i].cqlType, chosen[i].column.cell(row), chosen[i].holder);
         ReferencePtr ref(tables::rowReference(refColumn, row));
-        QueryTable_AddRow(drawable.get(), cells.data(), ref.release());
+        QueryTable_AddRow(t, cells.data(), ref.release());
         return true;
     });
     if (tooLong) {

@@ -23,7 +23,10 @@ struct ListState {
     std::string line;                   // the last line handed out
 };
 
-// Standard layout, so that the header is the first word of the record.
+} // namespace
+
+// Standard layout, so that the header is the first word of the record. The
+// record is the one list.h names, so it lives outside the unnamed namespace.
 struct QueryList {
     QueryDrawable header;
     char *title;      // owned
@@ -33,6 +36,8 @@ struct QueryList {
     int itemHeight, itemWidth; // layout
     int firstItem, itemCount;  // the current piece (layout)
 };
+
+namespace {
 
 QueryList *asList(QueryDrawable *d) { return reinterpret_cast<QueryList *>(d); }
 
@@ -239,23 +244,23 @@ QueryListItem *makeItem(QueryList *l, const char *label, const char *note, void 
 
 extern "C" {
 
-QueryDrawable *QueryList_Create(const char *title) {
+QueryList *QueryList_Create(const char *title) {
     try {
         QueryList *l = newList(title);
         l->header.cls = &kListClass;
-        return &l->header;
+        return l;
     } catch (...) {
         query::kernel::failed(__func__, nullptr);
         return nullptr;
     }
 }
 
-void QueryList_Destroy(QueryDrawable *list) { listDestroy(list); }
+void QueryList_Destroy(QueryList *list) { listDestroy(list ? &list->header : nullptr); }
 
-int QueryList_AddItem(QueryDrawable *list, const char *label, const char *note, void *data) {
+int QueryList_AddItem(QueryList *list, const char *label, const char *note, void *data) {
     if (!list) return 0;
     try {
-        makeItem(asList(list), label, note, data);
+        makeItem(list, label, note, data);
         return 1;
     } catch (...) {
         query::kernel::failed(__func__, nullptr);
@@ -263,24 +268,24 @@ int QueryList_AddItem(QueryDrawable *list, const char *label, const char *note, 
     }
 }
 
-void QueryList_SelectItem(QueryDrawable *list, GraphX_Tree *canvas, int index) {
-    if (!list) return;
-    QueryList *l = asList(list);
+void QueryList_SelectItem(QueryList *l, GraphX_Tree *canvas, int index) {
+    if (!l) return;
     auto &items = l->state->items;
     if (index < 1 || index > static_cast<int>(items.size())) return;
     QueryDrawable_ClearHighlight(canvas, &l->highlighted);
+    QueryDrawable *list = &l->header;
     if (!list->actionOut) return;
     QueryListItem *item = items[static_cast<size_t>(index - 1)];
     QueryDrawable_SetHighlight(canvas, &l->highlighted, &item->item);
     list->actionOut(list, QUERY_CLICK_SINGLE, list->actionOutData, item->item.data);
 }
 
-QueryListItem *const *QueryList_Items(QueryDrawable *list, int *count) {
-    if (count) *count = list ? static_cast<int>(asList(list)->state->items.size()) : 0;
-    return list ? asList(list)->state->items.data() : nullptr;
+QueryListItem *const *QueryList_Items(QueryList *list, int *count) {
+    if (count) *count = list ? static_cast<int>(list->state->items.size()) : 0;
+    return list ? list->state->items.data() : nullptr;
 }
 
-void *QueryList_Items_First(QueryDrawable *list, QueryListIter *iter) {
+void *QueryList_Items_First(QueryList *list, QueryListIter *iter) {
     if (!iter) return nullptr;
     int n = 0;
     iter->position = QueryList_Items(list, &n);
@@ -299,9 +304,8 @@ int QueryList_Items_Stop(const QueryListIter *iter) { return !iter || iter->rema
 
 void QueryList_Items_DelIter(QueryListIter *) {}
 
-const char *QueryList_ItemLine(QueryDrawable *list, int index) {
-    if (!list) return "";
-    QueryList *l = asList(list);
+const char *QueryList_ItemLine(QueryList *l, int index) {
+    if (!l) return "";
     if (index < 0 || index >= static_cast<int>(l->state->items.size())) return "";
     try {
         l->state->line = lineOf(l, l->state->items[static_cast<size_t>(index)]);
@@ -312,8 +316,7 @@ const char *QueryList_ItemLine(QueryDrawable *list, int index) {
     }
 }
 
-void QueryList_Piece(QueryDrawable *list, int *firstItem, int *itemCount, int *lineChars) {
-    QueryList *l = list ? asList(list) : nullptr;
+void QueryList_Piece(QueryList *l, int *firstItem, int *itemCount, int *lineChars) {
     if (firstItem) *firstItem = l ? l->firstItem : 0;
     if (itemCount) *itemCount = l ? l->itemCount : 0;
     if (lineChars) *lineChars = l ? l->lineChars : 0;

@@ -142,7 +142,10 @@ struct ItemStore {
     std::vector<QueryItem *> pointers;  // &items[i].item, for the click rule
 };
 
-// Standard layout, so that the header is the first word of the record.
+} // namespace
+
+// Standard layout, so that the header is the first word of the record. The
+// record is the one table.h names, so it lives outside the unnamed namespace.
 struct QueryTable {
     QueryDrawable header;
     char *title; // owned
@@ -160,6 +163,8 @@ struct QueryTable {
     // skipping it.
     int piecePending;
 };
+
+namespace {
 
 QueryTable *asTable(QueryDrawable *d) { return reinterpret_cast<QueryTable *>(d); }
 size_t rowTotal(const QueryTable *t) { return t->store->count; }
@@ -484,8 +489,8 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
 }
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
-int tableWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteMIF(d, report); }
-int tableWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteRTF(d, report); }
+int tableWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteMIF(asTable(d), report); }
+int tableWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteRTF(asTable(d), report); }
 
 const QueryDrawableClass kTableClass = {
     tableDestroy, tableCopy,  tableLabel,     tableLayout,   tableDraw,
@@ -496,8 +501,8 @@ const QueryDrawableClass kTableClass = {
 
 extern "C" {
 
-QueryDrawable *QueryTable_Create(const char *title, int columnCount, const QueryType *const *types,
-                                 const char *const *names, const char *const *widthSpecs) {
+QueryTable *QueryTable_Create(const char *title, int columnCount, const QueryType *const *types,
+                              const char *const *names, const char *const *widthSpecs) {
     QueryTable *t = nullptr;
     try {
         t = newTable(title, columnCount);
@@ -508,7 +513,7 @@ QueryDrawable *QueryTable_Create(const char *title, int columnCount, const Query
             t->formats[i] = t->types[i]->makeFormat(widthSpecs ? widthSpecs[i] : nullptr);
         }
         t->store->setColumns(t->types, t->columnCount);
-        return &t->header;
+        return t;
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
         if (t) freeEmpty(t);
@@ -516,41 +521,39 @@ QueryDrawable *QueryTable_Create(const char *title, int columnCount, const Query
     }
 }
 
-void QueryTable_AddRow(QueryDrawable *table, const CQL_Value *values, void *data) {
+void QueryTable_AddRow(QueryTable *table, const CQL_Value *values, void *data) {
     if (!table) return;
-    QueryTable *t = asTable(table);
     try {
-        addRow(t, values, data);
+        addRow(table, values, data);
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
         // Out of memory: the row is not added; its data goes back to the owner.
-        QueryDrawable_FreeItemData(table, data);
+        QueryDrawable_FreeItemData(&table->header, data);
     }
 }
 
-void QueryTable_Destroy(QueryDrawable *table) { tableDestroy(table); }
+void QueryTable_Destroy(QueryTable *table) { tableDestroy(table ? &table->header : nullptr); }
 
-int QueryTable_RowCount(QueryDrawable *table) {
-    return table ? static_cast<int>(rowTotal(asTable(table))) : 0;
+int QueryTable_RowCount(QueryTable *table) {
+    return table ? static_cast<int>(rowTotal(table)) : 0;
 }
 
-void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount) {
-    if (firstRow) *firstRow = table ? asTable(table)->firstRow : 0;
-    if (rowCount) *rowCount = table ? asTable(table)->rowCount : 0;
+void QueryTable_Piece(QueryTable *table, int *firstRow, int *rowCount) {
+    if (firstRow) *firstRow = table ? table->firstRow : 0;
+    if (rowCount) *rowCount = table ? table->rowCount : 0;
 }
 
-int QueryTable_ColumnCount(QueryDrawable *table) { return table ? asTable(table)->columnCount : 0; }
+int QueryTable_ColumnCount(QueryTable *table) { return table ? table->columnCount : 0; }
 
-const char *QueryTable_ColumnName(QueryDrawable *table, int column) {
-    return table && column >= 0 && column < asTable(table)->columnCount ? asTable(table)->names[column] : "";
+const char *QueryTable_ColumnName(QueryTable *table, int column) {
+    return table && column >= 0 && column < table->columnCount ? table->names[column] : "";
 }
 
-int QueryTable_ColumnWidth(QueryDrawable *table, int column) {
-    return table && column >= 0 && column < asTable(table)->columnCount ? columnWidth(asTable(table), column) : 1;
+int QueryTable_ColumnWidth(QueryTable *table, int column) {
+    return table && column >= 0 && column < table->columnCount ? columnWidth(table, column) : 1;
 }
 
-const char *QueryTable_CellText(QueryDrawable *table, int row, int column) {
-    QueryTable *t = asTable(table);
+const char *QueryTable_CellText(QueryTable *t, int row, int column) {
     if (!t || column < 0 || column >= t->columnCount || row < 0 || static_cast<size_t>(row) >= rowTotal(t))
         return "";
     const RowStore &store = *t->store;

@@ -15,12 +15,13 @@
 
 namespace {
 
-void writeTable(QueryDrawable *table, query::rtf::RtfReport *r) {
+void writeTable(QueryTable *table, query::rtf::RtfReport *r) {
     QueryReport *report = r;
     FILE *out = r->out;
     r->tableCount += 1;
     std::fprintf(out, "\\pard\\plain %s {\n", QueryReport_RtfStyle(report, "TableTitle", "\\nowidctlpar"));
-    QueryReport_RtfString(out, table->cls->label(table), -1);
+    QueryDrawable *d = reinterpret_cast<QueryDrawable *>(table);
+    QueryReport_RtfString(out, d->cls->label(d), -1);
     std::fputs("\\par }\n", out);
 
     const int columns = QueryTable_ColumnCount(table);
@@ -68,7 +69,7 @@ void writeTable(QueryDrawable *table, query::rtf::RtfReport *r) {
 
 }  // namespace
 
-extern "C" int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report) {
+extern "C" int QueryTable_WriteRTF(QueryTable *table, QueryReport *report) {
     query::rtf::RtfReport *r = query::rtf::asRtf(report);
     if (!r || !r->out || !table) return 1;
     // Only memory can run out: the rows not yet written are left out, and the

@@ -35,7 +35,10 @@ struct TextLines {
     std::vector<std::string> lines;
 };
 
-// Standard layout, so that the header is the first word of the record.
+} // namespace
+
+// Standard layout, so that the header is the first word of the record. The
+// record is the one text.h names, so it lives outside the unnamed namespace.
 struct QueryText {
     QueryDrawable header;
     char *text;          // owned
@@ -47,6 +50,8 @@ struct QueryText {
     const QueryFontMetrics *font; // the font of the last layout (static metrics)
     size_t stalledAt;    // where the last piece that held no line started
 };
+
+namespace {
 
 QueryText *asText(QueryDrawable *d) { return reinterpret_cast<QueryText *>(d); }
 
@@ -239,8 +244,8 @@ int textWriteHTML(QueryDrawable *d, QueryReport *report) {
 }
 
 // The MIF and RTF forms belong with those writers' buffers and styles.
-int textWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteMIF(d, report); }
-int textWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteRTF(d, report); }
+int textWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteMIF(asText(d), report); }
+int textWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteRTF(asText(d), report); }
 
 const QueryDrawableClass kTextClass = {
     textDestroy, textCopy, textLabel, textLayout, textDraw,
@@ -278,25 +283,25 @@ QueryDrawable *textCopy(QueryDrawable *d) {
 
 } // namespace
 
-extern "C" QueryDrawable *QueryText_Create(const char *text, float lineSpacing, int isBody) {
+extern "C" QueryText *QueryText_Create(const char *text, float lineSpacing, int isBody) {
     try {
-        return &newText(text, lineSpacing, isBody)->header;
+        return newText(text, lineSpacing, isBody);
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
         return nullptr;
     }
 }
 
-extern "C" void QueryText_Destroy(QueryDrawable *text) { textDestroy(text); }
+extern "C" void QueryText_Destroy(QueryText *text) { textDestroy(text ? &text->header : nullptr); }
 
-extern "C" int QueryText_LineCount(QueryDrawable *text) {
-    return static_cast<int>(asText(text)->lines->lines.size());
+extern "C" int QueryText_LineCount(QueryText *text) {
+    return static_cast<int>(text->lines->lines.size());
 }
 
-extern "C" const char *QueryText_Line(QueryDrawable *text, int index) {
-    const auto &lines = asText(text)->lines->lines;
+extern "C" const char *QueryText_Line(QueryText *text, int index) {
+    const auto &lines = text->lines->lines;
     if (index < 0 || static_cast<size_t>(index) >= lines.size()) return nullptr;
     return lines[index].c_str();
 }
 
-extern "C" int QueryText_LineStep(QueryDrawable *text) { return asText(text)->lineStep; }
+extern "C" int QueryText_LineStep(QueryText *text) { return text->lineStep; }

@@ -5,10 +5,11 @@
 
 #include <cstdio>
 
-extern "C" int QueryText_WriteRTF(QueryDrawable *text, QueryReport *report) {
+extern "C" int QueryText_WriteRTF(QueryText *text, QueryReport *report) {
     if (!report || !report->out || !text) return 1;
     std::fprintf(report->out, "\\pard\\plain %s {\n", QueryReport_RtfStyle(report, "Normal", "\\nowidctlpar"));
-    QueryReport_RtfString(report->out, text->cls->label(text), -1);
+    QueryDrawable *d = reinterpret_cast<QueryDrawable *>(text);
+    QueryReport_RtfString(report->out, d->cls->label(d), -1);
     std::fputs("\\par }\n", report->out);
     return 1;
 }

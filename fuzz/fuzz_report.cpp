@@ -91,7 +91,7 @@ QueryDrawable *table(Bytes &in) {
         specPtrs.push_back(specs[c].c_str());
     }
     const std::string title = in.text();
-    QueryDrawable *t = QueryTable_Create(title.c_str(), columns, types.data(), namePtrs.data(), specPtrs.data());
+    QueryTable *t = QueryTable_Create(title.c_str(), columns, types.data(), namePtrs.data(), specPtrs.data());
     if (!t) return nullptr;
     const int rows = static_cast<int>(in.byte() * (in.byte() % 4 + 1));
     std::vector<std::string> texts(static_cast<size_t>(columns));
@@ -111,7 +111,7 @@ QueryDrawable *table(Bytes &in) {
         }
         QueryTable_AddRow(t, values.data(), nullptr);
     }
-    return t;
+    return reinterpret_cast<QueryDrawable *>(t);
 }
 
 QueryDrawable *histogram(Bytes &in) {
@@ -198,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 3: d = kiviat(in); break;
         case 4: {
             const std::string text = in.text(200);
-            d = QueryText_Create(text.c_str(), static_cast<float>(in.below(30)) / 10.0f, static_cast<int>(in.byte() & 1));
+            d = reinterpret_cast<QueryDrawable *>(
+                QueryText_Create(text.c_str(), static_cast<float>(in.below(30)) / 10.0f, static_cast<int>(in.byte() & 1)));
             break;
         }
         case 5: {

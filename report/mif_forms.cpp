@@ -26,8 +26,9 @@ void cell(QueryMifBuffer *b, const char *tag, const char *text) {
               "   >\n");
 }
 
-void writeTable(QueryDrawable *table, QueryMifReport *r) {
-    const char *title = table->cls->label(table);
+void writeTable(QueryTable *table, QueryMifReport *r) {
+    QueryDrawable *d = reinterpret_cast<QueryDrawable *>(table);
+    const char *title = d->cls->label(d);
     const int columns = QueryTable_ColumnCount(table);
     QueryMifBuffer *b = r->tableFlow;
     if (columns < 1) {
@@ -82,7 +83,7 @@ void writeTable(QueryDrawable *table, QueryMifReport *r) {
 
 }  // namespace
 
-extern "C" int QueryTable_WriteMIF(QueryDrawable *table, QueryReport *report) {
+extern "C" int QueryTable_WriteMIF(QueryTable *table, QueryReport *report) {
     QueryMifReport *r = QueryReport_Mif(report);
     if (!table || !r) return 1;
     try {
@@ -94,12 +95,13 @@ extern "C" int QueryTable_WriteMIF(QueryDrawable *table, QueryReport *report) {
     return 1;
 }
 
-extern "C" int QueryText_WriteMIF(QueryDrawable *text, QueryReport *report) {
+extern "C" int QueryText_WriteMIF(QueryText *text, QueryReport *report) {
     QueryMifReport *r = QueryReport_Mif(report);
     if (!text || !r) return 1;
     append(r->textFlow, "<Para <PgfTag `Body'>\n");
     append(r->textFlow, " <ParaLine \n");
-    QueryReport_MifString(r->textFlow, text->cls->label(text), -1);
+    QueryDrawable *d = reinterpret_cast<QueryDrawable *>(text);
+    QueryReport_MifString(r->textFlow, d->cls->label(d), -1);
     append(r->textFlow, ">> \n");
     return 1;
 }

@@ -196,11 +196,12 @@ MarkedItem *asMarked(QueryDrawable *d) { return reinterpret_cast<MarkedItem *>(d
 void writeLinks(MarkedItem *m, FILE *out) {
     const std::string &text = *m->text;
     const QueryFontMetrics &font = query_print_fonts[QUERY_FONT_BODY];
-    const int step = QueryText_LineStep(m->inner);
-    const int count = QueryText_LineCount(m->inner);
+    QueryText *inner = reinterpret_cast<QueryText *>(m->inner); // a paragraph is a text drawable
+    const int step = QueryText_LineStep(inner);
+    const int count = QueryText_LineCount(inner);
     size_t pos = m->position;
     for (int k = 0; k < count; ++k) {
-        const char *line = QueryText_Line(m->inner, k);
+        const char *line = QueryText_Line(inner, k);
         if (!line) continue;
         const size_t n = std::strlen(line);
         if (n > 0)
@@ -274,7 +275,7 @@ void placeMarked(QueryReport *r, QueryDrawable *d, int landscape, int separateSc
     query::ps::placeItem(r, &m.header, landscape, separateScale);
 }
 
-using TextPtr = std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)>;
+using TextPtr = std::unique_ptr<QueryText, void (*)(QueryText *)>;
 
 TextPtr makeText(const char *text, int isBody) { return TextPtr(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy); }
 
@@ -410,7 +411,7 @@ void pdfSectionStart(QueryReport *r, const char *title, const char *) {
     std::fprintf(r->out, "%% begin chapter %s\n", query::ps::commentText(heading.c_str()).c_str());
     s.sections.push_back({r->sectionDepth, heading});
     TextPtr t = makeText(heading.c_str(), 0);
-    if (t) placeMarked(r, t.get(), 0, 0, {sectionDest(s.sections.size() - 1)});
+    if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {sectionDest(s.sections.size() - 1)});
 }
 
 void pdfSectionEnd(QueryReport *) {}
@@ -441,7 +442,7 @@ void pdfParagraphEnd(QueryReport *r) {
     std::vector<LinkSpan> links;
     links.swap(s.links);
     TextPtr t = makeText(text.c_str(), 1);
-    if (t) placeMarked(r, t.get(), 0, 0, {}, &text, &links);
+    if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {}, &text, &links);
 }
 
 void pdfTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {

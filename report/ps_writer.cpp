@@ -86,9 +86,8 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
 }
 
 void placeText(QueryReport *r, const char *text, int isBody) {
-    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> t(QueryText_Create(text, 1.2f, isBody),
-                                                               QueryText_Destroy);
-    if (t) placeItem(r, t.get(), 0, 0);
+    std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy);
+    if (t) placeItem(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0);
 }
 
 void psEnd(QueryReport *r) {

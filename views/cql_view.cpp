@@ -112,11 +112,12 @@ void itemDestroy(QueryDrawable *, void *data, void *itemData) {
     delete item;
 }
 
-QueryDrawable *newIndex(QueryCqlView *v, const char *title) {
-    QueryDrawable *list = QueryList_Create(title ? title : "");
+QueryList *newIndex(QueryCqlView *v, const char *title) {
+    QueryList *list = QueryList_Create(title ? title : "");
     if (!list) return nullptr;
-    QueryDrawable_SetActionOutCallback(list, indexActionOut, v);
-    QueryDrawable_SetDataCallback(list, itemCopy, itemDestroy, v);
+    QueryDrawable *d = reinterpret_cast<QueryDrawable *>(list);
+    QueryDrawable_SetActionOutCallback(d, indexActionOut, v);
+    QueryDrawable_SetDataCallback(d, itemCopy, itemDestroy, v);
     return list;
 }
 
@@ -187,7 +188,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
         auto *from = reinterpret_cast<WDraw_Win *>(wparam);
         GraphX_Tree *pane = nullptr;
         QueryDrawable *d = nullptr;
-        if (from && from == v->indexWindow) pane = v->indexPane, d = v->indexList;
+        if (from && from == v->indexWindow) pane = v->indexPane, d = reinterpret_cast<QueryDrawable *>(v->indexList);
         else if (from && from == v->itemWindow) pane = v->itemPane, d = v->shownDrawable;
         if (!pane || !d) return 1;
         int x = 0, y = 0;
@@ -245,9 +246,9 @@ void QueryCqlView_Reset(QueryCqlView *v, const char *title) {
     GraphX_Repaint(v->itemPane);
     v->shownDrawable = nullptr;
     if (v->indexList) {
-        QueryDrawable *old = v->indexList;
+        QueryList *old = v->indexList;
         v->indexList = nullptr;
-        old->cls->destroy(old);
+        QueryList_Destroy(old);
     }
     v->indexList = newIndex(v, title);
 }
@@ -305,7 +306,7 @@ void QueryCqlView_AddGraph(QueryCqlView *v, QueryGraph *graph, const char *note,
 
 void QueryCqlView_Show(QueryCqlView *v) {
     if (!v || !v->indexList) return;
-    redraw(v, v->indexPane, v->indexList);
+    redraw(v, v->indexPane, reinterpret_cast<QueryDrawable *>(v->indexList));
 }
 
 void QueryCqlView_SelectItem(QueryCqlView *v, int index) {

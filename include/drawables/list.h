@@ -15,6 +15,13 @@
 
 QUERY_BEGIN_DECLS
 
+/* A list is a drawable whose record begins with its QueryDrawable header, so
+ * a cast hands it to the functions that take any drawable (drawable.h, the
+ * views) and to its class's operations:
+ *   QueryDrawable *d = (QueryDrawable *)list;  d->cls->layout(d, ...);
+ * and turns such a drawable that is a list back into its QueryList. */
+typedef struct QueryList QueryList;
+
 typedef struct QueryListItem {
     QueryItem item; /* element, unused word, owner, data */
     char *label;    /* owned */
@@ -30,29 +37,29 @@ typedef struct QueryListIter {
 } QueryListIter;
 
 /* A new empty list titled with a copy of `title` (NULL counts as ""). */
-QueryDrawable *QueryList_Create(const char *title);
-void QueryList_Destroy(QueryDrawable *list);
+QueryList *QueryList_Create(const char *title);
+void QueryList_Destroy(QueryList *list);
 /* Appends an item with copies of both texts (NULL counts as "") and `data`
  * (kept, not copied; released through the list's freeData). Returns 1, or
  * 0 when the item could not be made. */
-int QueryList_AddItem(QueryDrawable *list, const char *label, const char *note, void *data);
+int QueryList_AddItem(QueryList *list, const char *label, const char *note, void *data);
 /* Picks item `index` (from 1) as a single click would: clears the
  * highlight and, with an action-out callback, highlights the item and calls
  * the callback with its data. Other indexes do nothing. */
-void QueryList_SelectItem(QueryDrawable *list, GraphX_Tree *canvas, int index);
+void QueryList_SelectItem(QueryList *list, GraphX_Tree *canvas, int index);
 /* The items (borrowed, in insertion order) and their number. */
-QueryListItem *const *QueryList_Items(QueryDrawable *list, int *count);
-void *QueryList_Items_First(QueryDrawable *list, QueryListIter *iter);
+QueryListItem *const *QueryList_Items(QueryList *list, int *count);
+void *QueryList_Items_First(QueryList *list, QueryListIter *iter);
 void *QueryList_Items_Next(QueryListIter *iter);
 int QueryList_Items_Stop(const QueryListIter *iter);
 void QueryList_Items_DelIter(QueryListIter *iter);
 /* The line of item `index` (from 0) as drawn and printed: label, blanks,
  * note, lineChars characters (valid after a layout); "" out of range. The
  * result lives until the next call. */
-const char *QueryList_ItemLine(QueryDrawable *list, int index);
+const char *QueryList_ItemLine(QueryList *list, int index);
 /* The piece of the last layout: first item (from 0), item count, and the
  * characters per line. */
-void QueryList_Piece(QueryDrawable *list, int *firstItem, int *itemCount, int *lineChars);
+void QueryList_Piece(QueryList *list, int *firstItem, int *itemCount, int *lineChars);
 
 QUERY_END_DECLS
 

@@ -29,6 +29,13 @@
 
 QUERY_BEGIN_DECLS
 
+/* A table is a drawable whose record begins with its QueryDrawable header,
+ * so a cast hands it to the functions that take any drawable (drawable.h,
+ * the report writers, the views) and to its class's operations:
+ *   QueryDrawable *d = (QueryDrawable *)table;  d->cls->layout(d, ...);
+ * and turns such a drawable that is a table back into its QueryTable. */
+typedef struct QueryTable QueryTable;
+
 /* Tables hold at most this many rows (the CQL built-ins stop adding there). */
 #define QUERY_TABLE_MAX_ROWS 65520
 
@@ -37,27 +44,27 @@ QUERY_BEGIN_DECLS
  * (borrowed, static descriptors) and each column's format made by its type
  * from its width specification (NULL or a NULL entry: the type's default).
  * The arrays are only read. Destroy it with QueryTable_Destroy. */
-QueryDrawable *QueryTable_Create(const char *title, int columnCount, const QueryType *const *types,
-                                 const char *const *names, const char *const *widthSpecs);
+QueryTable *QueryTable_Create(const char *title, int columnCount, const QueryType *const *types,
+                              const char *const *names, const char *const *widthSpecs);
 /* Appends a row: the column types' copies of values[0..columnCount) and
  * `data` as its item data (kept, not copied; given back through the
  * drawable's freeData when the table is destroyed). `values` is only read. */
-void QueryTable_AddRow(QueryDrawable *table, const CQL_Value *values, void *data);
+void QueryTable_AddRow(QueryTable *table, const CQL_Value *values, void *data);
 /* The destroy operation. NULL is ignored. */
-void QueryTable_Destroy(QueryDrawable *table);
+void QueryTable_Destroy(QueryTable *table);
 
 /* Rows held, and the piece of the last layout (first row, row count). */
-int QueryTable_RowCount(QueryDrawable *table);
-void QueryTable_Piece(QueryDrawable *table, int *firstRow, int *rowCount);
+int QueryTable_RowCount(QueryTable *table);
+void QueryTable_Piece(QueryTable *table, int *firstRow, int *rowCount);
 
 /* Read access for the report writers' table forms. Columns count from 0:
  * a column's name (borrowed), its width in characters (at least 1), and the
  * text of a cell as its column's format shows it (exactly that width; in the
  * value types' shared result buffer, valid until the next format call). */
-int QueryTable_ColumnCount(QueryDrawable *table);
-const char *QueryTable_ColumnName(QueryDrawable *table, int column);
-int QueryTable_ColumnWidth(QueryDrawable *table, int column);
-const char *QueryTable_CellText(QueryDrawable *table, int row, int column);
+int QueryTable_ColumnCount(QueryTable *table);
+const char *QueryTable_ColumnName(QueryTable *table, int column);
+int QueryTable_ColumnWidth(QueryTable *table, int column);
+const char *QueryTable_CellText(QueryTable *table, int row, int column);
 
 QUERY_END_DECLS
 

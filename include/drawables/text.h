@@ -21,19 +21,26 @@
 
 QUERY_BEGIN_DECLS
 
+/* A text drawable is a record that begins with its QueryDrawable header, so
+ * a cast hands it to the functions that take any drawable (drawable.h, the
+ * report writers) and to its class's operations:
+ *   QueryDrawable *d = (QueryDrawable *)text;  d->cls->layout(d, ...);
+ * and turns such a drawable that is a text back into its QueryText. */
+typedef struct QueryText QueryText;
+
 /* A new text drawable holding a copy of `text` (NULL counts as ""): line
  * distance `lineSpacing` times the font's line height; isBody non-zero for the
  * body style ("Text" lines in PostScript, body font), 0 for the title style
  * ("Title" lines, title font). The caller destroys it with QueryText_Destroy
  * (the class's destroy). */
-QueryDrawable *QueryText_Create(const char *text, float lineSpacing, int isBody);
-void QueryText_Destroy(QueryDrawable *text);
+QueryText *QueryText_Create(const char *text, float lineSpacing, int isBody);
+void QueryText_Destroy(QueryText *text);
 
 /* The lines of the piece last laid out (borrowed, valid until the next
  * layout) and the distance between them: for tests and writers. */
-int QueryText_LineCount(QueryDrawable *text);
-const char *QueryText_Line(QueryDrawable *text, int index);
-int QueryText_LineStep(QueryDrawable *text);
+int QueryText_LineCount(QueryText *text);
+const char *QueryText_Line(QueryText *text, int index);
+int QueryText_LineStep(QueryText *text);
 
 QUERY_END_DECLS
 

@@ -39,6 +39,8 @@
 #include <stddef.h>
 
 #include "drawables/drawable.h"
+#include "drawables/table.h"
+#include "drawables/text.h"
 #include "report/report.h"
 
 QUERY_BEGIN_DECLS
@@ -128,8 +130,8 @@ void QueryReport_MifButton(QueryMifBuffer *b, const char *text, int charsPerLine
 void QueryReport_MifString(QueryMifBuffer *b, const char *text, int length);
 
 /* The MIF forms of the table and the text drawable (their classes' writeMIF). */
-int QueryTable_WriteMIF(QueryDrawable *table, QueryReport *report);
-int QueryText_WriteMIF(QueryDrawable *text, QueryReport *report);
+int QueryTable_WriteMIF(QueryTable *table, QueryReport *report);
+int QueryText_WriteMIF(QueryText *text, QueryReport *report);
 
 QUERY_END_DECLS
 

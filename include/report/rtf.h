@@ -35,6 +35,8 @@
 #include "query/api.h"
 #include <stdio.h>
 
+#include "drawables/table.h"
+#include "drawables/text.h"
 #include "report/report.h"
 
 QUERY_BEGIN_DECLS
@@ -84,8 +86,8 @@ const char *QueryReport_RtfStyle(QueryReport *report, const char *key, const cha
 /* The RTF forms of the table and the text drawable (their class's writeRTF
  * slot): a real RTF table, and one paragraph in the Normal style. Both
  * write to report->out and return 1. */
-int QueryTable_WriteRTF(QueryDrawable *table, QueryReport *report);
-int QueryText_WriteRTF(QueryDrawable *text, QueryReport *report);
+int QueryTable_WriteRTF(QueryTable *table, QueryReport *report);
+int QueryText_WriteRTF(QueryText *text, QueryReport *report);
 
 /* The RTF target of the picture vocabulary (drawables/picture.h). Context:
  * the RTF report (QueryReport *). Fonts: Query_PrintFonts(). The frame is an

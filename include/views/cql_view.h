@@ -15,6 +15,7 @@
 #include "core/cql_binding.h"
 #include "core/views.h"
 #include "drawables/drawable.h"
+#include "drawables/list.h"
 #include "values/reference.h"
 
 QUERY_BEGIN_DECLS
@@ -35,7 +36,7 @@ struct QueryCqlView {
     QueryView view; /* kindName "cqlView" */
     GraphX_Tree *indexPane;
     WDraw_Win *indexWindow;
-    QueryDrawable *indexList; /* owned */
+    QueryList *indexList; /* owned */
     GraphX_Tree *itemPane;
     WDraw_Win *itemWindow;
     QueryDrawable *shownDrawable; /* belongs to an index item */

@@ -283,7 +283,7 @@ int interactiveCase(const std::string &cells) {
     std::vector<Added> &got = added();
     f.check(got.size() == 4, "added " + std::to_string(got.size()) + " items");
     if (got.size() == 4) {
-        f.check(got[0].label == "Plain|" && QueryTable_RowCount(got[0].drawable) == 2, "Plain: " + got[0].label);
+        f.check(got[0].label == "Plain|" && QueryTable_RowCount(reinterpret_cast<QueryTable *>(got[0].drawable)) == 2, "Plain: " + got[0].label);
         f.check(got[0].refs == std::vector<QueryReference *>{nullptr, nullptr}, "Plain rows carry data");
         // The reference column's values, as references of its CQL type.
         f.check(got[1].label == "Refs|" && got[1].refs.size() == 2, "Refs: " + got[1].label);

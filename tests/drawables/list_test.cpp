@@ -2,6 +2,8 @@
 // paging without losing items, printing, copying and freeing item data.
 #include "drawables/list.h"
 
+#include "support/as_drawable.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,9 @@
 
 namespace {
 
-using ListPtr = std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)>;
+using testsupport::asDrawable;
+using testsupport::ops;
+using ListPtr = std::unique_ptr<QueryList, void (*)(QueryList *)>;
 ListPtr list(const char *title) { return ListPtr(QueryList_Create(title), QueryList_Destroy); }
 
 // Label font: lines 10 high (items 16), characters 1 wide.
@@ -39,17 +43,17 @@ TEST(List, LinesPutTheNoteAtTheRight) {
     QueryList_AddItem(l.get(), "Histogram of sizes", "q2", nullptr);
     Fonts fonts;
     int rect[4] = {0, 0, 1000, 1000};
-    EXPECT_EQ(0, l->cls->layout(l.get(), rect, fonts.f, 0));
+    EXPECT_EQ(0, ops(l.get()).layout(rect, fonts.f, 0));
     int first = -1, count = -1, chars = -1;
     QueryList_Piece(l.get(), &first, &count, &chars);
     EXPECT_EQ(30, chars);
     EXPECT_EQ("Table A" + std::string(21, ' ') + "q1", QueryList_ItemLine(l.get(), 0));
     EXPECT_EQ("Histogram of sizes" + std::string(10, ' ') + "q2", QueryList_ItemLine(l.get(), 1));
     EXPECT_STREQ("", QueryList_ItemLine(l.get(), 2));
-    EXPECT_STREQ("Index", l->cls->label(l.get()));
+    EXPECT_STREQ("Index", ops(l.get()).label());
     // A NULL title and NULL texts count as "".
     ListPtr untitled = list(nullptr);
-    EXPECT_STREQ("", untitled->cls->label(untitled.get()));
+    EXPECT_STREQ("", ops(untitled.get()).label());
     EXPECT_EQ(1, QueryList_AddItem(untitled.get(), nullptr, nullptr, nullptr));
 }
 
@@ -75,11 +79,11 @@ TEST(List, SelectItemPicksByNumberOnly) {
     QueryList_AddItem(l.get(), "a", "", &a);
     QueryList_AddItem(l.get(), "b", "", &b);
     GraphX_Tree *canvas = GraphX_Create();
-    l->cls->draw(l.get(), canvas);
+    ops(l.get()).draw(canvas);
     // Without a callback only the highlight is cleared.
     QueryList_SelectItem(l.get(), canvas, 1);
     Picks picks;
-    QueryDrawable_SetActionOutCallback(l.get(), Picks::out, &picks);
+    QueryDrawable_SetActionOutCallback(asDrawable(l.get()), Picks::out, &picks);
     for (int bad : {0, -1, 3}) QueryList_SelectItem(l.get(), canvas, bad);
     EXPECT_TRUE(picks.seen.empty());
     QueryList_SelectItem(l.get(), canvas, 2);
@@ -89,7 +93,7 @@ TEST(List, SelectItemPicksByNumberOnly) {
     // A click on the first line's element reaches the callback with its data.
     GraphX_Element *first = GraphX_ElementAt(canvas, GraphX_ElementCount(canvas) - 2);
     ASSERT_NE(nullptr, first);
-    l->cls->click(l.get(), QUERY_CLICK_DOUBLE, canvas, first->x + 1, first->y + 1);
+    ops(l.get()).click(QUERY_CLICK_DOUBLE, canvas, first->x + 1, first->y + 1);
     ASSERT_EQ(2u, picks.seen.size());
     EXPECT_EQ(QUERY_CLICK_DOUBLE, picks.seen[1].first);
     EXPECT_EQ(&a, picks.seen[1].second);
@@ -113,7 +117,7 @@ TEST(List, PagingNeverLosesItems) {
         int mode = 1, pieces = 0;
         for (;;) {
             int rect[4] = {0, 0, c.width, c.height};
-            int r = l->cls->layout(l.get(), rect, fonts.f, mode);
+            int r = ops(l.get()).layout(rect, fonts.f, mode);
             int first = 0, count = 0;
             QueryList_Piece(l.get(), &first, &count, nullptr);
             for (int i = first; i < first + count; ++i) printed.push_back(i);
@@ -130,15 +134,15 @@ TEST(List, PagingNeverLosesItems) {
     for (int i = 0; i < 100; ++i) QueryList_AddItem(wide.get(), "0123456789", "", nullptr);
     int narrow[4] = {0, 0, 1000, 370}, half[4] = {0, 0, 15, 370};
     int count1 = 0, count2 = 0;
-    wide->cls->layout(wide.get(), narrow, fonts.f, 1);
+    ops(wide.get()).layout(narrow, fonts.f, 1);
     QueryList_Piece(wide.get(), nullptr, &count1, nullptr);
-    wide->cls->layout(wide.get(), half, fonts.f, 1); // item width 30 = 2 x 15
+    ops(wide.get()).layout(half, fonts.f, 1); // item width 30 = 2 x 15
     QueryList_Piece(wide.get(), nullptr, &count2, nullptr);
     EXPECT_EQ(20, count1);
     EXPECT_EQ((2 * 370 - 50) / 16, count2);
     // A page of no width (landscape on a full page) shrinks nothing.
     int none[4] = {0, 0, 0, 370};
-    wide->cls->layout(wide.get(), none, fonts.f, 1);
+    ops(wide.get()).layout(none, fonts.f, 1);
     QueryList_Piece(wide.get(), nullptr, &count2, nullptr);
     EXPECT_EQ(20, count2);
 }
@@ -151,11 +155,11 @@ TEST(List, PrintsTitleOnTheFirstPieceAndOneButtonPerItem) {
     Fonts fonts;
     auto print = [&](int mode, int height) {
         int rect[4] = {0, 0, 1000, height};
-        int r = l->cls->layout(l.get(), rect, fonts.f, mode);
+        int r = ops(l.get()).layout(rect, fonts.f, mode);
         char *buf = nullptr;
         size_t size = 0;
         FILE *out = open_memstream(&buf, &size);
-        l->cls->printPS(l.get(), out);
+        ops(l.get()).printPS(out);
         std::fclose(out);
         std::string s(buf, size);
         free(buf);
@@ -171,17 +175,17 @@ TEST(List, PrintsTitleOnTheFirstPieceAndOneButtonPerItem) {
     EXPECT_EQ(std::string::npos, next.find("Title"));
     EXPECT_NE(std::string::npos, next.find("(three"));
     EXPECT_NE(std::string::npos, next.find("() 11 11 "));  // continues at y = 10
-    EXPECT_EQ(0, l->cls->writeHTML(l.get(), nullptr));
+    EXPECT_EQ(0, ops(l.get()).writeHTML(nullptr));
 }
 
 TEST(List, CopyAndDestroyGoThroughTheDataCallbacks) {
     freed = 0;
     char base[2];
-    QueryDrawable *l = QueryList_Create("l");
-    QueryDrawable_SetDataCallback(l, copyData, freeData, nullptr);
+    QueryList *l = QueryList_Create("l");
+    QueryDrawable_SetDataCallback(asDrawable(l), copyData, freeData, nullptr);
     QueryList_AddItem(l, "a", "x", &base[0]);
     QueryList_AddItem(l, "b", "y", &base[1]);
-    QueryDrawable *c = l->cls->copy(l);
+    QueryList *c = ops(l).copy();
     ASSERT_NE(nullptr, c);
     int n = 0;
     QueryListItem *const *items = QueryList_Items(c, &n);

@@ -6,6 +6,7 @@
 #include "platform/toolkit/device.hpp"
 #include "platform/toolkit/recording.hpp"
 #include "report/report.h"
+#include "support/as_drawable.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,20 @@
 
 using query::toolkit::OffscreenWindow;
 using query::toolkit::RecordingDevice;
+using testsupport::asDrawable;
+using testsupport::ops;
 
 namespace {
 
 struct TableDeleter {
-    void operator()(QueryDrawable *d) const { QueryTable_Destroy(d); }
+    void operator()(QueryTable *t) const { QueryTable_Destroy(t); }
 };
-using Table = std::unique_ptr<QueryDrawable, TableDeleter>;
+using Table = std::unique_ptr<QueryTable, TableDeleter>;
 
-std::string html(QueryDrawable *d) {
+std::string html(QueryTable *t) {
     QueryReport r{};
     r.pageOut = std::tmpfile();
-    EXPECT_EQ(d->cls->writeHTML(d, &r), 1);
+    EXPECT_EQ(ops(t).writeHTML(&r), 1);
     std::fflush(r.pageOut);
     std::rewind(r.pageOut);
     std::string out;
@@ -83,7 +86,7 @@ TEST(TableRows, CellsOfEveryTypeInAnyColumnOrderComeBackUnchanged) {
     for (const Row &r : rows) expected.push_back(r.shown);
     expected.push_back({"          0", "undef", "undef", "    0.00", "und", "   0"});
     EXPECT_EQ(cellsOf(html(t.get())), expected);
-    Table copy(t->cls->copy(t.get()));
+    Table copy(ops(t.get()).copy());
     ASSERT_TRUE(copy);
     t.reset();
     EXPECT_EQ(cellsOf(html(copy.get())), expected);
@@ -104,7 +107,7 @@ TEST(TableRows, DataOfSomeRowsOnlyIsGivenBackAndCopiedRowByRow) {
     const char *names[] = {"v"};
     const char *specs[] = {"3"};
     Table t(QueryTable_Create("data", 1, types, names, specs));
-    QueryDrawable_SetDataCallback(t.get(), copyInt, freeInt, nullptr);
+    QueryDrawable_SetDataCallback(asDrawable(t.get()), copyInt, freeInt, nullptr);
     // NULL data first (no row has data yet), then some, then NULL again, over
     // more rows than one block of rows holds.
     std::vector<int> expected;
@@ -115,7 +118,7 @@ TEST(TableRows, DataOfSomeRowsOnlyIsGivenBackAndCopiedRowByRow) {
         expected.push_back(has ? i : -1);
     }
     EXPECT_EQ(QueryTable_RowCount(t.get()), 5000);
-    Table copy(t->cls->copy(t.get()));
+    Table copy(ops(t.get()).copy());
     t.reset();
     EXPECT_EQ(freed, expected);
     freed.clear();
@@ -150,7 +153,7 @@ TEST(TableRows, RowsAddedAfterADrawingAreItemsOfTheNextOne) {
     const char *names[] = {"v"};
     const char *specs[] = {"3"};
     Table t(QueryTable_Create("grow", 1, types, names, specs));
-    QueryDrawable_SetActionOutCallback(t.get(), onClick, nullptr);
+    QueryDrawable_SetActionOutCallback(asDrawable(t.get()), onClick, nullptr);
     int data[4] = {0, 1, 2, 3};
     auto add = [&](int i) {
         const CQL_Value v = CQL_FromInt(i);
@@ -158,14 +161,14 @@ TEST(TableRows, RowsAddedAfterADrawingAreItemsOfTheNextOne) {
     };
     auto clickRow = [&](GraphX_Tree *tree, int row) {
         hits.clear();
-        t->cls->click(t.get(), QUERY_CLICK_SINGLE, tree, 20, top + row * rowHeight + 1);
+        ops(t.get()).click(QUERY_CLICK_SINGLE, tree, 20, top + row * rowHeight + 1);
         return hits.empty() ? nullptr : hits[0].data;
     };
 
     GraphX_Tree *first = GraphX_Create();
     GraphX_AttachWidget(first, &win, 1, 1, 1);
     add(0), add(1);
-    t->cls->draw(t.get(), first);
+    ops(t.get()).draw(first);
     EXPECT_EQ(GraphX_ElementCount(first), 1u + 1u + 2u); // title, header, two rows
     EXPECT_EQ(clickRow(first, 1), &data[1]);
     EXPECT_EQ(clickRow(first, 2), nullptr);
@@ -175,7 +178,7 @@ TEST(TableRows, RowsAddedAfterADrawingAreItemsOfTheNextOne) {
 
     GraphX_Tree *second = GraphX_Create();
     GraphX_AttachWidget(second, &win, 1, 1, 1);
-    t->cls->draw(t.get(), second);
+    ops(t.get()).draw(second);
     EXPECT_EQ(GraphX_ElementCount(second), 1u + 1u + 4u);
     for (int r = 0; r < 4; ++r) EXPECT_EQ(clickRow(second, r), &data[r]) << r;
     EXPECT_EQ(GraphX_ElementAt(second, 5)->y, top + 3 * rowHeight);

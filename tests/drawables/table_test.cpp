@@ -8,6 +8,7 @@
 #include "report/html.h"
 #include "report/postscript.h"
 #include "report/report.h"
+#include "support/as_drawable.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,15 @@
 using query::toolkit::OffscreenWindow;
 using query::toolkit::RecordingDevice;
 using Kind = query::toolkit::RecordingDevice::Kind;
+using testsupport::asDrawable;
+using testsupport::ops;
 
 namespace {
 
 struct TableDeleter {
-    void operator()(QueryDrawable *d) const { QueryTable_Destroy(d); }
+    void operator()(QueryTable *t) const { QueryTable_Destroy(t); }
 };
-using Table = std::unique_ptr<QueryDrawable, TableDeleter>;
+using Table = std::unique_ptr<QueryTable, TableDeleter>;
 
 // Fonts whose label font gives a line of 4 units: rows 10 high, a one-line
 // header 10 high, 2 units a character.
@@ -79,9 +82,9 @@ std::string readFile(const std::string &path) {
     return s.str();
 }
 
-std::string printed(QueryDrawable *d) {
+std::string printed(QueryTable *t) {
     FILE *f = std::tmpfile();
-    d->cls->printPS(d, f);
+    ops(t).printPS(f);
     std::fflush(f);
     std::rewind(f);
     std::string out;
@@ -90,17 +93,17 @@ std::string printed(QueryDrawable *d) {
     return out;
 }
 
-int layout(QueryDrawable *d, QueryFontMetrics *fonts, int mode, int height, int out[4] = nullptr) {
+int layout(QueryTable *t, QueryFontMetrics *fonts, int mode, int height, int out[4] = nullptr) {
     int rect[4] = {0, 0, 500, height};
-    int r = d->cls->layout(d, rect, fonts, mode);
+    int r = ops(t).layout(rect, fonts, mode);
     if (out)
         for (int i = 0; i < 4; ++i) out[i] = rect[i];
     return r;
 }
 
-std::pair<int, int> piece(QueryDrawable *d) {
+std::pair<int, int> piece(QueryTable *t) {
     int first = -1, count = -1;
-    QueryTable_Piece(d, &first, &count);
+    QueryTable_Piece(t, &first, &count);
     return {first, count};
 }
 
@@ -137,7 +140,7 @@ TEST_F(TableTest, HeaderIsAsHighAsTheLongestNameNeedsAndWholeLayoutHoldsEveryRow
         EXPECT_EQ(rect[2], (10 + width) * 2 + 10 * 2) << c.name;
         EXPECT_EQ(rect[3], c.headerHeight + 7 * 10 + 50) << c.name;
         EXPECT_EQ(piece(t.get()), std::make_pair(0, 7));
-        EXPECT_STREQ(t->cls->label(t.get()), "title");
+        EXPECT_STREQ(ops(t.get()).label(), "title");
     }
 }
 
@@ -268,10 +271,10 @@ TEST(TableReport, EveryRowIsPrintedExactlyOnceWhateverThePageBoundaries) {
                 Table other(QueryTable_Create("first", 1, types, names, specs));
                 CQL_Value v = CQL_FromInt(7); // labels "(   7)": not counted as rows
                 for (int i = 0; i < c.before; ++i) QueryTable_AddRow(other.get(), &v, nullptr);
-                QueryReport_Table(h, other.get(), 0, 1);
+                QueryReport_Table(h, asDrawable(other.get()), 0, 1);
             }
             Table t = reportTable(n, c.tallHeader);
-            QueryReport_Table(h, t.get(), 0, 1);
+            QueryReport_Table(h, asDrawable(t.get()), 0, 1);
             QueryReport_End(h);
             const std::string ps = readFile(file);
             const std::vector<std::string> rows = rowsIn(ps);
@@ -298,7 +301,7 @@ TEST(TablePrint, FirstPieceHasTitleAndHeaderAt70ContinuationsHeaderAt10) {
     query_print_fonts[QUERY_FONT_LABEL].charWidth = 7;
     Table t = mixedTable("Sizes (all)");
     int rect[4] = {0, 0, 500, 0};
-    ASSERT_EQ(t->cls->layout(t.get(), rect, query_print_fonts, 0), 0);
+    ASSERT_EQ(ops(t.get()).layout(rect, query_print_fonts, 0), 0);
     // The header is two lines high ("coverage" in width 6): 26; rows 16;
     // buttons width x 7 + 10 wide.
     EXPECT_EQ(printed(t.get()),
@@ -315,11 +318,11 @@ TEST(TablePrint, FirstPieceHasTitleAndHeaderAt70ContinuationsHeaderAt10) {
     // Paged: the first piece under the title, the next one at the top.
     Table many = numberedTable(30);
     rect[3] = 70 + 16 + 16 * 10;
-    ASSERT_EQ(many->cls->layout(many.get(), rect, query_print_fonts, 1), QUERY_LAYOUT_MORE);
+    ASSERT_EQ(ops(many.get()).layout(rect, query_print_fonts, 1), QUERY_LAYOUT_MORE);
     std::string first = printed(many.get());
     EXPECT_EQ(first.rfind("(T) 40 20 Title\n() 11 71 ", 0), 0u) << first;
     rect[3] = 16 + 16 * 10;
-    ASSERT_EQ(many->cls->layout(many.get(), rect, query_print_fonts, 2), QUERY_LAYOUT_MORE);
+    ASSERT_EQ(ops(many.get()).layout(rect, query_print_fonts, 2), QUERY_LAYOUT_MORE);
     std::string next = printed(many.get());
     EXPECT_EQ(next.rfind("() 11 11 ", 0), 0u) << next;
     EXPECT_EQ(countOf(next, "Title"), 0);
@@ -369,7 +372,7 @@ TEST(TablePrint, CellButtonsAreTheSharedButtonsByteForByte) {
         CQL_Value v = CQL_FromPtr(text);
         QueryTable_AddRow(t.get(), &v, nullptr);
         int rect[4] = {0, 0, 500, 0};
-        t->cls->layout(t.get(), rect, query_print_fonts, 0);
+        ops(t.get()).layout(rect, query_print_fonts, 0);
         const size_t width = static_cast<size_t>(c.width);
         const size_t lines = (std::strlen(text) + width - 1) / width;
         const int headerHeight = static_cast<int>(lines) * 10 + 6;
@@ -384,10 +387,10 @@ TEST(TablePrint, CellButtonsAreTheSharedButtonsByteForByte) {
     query_print_fonts[QUERY_FONT_LABEL] = saved;
 }
 
-std::string html(QueryDrawable *d) {
+std::string html(QueryTable *t) {
     QueryReport r{};
     r.pageOut = std::tmpfile();
-    EXPECT_EQ(d->cls->writeHTML(d, &r), 1);
+    EXPECT_EQ(ops(t).writeHTML(&r), 1);
     std::fflush(r.pageOut);
     std::rewind(r.pageOut);
     std::string out;
@@ -418,7 +421,7 @@ TEST(TableHtml, RealTableWithNamesAndCellsEscapedAndTheCaptionAsGiven) {
     // Without a page stream nothing is written, and the table still has its
     // HTML form (no picture is made of it).
     QueryReport none{};
-    EXPECT_EQ(t->cls->writeHTML(t.get(), &none), 1);
+    EXPECT_EQ(ops(t.get()).writeHTML(&none), 1);
 }
 
 TEST(HtmlString, EscapesMarkupLineEndsAndTheCopyrightSign) {
@@ -492,8 +495,8 @@ TEST_F(TableScreen, RowsBecomeItemsBelowTheHeaderAndClicksFindThem) {
                             {CQL_FromPtr("bb"), CQL_FromInt(22)},
                             {CQL_FromPtr("ccc"), CQL_FromInt(333)}};
     for (int i = 0; i < 3; ++i) QueryTable_AddRow(t.get(), rows[i], &data[i]);
-    QueryDrawable_SetActionOutCallback(t.get(), onClick, nullptr);
-    t->cls->draw(t.get(), tree);
+    QueryDrawable_SetActionOutCallback(asDrawable(t.get()), onClick, nullptr);
+    ops(t.get()).draw(tree);
 
     // Title, the header pieces ("name"; "lines", " of c", "ode"), three rows.
     ASSERT_EQ(GraphX_ElementCount(tree), 1u + 4u + 3u);
@@ -526,7 +529,7 @@ TEST_F(TableScreen, RowsBecomeItemsBelowTheHeaderAndClicksFindThem) {
     };
     for (const Case &c : cases) {
         hits.clear();
-        t->cls->click(t.get(), QUERY_CLICK_SINGLE, tree, c.x, c.y);
+        ops(t.get()).click(QUERY_CLICK_SINGLE, tree, c.x, c.y);
         if (c.data) {
             ASSERT_EQ(hits.size(), 1u) << c.x << "," << c.y;
             EXPECT_EQ(hits[0].data, c.data);
@@ -537,7 +540,7 @@ TEST_F(TableScreen, RowsBecomeItemsBelowTheHeaderAndClicksFindThem) {
 
     // Painting: every cell of a row is a button with its formatted text, the
     // highlighted row pressed (its top edge in the shadow colour).
-    t->cls->click(t.get(), QUERY_CLICK_DOUBLE, tree, 50, 70 + headerHeight + rowHeight + 2);
+    ops(t.get()).click(QUERY_CLICK_DOUBLE, tree, 50, 70 + headerHeight + rowHeight + 2);
     dev.clear();
     GraphX_Repaint(tree);
     std::string painted = dev.dump();
@@ -560,9 +563,9 @@ TEST_F(TableScreen, RowsBecomeItemsBelowTheHeaderAndClicksFindThem) {
         << painted;
 
     // Without an action-out callback a click calls nothing.
-    QueryDrawable_SetActionOutCallback(t.get(), nullptr, nullptr);
+    QueryDrawable_SetActionOutCallback(asDrawable(t.get()), nullptr, nullptr);
     hits.clear();
-    t->cls->click(t.get(), QUERY_CLICK_SINGLE, tree, 50, y0 + 1);
+    ops(t.get()).click(QUERY_CLICK_SINGLE, tree, 50, y0 + 1);
     EXPECT_TRUE(hits.empty());
     GraphX_Destroy(tree);
 }
@@ -582,16 +585,16 @@ TEST(TableData, CopiesAreIndependentAndEveryRowsDataIsGivenBackOnce) {
     const char *names[] = {"s"};
     const char *specs[] = {"4"};
     Table t(QueryTable_Create("orig", 1, types, names, specs));
-    QueryDrawable_SetDataCallback(t.get(), copyInt, freeInt, nullptr);
+    QueryDrawable_SetDataCallback(asDrawable(t.get()), copyInt, freeInt, nullptr);
     char buffer[8] = "abc";
     for (int i = 0; i < 3; ++i) {
         CQL_Value v = CQL_FromPtr(buffer);
         QueryTable_AddRow(t.get(), &v, new int(i));
     }
     buffer[0] = 'X'; // the table holds its own copies of the cells
-    Table copy(t->cls->copy(t.get()));
+    Table copy(ops(t.get()).copy());
     ASSERT_TRUE(copy);
-    EXPECT_STREQ(copy->cls->label(copy.get()), "orig");
+    EXPECT_STREQ(ops(copy.get()).label(), "orig");
     EXPECT_EQ(QueryTable_RowCount(copy.get()), 3);
     t.reset();
     EXPECT_EQ(freed, (std::vector<int>{0, 1, 2})); // each original row's data once, in order
@@ -604,9 +607,9 @@ TEST(TableData, CopiesAreIndependentAndEveryRowsDataIsGivenBackOnce) {
 
     // Without a copy callback the copy's rows carry no data.
     Table plain = numberedTable(2);
-    QueryDrawable_SetDataCallback(plain.get(), nullptr, freeInt, nullptr);
-    Table plainCopy(plain->cls->copy(plain.get()));
-    QueryDrawable_SetDataCallback(plain.get(), nullptr, nullptr, nullptr);
+    QueryDrawable_SetDataCallback(asDrawable(plain.get()), nullptr, freeInt, nullptr);
+    Table plainCopy(ops(plain.get()).copy());
+    QueryDrawable_SetDataCallback(asDrawable(plain.get()), nullptr, nullptr, nullptr);
     plainCopy.reset();
     EXPECT_EQ(freed, (std::vector<int>{-1, -1}));
     freed.clear();
@@ -615,11 +618,11 @@ TEST(TableData, CopiesAreIndependentAndEveryRowsDataIsGivenBackOnce) {
 TEST(TableData, EmptyTablesAndNullArgumentsAreHeld) {
     Table none(QueryTable_Create(nullptr, 0, nullptr, nullptr, nullptr));
     ASSERT_TRUE(none);
-    EXPECT_STREQ(none->cls->label(none.get()), "");
+    EXPECT_STREQ(ops(none.get()).label(), "");
     QueryFontMetrics fonts[3];
     smallFonts(fonts);
     int rect[4] = {0, 0, 500, 0};
-    EXPECT_EQ(none->cls->layout(none.get(), rect, fonts, 0), 0);
+    EXPECT_EQ(ops(none.get()).layout(rect, fonts, 0), 0);
     EXPECT_EQ(rect[2], 0);
     QueryTable_AddRow(none.get(), nullptr, nullptr);
     EXPECT_EQ(QueryTable_RowCount(none.get()), 1);

@@ -2,6 +2,8 @@
 // pages, blank lines, over-wide words and characters, and its PostScript.
 #include "drawables/text.h"
 
+#include "support/as_drawable.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::asDrawable;
+using testsupport::ops;
 
 // Fonts where every character is one unit wide and a line is 11 high, so
 // that a line step at spacing 1.2 is 13.
@@ -27,11 +32,11 @@ struct Fonts {
     }
 };
 
-using TextPtr = std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)>;
+using TextPtr = std::unique_ptr<QueryText, void (*)(QueryText *)>;
 
 TextPtr text(const char *s, int isBody = 1) { return TextPtr(QueryText_Create(s, 1.2f, isBody), QueryText_Destroy); }
 
-std::vector<std::string> linesOf(QueryDrawable *t) {
+std::vector<std::string> linesOf(QueryText *t) {
     std::vector<std::string> out;
     for (int i = 0; i < QueryText_LineCount(t); ++i) out.push_back(QueryText_Line(t, i));
     return out;
@@ -43,17 +48,17 @@ struct Piece {
     int width, height;
 };
 
-Piece layout(QueryDrawable *t, Fonts &fonts, int width, int height, int mode) {
+Piece layout(QueryText *t, Fonts &fonts, int width, int height, int mode) {
     int rect[4] = {0, 0, width, height};
-    int result = t->cls->layout(t, rect, fonts.f, mode);
+    int result = ops(t).layout(rect, fonts.f, mode);
     return {result, linesOf(t), rect[2], rect[3]};
 }
 
-std::string printed(QueryDrawable *t) {
+std::string printed(QueryText *t) {
     char *buffer = nullptr;
     size_t size = 0;
     FILE *f = open_memstream(&buffer, &size);
-    t->cls->printPS(t, f);
+    ops(t).printPS(f);
     std::fclose(f);
     std::string s(buffer, size);
     std::free(buffer);
@@ -87,7 +92,7 @@ TEST(TextLayout, BreaksJustifiesAndKeepsParagraphEnds) {
         EXPECT_EQ(p.lines, c.lines) << c.text;
         EXPECT_EQ(p.height, 13 * static_cast<int>(c.lines.size())) << c.text;
         EXPECT_EQ(QueryText_LineStep(t.get()), 13);
-        EXPECT_EQ(t->height, p.height);
+        EXPECT_EQ(asDrawable(t.get())->height, p.height);
     }
 }
 
@@ -174,10 +179,10 @@ TEST(TextCopy, IsIndependentAndKeepsStyle) {
     Fonts fonts;
     TextPtr t = text("copy me", 0);
     layout(t.get(), fonts, 100, 100, 0);
-    TextPtr c(t->cls->copy(t.get()), QueryText_Destroy);
+    TextPtr c(ops(t.get()).copy(), QueryText_Destroy);
     ASSERT_TRUE(c);
-    EXPECT_STREQ(c->cls->label(c.get()), "copy me");
-    EXPECT_NE(c->cls->label(c.get()), t->cls->label(t.get()));
+    EXPECT_STREQ(ops(c.get()).label(), "copy me");
+    EXPECT_NE(ops(c.get()).label(), ops(t.get()).label());
     EXPECT_EQ(QueryText_LineCount(c.get()), 0);
     layout(c.get(), fonts, 100, 100, 0);
     EXPECT_EQ(printed(c.get()), "(copy me) 0 0 Title\n");

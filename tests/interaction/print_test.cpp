@@ -8,6 +8,7 @@
 #include "interaction/print.h"
 #include "platform/toolkit/device.hpp"
 #include "resources/resources.h"
+#include "support/as_drawable.hpp"
 #include "views/cql_view.h"
 
 #include <QApplication>
@@ -238,9 +239,9 @@ std::string slurp(const std::string &path) {
 TEST_F(PrintTest, TheResultViewPrintsThroughTheDialog) {
     QueryCqlView *view = QueryCqlView_Create(nullptr, "Results");
     ASSERT_NE(nullptr, view);
-    QueryDrawable *l = QueryList_Create("Sizes");
+    QueryList *l = QueryList_Create("Sizes");
     QueryList_AddItem(l, "alpha", "1", nullptr);
-    QueryCqlView_AddDrawable(view, l, "", nullptr);
+    QueryCqlView_AddDrawable(view, testsupport::asDrawable(l), "", nullptr);
     QueryCqlView_Show(view);
     QueryCqlView_SelectItem(view, 1);
     char tmpl[] = "/tmp/printdlgXXXXXX";

@@ -8,6 +8,7 @@
 #include "drawables/table.h"
 #include "drawables/text.h"
 #include "platform/kernel.h"
+#include "support/as_drawable.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -520,10 +521,10 @@ TEST(HtmlReport, InstalledConverterMakesPngCroppedToTheBoundingBox) {
 
 TEST(HtmlReport, TextDrawableWritesItselfEscaped) {
     TempDir dir;
-    QueryDrawable *text = QueryText_Create("x < y\nz", 1.2f, 1);
+    QueryText *text = QueryText_Create("x < y\nz", 1.2f, 1);
     const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
     ASSERT_GE(h, 0);
-    QueryReport_Drawable(h, text, 0, 0);
+    QueryReport_Drawable(h, testsupport::asDrawable(text), 0, 0);
     QueryReport_End(h);
     QueryText_Destroy(text);
     EXPECT_NE(slurp(dir / "rep_1.html").find("<UL><P>x &lt; y<BR>\nz</P></UL>\n"), std::string::npos);
@@ -721,8 +722,8 @@ TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted, noLI}}}},
         {"text drawable", "T",
          [](int h) {
-             QueryDrawable *text = QueryText_Create("text < drawable", 1.2f, 1);
-             QueryReport_Drawable(h, text, 0, 0);
+             QueryText *text = QueryText_Create("text < drawable", 1.2f, 1);
+             QueryReport_Drawable(h, testsupport::asDrawable(text), 0, 0);
              QueryText_Destroy(text);
          },
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted, noLI}}}},
@@ -734,11 +735,11 @@ TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
          [](int h) {
              const QueryType *types[] = {query_StringType, query_IntegerType};
              const char *names[] = {"name", "loc"};
-             QueryDrawable *table = QueryTable_Create("Top <B>1</B>", 2, types, names, nullptr);
+             QueryTable *table = QueryTable_Create("Top <B>1</B>", 2, types, names, nullptr);
              const char *cell = "operator<";
              const CQL_Value row[] = {reinterpret_cast<CQL_Value>(cell), 12};
              QueryTable_AddRow(table, row, nullptr);
-             QueryReport_Table(h, table, 0, 0);
+             QueryReport_Table(h, testsupport::asDrawable(table), 0, 0);
              QueryTable_Destroy(table);
          },
          {{"rep.html", {unquoted}}, {"rep_1.html",

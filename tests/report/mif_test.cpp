@@ -11,6 +11,7 @@
 #include "drawables/pie.h"
 #include "drawables/table.h"
 #include "drawables/text.h"
+#include "support/as_drawable.hpp"
 #include "support/mif_reader.h"
 #include "support/temp_dir.hpp"
 
@@ -40,6 +41,7 @@ std::string slurp(const fs::path &p) {
     return s.str();
 }
 
+using testsupport::asDrawable;
 using testsupport::TempDir;
 
 std::vector<std::string> &shownTexts() {
@@ -126,9 +128,9 @@ const QueryDrawableClass kPictureClass = {nullptr, nullptr, pictureLabel, pictur
                                           nullptr, nullptr, nullptr,      pictureWriteMIF, nullptr};
 
 struct TableDeleter {
-    void operator()(QueryDrawable *t) const { QueryTable_Destroy(t); }
+    void operator()(QueryTable *t) const { QueryTable_Destroy(t); }
 };
-using Table = std::unique_ptr<QueryDrawable, TableDeleter>;
+using Table = std::unique_ptr<QueryTable, TableDeleter>;
 
 Table table(const char *title, std::vector<const char *> names, std::vector<const char *> widths,
             const std::vector<std::vector<const char *>> &rows) {
@@ -267,9 +269,9 @@ TEST(MifString, EveryByteValueGivesValidMifInEveryPlace) {
     Picture p{{&kPictureClass, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr}, all.c_str(), 300, 200, 0};
     QueryReport_Drawable(h, &p.header, 0, 0);
     Table t = table(all.c_str(), {all.c_str()}, {"20"}, {{all.c_str()}});
-    QueryReport_Table(h, t.get(), 0, 0);
-    QueryDrawable *text = QueryText_Create(all.c_str(), 1.2f, 1);
-    QueryReport_Drawable(h, text, 0, 0);
+    QueryReport_Table(h, asDrawable(t.get()), 0, 0);
+    QueryText *text = QueryText_Create(all.c_str(), 1.2f, 1);
+    QueryReport_Drawable(h, asDrawable(text), 0, 0);
     QueryText_Destroy(text);
     QueryReport_End(h);
     const mifreader::Document d = readBack(dir / "rep.mif");
@@ -401,9 +403,9 @@ TEST(MifFrame, DrawablesAreLaidOutAndGiveUniqueIdsThroughTheReport) {
     Picture b{{&kPictureClass, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr}, "B", 2000, 100, 0};
     QueryReport_Drawable(h, &a.header, 1, 1);
     Table t = table("T", {"x"}, {"4"}, {{"1"}});
-    QueryReport_Table(h, t.get(), 0, 0);
+    QueryReport_Table(h, asDrawable(t.get()), 0, 0);
     QueryReport_Drawable(h, &b.header, 0, 0);
-    QueryReport_Table(h, t.get(), 0, 0);
+    QueryReport_Table(h, asDrawable(t.get()), 0, 0);
     QueryReport_End(h);
     EXPECT_EQ(a.layouts, 1);
     const mifreader::Document d = readBack(dir / "rep.mif");
@@ -483,10 +485,10 @@ TEST(MifTable, ColumnsCellsAndWidths) {
     Table wide = table("Wide", {"a", "b"}, {"60", "40"}, {{"x", "y"}});
     Table empty = table("Empty", {"a"}, {"5"}, {});
     Table none = table("No columns", {}, {}, {});
-    QueryReport_Table(h, narrow.get(), 0, 0);
-    QueryReport_Table(h, wide.get(), 0, 0);
-    QueryReport_Table(h, empty.get(), 0, 0);
-    QueryReport_Table(h, none.get(), 0, 0);
+    QueryReport_Table(h, asDrawable(narrow.get()), 0, 0);
+    QueryReport_Table(h, asDrawable(wide.get()), 0, 0);
+    QueryReport_Table(h, asDrawable(empty.get()), 0, 0);
+    QueryReport_Table(h, asDrawable(none.get()), 0, 0);
     QueryReport_End(h);
     const std::string text = slurp(dir / "rep.mif");
     const mifreader::Document d = readBack(dir / "rep.mif");

@@ -6,6 +6,7 @@
 #include "ps_check.h"
 
 #include "drawables/table.h"
+#include "support/as_drawable.hpp"
 #include "platform/kernel.h"
 #include "report/report.h"
 #include "values/types.h"
@@ -38,9 +39,9 @@ struct Option {
 };
 
 struct TableDeleter {
-    void operator()(QueryDrawable *t) const { QueryTable_Destroy(t); }
+    void operator()(QueryTable *t) const { QueryTable_Destroy(t); }
 };
-using Table = std::unique_ptr<QueryDrawable, TableDeleter>;
+using Table = std::unique_ptr<QueryTable, TableDeleter>;
 
 std::vector<std::string> cellTexts(int rows) {
     std::vector<std::string> cells;
@@ -93,7 +94,7 @@ void writeReport(const char *format, const std::string &name, const std::vector<
     QueryReport_SectionEnd(h);
     QueryReport_SectionStart(h, "Data", nullptr);
     Table t = table("Measured values", cells);
-    QueryReport_Table(h, t.get(), 0, 0);
+    QueryReport_Table(h, asDrawable(t.get()), 0, 0);
     QueryReport_SectionEnd(h);
     QueryReport_NewPage(h);
     QueryReport_SectionStart(h, "Results", nullptr);

@@ -8,6 +8,7 @@
 #include "drawables/text.h"
 #include "report/postscript.h"
 #include "report/report.h"
+#include "support/as_drawable.hpp"
 #include "platform/kernel.h"
 
 #include <gtest/gtest.h>
@@ -144,20 +145,20 @@ TEST(PSReport, AChangeOfOrientationStartsANewPage) {
     const QueryType *types[] = {query_StringType};
     const char *names[] = {"name"};
     const char *widths[] = {"8"};
-    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> table(QueryTable_Create("T", 1, types, names, widths),
-                                                                    QueryTable_Destroy);
+    std::unique_ptr<QueryTable, void (*)(QueryTable *)> table(QueryTable_Create("T", 1, types, names, widths),
+                                                              QueryTable_Destroy);
     CQL_Value row[] = {CQL_FromPtr(const_cast<char *>("cell"))};
     QueryTable_AddRow(table.get(), row, nullptr);
-    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> text(QueryText_Create("Some text.", 1.2f, 1),
-                                                                   QueryText_Destroy);
+    std::unique_ptr<QueryText, void (*)(QueryText *)> text(QueryText_Create("Some text.", 1.2f, 1),
+                                                           QueryText_Destroy);
     struct Step {
         bool isTable;
         int landscape;
         int page; // the page the item lands on
     } steps[] = {{true, 0, 1}, {false, 0, 1}, {true, 1, 2}, {false, 1, 2}, {false, 0, 3}, {true, 1, 4}};
     for (const Step &s : steps) {
-        if (s.isTable) QueryReport_Table(h, table.get(), s.landscape, 0);
-        else QueryReport_Drawable(h, text.get(), s.landscape, 0);
+        if (s.isTable) QueryReport_Table(h, asDrawable(table.get()), s.landscape, 0);
+        else QueryReport_Drawable(h, asDrawable(text.get()), s.landscape, 0);
     }
     QueryReport_End(h);
     const std::string ps = pscheck::readFile(file + ".ps");

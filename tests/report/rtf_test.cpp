@@ -14,6 +14,7 @@
 #include "graph/graph.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
+#include "support/as_drawable.hpp"
 #include "support/rtf_check.h"
 #include "values/types.h"
 #include "support/temp_dir.hpp"
@@ -53,6 +54,7 @@ void spit(const fs::path &p, const std::string &text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
+using testsupport::asDrawable;
 using testsupport::TempDir;
 
 std::vector<std::string> &shownTexts() {
@@ -198,11 +200,11 @@ void everyShape(QueryReport *r) {
     QueryReport_RtfButton(r, "a button label that wraps", 10, 180, 180, 90, 60);
 }
 
-QueryDrawable *smallTable(const char *title, int rows) {
+QueryTable *smallTable(const char *title, int rows) {
     const QueryType *types[] = {query_StringType, query_IntegerType, query_NumberType};
     const char *names[] = {"name {n}", "lines", "cover\\age"};
     const char *widths[] = {"12", "6", "6.2"};
-    QueryDrawable *t = QueryTable_Create(title, 3, types, names, widths);
+    QueryTable *t = QueryTable_Create(title, 3, types, names, widths);
     for (int i = 0; i < rows; ++i) {
         std::string name = i % 3 == 0 ? "f{" + std::to_string(i) + "}" : "caf\xe9_" + std::to_string(i);
         float cover = (i % 10) / 10.0f;
@@ -493,7 +495,7 @@ TEST(RtfReport, TableIsARealTableNarrowedToTheTextWidth) {
     const QueryType *types[] = {query_StringType, query_IntegerType};
     const char *names[] = {"n{a}me", "v"};
     const char *widths[] = {"60", "40"};
-    QueryDrawable *t = QueryTable_Create("Tab\\le", 2, types, names, widths);
+    QueryTable *t = QueryTable_Create("Tab\\le", 2, types, names, widths);
     const char *cell = "x}y";
     CQL_Value row[] = {CQL_FromPtr(const_cast<char *>(cell)), CQL_FromInt(7)};
     QueryTable_AddRow(t, row, nullptr);
@@ -501,7 +503,7 @@ TEST(RtfReport, TableIsARealTableNarrowedToTheTextWidth) {
     Home home("TableTitle \\s17\\b\nTableCell \\s19\\intbl\n", kStart);
     TempDir out;
     const std::string doc = document(out / "r.rtf", nullptr, [&](int h, QueryReport *r) {
-        QueryReport_Table(h, t, 0, 0);
+        QueryReport_Table(h, asDrawable(t), 0, 0);
         EXPECT_EQ(query::rtf::asRtf(r)->tableCount, 1);
     });
     QueryTable_Destroy(t);
@@ -521,9 +523,9 @@ TEST(RtfReport, TableIsARealTableNarrowedToTheTextWidth) {
 TEST(RtfReport, TextDrawableIsOneNormalParagraph) {
     Home home("Normal \\s0\\qj\n", kStart);
     TempDir out;
-    QueryDrawable *text = QueryText_Create("one {two}\nthree", 1.2f, 1);
+    QueryText *text = QueryText_Create("one {two}\nthree", 1.2f, 1);
     const std::string doc = document(out / "r.rtf", nullptr, [&](int h, QueryReport *) {
-        QueryReport_Drawable(h, text, 0, 0);
+        QueryReport_Drawable(h, asDrawable(text), 0, 0);
     });
     QueryText_Destroy(text);
     EXPECT_EQ(afterStart(doc, kStart), "\\pard\\plain \\s0\\qj {\none \\{two\\}\\line three\n\\par }\n}\n");
@@ -660,13 +662,13 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
         QueryReport_SectionStart(h, "Three charts", nullptr);
         charts.report(h);
     });
-    QueryDrawable *small = smallTable("Small {table}", 12);
-    QueryDrawable *big = smallTable("Big table", 1200);
-    QueryDrawable *text = QueryText_Create("A text drawable with {braces} and \\ backslashes.", 1.2f, 1);
+    QueryTable *small = smallTable("Small {table}", 12);
+    QueryTable *big = smallTable("Big table", 1200);
+    QueryText *text = QueryText_Create("A text drawable with {braces} and \\ backslashes.", 1.2f, 1);
     add("tables", -15, "Tables", [&](int h, QueryReport *) {
-        QueryReport_Table(h, small, 0, 0);
-        QueryReport_Drawable(h, text, 0, 0);
-        QueryReport_Table(h, big, 0, 0);
+        QueryReport_Table(h, asDrawable(small), 0, 0);
+        QueryReport_Drawable(h, asDrawable(text), 0, 0);
+        QueryReport_Table(h, asDrawable(big), 0, 0);
     });
     QueryTable_Destroy(small);
     QueryTable_Destroy(big);

@@ -17,7 +17,8 @@ for f in bin/cql include/libquery/query/api.h include/libquery/report/report.h s
 done
 [ -e "$LIBDIR/cmake/libquery/libqueryConfig.cmake" ] || { echo "FAIL: no CMake package"; fail=1; }
 
-# The program includes every installed header and writes a PostScript report.
+# The program includes every installed header and writes a PostScript report
+# with a table, handed to the report as a drawable by a cast of its record.
 {
     (cd "$P/include/libquery" && find . -name '*.h' | sort | sed 's|^\./\(.*\)|#include "\1"|')
     cat <<'C'
@@ -28,12 +29,24 @@ int main(int argc, char **argv) {
     int h;
     FILE *f;
     size_t n;
+    const QueryType *types[1];
+    const char *names[1] = {"name"};
+    const char *widths[1] = {"12"};
+    CQL_Value row[1];
+    QueryTable *table;
     if (argc != 2) return 2;
     h = QueryReport_Create("ps", argv[1], "Installed");
     if (h < 0) { fprintf(stderr, "no report\n"); return 1; }
     QueryReport_SectionStart(h, "From C", NULL);
     QueryReport_ParagraphStart(h, "Written by a C program.", NULL);
     QueryReport_ParagraphEnd(h);
+    types[0] = query_StringType;
+    table = QueryTable_Create("Rows from C", 1, types, names, widths);
+    if (!table) { fprintf(stderr, "no table\n"); return 1; }
+    row[0] = CQL_FromPtr("cast-row");
+    QueryTable_AddRow(table, row, NULL);
+    QueryReport_Table(h, (QueryDrawable *)table, 0, 1);
+    QueryTable_Destroy(table);
     QueryReport_End(h);
     snprintf(path, sizeof path, "%s.ps", argv[1]);
     f = fopen(path, "rb");
@@ -52,6 +65,8 @@ if ! $CC -std=c99 -pedantic -Wall -Wextra -Werror ${QUERY_C_FLAGS:-} "$T/use.c" 
     echo "FAIL: the C99 program does not build with pkg-config:"; cat "$T/cc.log"; fail=1
 elif ! (cd "$T" && env -u QUERY_HOME ./use_pc "$T/from_pc"); then
     echo "FAIL: the C99 program built with pkg-config does not write its report"; fail=1
+elif ! grep -q '(cast-row' "$T/from_pc.ps"; then
+    echo "FAIL: the C99 program's report lacks its table row"; fail=1
 fi
 
 mkdir -p "$T/project"

@@ -6,6 +6,7 @@
 #include "core/views.h"
 #include "drawables/list.h"
 #include "platform/toolkit/device.hpp"
+#include "support/as_drawable.hpp"
 #include "views/cql_view.h"
 
 #include <QAbstractScrollArea>
@@ -55,10 +56,10 @@ std::string slurp(const std::string &path) {
 // A list drawable whose items carry integer references (the view's data
 // callbacks own them).
 QueryDrawable *sizes(const char *title, int first) {
-    QueryDrawable *l = QueryList_Create(title);
+    QueryList *l = QueryList_Create(title);
     QueryList_AddItem(l, "alpha", "1", intRef(first));
     QueryList_AddItem(l, "beta", "2", intRef(first + 1));
-    return l;
+    return testsupport::asDrawable(l);
 }
 
 class CqlViewTest : public ::testing::Test {
@@ -100,10 +101,10 @@ protected:
 
     WDraw_Win *window() { return static_cast<WDraw_Win *>(view->view.window); }
 
-    // Window position of item k (from 0) of the drawable `d` shown in `pane`.
-    QPoint at(GraphX_Tree *pane, QueryDrawable *d, int k) {
+    // Window position of item k (from 0) of the list `list` shown in `pane`.
+    QPoint at(GraphX_Tree *pane, QueryList *list, int k) {
         int n = 0;
-        QueryListItem *const *items = QueryList_Items(d, &n);
+        QueryListItem *const *items = QueryList_Items(list, &n);
         int sx = 0, sy = 0;
         GraphX_GetScroll(pane, &sx, &sy);
         const GraphX_Element &e = items[k]->item.element;
@@ -147,7 +148,7 @@ TEST_F(CqlViewTest, ClicksOnIndexLinesShowTheirDrawableAndSetTheSelection) {
     EXPECT_EQ(42, static_cast<int>(Query_GetSelection()->value));
 
     // A click inside the shown drawable selects that item's reference.
-    QPoint p = at(view->itemPane, view->shownDrawable, 1);
+    QPoint p = at(view->itemPane, reinterpret_cast<QueryList *>(view->shownDrawable), 1);
     QTest::mouseClick(viewportOf(view->itemWindow), Qt::LeftButton, {}, p);
     EXPECT_EQ(101, static_cast<int>(Query_GetSelection()->value));
 }
@@ -158,7 +159,7 @@ TEST_F(CqlViewTest, DoubleClicksCallTheCallbackWithTheReference) {
     clickIndex(1, true);
     EXPECT_EQ((std::vector<CQL_Value>{42, 7}), doubleClicks);
     ASSERT_NE(nullptr, view->shownDrawable);
-    QPoint p = at(view->itemPane, view->shownDrawable, 0);
+    QPoint p = at(view->itemPane, reinterpret_cast<QueryList *>(view->shownDrawable), 0);
     QTest::mouseDClick(viewportOf(view->itemWindow), Qt::LeftButton, {}, p);
     EXPECT_EQ((std::vector<CQL_Value>{42, 7, 100}), doubleClicks);
 }
