@@ -37,7 +37,6 @@ struct GraphDeleter {
 };
 using GraphPtr = std::unique_ptr<QueryGraph, GraphDeleter>;
 
-constexpr int kNoColumn = -1;
 
 struct ColumnNames {
     const char *node1, *name, *type, *node2, *ref; // ref may be NULL

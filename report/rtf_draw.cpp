@@ -24,11 +24,11 @@ struct EscapeTable {
     const char *text[256] = {};
     char hex[256][5] = {};
     EscapeTable() {
-        text['\t'] = "\\tab ";
-        text['\n'] = "\\line ";
-        text['\\'] = "\\\\";
-        text['{'] = "\\{";
-        text['}'] = "\\}";
+        text[static_cast<unsigned char>('\t')] = "\\tab ";
+        text[static_cast<unsigned char>('\n')] = "\\line ";
+        text[static_cast<unsigned char>('\\')] = "\\\\";
+        text[static_cast<unsigned char>('{')] = "\\{";
+        text[static_cast<unsigned char>('}')] = "\\}";
         text[160] = "\\~";
         text[171] = "\\ldblquote ";
         text[187] = "\\rdblquote ";

@@ -432,6 +432,8 @@ void WLayout_Free(WLayout *layout) { delete layout; }
 
 // ---- Splitter ----
 
+}  // extern "C"
+
 namespace {
 struct Splitter {
     WDraw_Win *bar, *upper, *lower, *dialog;
@@ -443,6 +445,8 @@ std::vector<Splitter> &splitters() {
     return s;
 }
 }  // namespace
+
+extern "C" {
 
 void WSplitter_Create(WDraw_Win *splitter, int vertical, WDraw_Win *upper, WDraw_Win *lower, WDraw_Win *dialog,
                       WLayout *layout) {

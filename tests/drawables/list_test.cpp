@@ -169,7 +169,9 @@ TEST(List, PrintsTitleOnTheFirstPieceAndOneButtonPerItem) {
     EXPECT_EQ(QUERY_LAYOUT_MORE, r1);
     EXPECT_NE(std::string::npos, first.find("(My \\(index\\)) 40 20 Title\n"));
     EXPECT_NE(std::string::npos, first.find("(one" + std::string(11, ' ') + "n) 15 "));
-    EXPECT_EQ(2u, [&] { size_t n = 0; for (size_t p = 0; (p = first.find(" Button\n", p)) != std::string::npos; ++p) ++n; return n; }());
+    size_t buttons = 0;
+    for (size_t p = 0; (p = first.find(" Button\n", p)) != std::string::npos; ++p) ++buttons;
+    EXPECT_EQ(2u, buttons);
     auto [r2, next] = print(2, 1000);
     EXPECT_EQ(0, r2);
     EXPECT_EQ(std::string::npos, next.find("Title"));

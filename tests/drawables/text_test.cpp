@@ -98,7 +98,7 @@ TEST(TextLayout, BreaksJustifiesAndKeepsParagraphEnds) {
 
 TEST(TextLayout, ACharacterWiderThanTheLineStandsAlone) {
     Fonts fonts;
-    fonts.f[0].widths['W'] = 50000;
+    fonts.f[0].widths[static_cast<unsigned char>('W')] = 50000;
     fonts.f[0].widths[0xE9] = 2000;  // bytes above 127 index the table unsigned
     TextPtr t = text("aWb \xE9\xE9", 0);
     Piece p = layout(t.get(), fonts, 5, 1000, 0);
@@ -160,7 +160,7 @@ TEST(TextPrint, WritesEachNonEmptyLineAtItsOffset) {
     // A line too long for one PostScript string is written in parts placed
     // side by side, nothing dropped.
     for (int &w : fonts.f[2].widths) w = 0;
-    fonts.f[2].widths['x'] = 500;
+    fonts.f[2].widths[static_cast<unsigned char>('x')] = 500;
     std::string line(1000, '\x01');
     line += "xx";
     TextPtr wide = text(line.c_str());

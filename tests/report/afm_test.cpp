@@ -66,7 +66,7 @@ TEST(Afm, WidthsGoToEveryCodeOfTheGlyphName) {
     EXPECT_EQ(m.widths[0], 250);
     EXPECT_EQ(m.widths[32], 250);
     EXPECT_EQ(m.widths[160], 250);
-    EXPECT_EQ(m.widths['A'], 444);
+    EXPECT_EQ(m.widths[static_cast<unsigned char>('A')], 444);
     EXPECT_EQ(m.widths[99], 0);
     EXPECT_EQ(m.widths[173], 333);  // "hyphen" is 173 in ISOLatin1Encoding
     EXPECT_EQ(m.widths[45], 333);   // and 45 in the report encoding, where "-" is a hyphen
@@ -82,9 +82,9 @@ TEST(Afm, MalformedFilesAreReadAsFarAsTheyGoAndMissingKeywordsGetDefaults) {
     QueryAfmMetrics m{};
     m.xHeight = m.ascender = m.descender = -12345;
     ASSERT_EQ(Query_ReadAfmMetrics("Courier-Bad", &m), 0);
-    EXPECT_EQ(m.widths['!'], 600);
-    EXPECT_EQ(m.widths['"'], 0);
-    EXPECT_EQ(m.widths[' '], 0);
+    EXPECT_EQ(m.widths[static_cast<unsigned char>('!')], 600);
+    EXPECT_EQ(m.widths[static_cast<unsigned char>('"')], 0);
+    EXPECT_EQ(m.widths[static_cast<unsigned char>(' ')], 0);
     EXPECT_EQ(m.maxWidth, 700);
     EXPECT_EQ(m.ascender, 629);  // Courier's own values
     EXPECT_EQ(m.descender, 157);
@@ -100,23 +100,23 @@ TEST(Afm, HugeNumbersAreClampedAndScaledWithoutOverflow) {
                       "Ascender 99999999999999999999\nDescender -999999999\nXHeight -99999999999\n");
     QueryAfmMetrics m{};
     ASSERT_EQ(Query_ReadAfmMetrics("Huge", &m), 0);
-    EXPECT_EQ(m.widths['A'], QUERY_AFM_MAX_VALUE);
-    EXPECT_EQ(m.widths['B'], 0); // an advance is never negative
+    EXPECT_EQ(m.widths[static_cast<unsigned char>('A')], QUERY_AFM_MAX_VALUE);
+    EXPECT_EQ(m.widths[static_cast<unsigned char>('B')], 0); // an advance is never negative
     EXPECT_EQ(m.maxWidth, QUERY_AFM_MAX_VALUE);
     EXPECT_EQ(m.ascender, QUERY_AFM_MAX_VALUE);
     EXPECT_EQ(m.descender, QUERY_AFM_MAX_VALUE);
     EXPECT_EQ(m.xHeight, -QUERY_AFM_MAX_VALUE);
     QueryFontMetrics f{};
     query::ps::fontFromMetrics("Huge", 16, m, f);
-    EXPECT_EQ(f.widths['A'], QUERY_AFM_MAX_VALUE * 16);
+    EXPECT_EQ(f.widths[static_cast<unsigned char>('A')], QUERY_AFM_MAX_VALUE * 16);
     EXPECT_EQ(f.ascent, (QUERY_AFM_MAX_VALUE * 16 + 999) / 1000);
     EXPECT_EQ(f.charWidth, (QUERY_AFM_MAX_VALUE * 16 + 999) / 1000);
     // Metrics not read from a file are scaled in 64 bits too.
     QueryAfmMetrics raw{};
-    raw.widths['A'] = 999999999;
+    raw.widths[static_cast<unsigned char>('A')] = 999999999;
     raw.ascender = 999999999;
     query::ps::fontFromMetrics("Raw", 16, raw, f);
-    EXPECT_EQ(f.widths['A'], 2147483647);
+    EXPECT_EQ(f.widths[static_cast<unsigned char>('A')], 2147483647);
     EXPECT_EQ(f.ascent, 16000000);
 }
 
@@ -165,10 +165,10 @@ TEST(Afm, MissingPrintFontsGetUsableBuiltinsReportedOnce) {
     for (const QueryFontMetrics &f : fonts) {
         EXPECT_GE(f.charWidth, 1);
         EXPECT_GE(f.ascent + f.descent, 1);
-        EXPECT_GT(f.widths[' '], 0);
-        EXPECT_GT(f.widths['m'], 0);
+        EXPECT_GT(f.widths[static_cast<unsigned char>(' ')], 0);
+        EXPECT_GT(f.widths[static_cast<unsigned char>('m')], 0);
     }
-    EXPECT_EQ(fonts[1].widths['i'], 600 * 12);
+    EXPECT_EQ(fonts[1].widths[static_cast<unsigned char>('i')], 600 * 12);
 }
 
 // The built-in Times-Roman table agrees with the installed file, and the
@@ -191,7 +191,7 @@ TEST(Afm, InstalledFontsAndBuiltinsAgree) {
         EXPECT_EQ(query_print_fonts[i].ascent, cases[i].ascent) << i;
         EXPECT_EQ(query_print_fonts[i].descent, cases[i].descent) << i;
     }
-    EXPECT_EQ(query_print_fonts[2].widths['A'], 722 * 12);
+    EXPECT_EQ(query_print_fonts[2].widths[static_cast<unsigned char>('A')], 722 * 12);
     EXPECT_EQ(query_print_fonts[1].charWidth, 8);  // ceil(600 * 12 / 1000)
 }
 
