@@ -129,11 +129,11 @@ CQL_Value histogramBuiltin(CQL_Expr **exprs, int mode) {
         legend += stringOf(name);
     }
 
-    DrawablePtr histogram = adoptDrawable(QueryHisto_Create(title, static_cast<int>(n), labelName, call[3].integer(),
-                                                    legend.c_str(), call[5].integer(), textOf(call[6]),
-                                                    call[7].number(), call[8].number(), call[9].number()));
-    if (!histogram) return boolResult(false);
-    auto *h = static_cast<QueryHisto *>(histogram.get());
+    QueryHisto *h = QueryHisto_Create(title, static_cast<int>(n), labelName, call[3].integer(), legend.c_str(),
+                                      call[5].integer(), textOf(call[6]), call[7].number(), call[8].number(),
+                                      call[9].number());
+    if (!h) return boolResult(false);
+    DrawablePtr histogram = adoptDrawable(&h->header);
     tables::Column reference = call.referenceColumn(table, 10);
 
     std::string holder;
@@ -171,9 +171,9 @@ CQL_Value pieBuiltin(CQL_Expr **exprs, int mode) {
         return boolResult(false);
     }
 
-    DrawablePtr pie = adoptDrawable(QueryPie_Create(title, call[4].integer(), call[5].integer(), textOf(call[6])));
-    if (!pie) return boolResult(false);
-    auto *p = static_cast<QueryPie *>(pie.get());
+    QueryPie *p = QueryPie_Create(title, call[4].integer(), call[5].integer(), textOf(call[6]));
+    if (!p) return boolResult(false);
+    DrawablePtr pie = adoptDrawable(&p->header);
     tables::Column reference = call.referenceColumn(table, 7);
 
     std::string holder;
@@ -257,11 +257,10 @@ bool kiviatChecked(const Call &call) {
         }
     }
 
-    DrawablePtr kiviat = adoptDrawable(QueryKiviat_Create(title, static_cast<int>(n), static_cast<int>(m), names.data(),
-                                                  levels.data(), call[5].integer(), call[6].integer(),
-                                                  textOf(call[7])));
-    if (!kiviat) return false;
-    auto *k = static_cast<QueryKiviat *>(kiviat.get());
+    QueryKiviat *k = QueryKiviat_Create(title, static_cast<int>(n), static_cast<int>(m), names.data(), levels.data(),
+                                        call[5].integer(), call[6].integer(), textOf(call[7]));
+    if (!k) return false;
+    DrawablePtr kiviat = adoptDrawable(&k->header);
     tables::Column reference = call.referenceColumn(table, 8);
 
     std::string holder;

@@ -48,20 +48,21 @@ void guardedPrintPS(QueryDrawable *d, FILE *out) {
 // The class entries of a chart kind C that are adapters of its one picture
 // description Describe: draw lays the chart out with the screen fonts, clears
 // the highlight and describes it on the canvas; printPS describes the piece
-// last laid out on the PostScript target.
-template <class C, int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
+// last laid out on the PostScript target. As is the kind's conversion from
+// its header to its record.
+template <class C, C *(*As)(QueryDrawable *), int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
           void (*Describe)(C *, const QueryPictureOps *, void *)>
 void drawOnCanvas(QueryDrawable *d, GraphX_Tree *canvas) {
-    C *c = static_cast<C *>(d);
+    C *c = As(d);
     int rect[4] = {0, 0, 0, 0};
     Layout(d, rect, query_view_fonts, 0);
     c->highlighted = nullptr;
     Describe(c, &query_picture_canvas_ops, canvas);
 }
-template <class C, void (*Describe)(C *, const QueryPictureOps *, void *)>
+template <class C, C *(*As)(QueryDrawable *), void (*Describe)(C *, const QueryPictureOps *, void *)>
 void printPostScript(QueryDrawable *d, FILE *out) {
     query::picture::PostScript ps(out);
-    if (ps) Describe(static_cast<C *>(d), ps.ops(), ps.context());
+    if (ps) Describe(As(d), ps.ops(), ps.context());
 }
 
 // The click rule of drawable.h over a chart's items (owning pointers to item
@@ -72,8 +73,8 @@ void clickItems(C *c, const Items &owned, int event, GraphX_Tree *canvas, int x,
     try {
         std::vector<QueryItem *> items;
         items.reserve(owned.size());
-        for (auto &item : owned) items.push_back(item.get());
-        QueryDrawable_ClickItems(c, event, canvas, x, y, &c->highlighted, items.data(), items.size());
+        for (auto &owner : owned) items.push_back(&owner->item);
+        QueryDrawable_ClickItems(&c->header, event, canvas, x, y, &c->highlighted, items.data(), items.size());
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
         QueryDrawable_ClearHighlight(canvas, &c->highlighted);

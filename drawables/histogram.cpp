@@ -32,7 +32,7 @@ constexpr int kValueLineY = 107; // baseline area of the value line above the pl
 constexpr int kMaxTicks = 10000;
 constexpr int64_t kMaxAxisHeight = 10000000;
 
-QueryHisto *self(QueryDrawable *d) { return static_cast<QueryHisto *>(d); }
+QueryHisto *self(QueryDrawable *d) { return query::histogram::asHisto(d); }
 
 bool undefinedValue(float v) { return std::isnan(v) || v == CQL_NUMBER_UNDEF; }
 
@@ -69,17 +69,17 @@ void computeScale(QueryHisto *h) {
 }
 
 void paintGroup(GraphX_Element *element, GraphX_Tree *canvas) {
-    auto *group = static_cast<QueryHistoBar *>(reinterpret_cast<QueryItem *>(element));
-    const QueryHisto *h = static_cast<const QueryHisto *>(group->owner);
-    QueryItem_PaintButton(group, canvas, group->label.c_str(), h->charsPerLine, h->highlighted == group);
+    QueryHistoBar *group = query::histogram::asGroup(reinterpret_cast<QueryItem *>(element));
+    const QueryHisto *h = self(group->item.owner);
+    QueryItem_PaintButton(&group->item, canvas, group->label.c_str(), h->charsPerLine, h->highlighted == &group->item);
 }
 
 const GraphX_ElementClass kGroupClass = {nullptr, QueryItem_Release, paintGroup, nullptr, QueryItem_Pick};
 
 QueryHistoBar *newGroup(QueryHisto *h, const char *label, const float *values) {
     auto g = std::make_unique<QueryHistoBar>();
-    g->element.cls = &kGroupClass;
-    g->owner = h;
+    g->item.element.cls = &kGroupClass;
+    g->item.owner = &h->header;
     g->label = label ? label : "";
     g->values.assign(static_cast<size_t>(h->valueCount), CQL_NUMBER_UNDEF);
     if (values) std::copy(values, values + h->valueCount, g->values.begin());
@@ -91,7 +91,7 @@ QueryHistoBar *newGroup(QueryHisto *h, const char *label, const float *values) {
 
 void destroy(QueryDrawable *d) {
     QueryHisto *h = self(d);
-    for (auto &g : h->groups) QueryDrawable_FreeItemData(h, g->data);
+    for (auto &g : h->groups) QueryDrawable_FreeItemData(d, g->item.data);
     delete h;
 }
 
@@ -100,7 +100,7 @@ QueryDrawable *copy(QueryDrawable *d) {
     std::unique_ptr<QueryHisto> c;
     try {
         c = std::make_unique<QueryHisto>();
-        static_cast<QueryDrawable &>(*c) = *h;
+        c->header = h->header;
         c->title = h->title;
         c->valueCount = h->valueCount;
         c->extraLabel = h->extraLabel;
@@ -114,13 +114,13 @@ QueryDrawable *copy(QueryDrawable *d) {
         if (h->valueFormat && !(c->valueFormat = QueryFormat_Copy(h->valueFormat))) return nullptr;
         for (const auto &g : h->groups) {
             QueryHistoBar *n = newGroup(c.get(), g->label.c_str(), g->values.data());
-            n->data = QueryDrawable_CopyItemData(d, g->data);
+            n->item.data = QueryDrawable_CopyItemData(d, g->item.data);
         }
-        return c.release();
+        return &c.release()->header;
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
         if (c)
-            for (auto &g : c->groups) QueryDrawable_FreeItemData(c.get(), g->data);
+            for (auto &g : c->groups) QueryDrawable_FreeItemData(&c->header, g->item.data);
         return nullptr;
     }
 }
@@ -137,7 +137,7 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     h->labelLines = toInt(std::ceil(static_cast<double>(h->maxLabelLength) / h->charsPerLine));
     const int labelHeight = toInt(static_cast<double>(h->labelLines) * f.lineHeight + 6);
     for (size_t k = 0; k < h->groups.size(); ++k) {
-        GraphX_Element &e = h->groups[k]->element;
+        GraphX_Element &e = h->groups[k]->item.element;
         e.x = toInt(h->axisX + static_cast<double>(k) * h->barWidth);
         e.y = h->axisBottom + 7;
         e.width = h->barWidth;
@@ -148,8 +148,8 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     rect[2] = std::max(toInt(h->axisX + static_cast<double>(h->groups.size()) * h->barWidth + 5),
                        query::chart::titleExtent(fonts, cstr(h->title)));
     rect[3] = toInt(static_cast<double>(h->axisBottom) + 7 + labelHeight + 3);
-    h->width = rect[2];
-    h->height = rect[3];
+    h->header.width = rect[2];
+    h->header.height = rect[3];
     return 0;
 }
 
@@ -173,9 +173,9 @@ const QueryDrawableClass kHistoClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryHisto, layout, QueryHisto_Describe>>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryHisto, query::histogram::asHisto, layout, QueryHisto_Describe>>,
     click,
-    chart::guardedPrintPS<chart::printPostScript<QueryHisto, QueryHisto_Describe>>,
+    chart::guardedPrintPS<chart::printPostScript<QueryHisto, query::histogram::asHisto, QueryHisto_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,
@@ -229,7 +229,7 @@ extern "C" {
 
 void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
     if (!h || !ops) return;
-    ops->frameStart(ctx, static_cast<int>(h->width), static_cast<int>(h->height));
+    ops->frameStart(ctx, static_cast<int>(h->header.width), static_cast<int>(h->header.height));
     ops->title(ctx, shown(h->title), 40, 20);
     ops->label(ctx, shown(h->axisLabel), 30, 70);
     const WDraw_Point axis[2] = {{h->axisX, kAxisTop}, {h->axisX, h->axisBottom + 4}};
@@ -245,7 +245,7 @@ void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
         }
     }
     for (auto &g : h->groups) {
-        const GraphX_Element &e = g->element;
+        const GraphX_Element &e = g->item.element;
         for (int i = 0; i < h->valueCount; ++i) {
             const query::histogram::Bar b = query::histogram::barOf(h, e.x, i, g->values[static_cast<size_t>(i)]);
             if (b.kind == b.None || b.kind == b.LabelOnly) continue;
@@ -258,7 +258,7 @@ void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
         const int right = toInt(static_cast<double>(e.x) + h->barWidth);
         const WDraw_Point baseline[3] = {{e.x, h->axisBottom}, {right, h->axisBottom}, {right, h->axisBottom + 4}};
         ops->polyline(ctx, baseline, 3, -1, 0);
-        ops->button(ctx, g.get(), g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
+        ops->button(ctx, &g->item, g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
     }
     ops->frameEnd(ctx);
 }
@@ -268,7 +268,7 @@ QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *ext
                               float minimum, float maximum, float step) {
     try {
         auto h = std::make_unique<QueryHisto>();
-        h->cls = &kHistoClass;
+        h->header.cls = &kHistoClass;
         h->title = textOf(title);
         h->valueCount = std::max(0, valueCount);
         h->extraLabel = textOf(extraLabel);
@@ -291,16 +291,16 @@ void QueryHisto_AddRow(QueryHisto *h, const char *label, const float *values, vo
     if (!h) return;
     try {
         QueryHistoBar *g = newGroup(h, label, values);
-        g->data = data;
+        g->item.data = data;
         h->maxLabelLength = std::max(h->maxLabelLength, g->label.size());
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
-        QueryDrawable_FreeItemData(h, data);
+        QueryDrawable_FreeItemData(&h->header, data);
     }
 }
 
 void QueryHisto_Destroy(QueryHisto *h) {
-    if (h) h->cls->destroy(h);
+    if (h) h->header.cls->destroy(&h->header);
 }
 
 }  // extern "C"

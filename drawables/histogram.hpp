@@ -7,17 +7,21 @@
 
 #include "drawables/chart_support.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 /* One group: its label button (an item element) and its values. */
-struct QueryHistoBar : QueryItem {
+struct QueryHistoBar {
+    QueryItem item;
     std::string label;
     std::vector<float> values; /* valueCount values; CQL_NUMBER_UNDEF or NaN: missing */
 };
 
-struct QueryHisto : QueryDrawable {
+struct QueryHisto {
+    QueryDrawable header;
     query::chart::Text title;
     int valueCount = 0;
     query::chart::Text extraLabel; /* kept and copied, shown by no output */
@@ -45,7 +49,19 @@ struct QueryHisto : QueryDrawable {
     }
 };
 
+// Both records are standard layout and begin with their base record, so a
+// pointer to the base is a pointer to the record.
+static_assert(std::is_standard_layout_v<QueryHistoBar>);
+static_assert(offsetof(QueryHistoBar, item) == 0);
+static_assert(std::is_standard_layout_v<QueryHisto>);
+static_assert(offsetof(QueryHisto, header) == 0);
+
 namespace query::histogram {
+
+/* The histogram whose header `d` is (d from a histogram's class). */
+inline QueryHisto *asHisto(QueryDrawable *d) { return reinterpret_cast<QueryHisto *>(d); }
+/* The group whose item `item` is. */
+inline QueryHistoBar *asGroup(QueryItem *item) { return reinterpret_cast<QueryHistoBar *>(item); }
 
 /* How one value is drawn in its group. */
 struct Bar {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr double kTurn = 6.283184;
 
-QueryKiviat *self(QueryDrawable *d) { return static_cast<QueryKiviat *>(d); }
+QueryKiviat *self(QueryDrawable *d) { return query::kiviat::asKiviat(d); }
 
 int labelWidth(const QueryKiviat *k) { return k->labelFormat ? k->labelFormat->width : 0; }
 
@@ -54,17 +54,17 @@ WDraw_Point namePlace(const QueryKiviat *k, int i) {
 int ringSize(int j, int size, int m) { return static_cast<int>(static_cast<int64_t>(j) * size / m); }
 
 void paintRow(GraphX_Element *element, GraphX_Tree *canvas) {
-    auto *row = static_cast<QueryKiviatRow *>(reinterpret_cast<QueryItem *>(element));
-    const QueryKiviat *k = static_cast<const QueryKiviat *>(row->owner);
-    QueryItem_PaintButton(row, canvas, formattedLabel(k, row).c_str(), labelWidth(k), k->highlighted == row);
+    QueryKiviatRow *row = query::kiviat::asRow(reinterpret_cast<QueryItem *>(element));
+    const QueryKiviat *k = self(row->item.owner);
+    QueryItem_PaintButton(&row->item, canvas, formattedLabel(k, row).c_str(), labelWidth(k), k->highlighted == &row->item);
 }
 
 const GraphX_ElementClass kRowClass = {nullptr, QueryItem_Release, paintRow, nullptr, QueryItem_Pick};
 
 QueryKiviatRow *newRow(QueryKiviat *k, const query::chart::Text &label, const float *values) {
     auto row = std::make_unique<QueryKiviatRow>();
-    row->element.cls = &kRowClass;
-    row->owner = k;
+    row->item.element.cls = &kRowClass;
+    row->item.owner = &k->header;
     row->label = label;
     row->values.assign(static_cast<size_t>(k->axisCount), CQL_NUMBER_UNDEF);
     if (values) std::copy(values, values + k->axisCount, row->values.begin());
@@ -89,7 +89,7 @@ void computePolygon(const QueryKiviat *k, QueryKiviatRow *row) {
 
 void destroy(QueryDrawable *d) {
     QueryKiviat *k = self(d);
-    for (auto &row : k->rows) QueryDrawable_FreeItemData(k, row->data);
+    for (auto &row : k->rows) QueryDrawable_FreeItemData(d, row->item.data);
     delete k;
 }
 
@@ -98,7 +98,7 @@ QueryDrawable *copy(QueryDrawable *d) {
     std::unique_ptr<QueryKiviat> c;
     try {
         c = std::make_unique<QueryKiviat>();
-        static_cast<QueryDrawable &>(*c) = *k;
+        c->header = k->header;
         c->title = k->title;
         c->axisCount = k->axisCount;
         c->levelCount = k->levelCount;
@@ -109,13 +109,13 @@ QueryDrawable *copy(QueryDrawable *d) {
         if (k->labelFormat && !(c->labelFormat = QueryFormat_Copy(k->labelFormat))) return nullptr;
         for (const auto &row : k->rows) {
             QueryKiviatRow *n = newRow(c.get(), row->label, row->values.data());
-            n->data = QueryDrawable_CopyItemData(d, row->data);
+            n->item.data = QueryDrawable_CopyItemData(d, row->item.data);
         }
-        return c.release();
+        return &c.release()->header;
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
         if (c)
-            for (auto &row : c->rows) QueryDrawable_FreeItemData(c.get(), row->data);
+            for (auto &row : c->rows) QueryDrawable_FreeItemData(&c->header, row->item.data);
         return nullptr;
     }
 }
@@ -134,18 +134,19 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     double y = k->centerY + k->diagramHeight / 2 + static_cast<double>(rh) + 40;
     for (auto &row : k->rows) {
         computePolygon(k, row.get());
-        row->element.x = 2 * f.lineHeight + 40;
-        row->element.y = toInt(y);
-        row->element.width = bw;
-        row->element.height = rh;
+        GraphX_Element &e = row->item.element;
+        e.x = 2 * f.lineHeight + 40;
+        e.y = toInt(y);
+        e.width = bw;
+        e.height = rh;
         y += rh;
     }
     rect[0] = 0;
     rect[1] = 0;
     rect[2] = std::max(toInt(2.0 * k->centerX + 20), query::chart::titleExtent(fonts, cstr(k->title)));
     rect[3] = toInt(y + rh);
-    k->width = rect[2];
-    k->height = rect[3];
+    k->header.width = rect[2];
+    k->header.height = rect[3];
     return 0;
 }
 
@@ -167,9 +168,9 @@ const QueryDrawableClass kKiviatClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, layout, QueryKiviat_Describe>>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, query::kiviat::asKiviat, layout, QueryKiviat_Describe>>,
     click,
-    chart::guardedPrintPS<chart::printPostScript<QueryKiviat, QueryKiviat_Describe>>,
+    chart::guardedPrintPS<chart::printPostScript<QueryKiviat, query::kiviat::asKiviat, QueryKiviat_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,
@@ -207,7 +208,7 @@ extern "C" {
 
 void QueryKiviat_Describe(QueryKiviat *k, const QueryPictureOps *ops, void *ctx) {
     if (!k || !ops) return;
-    ops->frameStart(ctx, static_cast<int>(k->width), static_cast<int>(k->height));
+    ops->frameStart(ctx, static_cast<int>(k->header.width), static_cast<int>(k->header.height));
     ops->title(ctx, shown(k->title), 40, 20);
     for (int i = 0; i < k->axisCount; ++i) {
         const WDraw_Point axis[2] = {{k->centerX, k->centerY}, axisEnd(k, i)};
@@ -228,9 +229,9 @@ void QueryKiviat_Describe(QueryKiviat *k, const QueryPictureOps *ops, void *ctx)
         QueryKiviatRow *row = k->rows[static_cast<size_t>(i)].get();
         ops->polyline(ctx, row->points.data(), static_cast<int>(row->points.size()), i, n);
         // The legend: a swatch of the row's colour and its label button.
-        ops->fillRectangle(ctx, 20, row->element.y + 3, 2 * lh, lh, i, n, 1);
-        const GraphX_Element &e = row->element;
-        ops->button(ctx, row, formattedLabel(k, row).c_str(), 0, e.x, e.y, e.width, e.height);
+        ops->fillRectangle(ctx, 20, row->item.element.y + 3, 2 * lh, lh, i, n, 1);
+        const GraphX_Element &e = row->item.element;
+        ops->button(ctx, &row->item, formattedLabel(k, row).c_str(), 0, e.x, e.y, e.width, e.height);
     }
     ops->frameEnd(ctx);
 }
@@ -241,7 +242,7 @@ QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount
     if (axisCount < 1 || levelCount < 1 || !axisNames || !levels) return nullptr;
     try {
         auto k = std::make_unique<QueryKiviat>();
-        k->cls = &kKiviatClass;
+        k->header.cls = &kKiviatClass;
         k->title = textOf(title);
         k->axisCount = axisCount;
         k->levelCount = levelCount;
@@ -261,15 +262,15 @@ QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount
 void QueryKiviat_AddRow(QueryKiviat *kiviat, const char *label, const float *values, void *data) {
     if (!kiviat) return;
     try {
-        newRow(kiviat, textOf(label), values)->data = data;
+        newRow(kiviat, textOf(label), values)->item.data = data;
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
-        QueryDrawable_FreeItemData(kiviat, data);
+        QueryDrawable_FreeItemData(&kiviat->header, data);
     }
 }
 
 void QueryKiviat_Destroy(QueryKiviat *kiviat) {
-    if (kiviat) kiviat->cls->destroy(kiviat);
+    if (kiviat) kiviat->header.cls->destroy(&kiviat->header);
 }
 
 }  // extern "C"

@@ -29,7 +29,7 @@ namespace {
 
 enum Quadrant { UpperRight, UpperLeft, LowerLeft, LowerRight };
 
-QueryPie *self(QueryDrawable *d) { return static_cast<QueryPie *>(d); }
+QueryPie *self(QueryDrawable *d) { return query::pie::asPie(d); }
 
 int labelWidth(const QueryPie *p) { return p->labelFormat ? p->labelFormat->width : 0; }
 
@@ -40,17 +40,17 @@ std::string formattedLabel(const QueryPie *p, const QueryPieSlice *s) {
 }
 
 void paintSlice(GraphX_Element *element, GraphX_Tree *canvas) {
-    auto *s = static_cast<QueryPieSlice *>(reinterpret_cast<QueryItem *>(element));
-    const QueryPie *p = static_cast<const QueryPie *>(s->owner);
-    QueryItem_PaintButton(s, canvas, formattedLabel(p, s).c_str(), labelWidth(p), p->highlighted == s);
+    QueryPieSlice *s = query::pie::asSlice(reinterpret_cast<QueryItem *>(element));
+    const QueryPie *p = self(s->item.owner);
+    QueryItem_PaintButton(&s->item, canvas, formattedLabel(p, s).c_str(), labelWidth(p), p->highlighted == &s->item);
 }
 
 const GraphX_ElementClass kSliceClass = {nullptr, QueryItem_Release, paintSlice, nullptr, QueryItem_Pick};
 
 QueryPieSlice *newSlice(QueryPie *p, const char *label, float value) {
     auto s = std::make_unique<QueryPieSlice>();
-    s->element.cls = &kSliceClass;
-    s->owner = p;
+    s->item.element.cls = &kSliceClass;
+    s->item.owner = &p->header;
     s->label = label ? label : "";
     s->value = value;
     p->slices.push_back(std::move(s));
@@ -61,7 +61,7 @@ QueryPieSlice *newSlice(QueryPie *p, const char *label, float value) {
 
 void destroy(QueryDrawable *d) {
     QueryPie *p = self(d);
-    for (auto &s : p->slices) QueryDrawable_FreeItemData(p, s->data);
+    for (auto &s : p->slices) QueryDrawable_FreeItemData(d, s->item.data);
     delete p;
 }
 
@@ -70,7 +70,7 @@ QueryDrawable *copy(QueryDrawable *d) {
     std::unique_ptr<QueryPie> c;
     try {
         c = std::make_unique<QueryPie>();
-        static_cast<QueryDrawable &>(*c) = *p;
+        c->header = p->header;
         c->title = p->title;
         c->pieWidth = p->pieWidth;
         c->pieHeight = p->pieHeight;
@@ -78,13 +78,13 @@ QueryDrawable *copy(QueryDrawable *d) {
         if (p->labelFormat && !(c->labelFormat = QueryFormat_Copy(p->labelFormat))) return nullptr;
         for (const auto &s : p->slices) {
             QueryPieSlice *n = newSlice(c.get(), s->label.c_str(), s->value);
-            n->data = QueryDrawable_CopyItemData(d, s->data);
+            n->item.data = QueryDrawable_CopyItemData(d, s->item.data);
         }
-        return c.release();
+        return &c.release()->header;
     } catch (const std::bad_alloc &e) {
         query::kernel::failed(__func__, &e);
         if (c)
-            for (auto &s : c->slices) QueryDrawable_FreeItemData(c.get(), s->data);
+            for (auto &s : c->slices) QueryDrawable_FreeItemData(&c->header, s->item.data);
         return nullptr;
     }
 }
@@ -139,10 +139,10 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
                 y = std::min(y, pos - bh / 2);
                 pos = y - bh / 2;
             }
-            s->element.x = x;
-            s->element.y = y + bh / 2;
-            s->element.width = bw;
-            s->element.height = bh;
+            s->item.element.x = x;
+            s->item.element.y = y + bh / 2;
+            s->item.element.width = bw;
+            s->item.element.height = bh;
         }
         up = std::max(up, pos);
         down = std::min(down, pos);
@@ -151,15 +151,15 @@ int layout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int) {
     p->centerX = toInt(p->pieWidth / 2 + static_cast<double>(bw) + 40);
     p->centerY = up + 80;
     for (auto &s : p->slices) {
-        s->element.x += p->centerX;
-        s->element.y = p->centerY - s->element.y;
+        s->item.element.x += p->centerX;
+        s->item.element.y = p->centerY - s->item.element.y;
     }
     rect[0] = 0;
     rect[1] = 0;
     rect[2] = std::max(toInt(2.0 * p->centerX), query::chart::titleExtent(fonts, cstr(p->title)));
     rect[3] = toInt(static_cast<double>(p->centerY) - down + 20);
-    p->width = rect[2];
-    p->height = rect[3];
+    p->header.width = rect[2];
+    p->header.height = rect[3];
     return 0;
 }
 
@@ -181,9 +181,9 @@ const QueryDrawableClass kPieClass = {
     copy,
     label,
     chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryPie, layout, QueryPie_Describe>>,
+    chart::guardedDraw<chart::drawOnCanvas<QueryPie, query::pie::asPie, layout, QueryPie_Describe>>,
     click,
-    chart::guardedPrintPS<chart::printPostScript<QueryPie, QueryPie_Describe>>,
+    chart::guardedPrintPS<chart::printPostScript<QueryPie, query::pie::asPie, QueryPie_Describe>>,
     writeHTML,
     writeMIF,
     writeRTF,
@@ -195,13 +195,13 @@ extern "C" {
 
 void QueryPie_Describe(QueryPie *p, const QueryPictureOps *ops, void *ctx) {
     if (!p || !ops) return;
-    ops->frameStart(ctx, static_cast<int>(p->width), static_cast<int>(p->height));
+    ops->frameStart(ctx, static_cast<int>(p->header.width), static_cast<int>(p->header.height));
     const int n = static_cast<int>(p->slices.size());
     for (int i = 0; i < n; ++i) {
         QueryPieSlice *s = p->slices[static_cast<size_t>(i)].get();
         ops->fillArc(ctx, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle, s->extent, i, n, 0);
-        const GraphX_Element &e = s->element;
-        ops->button(ctx, s, formattedLabel(p, s).c_str(), 0, e.x, e.y, e.width, e.height);
+        const GraphX_Element &e = s->item.element;
+        ops->button(ctx, &s->item, formattedLabel(p, s).c_str(), 0, e.x, e.y, e.width, e.height);
     }
     ops->title(ctx, shown(p->title), 40, 20);
     ops->frameEnd(ctx);
@@ -210,7 +210,7 @@ void QueryPie_Describe(QueryPie *p, const QueryPictureOps *ops, void *ctx) {
 QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const char *labelFormatSpec) {
     try {
         auto p = std::make_unique<QueryPie>();
-        p->cls = &kPieClass;
+        p->header.cls = &kPieClass;
         p->title = textOf(title);
         p->pieWidth = query::chart::clampSize(pieWidth);
         p->pieHeight = query::chart::clampSize(pieHeight);
@@ -227,7 +227,7 @@ int QueryPie_AddRow(QueryPie *pie, const char *label, float value, void *data) {
     if (!pie || !std::isfinite(value) || value < 0) return 0;
     try {
         QueryPieSlice *s = newSlice(pie, label, value);
-        s->data = data;
+        s->item.data = data;
         pie->total += value;
         return 1;
     } catch (const std::bad_alloc &e) {
@@ -237,7 +237,7 @@ int QueryPie_AddRow(QueryPie *pie, const char *label, float value, void *data) {
 }
 
 void QueryPie_Destroy(QueryPie *pie) {
-    if (pie) pie->cls->destroy(pie);
+    if (pie) pie->header.cls->destroy(&pie->header);
 }
 
 }  // extern "C"

@@ -128,7 +128,7 @@ QueryDrawable *histogram(Bytes &in) {
         const std::string label = in.text(20);
         QueryHisto_AddRow(h, label.c_str(), in.below(8) ? values.data() : nullptr, nullptr);
     }
-    return reinterpret_cast<QueryDrawable *>(h);
+    return &h->header;
 }
 
 QueryDrawable *pie(Bytes &in) {
@@ -140,7 +140,7 @@ QueryDrawable *pie(Bytes &in) {
         const std::string label = in.text(20);
         QueryPie_AddRow(p, label.c_str(), in.number(), nullptr);
     }
-    return reinterpret_cast<QueryDrawable *>(p);
+    return &p->header;
 }
 
 QueryDrawable *kiviat(Bytes &in) {
@@ -162,7 +162,7 @@ QueryDrawable *kiviat(Bytes &in) {
         const std::string label = in.text(20);
         QueryKiviat_AddRow(k, in.below(8) ? label.c_str() : nullptr, in.below(8) ? values.data() : nullptr, nullptr);
     }
-    return reinterpret_cast<QueryDrawable *>(k);
+    return &k->header;
 }
 
 }  // namespace

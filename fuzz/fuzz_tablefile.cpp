@@ -9,11 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool ready = (fuzz::declare(), true);
     (void)ready;
     std::string error;
-    cql::MemTable *t = cql::readTableFile(reinterpret_cast<const char *>(data), size, "fuzz.tsv", 1, error);
-    if (!t) {
+    cql::MemTable *read = cql::readTableFile(reinterpret_cast<const char *>(data), size, "fuzz.tsv", 1, error);
+    if (!read) {
         if (error.empty()) __builtin_trap(); // a failure must say why
         return 0;
     }
+    CQL_Table *t = &read->table;
     for (int c = 0; c < t->ops->columnCount(t); ++c) {
         const char *name = t->ops->columnName(t, c);
         CQL_Type type = t->ops->columnType(t, name);

@@ -15,10 +15,12 @@
 #include "report/postscript.h"
 #include "platform/kernel.hpp"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <sys/stat.h>
@@ -27,7 +29,8 @@
 namespace {
 
 // The HTML report: the common part, then the writer's own fields.
-struct HtmlReport : QueryReport {
+struct HtmlReport {
+    QueryReport common;
     std::string basePath;     // the file name without the extension of its last component
     std::string pagePathBase; // basePath + "_" + page number
     std::string scratchPath;  // the current page file's path, then EPS file paths
@@ -39,8 +42,12 @@ struct HtmlReport : QueryReport {
     int anchorCount = 0;      // headings numbered so far (the title is anchor 0)
     int pictureCount = 1;     // number of the next EPS picture on the current page
 };
+// Standard layout with the common part first, so that html() turns a report
+// of this writer back into its record.
+static_assert(std::is_standard_layout_v<HtmlReport>);
+static_assert(offsetof(HtmlReport, common) == 0);
 
-HtmlReport *html(QueryReport *r) { return static_cast<HtmlReport *>(r); }
+HtmlReport *html(QueryReport *r) { return reinterpret_cast<HtmlReport *>(r); }
 
 std::string numbered(const std::string &base, int n) { return base + "_" + std::to_string(n); }
 
@@ -102,7 +109,7 @@ bool writePicture(HtmlReport *r, QueryDrawable *d, const int rect[4], int landsc
     d->cls->printPS(d, f);
     std::fputs("Stop\n%%EOF\n", f);
     if (QueryReport_FileClose(f, r->scratchPath.c_str()) != 0) return false;
-    QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+    QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
                                 &r->pictureCount);
     return true;
 }
@@ -119,21 +126,21 @@ void layoutWhole(QueryDrawable *d, int rect[4], int landscape) {
 
 void htmlEnd(QueryReport *report) {
     HtmlReport *r = html(report);
-    if (r->out) footer(r->out, r->contentsPath, r, 0);
-    if (r->pageOut) footer(r->pageOut, r->pagePath, r, 0);
+    if (r->common.out) footer(r->common.out, r->contentsPath, r, 0);
+    if (r->common.pageOut) footer(r->common.pageOut, r->pagePath, r, 0);
     delete r;
 }
 
 void htmlSectionStart(QueryReport *report, const char *title, const char *) {
     HtmlReport *r = html(report);
     const int anchor = ++r->anchorCount;
-    const std::string numbers = headingNumbers(r);
-    const int level = r->sectionDepth + 1;
-    if (r->out)
-        std::fprintf(r->out, "<P><A HREF=\"%s.html#%d\">%s %s</A></P>\n",
+    const std::string numbers = headingNumbers(&r->common);
+    const int level = r->common.sectionDepth + 1;
+    if (r->common.out)
+        std::fprintf(r->common.out, "<P><A HREF=\"%s.html#%d\">%s %s</A></P>\n",
                      query::html::urlPath(r->pageName).c_str(), anchor, numbers.c_str(), title);
-    if (r->pageOut)
-        std::fprintf(r->pageOut, "<H%d><A NAME=\"%d\"></A><B>%s %s</B></H%d>\n", level, anchor,
+    if (r->common.pageOut)
+        std::fprintf(r->common.pageOut, "<H%d><A NAME=\"%d\"></A><B>%s %s</B></H%d>\n", level, anchor,
                      numbers.c_str(), title, level);
 }
 
@@ -141,11 +148,11 @@ void htmlSectionEnd(QueryReport *) {}
 
 void htmlNewPage(QueryReport *report) {
     HtmlReport *r = html(report);
-    const int page = ++r->pageNumber;
-    if (r->pageOut && !footer(r->pageOut, r->pagePath, r, page)) {
+    const int page = ++r->common.pageNumber;
+    if (r->common.pageOut && !footer(r->common.pageOut, r->pagePath, r, page)) {
         // The page just closed is incomplete (a full disk): the report
         // cannot go on, as when the next page cannot be created.
-        QueryReport_End(r->handle);
+        QueryReport_End(r->common.handle);
         if (inRun()) CQL_Abort();
         return;
     }
@@ -154,15 +161,15 @@ void htmlNewPage(QueryReport *report) {
     r->pagePathBase = numbered(r->basePath, page);
     r->scratchPath = r->pagePathBase + ".html";
     r->pagePath = r->scratchPath;
-    r->pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
-    if (!r->pageOut) {
+    r->common.pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
+    if (!r->common.pageOut) {
         // The report cannot go on: end it (the object is freed), and inside a
         // run stop the run; a view writing a report just returns.
-        QueryReport_End(r->handle);
+        QueryReport_End(r->common.handle);
         if (inRun()) CQL_Abort();
         return;
     }
-    header(r->pageOut, nullptr, r, page);
+    header(r->common.pageOut, nullptr, r, page);
 }
 
 void htmlAnchor(QueryReport *report, const char *name) {
@@ -200,24 +207,24 @@ void htmlTable(QueryReport *report, QueryDrawable *table, int, int) {
 
 void htmlDrawable(QueryReport *report, QueryDrawable *d, int landscape, int separateScale) {
     HtmlReport *r = html(report);
-    if (!r->pageOut) return;
+    if (!r->common.pageOut) return;
     int rect[4];
     layoutWhole(d, rect, landscape);
     if (d->cls->writeHTML(d, report)) return;
     if (!writePicture(r, d, rect, landscape, separateScale)) return;
     const char *label = d->cls->label(d);
-    std::fprintf(r->pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
+    std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
 }
 
 void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int landscape,
                int separateScale) {
     HtmlReport *r = html(report);
-    if (!r->pageOut) return;
+    if (!r->common.pageOut) return;
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
     QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
-    QueryReport_InsertEPSInHTML(r->pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+    QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
                                 &r->pictureCount);
-    std::fprintf(r->pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
+    std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
 }
 
 const QueryReportWriter kHtmlWriter = {
@@ -365,11 +372,11 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
     HtmlReport *r = nullptr;
     try {
         r = new HtmlReport{};
-        QueryReport_Init(r, &kHtmlWriter);
+        QueryReport_Init(&r->common, &kHtmlWriter);
         r->basePath = query::html::basePath(fileName);
         r->baseName = Path_Lastname(r->basePath.c_str());
         r->contentsName = Path_Lastname(fileName);
-        r->pageNumber = 1;
+        r->common.pageNumber = 1;
         r->pictureCount = 1;
         r->anchorCount = 0;
         r->pagePathBase = numbered(r->basePath, 1);
@@ -378,27 +385,27 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
         r->pagePath = r->scratchPath;
         r->contentsPath = fileName;
 
-        r->out = QueryReport_FileOpenWrite(fileName);
-        if (!r->out) {
-            htmlEnd(r);
+        r->common.out = QueryReport_FileOpenWrite(fileName);
+        if (!r->common.out) {
+            htmlEnd(&r->common);
             return nullptr;
         }
-        header(r->out, title, nullptr, 0);
-        r->pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
-        if (!r->pageOut) {
-            htmlEnd(r);
+        header(r->common.out, title, nullptr, 0);
+        r->common.pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
+        if (!r->common.pageOut) {
+            htmlEnd(&r->common);
             return nullptr;
         }
-        header(r->pageOut, title, r, 0);
+        header(r->common.pageOut, title, r, 0);
         if (title) {
-            std::fprintf(r->out, "<P><B><FONT SIZE=+2><A HREF=\"%s.html#%d\">%s</A></FONT></B></P>",
+            std::fprintf(r->common.out, "<P><B><FONT SIZE=+2><A HREF=\"%s.html#%d\">%s</A></FONT></B></P>",
                          query::html::urlPath(r->pageName).c_str(), r->anchorCount, title);
-            std::fprintf(r->pageOut, "<P><A NAME=\"%d\"></A><B><FONT SIZE=+2>%s</FONT></B></P>",
+            std::fprintf(r->common.pageOut, "<P><A NAME=\"%d\"></A><B><FONT SIZE=+2>%s</FONT></B></P>",
                          r->anchorCount, title);
         }
-        return r;
+        return &r->common;
     } catch (const std::exception &e) {
-        if (r) htmlEnd(r);
+        if (r) htmlEnd(&r->common);
         Query_CQLError(1, e.what());
         return nullptr;
     }

@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // ---- Buffers ------------------------------------------------------------------
@@ -128,26 +130,31 @@ using query::mif::append;
 using query::mif::appendf;
 
 // The writer's own state beyond the record's fields.
-struct MifReport : QueryMifReport {
+struct MifReport {
+    QueryMifReport mif;
     int frameOpen = 0; // a frame definition is open in frameFlow
 };
+// Standard layout with the MIF record first (and so the common part), so
+// that asMif() turns a report of this writer back into its record.
+static_assert(std::is_standard_layout_v<MifReport>);
+static_assert(offsetof(MifReport, mif) == 0);
 
 extern const QueryReportWriter kMifWriter;
 
-MifReport *mif(QueryReport *r) { return static_cast<MifReport *>(reinterpret_cast<QueryMifReport *>(r)); }
+MifReport *asMif(QueryReport *r) { return reinterpret_cast<MifReport *>(r); }
 
 // The page-top step: after a page break the next paragraph starts a page.
 void pageTop(MifReport *r) {
-    if (!r->pageTopPending) return;
-    append(r->textFlow, "<Pgf <PgfPlacement PageTop>>");
-    r->pageTopPending = 0;
+    if (!r->mif.pageTopPending) return;
+    append(r->mif.textFlow, "<Pgf <PgfPlacement PageTop>>");
+    r->mif.pageTopPending = 0;
 }
 
 // Writes the anchors waiting for a paragraph line as hypertext markers.
 void flushAnchors(MifReport *r) {
-    std::vector<std::string> &names = r->pendingAnchors->names;
+    std::vector<std::string> &names = r->mif.pendingAnchors->names;
     for (const std::string &name : names)
-        appendf(r->textFlow, "<Marker <MType 8> <MTypeName `Hypertext'> <MText `newlink %s'>>\n",
+        appendf(r->mif.textFlow, "<Marker <MType 8> <MTypeName `Hypertext'> <MText `newlink %s'>>\n",
                 query::mif::inlineText(name.c_str()).c_str());
     names.clear();
 }
@@ -157,23 +164,24 @@ void frameStart(MifReport *r, int width, int height);
 int tableInsert(MifReport *r);
 
 void releaseReport(MifReport *r) {
-    QueryMifBuffer_Destroy(r->tableFlow);
-    QueryMifBuffer_Destroy(r->frameFlow);
-    QueryMifBuffer_Destroy(r->textFlow);
-    delete r->pendingAnchors;
-    delete[] r->fileName;
-    if (r->common.out) QueryReport_FileClose(r->common.out, r->fileName);
+    QueryMifBuffer_Destroy(r->mif.tableFlow);
+    QueryMifBuffer_Destroy(r->mif.frameFlow);
+    QueryMifBuffer_Destroy(r->mif.textFlow);
+    delete r->mif.pendingAnchors;
+    delete[] r->mif.fileName;
+    if (r->mif.common.out) QueryReport_FileClose(r->mif.common.out, r->mif.fileName);
     delete r;
 }
 
 void cannotWrite(const MifReport *r) {
-    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", r->fileName ? r->fileName : ""}).c_str());
+    const char *name = r->mif.fileName ? r->mif.fileName : "";
+    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name}).c_str());
 }
 
 // ---- The writer's operations -------------------------------------------------
 
 void mifEnd(QueryReport *report) {
-    MifReport *r = mif(report);
+    MifReport *r = asMif(report);
     struct Release {
         MifReport *r;
         ~Release() { releaseReport(r); }
@@ -181,84 +189,84 @@ void mifEnd(QueryReport *report) {
     // A frame left open by a drawable is closed, and anchors that no line
     // followed get a paragraph of their own, so that links to them resolve.
     if (r->frameOpen) closeFrame(r, "");
-    if (!r->pendingAnchors->names.empty()) {
-        append(r->textFlow, "<Para <PgfTag `Body'>\n");
+    if (!r->mif.pendingAnchors->names.empty()) {
+        append(r->mif.textFlow, "<Para <PgfTag `Body'>\n");
         pageTop(r);
-        append(r->textFlow, " <ParaLine \n");
+        append(r->mif.textFlow, " <ParaLine \n");
         flushAnchors(r);
-        append(r->textFlow, ">>\n");
+        append(r->mif.textFlow, ">>\n");
     }
-    FILE *f = r->common.out;
-    bool ok = !QueryMifBuffer_Failed(r->tableFlow) && !QueryMifBuffer_Failed(r->frameFlow) &&
-              !QueryMifBuffer_Failed(r->textFlow);
+    FILE *f = r->mif.common.out;
+    bool ok = !QueryMifBuffer_Failed(r->mif.tableFlow) && !QueryMifBuffer_Failed(r->mif.frameFlow) &&
+              !QueryMifBuffer_Failed(r->mif.textFlow);
     std::fputs("<Tbls \n", f);
-    ok = r->tableFlow->writeTo(f) && ok;
+    ok = r->mif.tableFlow->writeTo(f) && ok;
     std::fputs("> # end of Tbls\n", f);
     std::fputs("<AFrames \n", f);
-    ok = r->frameFlow->writeTo(f) && ok;
+    ok = r->mif.frameFlow->writeTo(f) && ok;
     std::fputs("> # end of Frames\n", f);
     std::fputs("<TextFlow \n", f);
     std::fputs(" <TFTag `A'>\n", f);
     std::fputs(" <TFAutoConnect Yes >\n", f);
-    ok = r->textFlow->writeTo(f) && ok;
+    ok = r->mif.textFlow->writeTo(f) && ok;
     std::fputs("> # end of TextFlow\n", f);
     std::fputs("# End of MIFFile\n", f);
-    r->common.out = nullptr;
+    r->mif.common.out = nullptr;
     // The close checks every byte written and says when the file is
     // incomplete; a flow that ran out of memory is said the same way, once.
-    if (QueryReport_FileClose(f, r->fileName) == 0 && !ok) cannotWrite(r);
+    if (QueryReport_FileClose(f, r->mif.fileName) == 0 && !ok) cannotWrite(r);
 }
 
 void paragraphHead(MifReport *r, const char *tag) {
-    appendf(r->textFlow, "<Para <PgfTag `%s'>\n", query::mif::inlineText(tag).c_str());
+    appendf(r->mif.textFlow, "<Para <PgfTag `%s'>\n", query::mif::inlineText(tag).c_str());
     pageTop(r);
-    append(r->textFlow, " <ParaLine \n");
+    append(r->mif.textFlow, " <ParaLine \n");
     flushAnchors(r);
 }
 
 void mifSectionStart(QueryReport *report, const char *title, const char *style) {
-    MifReport *r = mif(report);
+    MifReport *r = asMif(report);
     if (style) {
         paragraphHead(r, style);
     } else {
         const std::string tag = "Heading" + std::to_string(report->sectionDepth + 1);
         paragraphHead(r, tag.c_str());
     }
-    QueryReport_MifString(r->textFlow, title, -1);
-    append(r->textFlow, ">>\n");
+    QueryReport_MifString(r->mif.textFlow, title, -1);
+    append(r->mif.textFlow, ">>\n");
 }
 
 void mifSectionEnd(QueryReport *) {}
 
-void mifNewPage(QueryReport *report) { mif(report)->pageTopPending = 1; }
+void mifNewPage(QueryReport *report) { asMif(report)->mif.pageTopPending = 1; }
 
 void mifAnchor(QueryReport *report, const char *name) {
-    mif(report)->pendingAnchors->names.emplace_back(name ? name : "");
+    asMif(report)->mif.pendingAnchors->names.emplace_back(name ? name : "");
 }
 
 void mifParagraphStart(QueryReport *report, const char *text, const char *style) {
-    MifReport *r = mif(report);
+    MifReport *r = asMif(report);
     paragraphHead(r, style ? style : "Body");
-    QueryReport_MifString(r->textFlow, text, -1);
+    QueryReport_MifString(r->mif.textFlow, text, -1);
 }
 
 void mifParagraphCont(QueryReport *report, const char *text) {
-    MifReport *r = mif(report);
+    MifReport *r = asMif(report);
     flushAnchors(r);
-    QueryReport_MifString(r->textFlow, text, -1);
+    QueryReport_MifString(r->mif.textFlow, text, -1);
 }
 
 void mifParagraphLink(QueryReport *report, const char *text, const char *target) {
-    MifReport *r = mif(report);
+    MifReport *r = asMif(report);
     flushAnchors(r);
-    append(r->textFlow, " <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n");
-    appendf(r->textFlow, " <Marker <MType 8> <MTypeName `Hypertext'> <MText `gotolink %s'>>\n",
+    append(r->mif.textFlow, " <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n");
+    appendf(r->mif.textFlow, " <Marker <MType 8> <MTypeName `Hypertext'> <MText `gotolink %s'>>\n",
             query::mif::inlineText(target).c_str());
-    QueryReport_MifString(r->textFlow, text, -1);
-    append(r->textFlow, " <Font <FTag `'> <FLocked No>>\n");
+    QueryReport_MifString(r->mif.textFlow, text, -1);
+    append(r->mif.textFlow, " <Font <FTag `'> <FLocked No>>\n");
 }
 
-void mifParagraphEnd(QueryReport *report) { append(mif(report)->textFlow, ">>\n"); }
+void mifParagraphEnd(QueryReport *report) { append(asMif(report)->mif.textFlow, ">>\n"); }
 
 void mifTable(QueryReport *report, QueryDrawable *table, int, int) { table->cls->writeMIF(table, report); }
 
@@ -267,7 +275,7 @@ void mifDrawable(QueryReport *report, QueryDrawable *d, int, int) {
     d->cls->layout(d, rect, Query_PrintFonts(), 0);
     d->cls->writeMIF(d, report);
     // A drawable that left its frame open gets it closed here.
-    MifReport *r = mif(report);
+    MifReport *r = asMif(report);
     if (r->frameOpen) closeFrame(r, d->cls->label(d));
 }
 
@@ -276,15 +284,15 @@ void mifGraph(QueryReport *report, QueryGraph *g, const char *, int landscape, i
 }
 
 void closeFrame(MifReport *r, const char *caption) {
-    r->frameScale = 0.7f;
-    query::mif::setFrame(0.7f, QUERY_MIF_GROUP_ID_BASE + r->frameCount);
-    append(r->textFlow, "<Para <PgfTag `Figure'>\n");
-    append(r->textFlow, " <ParaLine\n");
+    r->mif.frameScale = 0.7f;
+    query::mif::setFrame(0.7f, QUERY_MIF_GROUP_ID_BASE + r->mif.frameCount);
+    append(r->mif.textFlow, "<Para <PgfTag `Figure'>\n");
+    append(r->mif.textFlow, " <ParaLine\n");
     flushAnchors(r);
-    QueryReport_MifString(r->textFlow, caption, -1);
-    append(r->textFlow, ">>\n");
-    appendf(r->frameFlow, " <Group <ID %d>>\n", QUERY_MIF_GROUP_ID_BASE + r->frameCount);
-    append(r->frameFlow, ">\n");
+    QueryReport_MifString(r->mif.textFlow, caption, -1);
+    append(r->mif.textFlow, ">>\n");
+    appendf(r->mif.frameFlow, " <Group <ID %d>>\n", QUERY_MIF_GROUP_ID_BASE + r->mif.frameCount);
+    append(r->mif.frameFlow, ">\n");
     r->frameOpen = 0;
 }
 
@@ -299,7 +307,7 @@ extern "C" QueryMifReport *QueryReport_Mif(QueryReport *report) {
 extern "C" void QueryReport_MifFrameStart(QueryReport *report, int width, int height) {
     if (!QueryReport_Mif(report)) return;
     try {
-        frameStart(mif(report), width, height);
+        frameStart(asMif(report), width, height);
     } catch (const std::exception &) {
         // Only memory can run out; the buffers report it when the report ends.
     }
@@ -307,7 +315,7 @@ extern "C" void QueryReport_MifFrameStart(QueryReport *report, int width, int he
 
 extern "C" void QueryReport_MifFrameStop(QueryReport *report, const char *caption) {
     if (!QueryReport_Mif(report)) return;
-    MifReport *r = mif(report);
+    MifReport *r = asMif(report);
     if (!r->frameOpen) return; // no frame to close
     try {
         closeFrame(r, caption ? caption : "");
@@ -319,9 +327,9 @@ extern "C" void QueryReport_MifFrameStop(QueryReport *report, const char *captio
 extern "C" int QueryReport_MifTableInsert(QueryReport *report) {
     if (!QueryReport_Mif(report)) return 0;
     try {
-        return tableInsert(mif(report));
+        return tableInsert(asMif(report));
     } catch (const std::exception &) {
-        return mif(report)->tableCount;
+        return asMif(report)->mif.tableCount;
     }
 }
 
@@ -329,34 +337,34 @@ namespace {
 
 void frameStart(MifReport *r, int width, int height) {
     if (r->frameOpen) closeFrame(r, ""); // frames do not nest
-    const int id = ++r->frameCount;
-    append(r->textFlow, "<Para <PgfTag `Body'>\n");
+    const int id = ++r->mif.frameCount;
+    append(r->mif.textFlow, "<Para <PgfTag `Body'>\n");
     pageTop(r);
-    if (static_cast<double>(width) * r->frameScale > r->maxFrameWidth)
-        r->frameScale = r->maxFrameWidth / static_cast<float>(width);
-    query::mif::setFrame(r->frameScale, QUERY_MIF_GROUP_ID_BASE + id);
+    if (static_cast<double>(width) * r->mif.frameScale > r->mif.maxFrameWidth)
+        r->mif.frameScale = r->mif.maxFrameWidth / static_cast<float>(width);
+    query::mif::setFrame(r->mif.frameScale, QUERY_MIF_GROUP_ID_BASE + id);
     r->frameOpen = 1;
-    append(r->textFlow, " <ParaLine\n");
-    appendf(r->textFlow, "  <AFrame %d>\n", id);
-    append(r->textFlow, ">>\n");
-    append(r->frameFlow, "<Frame\n");
-    appendf(r->frameFlow, " <ID %d>\n", id);
-    append(r->frameFlow, " <FrameType Below>\n");
-    appendf(r->frameFlow, " <ShapeRect  0 pt 0 pt %.1f pt %.1f pt>\n", width * r->frameScale,
-            height * r->frameScale);
-    append(r->frameFlow, " <Pen 0>\n");
-    append(r->frameFlow, " <PenWidth 0.5>\n");
+    append(r->mif.textFlow, " <ParaLine\n");
+    appendf(r->mif.textFlow, "  <AFrame %d>\n", id);
+    append(r->mif.textFlow, ">>\n");
+    append(r->mif.frameFlow, "<Frame\n");
+    appendf(r->mif.frameFlow, " <ID %d>\n", id);
+    append(r->mif.frameFlow, " <FrameType Below>\n");
+    appendf(r->mif.frameFlow, " <ShapeRect  0 pt 0 pt %.1f pt %.1f pt>\n", width * r->mif.frameScale,
+            height * r->mif.frameScale);
+    append(r->mif.frameFlow, " <Pen 0>\n");
+    append(r->mif.frameFlow, " <PenWidth 0.5>\n");
 }
 
 int tableInsert(MifReport *r) {
-    const int id = ++r->tableCount;
-    append(r->textFlow, "<Para <PgfTag `Body'>\n");
+    const int id = ++r->mif.tableCount;
+    append(r->mif.textFlow, "<Para <PgfTag `Body'>\n");
     pageTop(r); // a table right after a page break starts the page
-    append(r->textFlow, " <ParaLine\n");
+    append(r->mif.textFlow, " <ParaLine\n");
     flushAnchors(r);
-    appendf(r->textFlow, "  <ATbl %d>\n", id);
-    append(r->textFlow, " >\n");
-    append(r->textFlow, ">\n");
+    appendf(r->mif.textFlow, "  <ATbl %d>\n", id);
+    append(r->mif.textFlow, " >\n");
+    append(r->mif.textFlow, ">\n");
     return id;
 }
 
@@ -367,29 +375,29 @@ extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *
     MifReport *r = nullptr;
     try {
         r = new MifReport{};
-        QueryReport_Init(&r->common, &kMifWriter);
+        QueryReport_Init(&r->mif.common, &kMifWriter);
         const size_t n = std::strlen(fileName);
-        r->fileName = new char[n + 1];
-        std::memcpy(r->fileName, fileName, n + 1);
-        r->pendingAnchors = new QueryMifAnchors();
-        r->tableFlow = new QueryMifBuffer();
-        r->frameFlow = new QueryMifBuffer();
-        r->textFlow = new QueryMifBuffer();
-        r->common.out = QueryReport_FileOpenWrite(fileName);
-        if (!r->common.out) {
+        r->mif.fileName = new char[n + 1];
+        std::memcpy(r->mif.fileName, fileName, n + 1);
+        r->mif.pendingAnchors = new QueryMifAnchors();
+        r->mif.tableFlow = new QueryMifBuffer();
+        r->mif.frameFlow = new QueryMifBuffer();
+        r->mif.textFlow = new QueryMifBuffer();
+        r->mif.common.out = QueryReport_FileOpenWrite(fileName);
+        if (!r->mif.common.out) {
             releaseReport(r);
             return nullptr;
         }
-        std::fputs("<MIFFile 5.00>\n", r->common.out);
-        std::fputs("<Document <DPageSize 21cm 29.7cm>>\n", r->common.out);
-        r->tableCount = 0;
-        r->frameCount = 0;
-        r->pageTopPending = 0;
-        r->maxFrameWidth = 504.0f;
-        r->frameScale = 0.7f;
+        std::fputs("<MIFFile 5.00>\n", r->mif.common.out);
+        std::fputs("<Document <DPageSize 21cm 29.7cm>>\n", r->mif.common.out);
+        r->mif.tableCount = 0;
+        r->mif.frameCount = 0;
+        r->mif.pageTopPending = 0;
+        r->mif.maxFrameWidth = 504.0f;
+        r->mif.frameScale = 0.7f;
         query::mif::setFrame(0.7f, QUERY_MIF_GROUP_ID_BASE);
-        if (title) mifSectionStart(&r->common, title, "Title");
-        return &r->common;
+        if (title) mifSectionStart(&r->mif.common, title, "Title");
+        return &r->mif.common;
     } catch (const std::exception &e) {
         if (r) releaseReport(r);
         Query_CQLError(1, e.what());

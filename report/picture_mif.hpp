@@ -14,7 +14,8 @@ template <class T>
 int writeMIF(QueryReport *report, T *drawable, void (*describe)(T *, const QueryPictureOps *, void *),
              int result) noexcept {
     if (!drawable) return result;
-    QueryPictureMIF ctx{report, drawable->cls->label(drawable), nullptr};
+    QueryDrawable *d = &drawable->header;
+    QueryPictureMIF ctx{report, d->cls->label(d), nullptr};
     describe(drawable, &query_picture_mif_ops, &ctx);
     return result;
 }

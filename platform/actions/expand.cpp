@@ -92,7 +92,7 @@ bool expand(Action_ToolContext *tool, Action_EvalContext *context, std::string_v
                 return false;
             }
             StringList list(std::move(words));
-            const char *value = f(context, &list, data);
+            const char *value = f(context, &list.list, data);
             std::string v = value ? value : ""; // copied before anything else runs
             if (output == Output::Plain) out += v;
             else if (output == Output::Quoted) out += quotedFor(state, v);
@@ -186,7 +186,7 @@ Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_Eval
         else if (!expand(tool, context, text ? text : "", Output::Positional, script, values)) return nullptr;
         std::vector<std::string> argv{"/bin/sh", "-c", std::move(script), "sh"};
         for (auto &v : values) argv.push_back(std::move(v));
-        return new StringList(std::move(argv));
+        return &(new StringList(std::move(argv)))->list;
     } catch (const std::exception &) {
         setLastError("out of memory");
         return nullptr;

@@ -5,9 +5,11 @@
 
 #include "platform/actions.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace query::actions {
@@ -48,13 +50,19 @@ bool isName(std::string_view name);
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A word list owned by the layer: the C record and the texts it points at.
-struct StringList : Action_StringList {
+struct StringList {
+    Action_StringList list; // what callers see: &list
     std::vector<std::string> texts;
     std::vector<char *> pointers;
     explicit StringList(std::vector<std::string> words);
     StringList(const StringList &) = delete;
     StringList &operator=(const StringList &) = delete;
 };
+static_assert(std::is_standard_layout_v<StringList>);
+static_assert(offsetof(StringList, list) == 0);
+
+// The word list whose C record `list` is (one the layer made).
+inline StringList *asStringList(Action_StringList *list) { return reinterpret_cast<StringList *>(list); }
 
 void setLastError(std::string text);
 void clearLastError();

@@ -2,10 +2,12 @@
 // file into sections and hands each to the parser of its keyword.
 #include "platform/actions/internal.hpp"
 
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -42,12 +44,18 @@ struct Reporter {
 };
 
 // A section as the loader builds it; parsers see the C record.
-struct Section : Action_Section {
+struct Section {
+    Action_Section section; // what parsers see: &section
     Reporter *reporter = nullptr;
     std::string keywordText, argumentText;
     std::vector<std::string> texts;
     std::vector<Action_SectionLine> lineRecords;
 };
+static_assert(std::is_standard_layout_v<Section>);
+static_assert(offsetof(Section, section) == 0);
+
+// The loader's section whose C record `section` is.
+const Section *asSection(const Action_Section *section) { return reinterpret_cast<const Section *>(section); }
 
 std::string hexByte(unsigned char c) {
     char buf[8];
@@ -89,7 +97,7 @@ int Action_ParserListAddAction(Action_ParserList *list, const char *keyword, Act
 
 void Action_SectionError(const Action_Section *section, int line, int column, const char *message) {
     if (!section) return;
-    const Section *s = static_cast<const Section *>(section);
+    const Section *s = asSection(section);
     try {
         if (s->reporter) s->reporter->report(line, column, message ? message : "");
     } catch (const std::exception &) {
@@ -117,14 +125,14 @@ int Action_LoadActions(Action_ToolContext *tool, Action_EvalContext *context, Ac
             Section *s = holder.get();
             for (size_t i = 0; i < s->texts.size(); ++i)
                 s->lineRecords[i].text = s->texts[i].c_str();
-            s->count = static_cast<int>(s->lineRecords.size());
-            s->lines = s->lineRecords.data();
-            s->keyword = s->keywordText.c_str();
-            s->arguments = s->argumentText.c_str();
+            s->section.count = static_cast<int>(s->lineRecords.size());
+            s->section.lines = s->lineRecords.data();
+            s->section.keyword = s->keywordText.c_str();
+            s->section.arguments = s->argumentText.c_str();
             try {
-                openParser->parser(s);
+                openParser->parser(&s->section);
             } catch (...) {
-                reporter.report(s->line, 1, "the " + s->keywordText + " section could not be read");
+                reporter.report(s->section.line, 1, "the " + s->keywordText + " section could not be read");
             }
             holder.reset();
         };
@@ -204,22 +212,22 @@ int Action_LoadActions(Action_ToolContext *tool, Action_EvalContext *context, Ac
             }
             holder = std::make_unique<Section>();
             Section *s = holder.get();
-            s->tool = tool;
-            s->context = context;
-            s->input = input;
-            s->line = lineNo;
-            s->data = found->data;
+            s->section.tool = tool;
+            s->section.context = context;
+            s->section.input = input;
+            s->section.line = lineNo;
+            s->section.data = found->data;
             s->reporter = &reporter;
             s->keywordText = std::string(word);
             size_t args = wordEnd;
             while (args < body.size() && isBlank(body[args])) ++args;
             s->argumentText = std::string(body.substr(args));
-            s->column = column + static_cast<int>(args);
+            s->section.column = column + static_cast<int>(args);
             openParser = found;
             depth = 0;
         }
         if (holder && !reporter.stopped)
-            reporter.report(holder->line, 1,
+            reporter.report(holder->section.line, 1,
                             "the " + holder->keywordText + " section that starts here has no END: it is left out");
         holder.reset();
     } catch (const std::exception &) {

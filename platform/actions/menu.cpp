@@ -7,9 +7,11 @@
 //   MENU title [KEY key]   ... END
 #include "platform/actions/internal.hpp"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -18,22 +20,28 @@ using namespace query::actions;
 
 constexpr int kMaxDepth = 32;
 
-struct MenuNode : Action_Menu {
+struct MenuNode {
+    Action_Menu menu; // what callers see: &menu
     std::deque<std::string> texts;
     std::vector<Action_MenuItem> itemRecords;
     std::vector<std::unique_ptr<MenuNode>> children;
 
-    MenuNode() : Action_Menu{} {}
+    MenuNode() : menu{} {}
     const char *keep(std::string s) {
         texts.push_back(std::move(s));
         return texts.back().c_str();
     }
     void finish() {
-        count = static_cast<int>(itemRecords.size());
-        items = itemRecords.data();
+        menu.count = static_cast<int>(itemRecords.size());
+        menu.items = itemRecords.data();
         for (auto &c : children) c->finish();
     }
 };
+static_assert(std::is_standard_layout_v<MenuNode>);
+static_assert(offsetof(MenuNode, menu) == 0);
+
+// The node whose C record `menu` is (one Action_MenuParse made).
+MenuNode *asMenuNode(Action_Menu *menu) { return reinterpret_cast<MenuNode *>(menu); }
 
 struct Reader {
     const Action_Section *section;
@@ -158,10 +166,10 @@ Action_Menu *Action_MenuParse(const Action_Section *section) {
         if (!r.titleAndKey(header, pos, section->line, section->column, title, key) ||
             !r.nothingMore(header, pos, section->line, section->column, "the menu's title and key"))
             return nullptr;
-        root->title = root->keep(title);
-        root->key = root->keep(key);
-        root->line = section->line;
-        root->column = section->column;
+        root->menu.title = root->keep(title);
+        root->menu.key = root->keep(key);
+        root->menu.line = section->line;
+        root->menu.column = section->column;
 
         // Open menus; nullptr stands for a level whose header was unusable:
         // its lines are still checked, and left out.
@@ -193,16 +201,16 @@ Action_Menu *Action_MenuParse(const Action_Section *section) {
                 } else if (r.titleAndKey(text, p, l.line, l.column, title, key) &&
                            r.nothingMore(text, p, l.line, l.column, "the menu's title and key") && top) {
                     auto node = std::make_unique<MenuNode>();
-                    node->title = node->keep(title);
-                    node->key = node->keep(key);
-                    node->line = l.line;
-                    node->column = l.column;
+                    node->menu.title = node->keep(title);
+                    node->menu.key = node->keep(key);
+                    node->menu.line = l.line;
+                    node->menu.column = l.column;
                     child = node.get();
                     Action_MenuItem item{};
                     item.kind = ACTION_ITEM_MENU;
-                    item.title = node->title;
-                    item.key = node->key;
-                    item.submenu = child;
+                    item.title = node->menu.title;
+                    item.key = node->menu.key;
+                    item.submenu = &child->menu;
                     item.line = l.line;
                     item.column = l.column;
                     top->itemRecords.push_back(item);
@@ -223,14 +231,14 @@ Action_Menu *Action_MenuParse(const Action_Section *section) {
         if (stack.size() > 1)
             r.error(section->line, section->column, "a nested MENU of this menu has no END");
         root->finish();
-        return root.release();
+        return &root.release()->menu;
     } catch (const std::exception &) {
         Action_SectionError(section, section->line, section->column, "out of memory: the menu is left out");
         return nullptr;
     }
 }
 
-void Action_MenuDestroy(Action_Menu *menu) { delete static_cast<MenuNode *>(menu); }
+void Action_MenuDestroy(Action_Menu *menu) { delete asMenuNode(menu); }
 
 Action_MenuBar *Action_MenuBarCreate(void) {
     try {
@@ -246,7 +254,7 @@ int Action_MenuBarCount(const Action_MenuBar *bar) { return bar ? static_cast<in
 
 const Action_Menu *Action_MenuBarGet(const Action_MenuBar *bar, int index) {
     if (!bar || index < 0 || static_cast<size_t>(index) >= bar->menus.size()) return nullptr;
-    return bar->menus[static_cast<size_t>(index)].get();
+    return &bar->menus[static_cast<size_t>(index)]->menu;
 }
 
 int Action_MenuBarParse(const Action_Section *section) {
@@ -259,7 +267,7 @@ int Action_MenuBarParse(const Action_Section *section) {
         return 1;
     }
     try {
-        bar->menus.emplace_back(static_cast<MenuNode *>(menu));
+        bar->menus.emplace_back(asMenuNode(menu));
     } catch (const std::exception &) {
         Action_MenuDestroy(menu);
         return 0;

@@ -33,12 +33,12 @@ bool isName(std::string_view name) {
     return true;
 }
 
-StringList::StringList(std::vector<std::string> words) : Action_StringList{}, texts(std::move(words)) {
+StringList::StringList(std::vector<std::string> words) : list{}, texts(std::move(words)) {
     pointers.reserve(texts.size() + 1);
     for (auto &t : texts) pointers.push_back(t.data());
     pointers.push_back(nullptr);
-    count = static_cast<int>(texts.size());
-    this->words = pointers.data();
+    list.count = static_cast<int>(texts.size());
+    list.words = pointers.data();
 }
 
 bool scanReference(std::string_view text, size_t pos, std::string &name, std::vector<std::string> &words,
@@ -225,7 +225,7 @@ extern "C" Action_StringList *Action_CommandStringListParse(const char *text) {
                 return nullptr;
             }
         }
-        return new StringList(std::move(words));
+        return &(new StringList(std::move(words)))->list;
     } catch (const std::exception &) {
         setLastError("out of memory");
         return nullptr;
@@ -233,5 +233,5 @@ extern "C" Action_StringList *Action_CommandStringListParse(const char *text) {
 }
 
 extern "C" void Action_CommandStringListDestroy(Action_StringList *list) {
-    delete static_cast<StringList *>(list);
+    delete asStringList(list);
 }

@@ -181,7 +181,7 @@ MemTable *loadFile(Runtime &rt, const std::string &given) {
 
 CQL_Value bLoad(Runtime &rt, CQL_Expr *const *a) {
     std::string path = argText(rt, a[0], "table file name");
-    return CQL_FromPtr(static_cast<CQL_Table *>(loadFile(rt, path)));
+    return CQL_FromPtr(&loadFile(rt, path)->table);
 }
 
 CQL_Value bLoadAs(Runtime &rt, CQL_Expr *const *a) {
@@ -190,10 +190,10 @@ CQL_Value bLoadAs(Runtime &rt, CQL_Expr *const *a) {
     MemTable *t = loadFile(rt, path);
     std::string error;
     if (!store::addTable(name, *t, error)) {
-        releaseTable(t);
+        releaseTable(&t->table);
         runtimeError("cannot add the table \"" + name + "\" of \"" + path + "\": " + error);
     }
-    return CQL_FromPtr(static_cast<CQL_Table *>(t));
+    return CQL_FromPtr(&t->table);
 }
 
 CQL_Value bSql(Runtime &rt, CQL_Expr *const *a) {
@@ -201,7 +201,7 @@ CQL_Value bSql(Runtime &rt, CQL_Expr *const *a) {
     std::string error;
     MemTable *t = store::query(q, error);
     if (!t) runtimeError(error);
-    return CQL_FromPtr(static_cast<CQL_Table *>(t));
+    return CQL_FromPtr(&t->table);
 }
 
 CQL_Value bSqlFile(Runtime &rt, CQL_Expr *const *a) {
@@ -210,7 +210,7 @@ CQL_Value bSqlFile(Runtime &rt, CQL_Expr *const *a) {
     std::string error;
     MemTable *t = store::queryFile(db, q, error);
     if (!t) runtimeError(error);
-    return CQL_FromPtr(static_cast<CQL_Table *>(t));
+    return CQL_FromPtr(&t->table);
 }
 
 // The elements of `values` as bound parameters: integers, numbers, strings,
@@ -253,7 +253,7 @@ CQL_Value bSqlValues(Runtime &rt, CQL_Expr *const *a) {
     std::string error;
     MemTable *t = store::query(q, error, &values);
     if (!t) runtimeError(error);
-    return CQL_FromPtr(static_cast<CQL_Table *>(t));
+    return CQL_FromPtr(&t->table);
 }
 
 CQL_Value bSqlFileValues(Runtime &rt, CQL_Expr *const *a) {
@@ -263,7 +263,7 @@ CQL_Value bSqlFileValues(Runtime &rt, CQL_Expr *const *a) {
     std::string error;
     MemTable *t = store::queryFile(db, q, error, &values);
     if (!t) runtimeError(error);
-    return CQL_FromPtr(static_cast<CQL_Table *>(t));
+    return CQL_FromPtr(&t->table);
 }
 
 // True when `target` is `from` or a list nested in it (directly or in tagged
@@ -321,7 +321,7 @@ CQL_Value bAppend(Runtime &rt, CQL_Expr *const *a) {
 
 const MemTable *tableArg(Runtime &rt, const Held &x) {
     (void)rt;
-    return static_cast<const MemTable *>(static_cast<CQL_Table *>(CQL_ToPtr(x.value)));
+    return asMemTable(static_cast<const CQL_Table *>(CQL_ToPtr(x.value)));
 }
 
 // cell(t, i, column): the cell as a tagged value, undefined when there is none.

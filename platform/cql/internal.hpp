@@ -8,10 +8,12 @@
 #include "platform/cql.h"
 #include "platform/kernel.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -90,7 +92,8 @@ struct Column {
 
 // The one table implementation: columns of owned cells, attributes, and a
 // reference count (the table type's copy adds one, its free takes one).
-struct MemTable : CQL_Table {
+struct MemTable {
+    CQL_Table table; // what the C face sees: &table
     int refs = 1;
     std::vector<Column> columns;
     std::vector<std::pair<std::string, std::string>> attributes;
@@ -105,6 +108,12 @@ struct MemTable : CQL_Table {
     int columnIndex(std::string_view name) const;
     void setAttribute(std::string name, std::string value);
 };
+static_assert(std::is_standard_layout_v<MemTable>);
+static_assert(offsetof(MemTable, table) == 0);
+
+// The table whose C record `t` is (the engine makes every table a MemTable).
+inline MemTable *asMemTable(CQL_Table *t) { return reinterpret_cast<MemTable *>(t); }
+inline const MemTable *asMemTable(const CQL_Table *t) { return reinterpret_cast<const MemTable *>(t); }
 
 void retainTable(CQL_Table *t);
 void releaseTable(CQL_Table *t);

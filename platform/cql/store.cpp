@@ -77,7 +77,7 @@ struct StmtCloser {
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
 
 struct TableReleaser {
-    void operator()(MemTable *t) const { releaseTable(t); }
+    void operator()(MemTable *t) const { releaseTable(&t->table); }
 };
 
 std::string quoteIdentifier(std::string_view name) {

@@ -16,7 +16,7 @@ struct Accessor {
     int column;
 };
 
-MemTable *mem(CQL_Table *t) { return static_cast<MemTable *>(t); }
+MemTable *mem(CQL_Table *t) { return asMemTable(t); }
 
 CQL_Type opColumnType(CQL_Table *t, const char *name) {
     if (!t || !name) return nullptr;
@@ -77,12 +77,15 @@ const CQL_TableOps tableOps{opColumnType,  opColumnAccessor, opReleaseAccessor,
                             opColumnName,  opColumnTypeAt,   opRowCount};
 
 // A cursor keeps its table alive while it walks it.
-struct RowCursor : CQL_Cursor {
+struct RowCursor {
+    CQL_Cursor cursor; // what the C face sees: &cursor
     MemTable *table;
     size_t row = 0;
 };
+static_assert(std::is_standard_layout_v<RowCursor>);
+static_assert(offsetof(RowCursor, cursor) == 0);
 
-RowCursor *cur(CQL_Cursor *c) { return static_cast<RowCursor *>(c); }
+RowCursor *cur(CQL_Cursor *c) { return reinterpret_cast<RowCursor *>(c); }
 
 int curAtEnd(CQL_Cursor *c) { return !c || cur(c)->row >= cur(c)->table->rows; }
 void curAdvance(CQL_Cursor *c) {
@@ -90,7 +93,7 @@ void curAdvance(CQL_Cursor *c) {
 }
 void curRelease(CQL_Cursor *c) {
     if (!c) return;
-    releaseTable(cur(c)->table);
+    releaseTable(&cur(c)->table->table);
     delete cur(c);
 }
 CQL_Value curValueOf(CQL_Cursor *c, CQL_Accessor *a) {
@@ -107,7 +110,7 @@ const CQL_CursorOps cursorOps{curAtEnd, curAdvance, curRelease, curValueOf};
 
 namespace cql {
 
-MemTable::MemTable() { ops = &tableOps; }
+MemTable::MemTable() { table.ops = &tableOps; }
 
 MemTable::~MemTable() {
     for (Column &c : columns)
@@ -165,11 +168,11 @@ extern "C" CQL_Cursor *CQL_Row_First(CQL_Table *table, CQL_Cursor **cursor) {
     *cursor = nullptr;
     if (!table) return nullptr;
     auto *c = new RowCursor;
-    c->ops = &cursorOps;
+    c->cursor.ops = &cursorOps;
     c->table = mem(table);
     retainTable(table);
-    *cursor = c;
-    return c;
+    *cursor = &c->cursor;
+    return &c->cursor;
 }
 
 extern "C" CQL_Table *CQL_InternalTableCreate(int count, const char **names, const CQL_Type *types) {
@@ -180,14 +183,14 @@ extern "C" CQL_Table *CQL_InternalTableCreate(int count, const char **names, con
         c.type = types && types[i] ? types[i] : CQL_stringType;
         t->columns.push_back(std::move(c));
     }
-    cql_valueUnion = CQL_FromPtr(static_cast<CQL_Table *>(t));
-    return t;
+    cql_valueUnion = CQL_FromPtr(&t->table);
+    return &t->table;
 }
 
 namespace cql {
 
 CQL_List *rowList(CQL_Table *table, size_t i) {
-    const MemTable *t = static_cast<const MemTable *>(table);
+    const MemTable *t = asMemTable(table);
     CQL_List *l = CQL_ListMake();
     try {
         for (const Column &c : t->columns) {

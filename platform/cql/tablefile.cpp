@@ -21,7 +21,7 @@ std::string &lastError() {
 }
 
 struct TableReleaser {
-    void operator()(MemTable *t) const { releaseTable(t); }
+    void operator()(MemTable *t) const { releaseTable(&t->table); }
 };
 using TablePtr = std::unique_ptr<MemTable, TableReleaser>;
 
@@ -257,8 +257,8 @@ extern "C" CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *na
             return nullptr;
         }
         setLastError("");
-        cql_valueUnion = CQL_FromPtr(static_cast<CQL_Table *>(t));
-        return t;
+        cql_valueUnion = CQL_FromPtr(&t->table);
+        return &t->table;
     } catch (const std::exception &e) {
         setLastError(e.what());
         return nullptr;

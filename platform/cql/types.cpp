@@ -388,7 +388,7 @@ int listLess(CQL_Value a, CQL_Value b) { return listOrder(a, b) < 0; }
 int tableRead(CQL_IOStream *in, CQL_Value *out) { return listRead(in, out); }
 std::string tableText(CQL_Value v) {
     if (!v) return "undef";
-    auto *t = static_cast<MemTable *>(static_cast<CQL_Table *>(CQL_ToPtr(v)));
+    const MemTable *t = asMemTable(static_cast<CQL_Table *>(CQL_ToPtr(v)));
     return "table(" + std::to_string(t->columns.size()) + " columns, " + std::to_string(t->rows) +
            " rows)";
 }

@@ -12,8 +12,10 @@
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using query::toolkit::Attr;
@@ -24,7 +26,8 @@ namespace {
 
 enum class BuiltinKind { String, Rectangle, Polyline, Arc };
 
-struct Builtin : GraphX_Element {
+struct Builtin {
+    GraphX_Element element;
     BuiltinKind kind;
     Attr attr;
     std::string text;                // String
@@ -33,6 +36,12 @@ struct Builtin : GraphX_Element {
     int start = 0, extent = 0;       // Arc
     bool fill = false;               // Rectangle, Arc
 };
+// Standard layout with the element first: the tree holds &element, and
+// asBuiltin() turns an element of kBuiltinClass back into its record.
+static_assert(std::is_standard_layout_v<Builtin>);
+static_assert(offsetof(Builtin, element) == 0);
+
+Builtin *asBuiltin(GraphX_Element *e) { return reinterpret_cast<Builtin *>(e); }
 
 void paintBuiltin(GraphX_Element *element, GraphX_Tree *tree);
 
@@ -210,11 +219,11 @@ struct GraphX_Tree {
 
     Builtin *addBuiltin(BuiltinKind kind, const WDraw_AttrData *data) {
         auto b = std::make_unique<Builtin>();
-        b->cls = &kBuiltinClass;
+        b->element.cls = &kBuiltinClass;
         b->kind = kind;
         b->attr = query::toolkit::Attr::from(data ? data : WDraw_GetAttrData(defaultAttr, nullptr));
         Builtin *raw = b.get();
-        elements.push_back(raw);
+        elements.push_back(&raw->element);
         changed();
         try {
             owned.push_back(std::move(b));
@@ -230,17 +239,17 @@ struct GraphX_Tree {
 namespace {
 
 void paintBuiltin(GraphX_Element *element, GraphX_Tree *tree) {
-    auto *b = static_cast<Builtin *>(element);
+    Builtin *b = asBuiltin(element);
     WDraw_Dev *dev = tree->currentDevice();
     if (!dev) return;
     Device *d = query::toolkit::device(dev);
-    int x = b->x - tree->scrollX, y = b->y - tree->scrollY;
+    int x = b->element.x - tree->scrollX, y = b->element.y - tree->scrollY;
     switch (b->kind) {
     case BuiltinKind::String:
         d->text(b->attr, x, y + b->ascent, b->text);
         break;
     case BuiltinKind::Rectangle:
-        d->rectangle(b->attr, x, y, b->width, b->height, b->fill);
+        d->rectangle(b->attr, x, y, b->element.width, b->element.height, b->fill);
         break;
     case BuiltinKind::Polyline: {
         std::vector<WDraw_Point> pts = b->points;
@@ -252,7 +261,7 @@ void paintBuiltin(GraphX_Element *element, GraphX_Tree *tree) {
         break;
     }
     case BuiltinKind::Arc:
-        d->arc(b->attr, x, y, b->width, b->height, b->start, b->extent, b->fill);
+        d->arc(b->attr, x, y, b->element.width, b->element.height, b->start, b->extent, b->fill);
         break;
     }
 }
@@ -318,12 +327,12 @@ GraphX_Element *GraphX_StringCreate(GraphX_Tree *tree, const WDraw_AttrData *dat
         query::toolkit::TextMetrics m = dev ? query::toolkit::device(dev)->measure(b->attr, b->text)
                                             : query::toolkit::modelMetrics(b->attr, b->text);
         int height = m.ascent + m.descent;
-        b->width = m.width;
-        b->height = height;
+        b->element.width = m.width;
+        b->element.height = height;
         b->ascent = m.ascent;
-        b->x = h == 1 ? x - m.width / 2 : h == 2 ? x - m.width : x;
-        b->y = v == 1 ? y - height / 2 : v == 2 ? y - height : y;
-        return b;
+        b->element.x = h == 1 ? x - m.width / 2 : h == 2 ? x - m.width : x;
+        b->element.y = v == 1 ? y - height / 2 : v == 2 ? y - height : y;
+        return &b->element;
     });
 }
 
@@ -331,9 +340,9 @@ GraphX_Element *GraphX_RectangleCreate(GraphX_Tree *tree, const WDraw_AttrData *
                                        int width, int height, int fill) {
     return guarded<GraphX_Element *>(tree, nullptr, [&]() -> GraphX_Element * {
         Builtin *b = tree->addBuiltin(BuiltinKind::Rectangle, data);
-        b->x = x, b->y = y, b->width = width, b->height = height;
+        b->element.x = x, b->element.y = y, b->element.width = width, b->element.height = height;
         b->fill = fill != 0;
-        return b;
+        return &b->element;
     });
 }
 
@@ -348,8 +357,9 @@ GraphX_Element *GraphX_PolylineCreate(GraphX_Tree *tree, const WDraw_AttrData *d
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
-        b->x = minX, b->y = minY, b->width = maxX - minX + 1, b->height = maxY - minY + 1;
-        return b;
+        GraphX_Element &e = b->element;
+        e.x = minX, e.y = minY, e.width = maxX - minX + 1, e.height = maxY - minY + 1;
+        return &b->element;
     });
 }
 
@@ -357,10 +367,11 @@ GraphX_Element *GraphX_ArcCreate(GraphX_Tree *tree, const WDraw_AttrData *data, 
                                  int width, int height, int start, int extent, int fill) {
     return guarded<GraphX_Element *>(tree, nullptr, [&]() -> GraphX_Element * {
         Builtin *b = tree->addBuiltin(BuiltinKind::Arc, data);
-        b->x = cx - width / 2, b->y = cy - height / 2, b->width = width, b->height = height;
+        GraphX_Element &e = b->element;
+        e.x = cx - width / 2, e.y = cy - height / 2, e.width = width, e.height = height;
         b->start = start, b->extent = extent;
         b->fill = fill != 0;
-        return b;
+        return &b->element;
     });
 }
 

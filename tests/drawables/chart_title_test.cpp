@@ -29,20 +29,20 @@ const Kind kKinds[] = {
          QueryHisto *h = QueryHisto_Create(title, 1, nullptr, 30, "", 10, "4", 0, 10, 5);
          const float v[] = {5};
          QueryHisto_AddRow(h, "g", v, nullptr);
-         return h;
+         return &h->header;
      }},
     {"pie",
      [](const char *title) -> QueryDrawable * {
          QueryPie *p = QueryPie_Create(title, 40, 30, "3");
          QueryPie_AddRow(p, "s", 1, nullptr);
-         return p;
+         return &p->header;
      }},
     {"kiviat",
      [](const char *title) -> QueryDrawable * {
          QueryKiviat *k = QueryKiviat_Create(title, 3, 2, kAxes, kLevels, 40, 40, "3");
          const float v[] = {1, 2, 3};
          QueryKiviat_AddRow(k, "r", v, nullptr);
-         return k;
+         return &k->header;
      }},
 };
 

@@ -29,7 +29,7 @@ TEST_F(Chart, HistogramLayoutPlacesAxisGroupsAndLabelButtons) {
     QueryHisto_AddRow(h, "alpha", a, nullptr);
     QueryHisto_AddRow(h, "a label of twenty-five ch", b, nullptr);
     int rect[4];
-    EXPECT_EQ(layoutFor(h, query_view_fonts, rect), 0);
+    EXPECT_EQ(layoutFor(&h->header, query_view_fonts, rect), 0);
     EXPECT_EQ(h->axisBottom, 210);  // four steps of 20 under the axis top at 130
     EXPECT_EQ(h->axisX, 6 * 10 + 9);
     EXPECT_EQ(h->charsPerLine, 70 / 6);
@@ -37,7 +37,7 @@ TEST_F(Chart, HistogramLayoutPlacesAxisGroupsAndLabelButtons) {
     EXPECT_EQ(h->maxLabelLength, 25u);
     const int labelHeight = 3 * 10 + 6;
     for (int k = 0; k < 2; ++k) {
-        const GraphX_Element &e = h->groups[k]->element;
+        const GraphX_Element &e = h->groups[k]->item.element;
         EXPECT_EQ(e.x, 69 + k * 80);
         EXPECT_EQ(e.y, 217);
         EXPECT_EQ(e.width, 80);
@@ -47,9 +47,9 @@ TEST_F(Chart, HistogramLayoutPlacesAxisGroupsAndLabelButtons) {
     EXPECT_EQ(rect[1], 0);
     EXPECT_EQ(rect[2], 69 + 2 * 80 + 5);
     EXPECT_EQ(rect[3], 210 + 7 + labelHeight + 3);
-    EXPECT_EQ(h->width, rect[2]);
-    EXPECT_EQ(h->height, rect[3]);
-    EXPECT_STREQ(h->cls->label(h), "Sizes");
+    EXPECT_EQ(h->header.width, rect[2]);
+    EXPECT_EQ(h->header.height, rect[3]);
+    EXPECT_STREQ(h->header.cls->label(&h->header), "Sizes");
     QueryHisto_Destroy(h);
     QueryHisto_Destroy(nullptr);
 }
@@ -57,7 +57,7 @@ TEST_F(Chart, HistogramLayoutPlacesAxisGroupsAndLabelButtons) {
 TEST_F(Chart, HistogramBarsFollowTheScaleAndClipOverTheMaximum) {
     QueryHisto *h = sizes(3);
     int rect[4];
-    layoutFor(h, query_view_fonts, rect);
+    layoutFor(&h->header, query_view_fonts, rect);
     // Three values in an 80-wide group (d = 8): bars at 10, 30 and 50, 19 wide.
     struct Case {
         int i;
@@ -83,7 +83,7 @@ TEST_F(Chart, HistogramBarsFollowTheScaleAndClipOverTheMaximum) {
         EXPECT_EQ(b.width, c.width) << c.v;
         EXPECT_EQ(b.height, c.height) << c.v;
     }
-    destroy(h);
+    destroy(&h->header);
 }
 
 TEST_F(Chart, HistogramDrawsTicksBarsValueLineBaselinesAndButtons) {
@@ -91,7 +91,7 @@ TEST_F(Chart, HistogramDrawsTicksBarsValueLineBaselinesAndButtons) {
     const float a[] = {50, 150}, b[] = {kUndef, kUndef};
     QueryHisto_AddRow(h, "alpha", a, nullptr);
     QueryHisto_AddRow(h, "empty", b, nullptr);
-    const std::string out = drawn(h);
+    const std::string out = drawn(&h->header);
 
     // Tick labels from the baseline up to the axis top, right-aligned 9 left of the axis.
     std::vector<std::string> texts = linesWith(out, "text black");
@@ -119,7 +119,7 @@ TEST_F(Chart, HistogramDrawsTicksBarsValueLineBaselinesAndButtons) {
     EXPECT_NE(out.find("\"alpha\""), std::string::npos);
     EXPECT_NE(out.find("\"empty\""), std::string::npos);
     EXPECT_NE(out.find("\" loc cx\""), std::string::npos);
-    destroy(h);
+    destroy(&h->header);
 }
 
 TEST_F(Chart, HistogramPostScriptUsesThePrintFontLayout) {
@@ -127,8 +127,8 @@ TEST_F(Chart, HistogramPostScriptUsesThePrintFontLayout) {
     const float a[] = {50, 150};
     QueryHisto_AddRow(h, "g", a, nullptr);
     int rect[4];
-    layoutFor(h, query_print_fonts, rect);
-    EXPECT_EQ(printed(h),
+    layoutFor(&h->header, query_print_fonts, rect);
+    EXPECT_EQ(printed(&h->header),
               "(T\\(1\\)) 40 20 Title\n"
               "(L) 30 70 Label\n"
               "81 130 81 214 1 Lines\n"
@@ -143,7 +143,7 @@ TEST_F(Chart, HistogramPostScriptUsesThePrintFontLayout) {
               "81 210 161 210 161 214 2 Lines\n"
               "() 82 218 78 16 Button\n"
               "(g) 86 229 Label\n");
-    destroy(h);
+    destroy(&h->header);
 }
 
 TEST_F(Chart, HistogramGreyLevelsRepeatEveryTenBars) {
@@ -152,24 +152,24 @@ TEST_F(Chart, HistogramGreyLevelsRepeatEveryTenBars) {
     for (float &x : v) x = 5;
     QueryHisto_AddRow(h, "x", v, nullptr);
     int rect[4];
-    layoutFor(h, query_print_fonts, rect);
-    std::vector<std::string> bars = linesWith(printed(h), "FRect");
+    layoutFor(&h->header, query_print_fonts, rect);
+    std::vector<std::string> bars = linesWith(printed(&h->header), "FRect");
     ASSERT_EQ(bars.size(), 12u);
     const char *grey[] = {"0.000000", "0.100000", "0.200000", "0.300000", "0.400000", "0.500000",
                           "0.600000", "0.700000", "0.800000", "0.900000", "0.000000", "0.100000"};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(bars[i].rfind(grey[i], 0), 0u) << bars[i];
-    destroy(h);
+    destroy(&h->header);
 }
 
 TEST_F(Chart, HistogramWithoutRowsShowsAxisAndTicksOnly) {
     QueryHisto *h = sizes();
     int rect[4];
-    layoutFor(h, query_view_fonts, rect);
+    layoutFor(&h->header, query_view_fonts, rect);
     EXPECT_EQ(rect[2], h->axisX + 5);
-    const std::string out = drawn(h);
+    const std::string out = drawn(&h->header);
     EXPECT_TRUE(linesWith(out, "rect").empty()) << out; // no bars, no buttons
     EXPECT_EQ(linesWith(out, "polyline").size(), 1u + 5u);
-    destroy(h);
+    destroy(&h->header);
 }
 
 // A scale without a meaningful axis must neither divide by zero nor loop:
@@ -191,79 +191,79 @@ TEST_F(Chart, HistogramScalesWithoutAnAxisShowTheValuesAsText) {
         const float v[] = {50, 150};
         QueryHisto_AddRow(h, "g", v, nullptr);
         int rect[4];
-        layoutFor(h, query_print_fonts, rect);
+        layoutFor(&h->header, query_print_fonts, rect);
         EXPECT_EQ(h->axisBottom, 130) << c.min << " " << c.max << " " << c.step << " " << c.tickHeight;
-        const std::string ps = printed(h);
+        const std::string ps = printed(&h->header);
         EXPECT_EQ(linesWith(ps, " 1 Lines").size(), 1u) << ps; // the axis alone
         EXPECT_TRUE(linesWith(ps, "FRect").empty()) << ps;
         EXPECT_NE(ps.find("(    50    150 )"), std::string::npos) << ps;
-        const std::string screen = drawn(h);
+        const std::string screen = drawn(&h->header);
         EXPECT_TRUE(linesWith(screen, "fill").size() == linesWith(screen, "gray75").size()) << screen;
-        destroy(h);
+        destroy(&h->header);
     }
     // The largest scale that still has an axis: 10000 steps of one unit.
     QueryHisto *h = QueryHisto_Create("t", 1, nullptr, 80, "", 1, "6", 0, 10000, 1);
     int rect[4];
-    layoutFor(h, query_print_fonts, rect);
+    layoutFor(&h->header, query_print_fonts, rect);
     EXPECT_EQ(h->axisBottom, 130 + 10000);
-    EXPECT_EQ(linesWith(printed(h), "Label").size(), 1u + 10001u);
-    destroy(h);
+    EXPECT_EQ(linesWith(printed(&h->header), "Label").size(), 1u + 10001u);
+    destroy(&h->header);
     // min == max is a valid axis of one tick.
     h = QueryHisto_Create("t", 1, nullptr, 80, "", 20, "6", 5, 5, 1);
-    layoutFor(h, query_print_fonts, rect);
+    layoutFor(&h->header, query_print_fonts, rect);
     EXPECT_EQ(h->axisBottom, 130);
-    EXPECT_EQ(linesWith(printed(h), " 1 Lines").size(), 2u);
-    destroy(h);
+    EXPECT_EQ(linesWith(printed(&h->header), " 1 Lines").size(), 2u);
+    destroy(&h->header);
 }
 
 TEST_F(Chart, HistogramClickSelectsTheGroupUnderThePoint) {
     QueryHisto *h = sizes();
     DataLedger ledger;
-    ledger.install(h);
+    ledger.install(&h->header);
     const float v[] = {10, 20};
     QueryHisto_AddRow(h, "a", v, ledger.make(1));
     QueryHisto_AddRow(h, "b", v, ledger.make(2));
-    drawn(h);
+    drawn(&h->header);
     struct Hit {
         int event;
         void *data;
     };
     static std::vector<Hit> hits;
     hits.clear();
-    QueryDrawable_SetActionOutCallback(h, [](QueryDrawable *, int event, void *, void *data) {
+    QueryDrawable_SetActionOutCallback(&h->header, [](QueryDrawable *, int event, void *, void *data) {
         hits.push_back({event, data});
     }, nullptr);
-    const GraphX_Element &second = h->groups[1]->element;
-    h->cls->click(h, QUERY_CLICK_SINGLE, canvas, second.x, second.y);
+    const GraphX_Element &second = h->groups[1]->item.element;
+    h->header.cls->click(&h->header, QUERY_CLICK_SINGLE, canvas, second.x, second.y);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(*static_cast<int *>(hits[0].data), 2);
-    EXPECT_EQ(h->highlighted, h->groups[1].get());
-    h->cls->click(h, QUERY_CLICK_DOUBLE, canvas, 5, 5); // the title area: no group
+    EXPECT_EQ(h->highlighted, &h->groups[1]->item);
+    h->header.cls->click(&h->header, QUERY_CLICK_DOUBLE, canvas, 5, 5); // the title area: no group
     EXPECT_EQ(hits.size(), 1u);
     EXPECT_EQ(h->highlighted, nullptr);
-    destroy(h);
+    destroy(&h->header);
     EXPECT_EQ(ledger.frees, 2);
 }
 
 TEST_F(Chart, HistogramCopyIsIndependentAndGivesItemDataBackOnce) {
     QueryHisto *h = sizes();
     DataLedger ledger;
-    ledger.install(h);
+    ledger.install(&h->header);
     const float v[] = {10, 120};
     QueryHisto_AddRow(h, "first", v, ledger.make(1));
     QueryHisto_AddRow(h, nullptr, nullptr, ledger.make(2)); // "" and missing values
-    QueryDrawable *c = h->cls->copy(h);
+    QueryDrawable *c = h->header.cls->copy(&h->header);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(ledger.copies, 2);
-    auto *hc = static_cast<QueryHisto *>(c);
-    EXPECT_EQ(*static_cast<int *>(hc->groups[0]->data), 1001);
+    auto *hc = query::histogram::asHisto(c);
+    EXPECT_EQ(*static_cast<int *>(hc->groups[0]->item.data), 1001);
     EXPECT_EQ(hc->groups[1]->label, "");
     EXPECT_TRUE(std::isnan(hc->groups[1]->values[0]) || hc->groups[1]->values[0] == kUndef);
     EXPECT_EQ(*hc->extraLabel, "name");
     int rect[4];
-    layoutFor(h, query_print_fonts, rect);
-    const std::string original = printed(h);
-    destroy(h);
+    layoutFor(&h->header, query_print_fonts, rect);
+    const std::string original = printed(&h->header);
+    destroy(&h->header);
     EXPECT_EQ(ledger.frees, 2);
     layoutFor(c, query_print_fonts, rect);
     EXPECT_EQ(printed(c), original);
@@ -271,9 +271,9 @@ TEST_F(Chart, HistogramCopyIsIndependentAndGivesItemDataBackOnce) {
     EXPECT_EQ(ledger.frees, 4);
     // A NULL title stays NULL; outputs show it as "".
     QueryHisto *untitled = QueryHisto_Create(nullptr, 1, nullptr, 80, nullptr, 20, nullptr, 0, 10, 5);
-    EXPECT_EQ(untitled->cls->label(untitled), nullptr);
-    layoutFor(untitled, query_print_fonts, rect);
-    EXPECT_EQ(printed(untitled).rfind("() 40 20 Title\n() 30 70 Label\n", 0), 0u);
-    drawn(untitled);
-    destroy(untitled);
+    EXPECT_EQ(untitled->header.cls->label(&untitled->header), nullptr);
+    layoutFor(&untitled->header, query_print_fonts, rect);
+    EXPECT_EQ(printed(&untitled->header).rfind("() 40 20 Title\n() 30 70 Label\n", 0), 0u);
+    drawn(&untitled->header);
+    destroy(&untitled->header);
 }

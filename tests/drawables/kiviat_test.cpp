@@ -49,7 +49,7 @@ TEST_F(Chart, KiviatLayoutAxesPolygonsAndLegend) {
     const float v[] = {0, 10, 55, 100};
     QueryKiviat_AddRow(k, "row1", v, nullptr);
     int rect[4];
-    EXPECT_EQ(layoutFor(k, query_view_fonts, rect), 0);
+    EXPECT_EQ(layoutFor(&k->header, query_view_fonts, rect), 0);
     EXPECT_EQ(k->centerX, 4 * 6 + 100 + 40);
     EXPECT_EQ(k->centerY, 50 + 16 + 100);
     // Axis 0 right (r 0: centre), 1 down (r 1/3), 2 left (r 1.5/3), 3 up (r 2/3); closed.
@@ -60,16 +60,16 @@ TEST_F(Chart, KiviatLayoutAxesPolygonsAndLegend) {
         EXPECT_EQ(p[i].x, expect[i][0]) << i;
         EXPECT_EQ(p[i].y, expect[i][1]) << i;
     }
-    const GraphX_Element &b = k->rows[0]->element;
+    const GraphX_Element &b = k->rows[0]->item.element;
     EXPECT_EQ(b.x, 2 * 10 + 40);
     EXPECT_EQ(b.y, 166 + 50 + 16 + 40);
     EXPECT_EQ(b.width, 5 * 6 + 10);
     EXPECT_EQ(b.height, 16);
     EXPECT_EQ(rect[2], 2 * 164 + 20);
     EXPECT_EQ(rect[3], 272 + 16 + 16);
-    EXPECT_EQ(k->width, rect[2]);
-    EXPECT_EQ(k->height, rect[3]);
-    EXPECT_STREQ(k->cls->label(k), "Metrics");
+    EXPECT_EQ(k->header.width, rect[2]);
+    EXPECT_EQ(k->header.height, rect[3]);
+    EXPECT_STREQ(k->header.cls->label(&k->header), "Metrics");
     QueryKiviat_Destroy(k);
     QueryKiviat_Destroy(nullptr);
 }
@@ -79,7 +79,7 @@ TEST_F(Chart, KiviatDrawsAxesNamesRingsPolygonsAndSwatches) {
     const float v[] = {0, 10, 55, 100};
     QueryKiviat_AddRow(k, "row1", v, nullptr);
     QueryKiviat_AddRow(k, "row2", v, nullptr);
-    const std::string out = drawn(k);
+    const std::string out = drawn(&k->header);
     EXPECT_NE(out.find("polyline black 164,166 264,166"), std::string::npos) << out;
     EXPECT_NE(out.find("polyline black 164,166 164,215"), std::string::npos);
     EXPECT_NE(out.find("polyline black 164,166 64,166"), std::string::npos);
@@ -94,7 +94,7 @@ TEST_F(Chart, KiviatDrawsAxesNamesRingsPolygonsAndSwatches) {
     EXPECT_NE(out.find("rect mediumseagreen 20 275 20 10 fill"), std::string::npos);
     EXPECT_NE(out.find("rect yellowgreen 20 291 20 10 fill"), std::string::npos);
     EXPECT_NE(out.find("\"row1 \""), std::string::npos);
-    destroy(k);
+    destroy(&k->header);
 }
 
 TEST_F(Chart, KiviatPostScript) {
@@ -102,8 +102,8 @@ TEST_F(Chart, KiviatPostScript) {
     const float v[] = {0, 10, 55, 100};
     QueryKiviat_AddRow(k, "row1", v, nullptr);
     int rect[4];
-    layoutFor(k, query_print_fonts, rect);
-    EXPECT_EQ(printed(k),
+    layoutFor(&k->header, query_print_fonts, rect);
+    EXPECT_EQ(printed(&k->header),
               "(Metrics) 40 20 Title\n"
               "168 168 268 168 1 Lines\n(loc) 288 168 Label\n"
               "168 168 168 217 1 Lines\n(cx) 168 237 Label\n"
@@ -114,7 +114,7 @@ TEST_F(Chart, KiviatPostScript) {
               "gs 0.000000 setgray 2 setlinewidth 168 168 168 135 119 168 168 184 168 168 4 Lines gr\n"
               "0.000000 20 279 24 12 FBRect\n"
               "(row1 ) 65 277 43 16 Button\n");
-    destroy(k);
+    destroy(&k->header);
 }
 
 TEST_F(Chart, KiviatOneLevelHasNoRingsAndCollapsesToTheCentre) {
@@ -123,7 +123,7 @@ TEST_F(Chart, KiviatOneLevelHasNoRingsAndCollapsesToTheCentre) {
     QueryKiviat *k = QueryKiviat_Create("t", 3, 1, names, levels, 100, 100, "8");
     const float v[] = {5, -5, 2};
     QueryKiviat_AddRow(k, nullptr, v, nullptr); // no label: "undef"
-    const std::string out = drawn(k);
+    const std::string out = drawn(&k->header);
     EXPECT_TRUE(linesWith(out, "arc ").empty()) << out;
     for (const WDraw_Point &p : k->rows[0]->points) {
         EXPECT_EQ(p.x, k->centerX);
@@ -131,11 +131,11 @@ TEST_F(Chart, KiviatOneLevelHasNoRingsAndCollapsesToTheCentre) {
     }
     EXPECT_NE(out.find("\"undef   \""), std::string::npos) << out;
     int rect[4];
-    layoutFor(k, query_print_fonts, rect);
-    const std::string ps = printed(k);
+    layoutFor(&k->header, query_print_fonts, rect);
+    const std::string ps = printed(&k->header);
     EXPECT_TRUE(linesWith(ps, " Arc").empty());
     EXPECT_NE(ps.find("(undef   ) "), std::string::npos);
-    destroy(k);
+    destroy(&k->header);
 }
 
 TEST(KiviatCreate, RefusesShapesWithoutAxesOrLevels) {
@@ -150,41 +150,41 @@ TEST(KiviatCreate, RefusesShapesWithoutAxesOrLevels) {
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->diagramWidth, 0);
     EXPECT_EQ(k->diagramHeight, 1000000);
-    EXPECT_EQ(k->cls->label(k), nullptr);
+    EXPECT_EQ(k->header.cls->label(&k->header), nullptr);
     QueryKiviat_Destroy(k);
 }
 
 TEST_F(Chart, KiviatClickCopyAndItemData) {
     QueryKiviat *k = metrics();
     DataLedger ledger;
-    ledger.install(k);
+    ledger.install(&k->header);
     const float v[] = {1, 2, 3, 4};
     QueryKiviat_AddRow(k, "a", v, ledger.make(1));
     QueryKiviat_AddRow(k, "b", nullptr, ledger.make(2));
-    drawn(k);
+    drawn(&k->header);
     static void *hit;
     hit = nullptr;
-    QueryDrawable_SetActionOutCallback(k, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
-    const GraphX_Element &e = k->rows[1]->element;
-    k->cls->click(k, QUERY_CLICK_DOUBLE, canvas, e.x, e.y);
+    QueryDrawable_SetActionOutCallback(&k->header, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
+    const GraphX_Element &e = k->rows[1]->item.element;
+    k->header.cls->click(&k->header, QUERY_CLICK_DOUBLE, canvas, e.x, e.y);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(*static_cast<int *>(hit), 2);
     hit = nullptr;
-    k->cls->click(k, QUERY_CLICK_SINGLE, canvas, e.x, e.y + e.height); // just below the last row
+    k->header.cls->click(&k->header, QUERY_CLICK_SINGLE, canvas, e.x, e.y + e.height); // just below the last row
     EXPECT_EQ(hit, nullptr);
     EXPECT_EQ(k->highlighted, nullptr);
 
-    QueryDrawable *c = k->cls->copy(k);
+    QueryDrawable *c = k->header.cls->copy(&k->header);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(ledger.copies, 2);
-    auto *kc = static_cast<QueryKiviat *>(c);
+    auto *kc = query::kiviat::asKiviat(c);
     EXPECT_EQ(kc->axisNames, k->axisNames);
     EXPECT_EQ(kc->levels, k->levels);
     EXPECT_EQ(kc->rows[1]->points.size(), 5u);
     int rect[4];
-    layoutFor(k, query_print_fonts, rect);
-    const std::string original = printed(k);
-    destroy(k);
+    layoutFor(&k->header, query_print_fonts, rect);
+    const std::string original = printed(&k->header);
+    destroy(&k->header);
     EXPECT_EQ(ledger.frees, 2);
     layoutFor(c, query_print_fonts, rect);
     EXPECT_EQ(printed(c), original);

@@ -31,13 +31,13 @@ bool overlap(const GraphX_Element &a, const GraphX_Element &b) {
 // No two label buttons overlap and all lie inside the laid-out size.
 void expectSeparateInside(const QueryPie *p) {
     for (size_t i = 0; i < p->slices.size(); ++i) {
-        const GraphX_Element &a = p->slices[i]->element;
+        const GraphX_Element &a = p->slices[i]->item.element;
         EXPECT_GE(a.x, 0) << i;
         EXPECT_GE(a.y, 0) << i;
-        EXPECT_LE(a.x + a.width, p->width) << i;
-        EXPECT_LE(a.y + a.height, p->height) << i;
+        EXPECT_LE(a.x + a.width, p->header.width) << i;
+        EXPECT_LE(a.y + a.height, p->header.height) << i;
         for (size_t j = i + 1; j < p->slices.size(); ++j)
-            EXPECT_FALSE(overlap(a, p->slices[j]->element)) << i << " and " << j;
+            EXPECT_FALSE(overlap(a, p->slices[j]->item.element)) << i << " and " << j;
     }
 }
 
@@ -47,7 +47,7 @@ TEST_F(Chart, PieAnglesQuadrantsAndLabelPlaces) {
     QueryPie *p = pieOf({1, 1, 2});
     EXPECT_FLOAT_EQ(p->total, 4);
     int rect[4];
-    EXPECT_EQ(layoutFor(p, query_view_fonts, rect), 0);
+    EXPECT_EQ(layoutFor(&p->header, query_view_fonts, rect), 0);
     struct Expect {
         int start, extent, x, y;
     } expect[] = {{0, 5760, 179, 80}, {5760, 5760, 41, 80}, {11520, 11520, 130, 164}};
@@ -55,10 +55,10 @@ TEST_F(Chart, PieAnglesQuadrantsAndLabelPlaces) {
         const QueryPieSlice &s = *p->slices[i];
         EXPECT_EQ(s.startAngle, expect[i].start) << i;
         EXPECT_EQ(s.extent, expect[i].extent) << i;
-        EXPECT_EQ(s.element.x, expect[i].x) << i;
-        EXPECT_EQ(s.element.y, expect[i].y) << i;
-        EXPECT_EQ(s.element.width, 5 * 6 + 10);
-        EXPECT_EQ(s.element.height, 10 + 6);
+        EXPECT_EQ(s.item.element.x, expect[i].x) << i;
+        EXPECT_EQ(s.item.element.y, expect[i].y) << i;
+        EXPECT_EQ(s.item.element.width, 5 * 6 + 10);
+        EXPECT_EQ(s.item.element.height, 10 + 6);
     }
     // Mids 2880, 8640 and 17280: upper right, upper left, lower right.
     EXPECT_EQ(p->quadrants[0], std::vector<QueryPieSlice *>{p->slices[0].get()});
@@ -69,12 +69,12 @@ TEST_F(Chart, PieAnglesQuadrantsAndLabelPlaces) {
     EXPECT_EQ(p->centerY, 43 + 80);
     EXPECT_EQ(rect[2], 260);
     EXPECT_EQ(rect[3], 123 + 57 + 20);
-    EXPECT_EQ(p->width, 260);
-    EXPECT_EQ(p->height, 200);
+    EXPECT_EQ(p->header.width, 260);
+    EXPECT_EQ(p->header.height, 200);
     // Laying out again gives the same result (quadrants are rebuilt).
-    layoutFor(p, query_view_fonts, rect);
+    layoutFor(&p->header, query_view_fonts, rect);
     EXPECT_EQ(p->quadrants[0].size() + p->quadrants[1].size() + p->quadrants[3].size(), 3u);
-    EXPECT_EQ(p->slices[2]->element.y, 164);
+    EXPECT_EQ(p->slices[2]->item.element.y, 164);
     QueryPie_Destroy(p);
     QueryPie_Destroy(nullptr);
 }
@@ -86,20 +86,20 @@ TEST_F(Chart, PieLabelsOfSmallSlicesStackApartAndTheCanvasGrows) {
     QueryPie_AddRow(p, "big", 980, nullptr);
     for (int i = 0; i < 10; ++i) QueryPie_AddRow(p, "down", 1, nullptr);
     int rect[4];
-    layoutFor(p, query_view_fonts, rect);
+    layoutFor(&p->header, query_view_fonts, rect);
     const int bh = 16;
     ASSERT_EQ(p->quadrants[0].size(), 10u);
     ASSERT_EQ(p->quadrants[3].size(), 10u);
     for (size_t k = 1; k < 10; ++k) {
         // Upper half: each button at least bh above the one nearer the axis.
-        EXPECT_LE(p->quadrants[0][k]->element.y, p->quadrants[0][k - 1]->element.y - bh) << k;
+        EXPECT_LE(p->quadrants[0][k]->item.element.y, p->quadrants[0][k - 1]->item.element.y - bh) << k;
         // Lower half: each at least bh below.
-        EXPECT_GE(p->quadrants[3][k]->element.y, p->quadrants[3][k - 1]->element.y + bh) << k;
+        EXPECT_GE(p->quadrants[3][k]->item.element.y, p->quadrants[3][k - 1]->item.element.y + bh) << k;
     }
     // The lower-right list runs from the axis outwards: the last slice first.
     EXPECT_EQ(p->quadrants[3].front(), p->slices.back().get());
     expectSeparateInside(p);
-    EXPECT_GT(p->height, 10 * 2 * bh);
+    EXPECT_GT(p->header.height, 10 * 2 * bh);
     QueryPie_Destroy(p);
 }
 
@@ -107,7 +107,7 @@ TEST_F(Chart, PieZeroSlicesAndRejectedValues) {
     QueryPie *p = pieOf({1, 0, 1});
     const float inf = std::numeric_limits<float>::infinity();
     DataLedger ledger;
-    ledger.install(p);
+    ledger.install(&p->header);
     for (float bad : {-1.0f, -inf, inf, std::nanf("")}) {
         void *data = ledger.make(7);
         EXPECT_EQ(QueryPie_AddRow(p, "bad", bad, data), 0) << bad;
@@ -116,16 +116,16 @@ TEST_F(Chart, PieZeroSlicesAndRejectedValues) {
     EXPECT_EQ(p->slices.size(), 3u);
     EXPECT_FLOAT_EQ(p->total, 2);
     int rect[4];
-    layoutFor(p, query_view_fonts, rect);
+    layoutFor(&p->header, query_view_fonts, rect);
     // The slice of value 0 has no extent; its label sits at 180 degrees.
     const QueryPieSlice &zero = *p->slices[1];
     EXPECT_EQ(zero.startAngle, 11520);
     EXPECT_EQ(zero.extent, 0);
     EXPECT_EQ(p->quadrants[2], std::vector<QueryPieSlice *>{p->slices[1].get()});
     // cos(11520 x 3.141592 / 11520) x 70 is just above -70: -69 after truncation.
-    EXPECT_EQ(zero.element.x, p->centerX - 69 - 40);
-    EXPECT_EQ(zero.element.y, p->centerY - 0);
-    destroy(p);
+    EXPECT_EQ(zero.item.element.x, p->centerX - 69 - 40);
+    EXPECT_EQ(zero.item.element.y, p->centerY - 0);
+    destroy(&p->header);
     EXPECT_EQ(ledger.frees, 0); // the rejected data was never taken
 }
 
@@ -134,25 +134,25 @@ TEST_F(Chart, PieZeroSlicesAndRejectedValues) {
 TEST_F(Chart, PieWhoseValuesAddUpToZeroOrOverflowShowsStackedLabels) {
     for (QueryPie *p : {pieOf({0, 0, 0}), pieOf({3e38f, 3e38f}), pieOf({})}) {
         int rect[4];
-        layoutFor(p, query_view_fonts, rect);
+        layoutFor(&p->header, query_view_fonts, rect);
         for (auto &s : p->slices) {
             EXPECT_EQ(s->startAngle, 0);
             EXPECT_EQ(s->extent, 0);
         }
         EXPECT_EQ(p->quadrants[0].size(), p->slices.size());
         expectSeparateInside(p);
-        const std::string screen = drawn(p);
+        const std::string screen = drawn(&p->header);
         for (const std::string &arc : linesWith(screen, "arc ")) EXPECT_NE(arc.find(" 0 0 fill"), std::string::npos) << arc;
-        layoutFor(p, query_print_fonts, rect);
-        for (const std::string &arc : linesWith(printed(p), "FArc"))
+        layoutFor(&p->header, query_print_fonts, rect);
+        for (const std::string &arc : linesWith(printed(&p->header), "FArc"))
             EXPECT_NE(arc.find(" 0.000000 0.000000 FArc"), std::string::npos) << arc;
-        destroy(p);
+        destroy(&p->header);
     }
 }
 
 TEST_F(Chart, PieDrawsColouredSlicesAndLabelButtons) {
     QueryPie *p = pieOf({1, 1, 2});
-    const std::string out = drawn(p);
+    const std::string out = drawn(&p->header);
     std::vector<std::string> arcs = linesWith(out, "arc ");
     EXPECT_EQ(arcs, (std::vector<std::string>{"arc mediumseagreen 80 93 100 60 0 5760 fill",
                                               "arc yellowgreen 80 93 100 60 5760 5760 fill",
@@ -163,14 +163,14 @@ TEST_F(Chart, PieDrawsColouredSlicesAndLabelButtons) {
     EXPECT_NE(out.find("\"a    \""), std::string::npos);
     EXPECT_NE(out.find("\"c    \""), std::string::npos);
     EXPECT_NE(out.find("\"Shares\""), std::string::npos);
-    destroy(p);
+    destroy(&p->header);
 }
 
 TEST_F(Chart, PiePostScriptWritesSlicesButtonsAndTitle) {
     QueryPie *p = pieOf({1, 1, 2});
     int rect[4];
-    layoutFor(p, query_print_fonts, rect);
-    EXPECT_EQ(printed(p),
+    layoutFor(&p->header, query_print_fonts, rect);
+    EXPECT_EQ(printed(&p->header),
               "0.000000 135 124 50 30 0.000000 90.000000 FArc\n"
               "(a    ) 185 81 43 16 Button\n"
               "0.333333 135 124 50 30 90.000000 180.000000 FArc\n"
@@ -183,8 +183,8 @@ TEST_F(Chart, PiePostScriptWritesSlicesButtonsAndTitle) {
     // Grey levels repeat every ten slices; labels are escaped.
     p = QueryPie_Create("(x)", 100, 100, "3");
     for (int i = 0; i < 12; ++i) QueryPie_AddRow(p, "a(b", 1, nullptr);
-    layoutFor(p, query_print_fonts, rect);
-    const std::string ps = printed(p);
+    layoutFor(&p->header, query_print_fonts, rect);
+    const std::string ps = printed(&p->header);
     std::vector<std::string> arcs = linesWith(ps, "FArc");
     ASSERT_EQ(arcs.size(), 12u);
     EXPECT_EQ(arcs[10].rfind("0.000000 ", 0), 0u);
@@ -197,30 +197,30 @@ TEST_F(Chart, PiePostScriptWritesSlicesButtonsAndTitle) {
 TEST_F(Chart, PieClickCopyAndItemData) {
     QueryPie *p = QueryPie_Create(nullptr, 100, 60, nullptr);
     DataLedger ledger;
-    ledger.install(p);
+    ledger.install(&p->header);
     QueryPie_AddRow(p, "one", 1, ledger.make(1));
     QueryPie_AddRow(p, nullptr, 3, ledger.make(2));
-    drawn(p);
+    drawn(&p->header);
     static void *hit;
     hit = nullptr;
-    QueryDrawable_SetActionOutCallback(p, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
-    const GraphX_Element &e = p->slices[1]->element;
-    p->cls->click(p, QUERY_CLICK_SINGLE, canvas, e.x + e.width - 1, e.y + e.height - 1);
+    QueryDrawable_SetActionOutCallback(&p->header, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
+    const GraphX_Element &e = p->slices[1]->item.element;
+    p->header.cls->click(&p->header, QUERY_CLICK_SINGLE, canvas, e.x + e.width - 1, e.y + e.height - 1);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(*static_cast<int *>(hit), 2);
-    EXPECT_EQ(p->highlighted, p->slices[1].get());
+    EXPECT_EQ(p->highlighted, &p->slices[1]->item);
 
-    QueryDrawable *c = p->cls->copy(p);
+    QueryDrawable *c = p->header.cls->copy(&p->header);
     ASSERT_NE(c, nullptr);
-    auto *pc = static_cast<QueryPie *>(c);
+    auto *pc = query::pie::asPie(c);
     EXPECT_EQ(ledger.copies, 2);
     EXPECT_FLOAT_EQ(pc->total, 4);
     EXPECT_EQ(c->cls->label(c), nullptr);
     EXPECT_EQ(pc->slices[1]->label, "");
     EXPECT_EQ(pc->labelFormat->width, 20);
     for (auto &q : pc->quadrants) EXPECT_TRUE(q.empty());
-    EXPECT_EQ(*static_cast<int *>(pc->slices[0]->data), 1001);
-    destroy(p);
+    EXPECT_EQ(*static_cast<int *>(pc->slices[0]->item.data), 1001);
+    destroy(&p->header);
     EXPECT_EQ(ledger.frees, 2);
     EXPECT_EQ(drawn(c).empty(), false);
     destroy(c);

@@ -438,10 +438,10 @@ TEST(MifCharts, HistogramPieAndKiviatAreFramesOfTheirPictures) {
     const float row[] = {200, 10, 0.75f};
     QueryKiviat_AddRow(kiviat, "f", row, nullptr);
     QueryKiviat_AddRow(kiviat, nullptr, row, nullptr);
-    QueryReport_Drawable(h, histo, 0, 0);
-    QueryReport_Drawable(h, wide, 0, 0);
-    QueryReport_Drawable(h, pie, 0, 0);
-    QueryReport_Drawable(h, kiviat, 0, 0);
+    QueryReport_Drawable(h, &histo->header, 0, 0);
+    QueryReport_Drawable(h, &wide->header, 0, 0);
+    QueryReport_Drawable(h, &pie->header, 0, 0);
+    QueryReport_Drawable(h, &kiviat->header, 0, 0);
     QueryReport_End(h);
     QueryHisto_Destroy(histo);
     QueryHisto_Destroy(wide);

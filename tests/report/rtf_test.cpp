@@ -244,9 +244,9 @@ struct Charts {
         QueryKiviat_Destroy(kiviat);
     }
     void report(int h) {
-        QueryReport_Drawable(h, histo, 0, 0);
-        QueryReport_Drawable(h, pie, 0, 0);
-        QueryReport_Drawable(h, kiviat, 0, 0);
+        QueryReport_Drawable(h, &histo->header, 0, 0);
+        QueryReport_Drawable(h, &pie->header, 0, 0);
+        QueryReport_Drawable(h, &kiviat->header, 0, 0);
     }
 };
 
