@@ -35,7 +35,7 @@ void frameStart(void *ctx, int width, int height) {
 void frameEnd(void *ctx) {
     RtfReport *r = rtf(ctx);
     if (!r) return;
-    QueryReport_RtfFrameStop(r, r->pictureCaption.c_str());
+    QueryReport_RtfFrameStop(&r->common, r->pictureCaption.c_str());
     r->pictureCaption.clear();
 }
 
@@ -46,7 +46,7 @@ void save(void *ctx) {
 void restore(void *ctx) {
     RtfReport *r = rtf(ctx);
     if (!r || r->savedPens.empty()) return;
-    QueryReport_RtfPen(r, r->savedPens.back().first, r->savedPens.back().second);
+    QueryReport_RtfPen(&r->common, r->savedPens.back().first, r->savedPens.back().second);
     r->savedPens.pop_back();
 }
 
@@ -55,7 +55,7 @@ void title(void *ctx, const char *text, int, int) {
     RtfReport *r = rtf(ctx);
     if (!r) return;
     r->pictureCaption = text ? text : "";
-    QueryReport_RtfTitle(r, text ? text : "");
+    QueryReport_RtfTitle(&r->common, text ? text : "");
 }
 
 // Centred and right-aligned texts keep the middle or the end that the print

@@ -16,8 +16,8 @@
 namespace {
 
 void writeTable(QueryTable *table, query::rtf::RtfReport *r) {
-    QueryReport *report = r;
-    FILE *out = r->out;
+    QueryReport *report = &r->common;
+    FILE *out = r->common.out;
     r->tableCount += 1;
     std::fprintf(out, "\\pard\\plain %s {\n", QueryReport_RtfStyle(report, "TableTitle", "\\nowidctlpar"));
     QueryDrawable *d = reinterpret_cast<QueryDrawable *>(table);
@@ -71,7 +71,7 @@ void writeTable(QueryTable *table, query::rtf::RtfReport *r) {
 
 extern "C" int QueryTable_WriteRTF(QueryTable *table, QueryReport *report) {
     query::rtf::RtfReport *r = query::rtf::asRtf(report);
-    if (!r || !r->out || !table) return 1;
+    if (!r || !r->common.out || !table) return 1;
     // Only memory can run out: the rows not yet written are left out, and the
     // guard says so.
     query::kernel::guard(__func__, [&] { writeTable(table, r); });

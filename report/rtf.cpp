@@ -29,7 +29,7 @@ extern const QueryReportWriter kRtfWriter;
 
 using query::rtf::RtfReport;
 
-RtfReport *rtf(QueryReport *r) { return static_cast<RtfReport *>(r); }
+RtfReport *rtf(QueryReport *r) { return reinterpret_cast<RtfReport *>(r); }
 
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -104,20 +104,20 @@ void badDataFile(const std::string &path, const std::string &problem) {
 
 // "\pard\plain <control words> {" text "\par }": a heading or a whole paragraph.
 void styledParagraph(RtfReport *r, const std::string &styleName, const char *text) {
-    if (!r->out) return;
-    std::fprintf(r->out, "\\pard\\plain %s {\n", query::rtf::style(r, styleName, kDefaultStyle).c_str());
-    QueryReport_RtfString(r->out, text, -1);
-    std::fputs("\\par }\n", r->out);
+    if (!r->common.out) return;
+    std::fprintf(r->common.out, "\\pard\\plain %s {\n", query::rtf::style(r, styleName, kDefaultStyle).c_str());
+    QueryReport_RtfString(r->common.out, text, -1);
+    std::fputs("\\par }\n", r->common.out);
 }
 
 // ---- The writer's operations -------------------------------------------------
 
 void rtfEnd(QueryReport *report) {
     RtfReport *r = rtf(report);
-    if (r->out) {
-        std::fputs("}\n", r->out);
-        QueryReport_FileClose(r->out, r->fileName.c_str());
-        r->out = nullptr;
+    if (r->common.out) {
+        std::fputs("}\n", r->common.out);
+        QueryReport_FileClose(r->common.out, r->fileName.c_str());
+        r->common.out = nullptr;
     }
     delete r;
 }
@@ -127,7 +127,7 @@ void rtfSectionStart(QueryReport *report, const char *title, const char *style) 
     if (style) {
         styledParagraph(r, style, title);
     } else {
-        r->scratchText = "Heading" + std::to_string(r->sectionDepth + 1);
+        r->scratchText = "Heading" + std::to_string(r->common.sectionDepth + 1);
         styledParagraph(r, r->scratchText, title);
     }
 }
@@ -142,10 +142,10 @@ void rtfAnchor(QueryReport *, const char *) {}
 
 void rtfParagraphStart(QueryReport *report, const char *text, const char *style) {
     RtfReport *r = rtf(report);
-    if (!r->out) return;
-    std::fprintf(r->out, "\\pard\\plain %s {\n",
+    if (!r->common.out) return;
+    std::fprintf(r->common.out, "\\pard\\plain %s {\n",
                  query::rtf::style(r, style ? style : "Normal", kDefaultStyle).c_str());
-    QueryReport_RtfString(r->out, text, -1);
+    QueryReport_RtfString(r->common.out, text, -1);
 }
 
 void rtfParagraphCont(QueryReport *report, const char *text) {
@@ -200,7 +200,7 @@ const QueryReportWriter kRtfWriter = {
 namespace query::rtf {
 
 RtfReport *asRtf(QueryReport *r) {
-    return r && r->writer == &kRtfWriter ? static_cast<RtfReport *>(r) : nullptr;
+    return r && r->writer == &kRtfWriter ? reinterpret_cast<RtfReport *>(r) : nullptr;
 }
 
 const std::string &style(const RtfReport *r, const std::string &key, const std::string &fallback) {
@@ -310,19 +310,19 @@ extern "C" QueryReport *QueryReport_CreateRTF(const char *fileName, const char *
             return nullptr;
         }
         r = new RtfReport{};
-        QueryReport_Init(r, &kRtfWriter);
+        QueryReport_Init(&r->common, &kRtfWriter);
         r->fileName = fileName;
         r->styles = std::move(styles);
-        r->out = QueryReport_FileOpenWrite(fileName);
-        if (!r->out) {
+        r->common.out = QueryReport_FileOpenWrite(fileName);
+        if (!r->common.out) {
             delete r;
             return nullptr;
         }
-        std::fwrite(startText.data(), 1, startText.size(), r->out);
+        std::fwrite(startText.data(), 1, startText.size(), r->common.out);
         if (title) styledParagraph(r, "Title", title);
-        return r;
+        return &r->common;
     } catch (const std::exception &e) {
-        if (r) rtfEnd(r);
+        if (r) rtfEnd(&r->common);
         Query_CQLError(1, e.what());
         return nullptr;
     }

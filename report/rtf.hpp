@@ -5,15 +5,20 @@
 
 #include "report/rtf.h"
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace query::rtf {
 
-// The RTF report: the common part, then the writer's own fields.
-struct RtfReport : QueryReport {
+// The RTF report: the common part first, then the writer's own fields.
+// Standard layout, so that a QueryReport pointer to `common` is one to the
+// record.
+struct RtfReport {
+    QueryReport common;
     std::string fileName;      // the document's path, for messages
     std::unordered_map<std::string, std::string> styles; // style and colour values
     std::string scratchText;   // building style and colour keys
@@ -30,6 +35,8 @@ struct RtfReport : QueryReport {
     std::string pictureCaption;
     std::vector<std::pair<float, int>> savedPens;
 };
+static_assert(std::is_standard_layout_v<RtfReport>);
+static_assert(offsetof(RtfReport, common) == 0);
 
 // The report `r` as an RTF report, or NULL when it is another format's.
 RtfReport *asRtf(QueryReport *r);

@@ -57,7 +57,7 @@ const std::string &colour(RtfReport *r, int n) {
 
 // "{\shp{\*\shpinst\shplid<id>" and the shape's place, in units.
 void open(RtfReport *r, int left, int top, int right, int bottom) {
-    std::fprintf(r->out,
+    std::fprintf(r->common.out,
                  "{\\shp{\\*\\shpinst\\shplid%d\n"
                  "{\\sp{\\sn relLeft}{\\sv %d}}\n"
                  "{\\sp{\\sn relTop}{\\sv %d}}\n"
@@ -66,29 +66,29 @@ void open(RtfReport *r, int left, int top, int right, int bottom) {
                  r->nextShapeId++, twips(r, left), twips(r, top), twips(r, right), twips(r, bottom));
 }
 
-void noFlip(RtfReport *r) { std::fputs("{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n", r->out); }
+void noFlip(RtfReport *r) { std::fputs("{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n", r->common.out); }
 
 void fill(RtfReport *r, int fillColor) {
     if (fillColor >= 0)
-        std::fprintf(r->out, "{\\sp{\\sn fFilled}{\\sv 1}}\n{\\sp{\\sn fillColor}{\\sv %s}}\n",
+        std::fprintf(r->common.out, "{\\sp{\\sn fFilled}{\\sv 1}}\n{\\sp{\\sn fillColor}{\\sv %s}}\n",
                      colour(r, fillColor).c_str());
     else
-        std::fputs("{\\sp{\\sn fFilled}{\\sv 0}}\n", r->out);
+        std::fputs("{\\sp{\\sn fFilled}{\\sv 0}}\n", r->common.out);
 }
 
 void line(RtfReport *r, int flag) {
     if (flag < 0) {
-        std::fputs("{\\sp{\\sn fLine}{\\sv 0}}\n", r->out);
+        std::fputs("{\\sp{\\sn fLine}{\\sv 0}}\n", r->common.out);
         return;
     }
-    std::fputs("{\\sp{\\sn fLine}{\\sv 1}}\n", r->out);
-    if (r->penColor >= 0) std::fprintf(r->out, "{\\sp{\\sn lineColor}{\\sv %s}}\n", colour(r, r->penColor).c_str());
+    std::fputs("{\\sp{\\sn fLine}{\\sv 1}}\n", r->common.out);
+    if (r->penColor >= 0) std::fprintf(r->common.out, "{\\sp{\\sn lineColor}{\\sv %s}}\n", colour(r, r->penColor).c_str());
     if (r->penWidth >= 0)
-        std::fprintf(r->out, "{\\sp{\\sn lineWidth}{\\sv %d}}\n", static_cast<int>(r->penWidth * 12700));
+        std::fprintf(r->common.out, "{\\sp{\\sn lineWidth}{\\sv %d}}\n", static_cast<int>(r->penWidth * 12700));
 }
 
 void textBox(RtfReport *r, int left, int top, int right, int bottom) {
-    std::fprintf(r->out,
+    std::fprintf(r->common.out,
                  "{\\sp{\\sn shapeType}{\\sv 202}}\n"
                  "{\\sp{\\sn dxTextLeft}{\\sv %d}}\n"
                  "{\\sp{\\sn dyTextTop}{\\sv %d}}\n"
@@ -133,7 +133,7 @@ void appendEscaped(std::string &out, const char *text, int length) {
 void freeForm(QueryReport *report, const int *points, int count, int fillColor, bool closed, int dashing) {
     guarded([&] {
         RtfReport *r = asRtf(report);
-        if (!r || !r->out || !points || count < 1) return;
+        if (!r || !r->common.out || !points || count < 1) return;
         int minX = points[0], maxX = points[0], minY = points[1], maxY = points[1];
         for (int i = 1; i < count; ++i) {
             minX = std::min(minX, points[2 * i]), maxX = std::max(maxX, points[2 * i]);
@@ -141,20 +141,20 @@ void freeForm(QueryReport *report, const int *points, int count, int fillColor, 
         }
         open(r, minX, minY, maxX, maxY);
         noFlip(r);
-        std::fprintf(r->out,
+        std::fprintf(r->common.out,
                      "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n",
                      twips(r, maxX - minX), twips(r, maxY - minY));
-        std::fprintf(r->out, "{\\sp{\\sn pVerticies}{\\sv 8;%d", count);
+        std::fprintf(r->common.out, "{\\sp{\\sn pVerticies}{\\sv 8;%d", count);
         for (int i = 0; i < count; ++i)
-            std::fprintf(r->out, ";(%d,%d)", twips(r, points[2 * i] - minX), twips(r, points[2 * i + 1] - minY));
-        std::fputs("}}\n", r->out);
-        std::fprintf(r->out, "{\\sp{\\sn pSegmentInfo}{\\sv 2;%d;16384", 2 * count + 1);
-        for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->out);
-        std::fputs(closed ? ";24577;32768}}\n" : ";44032;32768}}\n", r->out);
+            std::fprintf(r->common.out, ";(%d,%d)", twips(r, points[2 * i] - minX), twips(r, points[2 * i + 1] - minY));
+        std::fputs("}}\n", r->common.out);
+        std::fprintf(r->common.out, "{\\sp{\\sn pSegmentInfo}{\\sv 2;%d;16384", 2 * count + 1);
+        for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->common.out);
+        std::fputs(closed ? ";24577;32768}}\n" : ";44032;32768}}\n", r->common.out);
         fill(r, fillColor);
         line(r, 1);
-        if (dashing > 0) std::fprintf(r->out, "{\\sp{\\sn lineDashing}{\\sv %d}}\n", dashing);
-        std::fputs("}}\n", r->out);
+        if (dashing > 0) std::fprintf(r->common.out, "{\\sp{\\sn lineDashing}{\\sv %d}}\n", dashing);
+        std::fputs("}}\n", r->common.out);
     });
 }
 
@@ -183,7 +183,7 @@ void QueryReport_RtfString(FILE *f, const char *text, int length) {
 void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         r->frameCount += 1;
         const int limit = static_cast<int>(r->textWidth / 15);
         if (width > limit) {
@@ -192,7 +192,7 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
             r->twipsPerUnit = static_cast<float>(std::max(1, (15 * limit) / width));
             r->fontScale = static_cast<float>(limit * 1.33 / width);
         }
-        std::fprintf(r->out,
+        std::fprintf(r->common.out,
                      "\\pard\\plain\n{\\shpgrp{\\*\\shpinst\n"
                      "\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\n"
                      "\\shpfhdr0\\shpbxcolumn\\shpbypara\\shpwr1\\shplockanchor\\shplid%d\n"
@@ -204,17 +204,17 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
                      "{\\sp{\\sn fLockAspectRatio}{\\sv 1}}\n",
                      0, 0, twips(r, width), twips(r, height), r->nextShapeId++, 0, 0, twips(r, width),
                      twips(r, height));
-        QueryReport_RtfRect(r, 0, 0, width, height, -1);
+        QueryReport_RtfRect(&r->common, 0, 0, width, height, -1);
     });
 }
 
 void QueryReport_RtfFrameStop(QueryReport *report, const char *caption) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
-        std::fprintf(r->out, "}}\\pard\\plain %s {\n", query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
-        QueryReport_RtfString(r->out, caption, -1);
-        std::fputs("\\par}\n", r->out);
+        if (!r || !r->common.out) return;
+        std::fprintf(r->common.out, "}}\\pard\\plain %s {\n", query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
+        QueryReport_RtfString(r->common.out, caption, -1);
+        std::fputs("\\par}\n", r->common.out);
     });
 }
 
@@ -228,7 +228,7 @@ void QueryReport_RtfPen(QueryReport *report, float width, int color) {
 void QueryReport_RtfTitle(QueryReport *report, const char *text) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_TITLE];
         // As wide as the title's text in the title font: word processors such as
         // LibreOffice fit a text box in a group to its text around the box's
@@ -242,9 +242,9 @@ void QueryReport_RtfTitle(QueryReport *report, const char *text) {
         noFlip(r);
         textBox(r, 0, 0, 0, 0);
         line(r, -1);
-        std::fprintf(r->out, "{\\shptxt \\pard\\plain \\fs%d{\n", fontSize(r, QUERY_FONT_TITLE));
-        QueryReport_RtfString(r->out, text, -1);
-        std::fputs("\\par}}\n}}\n", r->out);
+        std::fprintf(r->common.out, "{\\shptxt \\pard\\plain \\fs%d{\n", fontSize(r, QUERY_FONT_TITLE));
+        QueryReport_RtfString(r->common.out, text, -1);
+        std::fputs("\\par}}\n}}\n", r->common.out);
     });
 }
 
@@ -253,7 +253,7 @@ void QueryReport_RtfTitle(QueryReport *report, const char *text) {
 void QueryReport_RtfLine(QueryReport *report, int x1, int y1, int x2, int y2) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         int flipH = x2 < x1, flipV = y2 < y1;
         if (flipH) std::swap(x1, x2);
         if (flipV) std::swap(y1, y2);
@@ -262,12 +262,12 @@ void QueryReport_RtfLine(QueryReport *report, int x1, int y1, int x2, int y2) {
         // degrees).
         if (flipH && flipV) flipH = flipV = 0;
         open(r, x1, y1, x2, y2);
-        std::fprintf(r->out,
+        std::fprintf(r->common.out,
                      "{\\sp{\\sn fFlipH}{\\sv %d}}\n{\\sp{\\sn fFlipV}{\\sv %d}}\n"
                      "{\\sp{\\sn shapeType}{\\sv 20}}\n{\\sp{\\sn fFilled}{\\sv 0}}\n",
                      flipH, flipV);
         line(r, 1);
-        std::fputs("}}\n", r->out);
+        std::fputs("}}\n", r->common.out);
     });
 }
 
@@ -278,27 +278,27 @@ void QueryReport_RtfPolyline(QueryReport *report, const int *points, int count, 
 void QueryReport_RtfRect(QueryReport *report, int x, int y, int width, int height, int fillColor) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         open(r, x, y, x + width, y + height);
-        std::fputs("{\\sp{\\sn shapeType}{\\sv 1}}\n", r->out);
+        std::fputs("{\\sp{\\sn shapeType}{\\sv 1}}\n", r->common.out);
         noFlip(r);
         fill(r, fillColor);
         line(r, 1);
-        std::fputs("}}\n", r->out);
+        std::fputs("}}\n", r->common.out);
     });
 }
 
 void QueryReport_RtfEllipse(QueryReport *report, int cx, int cy, int width, int height, int fillColor) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         const int hw = width / 2, hh = height / 2;
         open(r, cx - hw, cy - hh, cx + hw, cy + hh);
-        std::fputs("{\\sp{\\sn shapeType}{\\sv 3}}\n", r->out);
+        std::fputs("{\\sp{\\sn shapeType}{\\sv 3}}\n", r->common.out);
         noFlip(r);
         fill(r, fillColor);
         line(r, 1);
-        std::fputs("}}\n", r->out);
+        std::fputs("}}\n", r->common.out);
     });
 }
 
@@ -310,13 +310,13 @@ void QueryReport_RtfArc(QueryReport *report, int cx, int cy, int width, int heig
                         float extentDegrees, int fillColor) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         const int hw = width / 2, hh = height / 2;
         open(r, cx - hw, cy - hh, cx + hw, cy + hh);
         noFlip(r);
         const double k = 0.01745328888888889, s = r->twipsPerUnit;
         const int w = static_cast<int>(width * s), h = static_cast<int>(height * s);
-        std::fprintf(r->out,
+        std::fprintf(r->common.out,
                      "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n",
                      w, h);
         const double extent = std::isfinite(extentDegrees) ? std::clamp(extentDegrees, -360.0f, 360.0f) : 0.0;
@@ -332,20 +332,20 @@ void QueryReport_RtfArc(QueryReport *report, int cx, int cy, int width, int heig
         }
         if (wedge) vertex(w / 2, h / 2);
         const int count = steps + 1 + (wedge ? 2 : 0);
-        std::fprintf(r->out, "{\\sp{\\sn pVerticies}{\\sv 8;%d%s}}\n", count, vertices.c_str());
-        std::fprintf(r->out, "{\\sp{\\sn pSegmentInfo}{\\sv 2;%d;16384", 2 * count + 1);
-        for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->out);
-        std::fputs(";44032;32768}}\n", r->out);
+        std::fprintf(r->common.out, "{\\sp{\\sn pVerticies}{\\sv 8;%d%s}}\n", count, vertices.c_str());
+        std::fprintf(r->common.out, "{\\sp{\\sn pSegmentInfo}{\\sv 2;%d;16384", 2 * count + 1);
+        for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->common.out);
+        std::fputs(";44032;32768}}\n", r->common.out);
         fill(r, fillColor);
         line(r, 1);
-        std::fputs("}}\n", r->out);
+        std::fputs("}}\n", r->common.out);
     });
 }
 
 void QueryReport_RtfText(QueryReport *report, const char *text, int x, int y, int align) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
         const int size = font.size, tw = textLength(text) * font.charWidth;
         const int top = y - size / 2;
@@ -357,9 +357,9 @@ void QueryReport_RtfText(QueryReport *report, const char *text, int x, int y, in
         noFlip(r);
         textBox(r, 0, 0, 0, 0);
         line(r, -1);
-        std::fprintf(r->out, "{\\shptxt \\pard\\plain\\%s \\fs%d{\n", word, fontSize(r, QUERY_FONT_LABEL));
-        QueryReport_RtfString(r->out, text, -1);
-        std::fputs("\\par}}\n}}\n", r->out);
+        std::fprintf(r->common.out, "{\\shptxt \\pard\\plain\\%s \\fs%d{\n", word, fontSize(r, QUERY_FONT_LABEL));
+        QueryReport_RtfString(r->common.out, text, -1);
+        std::fputs("\\par}}\n}}\n", r->common.out);
     });
 }
 
@@ -367,23 +367,23 @@ void QueryReport_RtfButton(QueryReport *report, const char *text, int charsPerLi
                            int height) {
     guarded([&] {
         RtfReport *r = rtf(report);
-        if (!r || !r->out) return;
+        if (!r || !r->common.out) return;
         // The button's frame is a rectangle of its own and its text box has no
         // line: word processors such as LibreOffice shrink a text box in a group
         // to its text, and the frame must keep the button's size.
-        QueryReport_RtfRect(r, x, y, width, height, -1);
+        QueryReport_RtfRect(&r->common, x, y, width, height, -1);
         open(r, x, y, x + width, y + height);
         noFlip(r);
         textBox(r, 50000, 10000, 50000, 10000);
-        std::fputs("{\\sp{\\sn fLine}{\\sv 0}}\n", r->out);
-        std::fprintf(r->out, "{\\shptxt \\pard\\plain \\fs%d{\n", fontSize(r, QUERY_FONT_LABEL));
+        std::fputs("{\\sp{\\sn fLine}{\\sv 0}}\n", r->common.out);
+        std::fprintf(r->common.out, "{\\shptxt \\pard\\plain \\fs%d{\n", fontSize(r, QUERY_FONT_LABEL));
         const int per = std::max(1, charsPerLine);
         const int len = textLength(text);
         for (int at = 0; at < len; at += per) {
-            QueryReport_RtfString(r->out, text + at, std::min(per, len - at));
-            std::fputs("\\par \n", r->out);
+            QueryReport_RtfString(r->common.out, text + at, std::min(per, len - at));
+            std::fputs("\\par \n", r->common.out);
         }
-        std::fputs("}}}}\n", r->out);
+        std::fputs("}}}}\n", r->common.out);
     });
 }
 
