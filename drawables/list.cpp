@@ -10,10 +10,12 @@
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -36,6 +38,8 @@ struct QueryList {
     int itemHeight, itemWidth; // layout
     int firstItem, itemCount;  // the current piece (layout)
 };
+static_assert(std::is_standard_layout_v<QueryList>);
+static_assert(offsetof(QueryList, header) == 0);
 
 namespace {
 

@@ -17,13 +17,15 @@
 #include "platform/kernel.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -137,6 +139,8 @@ struct TableItem {
     QueryItem item; // element header, owner (the table), item data (the row's, borrowed)
     size_t row;
 };
+static_assert(std::is_standard_layout_v<TableItem>);
+static_assert(offsetof(TableItem, item) == 0);
 struct ItemStore {
     std::deque<TableItem> items;        // stable addresses: the canvas holds them
     std::vector<QueryItem *> pointers;  // &items[i].item, for the click rule
@@ -163,6 +167,8 @@ struct QueryTable {
     // skipping it.
     int piecePending;
 };
+static_assert(std::is_standard_layout_v<QueryTable>);
+static_assert(offsetof(QueryTable, header) == 0);
 
 namespace {
 

@@ -16,11 +16,13 @@
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 
@@ -50,6 +52,8 @@ struct QueryText {
     const QueryFontMetrics *font; // the font of the last layout (static metrics)
     size_t stalledAt;    // where the last piece that held no line started
 };
+static_assert(std::is_standard_layout_v<QueryText>);
+static_assert(offsetof(QueryText, header) == 0);
 
 namespace {
 

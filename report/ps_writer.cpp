@@ -14,10 +14,12 @@
 #include "report/ps_writer.hpp"
 #include "report/report.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 using query::ps::commentText;
 using query::ps::kGap;
@@ -37,6 +39,8 @@ struct PSReport {
     QueryReport common;
     PSState *state;
 };
+static_assert(std::is_standard_layout_v<PSReport>);
+static_assert(offsetof(PSReport, common) == 0);
 
 PSReport *asPS(QueryReport *r) { return reinterpret_cast<PSReport *>(r); }
 
