@@ -271,10 +271,11 @@ def outside_guards(body):
 COVERING = re.compile(r"\bcatch\s*\(\s*(?:\.\.\.|const\s+std::(?:exception|bad_alloc)\s*&\s*\w*)\s*\)")
 
 
-def outside_catches(body):
-    """The body with the try blocks blanked whose handlers take every
-    exception (or every standard one); the handlers stay."""
-    out = list(body)
+def catches(body):
+    """The try blocks of a body whose handlers take every exception (or every
+    standard one) and end it there, not passing it on with `throw;`: the
+    spans of those try blocks."""
+    spans = []
     for m in re.finditer(r"\btry\s*\{", body):
         open_at = m.end() - 1
         close = match_close(body, open_at, "{", "}")
@@ -283,15 +284,26 @@ def outside_catches(body):
             h = re.match(r"\s*catch\s*\(", body[j:])
             if not h:
                 break
-            if COVERING.match(body, j + h.start() + len(h.group(0)) - len(h.group(0).lstrip())):
-                covered = True
             paren = j + h.end() - 1
             block = body.index("{", match_close(body, paren, "(", ")"))
-            j = match_close(body, block, "{", "}")
+            end = match_close(body, block, "{", "}")
+            if COVERING.match(body, j + len(h.group(0)) - len(h.group(0).lstrip())) and \
+                    not re.search(r"\bthrow\s*;", body[block:end]):
+                covered = True
+            j = end
         if covered:
-            for k in range(open_at, close):
-                if out[k] != "\n":
-                    out[k] = " "
+            spans.append((open_at, close))
+    return spans
+
+
+def outside_catches(body):
+    """The body with the try blocks blanked whose handlers end every
+    exception; the handlers stay."""
+    out = list(body)
+    for open_at, close in catches(body):
+        for k in range(open_at, close):
+            if out[k] != "\n":
+                out[k] = " "
     return "".join(out)
 
 
@@ -307,7 +319,7 @@ def own_reasons(fn, members):
         reasons.append("new")
     if re.search(r"\bthrow\b", text):
         reasons.append("throw")
-    if COVERING.search(raw):
+    if catches(raw):
         fn.catches = True  # a catch of its own at the face: the guard's job
     for m in re.finditer(r"\bstd::(\w+)", text):
         if m.group(1) not in SAFE_STD:
