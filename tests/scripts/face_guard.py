@@ -202,8 +202,8 @@ def scan(path, text):
                     local = "anon" in scopes or re.search(r"\bstatic\b", head) is not None
                     functions.append(Function(name, path, line, head, s[i:end], "class" in scopes, local))
                 elif not scopes or scopes[-1] in ("ns", "anon"):
-                    m = re.search(r"\bconst\s+(\w+)\s+(\w+)\s*(?:\[\s*\w*\s*\])?\s*=?\s*$", words)
-                    if m:
+                    m = re.search(r"(?:^|[\s;}])(\w+)\s+(\w+)\s*(?:\[\s*\w*\s*\])?\s*=?\s*$", words)
+                    if m and m.group(1) not in ("return", "else", "namespace", "enum"):
                         tables.append((m.group(1), m.group(2), line, s[i:end]))
                 stmt = end
                 i = end
@@ -221,13 +221,13 @@ def scan(path, text):
     return functions, tables, members, declared, includes
 
 
-def face_names(source):
+def face_names(source, platform=False):
     """The function names that the public headers under include/ declare
-    (the platform layers aside)."""
+    (the platform layers aside), or those of the platform layers' headers."""
     names = set()
     inc = os.path.join(source, "include")
     for root, _, files in os.walk(inc):
-        if os.path.relpath(root, inc).split(os.sep)[0] == "platform":
+        if (os.path.relpath(root, inc).split(os.sep)[0] == "platform") != platform:
             continue
         for f in files:
             if not f.endswith(".h"):
@@ -252,6 +252,8 @@ def face_names(source):
             del s
     return names
 
+
+CALLBACK_TAKERS = re.compile(r"^(W[A-Z][A-Za-z]*_\w+|GraphX_\w+|Action_ToolContextAddCommand)$")
 
 CALL = re.compile(r"((?:\w+::)*)(~?\w+)\s*(?:<(?:[^<>;{}()]|<[^<>;{}()]*>)*>)?\s*\(")
 
@@ -312,6 +314,8 @@ def own_reasons(fn, members):
     the calls it makes (for the transitive pass)."""
     raw = outside_guards(fn.body)
     text = outside_catches(raw)
+    # Deleting never throws, whatever type the pointer is cast to.
+    text = re.sub(r"\bdelete\s+static_cast\s*<[^;>]*>", " ", text)
     # A function-local static container made empty allocates nothing.
     text = re.sub(r"\bstatic\s+std::\w+\s*(<(?:[^<>;{}]|<[^<>;{}]*>)*>)?\s+\w+\s*;", " ", text)
     reasons, calls = [], []
@@ -445,13 +449,26 @@ def main():
         for g in by_name.get(name, []):
             print("%s:%d: %s: %s" % (os.path.relpath(g.path, source), g.line, g.name,
                                      ", ".join(why[id(g)]) or "cannot throw"))
-    # The entries: exported definitions and the functions that tables name.
+    # The entries: exported definitions, the functions that tables name and
+    # those handed to the window system to be called back (dialog procedures,
+    # validators: an exception there would end its event loop) and the menu
+    # commands. The action layer's variables and parse-error callbacks are
+    # left to that layer's convention: it refuses an expansion that failed.
+    platform = {n for n in face_names(source, platform=True) if CALLBACK_TAKERS.match(n)}
     entries = []
     for p in checked:
         functions, tables = scanned[p][:2]
+        local = {g.word: g for g in functions if not g.in_class}
         for fn in functions:
             if fn.word in face and not fn.in_class:
                 entries.append((fn, "exported"))
+            for m in CALL.finditer(fn.body):
+                if m.group(1) or m.group(2) not in platform:
+                    continue
+                close = match_close(fn.body, m.end() - 1, "(", ")")
+                for arg in re.findall(r"(?:^|,)\s*&?\s*(\w+)\s*(?=,|$)", fn.body[m.end():close - 1]):
+                    if arg in local and arg not in face:
+                        entries.append((local[arg], "callback given to " + m.group(2)))
         for typ, table, _, init in tables:
             for name in dict.fromkeys(re.findall(r"(?<![\w:.>])(\w+)\s*(?:<[^<>;{}]*>)?", init)):
                 defs = [g for g in by_name.get(name, []) if g.path == p and not g.in_class] or \
