@@ -316,8 +316,10 @@ def own_reasons(fn, members):
     text = outside_catches(raw)
     # Deleting never throws, whatever type the pointer is cast to.
     text = re.sub(r"\bdelete\s+static_cast\s*<[^;>]*>", " ", text)
-    # A function-local static container made empty allocates nothing.
+    # A function-local static container made empty allocates nothing, nor
+    # does an empty vector or string.
     text = re.sub(r"\bstatic\s+std::\w+\s*(<(?:[^<>;{}]|<[^<>;{}]*>)*>)?\s+\w+\s*;", " ", text)
+    text = re.sub(r"(?:^|(?<=[;{}]))\s*std::(?:vector|string)\s*(<(?:[^<>;{}]|<[^<>;{}]*>)*>)?\s+\w+\s*;", " ", text)
     reasons, calls = [], []
     if re.search(r"\bnew\b(?!\s*\(\s*std::nothrow)", text):
         reasons.append("new")
