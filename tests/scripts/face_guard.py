@@ -45,7 +45,7 @@ move forward swap exchange addressof launder data size begin end
 find find_if count count_if any_of all_of none_of fill fill_n copy copy_n equal mismatch
 lower_bound upper_bound binary_search max_element min_element reverse
 unique_ptr default_delete string_view array pair tuple get errc
-bad_alloc exception uncaught_exceptions terminate to_chars from_chars chars_format
+bad_alloc exception uncaught_exceptions terminate to_chars from_chars chars_format char_traits
 """.split())
 
 # Methods of the standard containers and strings that allocate.
@@ -314,6 +314,11 @@ def own_reasons(fn, members):
     the calls it makes (for the transitive pass)."""
     raw = outside_guards(fn.body)
     text = outside_catches(raw)
+    # A local struct's members are its own (the scope guards' destructors,
+    # which run when the body ends and may not throw).
+    for m in reversed(list(re.finditer(r"\b(?:struct|class)\s+\w+\s*\{", text))):
+        close = match_close(text, m.end() - 1, "{", "}")
+        text = text[:m.start()] + re.sub(r"[^\n]", " ", text[m.start():close]) + text[close:]
     # Deleting never throws, whatever type the pointer is cast to.
     text = re.sub(r"\bdelete\s+static_cast\s*<[^;>]*>", " ", text)
     # A function-local static container made empty allocates nothing, nor
@@ -340,10 +345,15 @@ def own_reasons(fn, members):
     for m in re.finditer(r"(?:(?:\.|->)\s*|(?:^|(?<=[;{}]))\s*)(\w+)\s*(?:\[[^\]]*\]\s*)?(\+=|=(?!=))", text):
         if m.group(1) in members:
             reasons.append("assigns " + m.group(1))
+    # Calls through a parameter (a callback the caller gave) reach what the
+    # caller gave, not a function of that name.
+    params = set(re.findall(r"\w+", fn.head[fn.head.rfind("(", 0, fn.head.rfind(")")):]))
     for m in CALL.finditer(text):
         qual, name = m.group(1), m.group(2)
         before = text[:m.start()].rstrip()
         if before.endswith((".", "->")) or qual.startswith("std::") or name in KEYWORDS:
+            continue
+        if not qual and name in params:
             continue
         calls.append((qual, name))
     return reasons, calls
@@ -416,7 +426,8 @@ def main():
                     and (g.path == fn.path or g.path.endswith((".hpp", ".h")))]
         if name in face and not qual:
             return []  # an exported function is checked on its own
-        same = [g for g in by_name.get(name, []) if g.path == fn.path]
+        # A plain call reaches a method only from another method.
+        same = [g for g in by_name.get(name, []) if g.path == fn.path and (fn.in_class or not g.in_class)]
         return same or [g for g in by_name.get(name, []) if not g.local and (not g.in_class or qual)]
 
     throwing = {}
