@@ -118,18 +118,18 @@ QueryReport *guardedLookup(int handle) {
 
 // One large output buffer: a report of thousands of pages goes out in a few
 // writes. Without the memory for it the stream keeps its own: nothing is
-// lost, the writes are only more.
+// lost, the writes are only more. The buffer's place in the table is made
+// before the stream is given the buffer: a stream once given a buffer keeps
+// it (a later setvbuf with none leaves it in use), so it must never be freed
+// while the stream is open.
 void attachBuffer(FILE *f) noexcept {
-    char *buffer = new (std::nothrow) char[query::report::kOutputBuffer];
-    if (buffer && std::setvbuf(f, buffer, _IOFBF, query::report::kOutputBuffer) == 0) {
-        try {
-            outputBuffers()[f].reset(buffer);
-        } catch (const std::bad_alloc &) {
-            std::setvbuf(f, nullptr, _IOFBF, BUFSIZ);
-            delete[] buffer;
-        }
-    } else {
-        delete[] buffer;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[query::report::kOutputBuffer]);
+    if (!buffer) return;
+    try {
+        std::unique_ptr<char[]> &slot = outputBuffers()[f];
+        if (std::setvbuf(f, buffer.get(), _IOFBF, query::report::kOutputBuffer) == 0) slot = std::move(buffer);
+        else outputBuffers().erase(f);
+    } catch (const std::bad_alloc &) {
     }
 }
 

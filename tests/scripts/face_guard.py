@@ -326,6 +326,11 @@ def own_reasons(fn, members):
     text = re.sub(r"\bstatic\s+std::\w+\s*(<(?:[^<>;{}]|<[^<>;{}]*>)*>)?\s+\w+\s*;", " ", text)
     text = re.sub(r"(?:^|(?<=[;{}]))\s*std::(?:vector|string)\s*(<(?:[^<>;{}]|<[^<>;{}]*>)*>)?\s+\w+\s*;", " ", text)
     reasons, calls = [], []
+    # A function that returns a string or container by value makes one.
+    ret = fn.head[:fn.head.rfind(fn.word + "(")] if fn.word + "(" in fn.head else ""
+    if re.search(r"\bstd::(?:basic_)?(?:string|vector|map|set|deque|list|unordered_map|unordered_set|function)\b"
+                 r"(?:\s*<(?:[^<>]|<[^<>]*>)*>)?\s*$", ret):
+        reasons.append("returns a std:: value")
     if re.search(r"\bnew\b(?!\s*\(\s*std::nothrow)", text):
         reasons.append("new")
     if re.search(r"\bthrow\b", text):
@@ -483,7 +488,15 @@ def main():
                     if arg in local and arg not in face:
                         entries.append((local[arg], "callback given to " + m.group(2)))
         for typ, table, _, init in tables:
-            for name in dict.fromkeys(re.findall(r"(?<![\w:.>])(\w+)\s*(?:<[^<>;{}]*>)?", init)):
+            # An entry made from a template (guardedLayout<layout>) is the
+            # template's: its arguments run inside it.
+            while True:
+                plain = re.sub(r"<[^<>;{}()]*>", " ", init)
+                if plain == init:
+                    break
+                init = plain
+            init = re.sub(r"\b\w+::", "", init)
+            for name in dict.fromkeys(re.findall(r"(?<![\w.>])(\w+)", init)):
                 defs = [g for g in by_name.get(name, []) if g.path == p and not g.in_class] or \
                        [g for g in by_name.get(name, []) if not g.local and not g.in_class]
                 for g in defs:
