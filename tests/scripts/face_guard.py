@@ -23,6 +23,7 @@ wholly a guard call passes.
 Usage: face_guard.py SOURCE_DIR [FILE...]   (files: check these instead of
 the library's folders, for the test of the test).
 """
+import bisect
 import os
 import re
 import sys
@@ -60,50 +61,19 @@ SAFE_QUALIFIED = {"query::kernel::failed", "kernel::failed", "query::kernel::set
 GUARD_CALL = re.compile(r"(?:(?:query::)?kernel::)?\b(guard|guarded\w*)\s*(<[^;{}()]*>)?\s*\(")
 
 
+LEXEMES = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:[^\"\\\n]|\\.)*\"|'(?:[^'\\\n]|\\.)*'"
+                     r"|^[ \t]*#(?:[^\n\\]|\\.|\\\n)*", re.S | re.M)
+
+
 def strip(text):
     """Comments, string and character literals and preprocessor lines become
     blanks (line breaks kept), so that braces and words in them do not count."""
-    out = []
-    i, n = 0, len(text)
-    line_start = True
-    while i < n:
-        c = text[i]
-        if line_start and c == "#":
-            # A preprocessor line, with its continuations.
-            while i < n and text[i] != "\n":
-                if text[i] == "\\" and i + 1 < n and text[i + 1] == "\n":
-                    out.append(" \n")
-                    i += 2
-                    continue
-                out.append(" ")
-                i += 1
-            continue
-        if c == "/" and i + 1 < n and text[i + 1] == "/":
-            while i < n and text[i] != "\n":
-                out.append(" ")
-                i += 1
-            continue
-        if c == "/" and i + 1 < n and text[i + 1] == "*":
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-            continue
-        if c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + re.sub(r"[^\n]", " ", text[i + 1:j]) + c)
-            i = j + 1
-            line_start = False
-            continue
-        out.append(c)
-        if c == "\n":
-            line_start = True
-        elif not c.isspace():
-            line_start = False
-        i += 1
-    return "".join(out)
+    def blank(m):
+        t = m.group(0)
+        if t[0] in "\"'":
+            return t[0] + re.sub(r"[^\n]", " ", t[1:-1]) + t[-1]
+        return re.sub(r"[^\n]", " ", t)
+    return LEXEMES.sub(blank, text)
 
 
 def match_close(text, i, opening, closing):
@@ -166,6 +136,7 @@ def scan(path, text):
     """Function definitions and declarations, and file-scope constant
     initializers (the tables) of one source file."""
     s = strip(text)
+    breaks = [k for k, ch in enumerate(s) if ch == "\n"]
     functions, tables, members, declared = [], [], set(), {}
     scopes = []  # what each open brace opened: ns, anon, class
     i, n = 0, len(s)
@@ -197,7 +168,7 @@ def scan(path, text):
             else:
                 name = function_name(head) if not re.search(r"=\s*$", words) else None
                 end = match_close(s, i, "{", "}")
-                line = s.count("\n", 0, i) + 1
+                line = bisect.bisect_left(breaks, i) + 1
                 if name:
                     local = "anon" in scopes or re.search(r"\bstatic\b", head) is not None
                     functions.append(Function(name, path, line, head, s[i:end], "class" in scopes, local))
@@ -313,7 +284,9 @@ def own_reasons(fn, members):
     """What in fn's body, outside its guard calls, can throw by itself; and
     the calls it makes (for the transitive pass)."""
     raw = outside_guards(fn.body)
-    text = outside_catches(raw)
+    # Runs of blanks (what the guards and literals left) as one: the patterns
+    # below need no layout, and long runs would make them slow.
+    text = re.sub(r"\s+", " ", outside_catches(raw))
     # A local struct's members are its own (the scope guards' destructors,
     # which run when the body ends and may not throw).
     for m in reversed(list(re.finditer(r"\b(?:struct|class)\s+\w+\s*\{", text))):
@@ -355,8 +328,11 @@ def own_reasons(fn, members):
     params = set(re.findall(r"\w+", fn.head[fn.head.rfind("(", 0, fn.head.rfind(")")):]))
     for m in CALL.finditer(text):
         qual, name = m.group(1), m.group(2)
-        before = text[:m.start()].rstrip()
-        if before.endswith((".", "->")) or qual.startswith("std::") or name in KEYWORDS:
+        j = m.start() - 1
+        while j >= 0 and text[j].isspace():
+            j -= 1
+        member = j >= 0 and (text[j] == "." or (text[j] == ">" and j > 0 and text[j - 1] == "-"))
+        if member or qual.startswith("std::") or name in KEYWORDS:
             continue
         if not qual and name in params:
             continue
