@@ -12,6 +12,7 @@
 #include "core/result_view.h"
 #include "core/table_reader.h"
 #include "graph/graph.h"
+#include "platform/kernel.hpp"
 #include "report/postscript.h"
 #include "report/report.h"
 
@@ -69,6 +70,7 @@ GraphPtr buildGraph(CQL_Table *table, const char *title, QueryShapes *shapes, co
     if (!graph) return nullptr;
     int largest = 0;
     std::string holder, keyText;
+    bool incomplete = false;
     tables::walkRows(table, [&](CQL_Cursor *row) {
         CQL_Value k = node1.cell(row);
         int key = tables::isUndefined(node1.type(), k) ? 0 : CQL_ToInt(k);
@@ -83,12 +85,23 @@ GraphPtr buildGraph(CQL_Table *table, const char *title, QueryShapes *shapes, co
         CQL_Value t = type.cell(row);
         int nodeType = tables::isUndefined(type.type(), t) ? 0 : CQL_ToInt(t);
         ReferencePtr reference(tables::rowReference(ref, row));
+        // A node or link that could not be made (it said why) ends the graph.
         QueryGraphNode *node = QueryGraphNode_Create(graph.get(), key, nodeName, nodeType, reference.get());
+        if (!node) {
+            incomplete = true;
+            return false;
+        }
         CQL_Value target = node2.cell(row);
-        if (!tables::isUndefined(node2.type(), target) && CQL_ToInt(target) != 0)
-            QueryGraphLink_Create(graph.get(), node, QueryGraphNode_Get(graph.get(), CQL_ToInt(target)));
+        if (!tables::isUndefined(node2.type(), target) && CQL_ToInt(target) != 0) {
+            QueryGraphNode *to = QueryGraphNode_Get(graph.get(), CQL_ToInt(target));
+            if (!to || (to != node && !QueryGraphLink_Create(graph.get(), node, to))) {
+                incomplete = true;
+                return false;
+            }
+        }
         return true;
     });
+    if (incomplete) return nullptr;
 
     QueryGraph *g = graph.get();
     g->flattenMode = 1;
@@ -162,7 +175,9 @@ extern "C" void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback call
 extern "C" QueryGraph *QueryGraph_FromCQLFile(const char *file) {
     using namespace query;
     const char *name = file ? file : "stdin";
-    try {
+    // Without memory the guard says so, and the result is an empty graph as
+    // for a file that cannot be read.
+    QueryGraph *loaded = kernel::guard<QueryGraph *>("QueryGraph_FromCQLFile", nullptr, [&]() -> QueryGraph * {
         CQL_IOStream *stream = CQL_IOopen(file, "r");
         if (!stream) {
             Query_CQLError(0, message("query:OpenFileError", {"CQL", name}).c_str());
@@ -196,9 +211,8 @@ extern "C" QueryGraph *QueryGraph_FromCQLFile(const char *file) {
             return QueryGraph_Create(file);
         }
         return graph.release();
-    } catch (const std::exception &e) {
-        Query_CQLError(0, e.what());
-        QueryMessage_Show();
-        return QueryGraph_Create(file);
-    }
+    });
+    if (loaded) return loaded;
+    QueryMessage_Show();
+    return QueryGraph_Create(file);
 }

@@ -45,12 +45,16 @@ const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "S
 
 // Classifies what reached a run's frame and shows it as an error. In mode 0
 // (each message shown at once) the failure goes straight to the error display,
-// so a failed batch run never reports its failure as information.
+// so a failed batch run never reports its failure as information. `otherText`
+// is the text of any other exception, NULL for memory exhaustion. Without
+// memory for the texts the guard's own message says that the run failed.
 void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *e, bool fileRun,
-                   const char *file, const std::string &otherText) {
+                   const char *file, const char *otherText) {
+    binding().lastRunFailed = true;
+    query::kernel::guard("Query_CqlEval", [&] {
     std::vector<std::string> texts;
     if (e) frame.caught(*e);
-    else frame.caught(EX_INTERNAL, otherText);
+    else frame.caught(EX_INTERNAL, otherText ? otherText : query::message("query:FaceOutOfMemory", {}));
     if (_Exception_Raised(EX_PARSER)) {
         auto *record = static_cast<const ParserErrorRecord *>(_exception_Value);
         ParserErrorRecord r = record ? *record : ParserErrorRecord{};
@@ -70,7 +74,7 @@ void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *
     }
     for (auto &t : texts) query::stopText(t.c_str());
     if (QueryMessage_GetMode() != 0) QueryMessage_ShowError();
-    binding().lastRunFailed = true;
+    });
 }
 
 // The common run: `open` gives the input (may raise), `label` the view's label.
@@ -97,7 +101,7 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
         } catch (const query::kernel::Exception &e) {
             reportFailure(frame, &e, fileRun, file, "");
         } catch (const std::bad_alloc &) {
-            reportFailure(frame, nullptr, fileRun, file, "out of memory");
+            reportFailure(frame, nullptr, fileRun, file, nullptr);
         } catch (const std::exception &e) {
             reportFailure(frame, nullptr, fileRun, file, e.what());
         } catch (...) {
@@ -113,12 +117,14 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
 }  // namespace
 
 extern "C" void Query_CQLInit(void) {
+    query::kernel::guard("Query_CQLInit", [] {
     query::declareBuiltins(1);
     QueryMessage_SetMode(1);
+    });
 }
 
 extern "C" void Query_CQLInitBatch(void) {
-    query::declareBuiltins(0);
+    query::kernel::guard("Query_CQLInitBatch", [] { query::declareBuiltins(0); });
 }
 
 extern "C" void Query_Init(void) {}
@@ -129,7 +135,9 @@ extern "C" QueryCqlView *Query_GetCQLView(void) { return binding().view; }
 
 extern "C" void Query_SetCQLPath(const char *path, const char *defaultDir) {
     // Build the new list before dropping the old one, so that arguments
-    // pointing into the current list stay valid.
+    // pointing into the current list stay valid. Without memory for it, the
+    // old list stays.
+    query::kernel::guard("Query_SetCQLPath", [&] {
     std::vector<std::string> list;
     if (!path) {
         if (defaultDir) list.emplace_back(defaultDir);
@@ -144,10 +152,12 @@ extern "C" void Query_SetCQLPath(const char *path, const char *defaultDir) {
             start = end + 1;
         }
     }
+    std::vector<const char *> pointers;
+    for (auto &d : list) pointers.push_back(d.c_str());
     Binding &b = binding();
     b.path.swap(list);
-    b.pathView.clear();
-    for (auto &d : b.path) b.pathView.push_back(d.c_str());
+    b.pathView.swap(pointers);
+    });
 }
 
 extern "C" const char *const *Query_GetCQLPath(int *count) {
@@ -158,6 +168,7 @@ extern "C" const char *const *Query_GetCQLPath(int *count) {
 
 extern "C" char *Query_CQLFile(const char *name) {
     if (!name) return nullptr;
+    return query::kernel::guard<char *>("Query_CQLFile", nullptr, [&]() -> char * {
     if (char *full = Path_Fullname(name)) {
         if (Path_FileType(full) == PATH_TYPE_REGULAR) return full;
         std::free(full);
@@ -169,14 +180,17 @@ extern "C" char *Query_CQLFile(const char *name) {
         }
     }
     return strdup(name);
+    });
 }
 
 extern "C" void Query_SetDataDirectory(const char *dir) {
-    char *full = Path_Fullname(dir);  // before the old value goes: dir may be it
+    query::kernel::guard("Query_SetDataDirectory", [&] {
+    // Made before the old value goes: dir may be it.
+    std::unique_ptr<char, void (*)(void *)> full(Path_Fullname(dir), std::free);
     Binding &b = binding();
+    b.dataDirectory = full ? full.get() : "";
     b.hasDataDirectory = full != nullptr;
-    b.dataDirectory = full ? full : "";
-    std::free(full);
+    });
 }
 
 extern "C" const char *Query_GetDataDirectory(void) {
@@ -185,7 +199,8 @@ extern "C" const char *Query_GetDataDirectory(void) {
 }
 
 extern "C" char *Query_DataFile(const char *name) {
-    return Path_Append(Query_GetDataDirectory(), name);
+    return query::kernel::guard<char *>("Query_DataFile", nullptr,
+                                        [&] { return Path_Append(Query_GetDataDirectory(), name); });
 }
 
 extern "C" void Query_GraphShapesSet(QueryShapes *shapes) {
@@ -209,6 +224,7 @@ extern "C" QueryShapes *Query_GraphShapesCopy(void) {
 
 extern "C" CQL_Function *Query_CQLGetFunction(int which, CQL_Type type) {
     if (which < 0 || which > 3) return nullptr;
+    return query::kernel::guard<CQL_Function *>("Query_CQLGetFunction", nullptr, [&] {
     Binding &b = binding();
     FunctionSlots *slots = nullptr;
     if (b.lastSlots && b.lastSlots->type == type) {
@@ -227,16 +243,21 @@ extern "C" CQL_Function *Query_CQLGetFunction(int which, CQL_Type type) {
         slots->slots[which] = CQL_GetFunctionHandler(kFunctionNames[which], nullptr, 1, types);
     }
     return slots->slots[which];
+    });
 }
 
 extern "C" void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
                               const char **values) {
+    query::kernel::guard("Query_CqlEval", [&] {
     run(view, reset, file, true, file, [file] { return FileInput_Open(file); }, count, names, values);
+    });
 }
 
 extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset) {
+    query::kernel::guard("Query_CqlEvalString", [&] {
     run(view, reset, "CQL", false, nullptr, [text] { return StringInput_Create(text, nullptr); }, 0,
         nullptr, nullptr);
+    });
 }
 
 extern "C" int Query_LastRunFailed(void) { return binding().lastRunFailed ? 1 : 0; }

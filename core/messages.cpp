@@ -22,8 +22,19 @@
 
 namespace {
 // Failures that the C face's guard stops are error diagnostics like any other.
-[[maybe_unused]] const bool kFailureSink =
-    (query::kernel::setFailureSink([](const char *text) { Query_CQLError(1, text); }), true);
+// A failure while one is being shown (the display itself out of memory) goes
+// to standard error instead of round again.
+[[maybe_unused]] const bool kFailureSink = (query::kernel::setFailureSink([](const char *text) {
+                                                static bool showing = false;
+                                                if (showing) {
+                                                    std::fprintf(stderr, "%s\n", text);
+                                                    return;
+                                                }
+                                                showing = true;
+                                                Query_CQLError(1, text);
+                                                showing = false;
+                                            }),
+                                            true);
 
 struct Pending {
     int mode = 0;
@@ -163,6 +174,7 @@ extern "C" int QueryMessage_SetMode(int mode) {
 extern "C" int QueryMessage_GetMode(void) { return state().mode; }
 
 extern "C" void QueryMessage_Add(const char *text) {
+    query::kernel::guard("QueryMessage_Add", [&] {
     Pending &p = state();
     if (!text) text = "";
     if (p.mode == 0) {
@@ -182,26 +194,34 @@ extern "C" void QueryMessage_Add(const char *text) {
     }
     p.buffer.append(text, length);
     p.buffer += "\n\n\n";
+    });
 }
 
 extern "C" const char *QueryMessage_Pending(void) { return state().buffer.c_str(); }
 
+// The pending texts are taken over, not copied: showing them needs no memory.
 extern "C" void QueryMessage_Show(void) {
+    query::kernel::guard("QueryMessage_Show", [&] {
     Pending &p = state();
     if (!p.hasBuffer) return;
-    std::string text = p.buffer;
+    std::string text;
+    text.swap(p.buffer);
     bool error = p.hasError;
     clearPending();
     if (error) Query_DisplayError(text.c_str());
     else Query_DisplayMessage(text.c_str());
+    });
 }
 
 extern "C" void QueryMessage_ShowError(void) {
+    query::kernel::guard("QueryMessage_ShowError", [&] {
     Pending &p = state();
     if (!p.hasBuffer) return;
-    std::string text = p.buffer;
+    std::string text;
+    text.swap(p.buffer);
     clearPending();
     Query_DisplayError(text.c_str());
+    });
 }
 
 extern "C" void QueryMessage_Reset(void) { clearPending(); }
@@ -227,7 +247,9 @@ extern "C" void Query_DisplayMessage(const char *text) {
 }
 
 extern "C" void Query_CQLError(int level, const char *text) {
+    query::kernel::guard("Query_CQLError", [&] {
     std::string out = query::cqlDiagnostic(level, text);
     if (level >= 1) query::addError(out.c_str());
     else QueryMessage_Add(out.c_str());
+    });
 }

@@ -5,6 +5,7 @@
 #include "drawables/drawable.h"
 
 #include "drawables/picture.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -220,6 +221,7 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
     WDraw_DrawLine(dev, upperLeft, x, y, right, y);
 
     if (!text) return;
+    query::kernel::guard("QueryDraw_DrawButton", [&] {
     size_t per = static_cast<size_t>(std::max(1, charsPerLine));
     WDraw_Attr *label = a[pressed ? QUERY_ATTR_PRESSED_TEXT : QUERY_ATTR_BUTTON_TEXT];
     int baseline = y + state.text.ascent + 3;
@@ -229,6 +231,7 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
         WDraw_DrawText(dev, label, x + 5, baseline, piece.c_str());
         baseline += state.text.lineHeight;
     }
+    });
 }
 
 void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width,

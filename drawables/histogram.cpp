@@ -98,7 +98,9 @@ void destroy(QueryDrawable *d) {
 QueryDrawable *copy(QueryDrawable *d) {
     const QueryHisto *h = self(d);
     std::unique_ptr<QueryHisto> c;
-    try {
+    // Without memory the copy is NULL after the message, and the item data
+    // copied so far are given back.
+    QueryDrawable *made = query::kernel::guard<QueryDrawable *>("QueryDrawable", nullptr, [&]() -> QueryDrawable * {
         c = std::make_unique<QueryHisto>();
         c->header = h->header;
         c->title = h->title;
@@ -117,12 +119,10 @@ QueryDrawable *copy(QueryDrawable *d) {
             n->item.data = QueryDrawable_CopyItemData(d, g->item.data);
         }
         return &c.release()->header;
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        if (c)
-            for (auto &g : c->groups) QueryDrawable_FreeItemData(&c->header, g->item.data);
-        return nullptr;
-    }
+    });
+    if (!made && c)
+        for (auto &g : c->groups) QueryDrawable_FreeItemData(&c->header, g->item.data);
+    return made;
 }
 
 const char *label(QueryDrawable *d) { return cstr(self(d)->title); }
@@ -229,6 +229,7 @@ extern "C" {
 
 void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
     if (!h || !ops) return;
+    query::kernel::guard("QueryHisto_Describe", [&] {
     ops->frameStart(ctx, static_cast<int>(h->header.width), static_cast<int>(h->header.height));
     ops->title(ctx, shown(h->title), 40, 20);
     ops->label(ctx, shown(h->axisLabel), 30, 70);
@@ -261,12 +262,13 @@ void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
         ops->button(ctx, &g->item, g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
     }
     ops->frameEnd(ctx);
+    });
 }
 
 QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *extraLabel, int barWidth,
                               const char *axisLabel, int tickHeight, const char *valueFormatSpec,
                               float minimum, float maximum, float step) {
-    try {
+    return query::kernel::guard<QueryHisto *>("QueryHisto_Create", nullptr, [&]() -> QueryHisto * {
         auto h = std::make_unique<QueryHisto>();
         h->header.cls = &kHistoClass;
         h->title = textOf(title);
@@ -276,27 +278,24 @@ QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *ext
         h->axisLabel = textOf(axisLabel);
         h->tickHeight = std::min(tickHeight, query::chart::kMaxSize);
         h->valueFormat = query_NumberType->makeFormat(valueFormatSpec);
-        if (!h->valueFormat) throw std::bad_alloc();
+        if (!h->valueFormat) return nullptr;  // the format said why
         h->minimum = minimum;
         h->maximum = maximum;
         h->step = step;
         return h.release();
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        return nullptr;
-    }
+    });
 }
 
+// A row that cannot be added gives its item data back, after the message.
 void QueryHisto_AddRow(QueryHisto *h, const char *label, const float *values, void *data) {
     if (!h) return;
-    try {
+    const bool added = query::kernel::guard("QueryHisto_AddRow", false, [&] {
         QueryHistoBar *g = newGroup(h, label, values);
         g->item.data = data;
         h->maxLabelLength = std::max(h->maxLabelLength, g->label.size());
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        QueryDrawable_FreeItemData(&h->header, data);
-    }
+        return true;
+    });
+    if (!added) QueryDrawable_FreeItemData(&h->header, data);
 }
 
 void QueryHisto_Destroy(QueryHisto *h) {

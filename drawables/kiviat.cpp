@@ -56,7 +56,10 @@ int ringSize(int j, int size, int m) { return static_cast<int>(static_cast<int64
 void paintRow(GraphX_Element *element, GraphX_Tree *canvas) {
     QueryKiviatRow *row = query::kiviat::asRow(reinterpret_cast<QueryItem *>(element));
     const QueryKiviat *k = self(row->item.owner);
-    QueryItem_PaintButton(&row->item, canvas, formattedLabel(k, row).c_str(), labelWidth(k), k->highlighted == &row->item);
+    query::chart::guarded([&] {
+        QueryItem_PaintButton(&row->item, canvas, formattedLabel(k, row).c_str(), labelWidth(k),
+                              k->highlighted == &row->item);
+    });
 }
 
 const GraphX_ElementClass kRowClass = {nullptr, QueryItem_Release, paintRow, nullptr, QueryItem_Pick};
@@ -96,7 +99,9 @@ void destroy(QueryDrawable *d) {
 QueryDrawable *copy(QueryDrawable *d) {
     const QueryKiviat *k = self(d);
     std::unique_ptr<QueryKiviat> c;
-    try {
+    // Without memory the copy is NULL after the message, and the item data
+    // copied so far are given back.
+    QueryDrawable *made = query::kernel::guard<QueryDrawable *>("QueryDrawable", nullptr, [&]() -> QueryDrawable * {
         c = std::make_unique<QueryKiviat>();
         c->header = k->header;
         c->title = k->title;
@@ -112,12 +117,10 @@ QueryDrawable *copy(QueryDrawable *d) {
             n->item.data = QueryDrawable_CopyItemData(d, row->item.data);
         }
         return &c.release()->header;
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        if (c)
-            for (auto &row : c->rows) QueryDrawable_FreeItemData(&c->header, row->item.data);
-        return nullptr;
-    }
+    });
+    if (!made && c)
+        for (auto &row : c->rows) QueryDrawable_FreeItemData(&c->header, row->item.data);
+    return made;
 }
 
 const char *label(QueryDrawable *d) { return cstr(self(d)->title); }
@@ -208,6 +211,7 @@ extern "C" {
 
 void QueryKiviat_Describe(QueryKiviat *k, const QueryPictureOps *ops, void *ctx) {
     if (!k || !ops) return;
+    query::kernel::guard("QueryKiviat_Describe", [&] {
     ops->frameStart(ctx, static_cast<int>(k->header.width), static_cast<int>(k->header.height));
     ops->title(ctx, shown(k->title), 40, 20);
     for (int i = 0; i < k->axisCount; ++i) {
@@ -234,13 +238,14 @@ void QueryKiviat_Describe(QueryKiviat *k, const QueryPictureOps *ops, void *ctx)
         ops->button(ctx, &row->item, formattedLabel(k, row).c_str(), 0, e.x, e.y, e.width, e.height);
     }
     ops->frameEnd(ctx);
+    });
 }
 
 QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount, const char **axisNames,
                                 const float *levels, int diagramWidth, int diagramHeight,
                                 const char *labelFormatSpec) {
     if (axisCount < 1 || levelCount < 1 || !axisNames || !levels) return nullptr;
-    try {
+    return query::kernel::guard<QueryKiviat *>("QueryKiviat_Create", nullptr, [&]() -> QueryKiviat * {
         auto k = std::make_unique<QueryKiviat>();
         k->header.cls = &kKiviatClass;
         k->title = textOf(title);
@@ -251,22 +256,19 @@ QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount
         k->diagramWidth = query::chart::clampSize(diagramWidth);
         k->diagramHeight = query::chart::clampSize(diagramHeight);
         k->labelFormat = query_StringType->makeFormat(labelFormatSpec);
-        if (!k->labelFormat) throw std::bad_alloc();
+        if (!k->labelFormat) return nullptr;  // the format said why
         return k.release();
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        return nullptr;
-    }
+    });
 }
 
+// A row that cannot be added gives its item data back, after the message.
 void QueryKiviat_AddRow(QueryKiviat *kiviat, const char *label, const float *values, void *data) {
     if (!kiviat) return;
-    try {
+    const bool added = query::kernel::guard("QueryKiviat_AddRow", false, [&] {
         newRow(kiviat, textOf(label), values)->item.data = data;
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        QueryDrawable_FreeItemData(&kiviat->header, data);
-    }
+        return true;
+    });
+    if (!added) QueryDrawable_FreeItemData(&kiviat->header, data);
 }
 
 void QueryKiviat_Destroy(QueryKiviat *kiviat) {

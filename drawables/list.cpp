@@ -74,8 +74,10 @@ std::string lineOf(const QueryList *l, const QueryListItem *item) {
 void listPaint(GraphX_Element *element, GraphX_Tree *canvas) {
     auto *item = reinterpret_cast<QueryListItem *>(element);
     const QueryList *l = asList(item->item.owner);
+    query::kernel::guard("QueryDrawable", [&] {
     std::string line = lineOf(l, item);
     QueryItem_PaintButton(&item->item, canvas, line.c_str(), l->lineChars, l->highlighted == &item->item);
+    });
 }
 
 const GraphX_ElementClass kListItemClass = {nullptr, QueryItem_Release, listPaint, nullptr, QueryItem_Pick};
@@ -107,7 +109,9 @@ extern const QueryDrawableClass kListClass;
 QueryDrawable *listCopy(QueryDrawable *d) {
     QueryList *src = asList(d);
     QueryList *l = nullptr;
-    try {
+    // Without memory the copy is NULL after the message; what it held so far
+    // is given back.
+    QueryDrawable *made = query::kernel::guard<QueryDrawable *>("QueryDrawable", nullptr, [&] {
         l = newList(src->title);
         l->header = src->header;
         l->header.cls = &kListClass;
@@ -123,11 +127,9 @@ QueryDrawable *listCopy(QueryDrawable *d) {
             (void)copy;
         }
         return &l->header;
-    } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-        if (l) listDestroy(&l->header);
-        return nullptr;
-    }
+    });
+    if (!made && l) listDestroy(&l->header);
+    return made;
 }
 
 const char *listLabel(QueryDrawable *d) { return asList(d)->title; }
@@ -202,6 +204,7 @@ void listClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 void listPrintPS(QueryDrawable *d, FILE *out) {
     QueryList *l = asList(d);
     if (!out) return;
+    query::kernel::guard("QueryDrawable", [&] {
     int y = 10;
     if (l->firstItem == 0) {
         std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(l->title), 40, 20);
@@ -214,6 +217,7 @@ void listPrintPS(QueryDrawable *d, FILE *out) {
         QueryDraw_PrintButton(out, line.c_str(), l->lineChars, 10, y, l->itemWidth, l->itemHeight);
         y += l->itemHeight;
     }
+    });
 }
 
 int listNoForm(QueryDrawable *, QueryReport *) { return 0; }
@@ -249,27 +253,21 @@ QueryListItem *makeItem(QueryList *l, const char *label, const char *note, void 
 extern "C" {
 
 QueryList *QueryList_Create(const char *title) {
-    try {
+    return query::kernel::guard<QueryList *>("QueryList_Create", nullptr, [&] {
         QueryList *l = newList(title);
         l->header.cls = &kListClass;
         return l;
-    } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-        return nullptr;
-    }
+    });
 }
 
 void QueryList_Destroy(QueryList *list) { listDestroy(list ? &list->header : nullptr); }
 
 int QueryList_AddItem(QueryList *list, const char *label, const char *note, void *data) {
     if (!list) return 0;
-    try {
+    return query::kernel::guard("QueryList_AddItem", 0, [&] {
         makeItem(list, label, note, data);
         return 1;
-    } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-        return 0;
-    }
+    });
 }
 
 void QueryList_SelectItem(QueryList *l, GraphX_Tree *canvas, int index) {
@@ -311,13 +309,10 @@ void QueryList_Items_DelIter(QueryListIter *) {}
 const char *QueryList_ItemLine(QueryList *l, int index) {
     if (!l) return "";
     if (index < 0 || index >= static_cast<int>(l->state->items.size())) return "";
-    try {
+    return query::kernel::guard<const char *>("QueryList_ItemLine", "", [&] {
         l->state->line = lineOf(l, l->state->items[static_cast<size_t>(index)]);
         return l->state->line.c_str();
-    } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-        return "";
-    }
+    });
 }
 
 void QueryList_Piece(QueryList *l, int *firstItem, int *itemCount, int *lineChars) {

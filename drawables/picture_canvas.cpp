@@ -102,17 +102,19 @@ void canvasButton(void *ctx, QueryItem *item, const char *text, int charsPerLine
         GraphX_InsertElement(tree(ctx), &item->element);
         return;
     }
-    plainButton(tree(ctx), text ? text : "", charsPerLine, x, y, width, height);
+    query::kernel::guard("canvas", [&] { plainButton(tree(ctx), text ? text : "", charsPerLine, x, y, width, height); });
 }
 
 void canvasButtonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
                      QueryPictureTextFn textOf, void *data) {
     if (!columns || !textOf) return;
+    query::kernel::guard("canvas", [&] {
     for (int i = 0; i < count; ++i) {
         const char *text = textOf(data, i);
         plainButton(tree(ctx), text ? text : "", columns[i].charsPerLine, columns[i].x, y, columns[i].width,
                     height);
     }
+    });
 }
 
 void canvasPolyline(void *ctx, const WDraw_Point *points, int count, int series, int) {
@@ -147,9 +149,11 @@ void canvasFillArc(void *ctx, int cx, int cy, int width, int height, int start, 
 
 void canvasFillPolygon(void *ctx, const WDraw_Point *points, int count, int, int) {
     if (!points || count < 1) return;
+    query::kernel::guard("canvas", [&] {
     std::vector<WDraw_Point> closed(points, points + count);
     closed.push_back(points[0]);
     GraphX_PolylineCreate(tree(ctx), nullptr, closed.data(), static_cast<int>(closed.size()));
+    });
 }
 
 void canvasDashedPolyline(void *ctx, const WDraw_Point *points, int count) {

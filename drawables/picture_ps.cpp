@@ -277,6 +277,7 @@ void psText(void *ctx, const char *text, int x, int y, int width, int chars, int
 }
 
 void psButton(void *ctx, QueryItem *, const char *text, int charsPerLine, int x, int y, int width, int height) {
+    query::kernel::guard("PostScript", [&] {
     Buffer &b = ps(ctx)->out;
     if (!text) text = "";
     if (charsPerLine < 1) {
@@ -289,11 +290,13 @@ void psButton(void *ctx, QueryItem *, const char *text, int charsPerLine, int x,
     const Buffer::Column c = Buffer::column(x, width, height, charsPerLine);
     const int baseline = y + labelFont().ascent + 3;
     b.button(c, Digits(y + 1), Digits(baseline), baseline, text);
+    });
 }
 
 void psButtonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
                  QueryPictureTextFn textOf, void *data) {
     if (count <= 0 || !columns || !textOf) return;
+    query::kernel::guard("PostScript", [&] {
     QueryPicturePS *p = ps(ctx);
     const std::vector<Buffer::Column> &c = p->columnsFor(columns, count, height);
     const Digits y1(y + 1);
@@ -303,6 +306,7 @@ void psButtonRow(void *ctx, const QueryPictureColumn *columns, int count, int y,
         const char *text = textOf(data, i);
         p->out.button(c[static_cast<size_t>(i)], y1, base, baseline, text ? text : "");
     }
+    });
 }
 
 void psPolyline(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount) {
@@ -378,12 +382,8 @@ const QueryPictureOps query_picture_ps_ops = {
 };
 
 QueryPicturePS *QueryPicturePS_Create(FILE *out) {
-    try {
-        return new QueryPicturePS(out);
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        return nullptr;
-    }
+    return query::kernel::guard<QueryPicturePS *>("QueryPicturePS_Create", nullptr,
+                                                  [&] { return new QueryPicturePS(out); });
 }
 
 void QueryPicturePS_Destroy(QueryPicturePS *p) { delete p; }

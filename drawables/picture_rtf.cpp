@@ -6,6 +6,7 @@
 // would, and the word processor aligns the text inside it the same way.
 #include "drawables/picture.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,9 @@ QueryReport *report(void *ctx) { return static_cast<QueryReport *>(ctx); }
 
 int colourOf(int series) { return series < 0 ? kBlack : series % 10; }
 
+// The operations that need memory run under the C face's guard.
+template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
+
 const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
 
 void frameStart(void *ctx, int width, int height) {
@@ -40,7 +44,7 @@ void frameEnd(void *ctx) {
 }
 
 void save(void *ctx) {
-    if (RtfReport *r = rtf(ctx)) r->savedPens.emplace_back(r->penWidth, r->penColor);
+    if (RtfReport *r = rtf(ctx)) guarded([&] { r->savedPens.emplace_back(r->penWidth, r->penColor); });
 }
 
 void restore(void *ctx) {
@@ -54,7 +58,7 @@ void restore(void *ctx) {
 void title(void *ctx, const char *text, int, int) {
     RtfReport *r = rtf(ctx);
     if (!r) return;
-    r->pictureCaption = text ? text : "";
+    guarded([&] { r->pictureCaption = text ? text : ""; });
     QueryReport_RtfTitle(&r->common, text ? text : "");
 }
 
@@ -115,6 +119,7 @@ void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) 
         QueryReport_RtfLine(report(ctx), points[0].x, points[0].y, points[1].x, points[1].y);
         return;
     }
+    guarded([&] {
     std::vector<int> xy;
     xy.reserve(2 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) xy.push_back(points[i].x), xy.push_back(points[i].y);
@@ -130,6 +135,7 @@ void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) 
         const Arg *p = static_cast<const Arg *>(a);
         QueryReport_RtfPolyline(report(c), p->xy->data(), p->count, -1);
     }, &arg);
+    });
 }
 
 void rectangle(void *ctx, int x, int y, int width, int height) {
@@ -177,13 +183,13 @@ std::vector<int> pairs(const WDraw_Point *points, int count) {
 // outline with the current pen.
 void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
     if (!points || count < 1) return;
-    query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, colourOf(series), true, 0);
+    guarded([&] { query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, colourOf(series), true, 0); });
 }
 
 // A link that runs back: a free-form line with dashes.
 void dashedPolyline(void *ctx, const WDraw_Point *points, int count) {
     if (!points || count < 1) return;
-    query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, -1, false, kDashes);
+    guarded([&] { query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, -1, false, kDashes); });
 }
 
 }  // namespace

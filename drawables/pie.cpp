@@ -42,7 +42,9 @@ std::string formattedLabel(const QueryPie *p, const QueryPieSlice *s) {
 void paintSlice(GraphX_Element *element, GraphX_Tree *canvas) {
     QueryPieSlice *s = query::pie::asSlice(reinterpret_cast<QueryItem *>(element));
     const QueryPie *p = self(s->item.owner);
-    QueryItem_PaintButton(&s->item, canvas, formattedLabel(p, s).c_str(), labelWidth(p), p->highlighted == &s->item);
+    query::chart::guarded([&] {
+        QueryItem_PaintButton(&s->item, canvas, formattedLabel(p, s).c_str(), labelWidth(p), p->highlighted == &s->item);
+    });
 }
 
 const GraphX_ElementClass kSliceClass = {nullptr, QueryItem_Release, paintSlice, nullptr, QueryItem_Pick};
@@ -68,7 +70,9 @@ void destroy(QueryDrawable *d) {
 QueryDrawable *copy(QueryDrawable *d) {
     const QueryPie *p = self(d);
     std::unique_ptr<QueryPie> c;
-    try {
+    // Without memory the copy is NULL after the message, and the item data
+    // copied so far are given back.
+    QueryDrawable *made = query::kernel::guard<QueryDrawable *>("QueryDrawable", nullptr, [&]() -> QueryDrawable * {
         c = std::make_unique<QueryPie>();
         c->header = p->header;
         c->title = p->title;
@@ -81,12 +85,10 @@ QueryDrawable *copy(QueryDrawable *d) {
             n->item.data = QueryDrawable_CopyItemData(d, s->item.data);
         }
         return &c.release()->header;
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        if (c)
-            for (auto &s : c->slices) QueryDrawable_FreeItemData(&c->header, s->item.data);
-        return nullptr;
-    }
+    });
+    if (!made && c)
+        for (auto &s : c->slices) QueryDrawable_FreeItemData(&c->header, s->item.data);
+    return made;
 }
 
 const char *label(QueryDrawable *d) { return cstr(self(d)->title); }
@@ -195,6 +197,7 @@ extern "C" {
 
 void QueryPie_Describe(QueryPie *p, const QueryPictureOps *ops, void *ctx) {
     if (!p || !ops) return;
+    query::kernel::guard("QueryPie_Describe", [&] {
     ops->frameStart(ctx, static_cast<int>(p->header.width), static_cast<int>(p->header.height));
     const int n = static_cast<int>(p->slices.size());
     for (int i = 0; i < n; ++i) {
@@ -205,35 +208,30 @@ void QueryPie_Describe(QueryPie *p, const QueryPictureOps *ops, void *ctx) {
     }
     ops->title(ctx, shown(p->title), 40, 20);
     ops->frameEnd(ctx);
+    });
 }
 
 QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const char *labelFormatSpec) {
-    try {
+    return query::kernel::guard<QueryPie *>("QueryPie_Create", nullptr, [&]() -> QueryPie * {
         auto p = std::make_unique<QueryPie>();
         p->header.cls = &kPieClass;
         p->title = textOf(title);
         p->pieWidth = query::chart::clampSize(pieWidth);
         p->pieHeight = query::chart::clampSize(pieHeight);
         p->labelFormat = query_StringType->makeFormat(labelFormatSpec);
-        if (!p->labelFormat) throw std::bad_alloc();
+        if (!p->labelFormat) return nullptr;  // the format said why
         return p.release();
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        return nullptr;
-    }
+    });
 }
 
 int QueryPie_AddRow(QueryPie *pie, const char *label, float value, void *data) {
     if (!pie || !std::isfinite(value) || value < 0) return 0;
-    try {
+    return query::kernel::guard("QueryPie_AddRow", 0, [&] {
         QueryPieSlice *s = newSlice(pie, label, value);
         s->item.data = data;
         pie->total += value;
         return 1;
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        return 0;
-    }
+    });
 }
 
 void QueryPie_Destroy(QueryPie *pie) {

@@ -212,14 +212,14 @@ void rowCells(const QueryTable *t, size_t r, CQL_Value *cells) {
     for (size_t i = 0; i < static_cast<size_t>(t->columnCount); ++i) cells[i] = t->store->cell(row, i);
 }
 
+// Reads the cells in place: destroying a table needs no memory.
 void freeRows(QueryTable *t) {
     RowStore &s = *t->store;
-    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
     for (size_t r = 0; r < s.count; ++r) {
         QueryDrawable_FreeItemData(&t->header, s.dataOf(r));
-        rowCells(t, r, cells.data());
+        const unsigned char *row = s.row(r);
         for (int i = 0; i < t->columnCount; ++i)
-            if (t->types[i] != query_StringType) t->types[i]->free(cells[static_cast<size_t>(i)]);
+            if (t->types[i] != query_StringType) t->types[i]->free(s.cell(row, static_cast<size_t>(i)));
     }
 }
 
@@ -271,22 +271,34 @@ void tableDestroy(QueryDrawable *d) {
     delete t;
 }
 
+// Without memory the copy is NULL after the message; what it held so far
+// (item data copies too) is given back.
 QueryDrawable *tableCopy(QueryDrawable *d) {
+    return query::kernel::guard<QueryDrawable *>("QueryDrawable", nullptr, [&]() -> QueryDrawable * {
     QueryTable *src = asTable(d);
     QueryTable *t = newTable(src->title, src->columnCount);
     t->header = src->header;
+    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> made(&t->header, tableDestroy);
     for (int i = 0; i < t->columnCount; ++i) {
         t->names[i] = duplicate(src->names[i]);
         t->types[i] = src->types[i];
         t->formats[i] = QueryFormat_Copy(src->formats[i]);
+        if (!t->formats[i]) return nullptr;  // the format said why
     }
     t->store->setColumns(t->types, t->columnCount);
     std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
     for (size_t r = 0; r < rowTotal(src); ++r) {
         rowCells(src, r, cells.data());
-        addRow(t, cells.data(), QueryDrawable_CopyItemData(d, src->store->dataOf(r)));
+        void *data = QueryDrawable_CopyItemData(d, src->store->dataOf(r));
+        try {
+            addRow(t, cells.data(), data);
+        } catch (...) {
+            QueryDrawable_FreeItemData(&t->header, data);
+            throw;
+        }
     }
-    return &t->header;
+    return made.release();
+    });
 }
 
 const char *tableLabel(QueryDrawable *d) { return asTable(d)->title; }
@@ -346,6 +358,7 @@ int tableLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode
 }
 
 void rowPaint(GraphX_Element *element, GraphX_Tree *canvas) {
+    query::kernel::guard("QueryDrawable", [&] {
     TableItem *item = reinterpret_cast<TableItem *>(element);
     QueryTable *t = asTable(item->item.owner);
     int sx = 0, sy = 0;
@@ -362,11 +375,13 @@ void rowPaint(GraphX_Element *element, GraphX_Tree *canvas) {
                              columnWidth(t, i), pressed, x, y, w, element->height);
         x += w;
     }
+    });
 }
 
 const GraphX_ElementClass kRowClass = {nullptr, QueryItem_Release, rowPaint, nullptr, QueryItem_Pick};
 
 void tableDraw(QueryDrawable *d, GraphX_Tree *canvas) {
+    query::kernel::guard("QueryDrawable", [&] {
     QueryTable *t = asTable(d);
     t->highlighted = nullptr;
     int rect[4] = {0, 0, 0, 0};
@@ -410,6 +425,7 @@ void tableDraw(QueryDrawable *d, GraphX_Tree *canvas) {
         GraphX_InsertElement(canvas, &item->element);
         y += t->rowHeight;
     }
+    });
 }
 
 void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
@@ -438,6 +454,7 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
     QueryTable *t = asTable(d);
     t->piecePending = 0;
     if (!out) return;
+    query::kernel::guard("QueryDrawable", [&] {
     query::picture::PostScript ps(out);
     if (!ps) return;
     const QueryPictureOps *ops = ps.ops();
@@ -462,6 +479,7 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
         ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->rowHeight, cellText, &texts);
         y += t->rowHeight;
     }
+    });
 }
 
 // The caption stays unescaped (authors may put markup in a title); names and
@@ -470,6 +488,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
     QueryTable *t = asTable(d);
     FILE *f = report ? report->pageOut : nullptr;
     if (!f) return 1;
+    query::kernel::guard("QueryDrawable", [&] {
     std::fputs("<CENTER><TABLE ALIGN=ABSCENTER BORDER=1 CELLSPACING=0 CELLPADDING=5 >\n", f);
     std::fprintf(f, "<CAPTION>%s</CAPTION>\n", t->title);
     std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
@@ -491,6 +510,7 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
         std::fputs("</TR>\n", f);
     }
     std::fputs("</TABLE></CENTER>\n", f);
+    });
     return 1;
 }
 
@@ -510,32 +530,30 @@ extern "C" {
 QueryTable *QueryTable_Create(const char *title, int columnCount, const QueryType *const *types,
                               const char *const *names, const char *const *widthSpecs) {
     QueryTable *t = nullptr;
-    try {
+    QueryTable *made = query::kernel::guard<QueryTable *>("QueryTable_Create", nullptr, [&]() -> QueryTable * {
         t = newTable(title, columnCount);
         t->header.cls = &kTableClass;
         for (int i = 0; i < t->columnCount; ++i) {
             t->names[i] = duplicate(names ? names[i] : nullptr);
             t->types[i] = types && types[i] ? types[i] : query_NullType;
             t->formats[i] = t->types[i]->makeFormat(widthSpecs ? widthSpecs[i] : nullptr);
+            if (!t->formats[i]) return nullptr;  // the format said why
         }
         t->store->setColumns(t->types, t->columnCount);
         return t;
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        if (t) freeEmpty(t);
-        return nullptr;
-    }
+    });
+    if (!made && t) freeEmpty(t);
+    return made;
 }
 
 void QueryTable_AddRow(QueryTable *table, const CQL_Value *values, void *data) {
     if (!table) return;
-    try {
+    const bool added = query::kernel::guard("QueryTable_AddRow", false, [&] {
         addRow(table, values, data);
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        // Out of memory: the row is not added; its data goes back to the owner.
-        QueryDrawable_FreeItemData(&table->header, data);
-    }
+        return true;
+    });
+    // Out of memory: the row is not added; its data goes back to the owner.
+    if (!added) QueryDrawable_FreeItemData(&table->header, data);
 }
 
 void QueryTable_Destroy(QueryTable *table) { tableDestroy(table ? &table->header : nullptr); }

@@ -109,7 +109,9 @@ QueryDrawable *textCopy(QueryDrawable *d);
 
 const char *textLabel(QueryDrawable *d) { return asText(d)->text; }
 
+// Without memory the piece ends with the lines made so far, after the message.
 int textLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
+    return query::kernel::guard("QueryDrawable", 0, [&] {
     QueryText *t = asText(d);
     const QueryFontMetrics &f = fonts[t->isBody ? QUERY_FONT_BODY : QUERY_FONT_TITLE];
     t->font = &f;
@@ -215,12 +217,14 @@ int textLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode)
     d->width = rect[2];
     d->height = rect[3];
     return result;
+    });
 }
 
 void textDraw(QueryDrawable *, GraphX_Tree *) {}
 void textClick(QueryDrawable *, int, GraphX_Tree *, int, int) {}
 
 void textPrintPS(QueryDrawable *d, FILE *out) {
+    query::kernel::guard("QueryDrawable", [&] {
     QueryText *t = asText(d);
     const char *proc = t->isBody ? "Text" : "Title";
     const std::vector<std::string> &lines = t->lines->lines;
@@ -237,6 +241,7 @@ void textPrintPS(QueryDrawable *d, FILE *out) {
                 for (char c : piece) x += widthOf(*t->font, c);
         }
     }
+    });
 }
 
 int textWriteHTML(QueryDrawable *d, QueryReport *report) {
@@ -274,26 +279,19 @@ QueryText *newText(const char *text, float lineSpacing, int isBody) {
 }
 
 QueryDrawable *textCopy(QueryDrawable *d) {
-    try {
+    return query::kernel::guard<QueryDrawable *>("QueryDrawable", nullptr, [&] {
         QueryText *source = asText(d);
         QueryText *t = newText(source->text, source->lineSpacing, source->isBody);
         t->header = source->header;
         return &t->header;
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        return nullptr;
-    }
+    });
 }
 
 } // namespace
 
 extern "C" QueryText *QueryText_Create(const char *text, float lineSpacing, int isBody) {
-    try {
-        return newText(text, lineSpacing, isBody);
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        return nullptr;
-    }
+    return query::kernel::guard<QueryText *>("QueryText_Create", nullptr,
+                                             [&] { return newText(text, lineSpacing, isBody); });
 }
 
 extern "C" void QueryText_Destroy(QueryText *text) { textDestroy(text ? &text->header : nullptr); }

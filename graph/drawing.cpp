@@ -19,6 +19,7 @@
 #include "report/postscript.h"
 #include "report/ps_string.h"
 #include "report/rtf.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ extern "C" void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev 
                                       WDraw_Attr *fillAttribute, int x, int y) {
     int icon = iconFor(shapes, index);
     if (icon < 0) return;
+    query::kernel::guard("QueryShapes_DrawShape", [&] {
     std::vector<WDraw_Point> pts;
     for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
         const void *e = QueryShapes_Element(shapes, icon, i);
@@ -65,12 +68,14 @@ extern "C" void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev 
             WDraw_DrawArc(device, lineAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 0);
         }
     }
+    });
 }
 
 extern "C" void QueryShapes_Describe(QueryShapes *shapes, int index, const QueryPictureOps *ops, void *ctx, int x,
                                      int y, int series, int seriesCount) {
     int icon = iconFor(shapes, index);
     if (icon < 0 || !ops) return;
+    query::kernel::guard("QueryShapes_Describe", [&] {
     std::vector<WDraw_Point> pts;
     for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
         const void *e = QueryShapes_Element(shapes, icon, i);
@@ -93,6 +98,7 @@ extern "C" void QueryShapes_Describe(QueryShapes *shapes, int index, const Query
             else ops->arc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent);
         }
     }
+    });
 }
 
 namespace {
@@ -113,6 +119,7 @@ extern "C" void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *str
 // ---- Labels -----------------------------------------------------------------------
 
 extern "C" char *QueryGraph_Label(QueryGraph *graph, const QueryGraphNode *node, int screen) {
+    return query::kernel::guard<char *>("QueryGraph_Label", nullptr, [&] {
     const char *name = node && node->name ? node->name : "";
     const size_t max = static_cast<size_t>(graph->labelMaxChars < 1 ? 1 : graph->labelMaxChars);
     const size_t n = std::strlen(name);
@@ -121,7 +128,7 @@ extern "C" char *QueryGraph_Label(QueryGraph *graph, const QueryGraphNode *node,
         label = name;
     } else if (screen && graph->truncCallback) {
         char *copy = strdup(name);
-        if (!copy) return nullptr;
+        if (!copy) throw std::bad_alloc();
         char *cut = graph->truncCallback(copy, static_cast<int>(max));
         if (cut) {
             label.assign(cut, strnlen(cut, max));
@@ -134,7 +141,10 @@ extern "C" char *QueryGraph_Label(QueryGraph *graph, const QueryGraphNode *node,
         label.assign(name, max);
         label[max - 1] = '*';
     }
-    return strdup(label.c_str());
+    char *text = strdup(label.c_str());
+    if (!text) throw std::bad_alloc();
+    return text;
+    });
 }
 
 // ---- The canvas -----------------------------------------------------------------
@@ -167,6 +177,7 @@ void paintNode(GraphX_Element *element, GraphX_Tree *tree) {
 void paintLink(GraphX_Element *element, GraphX_Tree *tree) {
     QueryGraph *g = graphOf(tree);
     if (!g) return;
+    query::kernel::guard("paintLink", [&] {
     QueryGraphLink *link = reinterpret_cast<QueryGraphLink *>(element);
     const SGB_Box *b = link->box;
     if (!b || b->pointCount < 2) return;
@@ -191,6 +202,7 @@ void paintLink(GraphX_Element *element, GraphX_Tree *tree) {
     } else {
         WDraw_DrawPolyline(dev, attr, pts.data(), static_cast<int>(pts.size()), 0, 0);
     }
+    });
 }
 
 const GraphX_ElementClass kNodeElement = {nullptr, QueryItem_Release, paintNode, nullptr,
@@ -329,7 +341,7 @@ Frame frameOf(const QueryGraph *g) {
 // Nodes grey 0.7, marked ones 0.4 (series 7 and 4 of 10 are those greys).
 extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx) {
     if (!g || !ops) return;
-    describe(g, ops, ctx, Form{true, 0, false, 7, 4});
+    query::kernel::guard("QueryGraph_Describe", [&] { describe(g, ops, ctx, Form{true, 0, false, 7, 4}); });
 }
 
 // ---- MIF and RTF ------------------------------------------------------------------
@@ -337,21 +349,18 @@ extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, v
 extern "C" void QueryShapes_GenerateMIF(QueryShapes *shapes, int index, QueryMifBuffer *buffer, int x, int y,
                                         int fill) {
     if (!buffer) return;
-    try {
+    // Without memory the shape stays incomplete, and the guard says so.
+    query::kernel::guard("QueryShapes_GenerateMIF", [&] {
         QueryPictureMIF ctx{nullptr, nullptr, buffer};
         QueryShapes_Describe(shapes, index, &query_picture_mif_ops, &ctx, x, y, fill, 10);
-    } catch (const std::exception &) {
-        // only memory can run out: the shape stays incomplete
-    }
+    });
 }
 
 extern "C" void QueryShapes_GenerateRTF(QueryShapes *shapes, int index, QueryReport *report, int x, int y,
                                         int fill) {
     if (!query::rtf::asRtf(report)) return;
-    try {
-        QueryShapes_Describe(shapes, index, &query_picture_rtf_ops, report, x, y, fill, 10);
-    } catch (const std::exception &) {
-    }
+    query::kernel::guard("QueryShapes_GenerateRTF",
+                         [&] { QueryShapes_Describe(shapes, index, &query_picture_rtf_ops, report, x, y, fill, 10); });
 }
 
 // Every node's filled elements in fill pattern 5 (10 % black).
@@ -359,12 +368,11 @@ extern "C" int QueryGraph_WriteMIF(QueryGraph *g, QueryReport *report) {
     if (!g || !QueryReport_Mif(report)) return 1;
     const Frame f = frameOf(g);
     QueryReport_MifFrameStart(report, f.width, f.height);
-    try {
+    // Without memory the frame is closed with what it holds, and the guard says so.
+    query::kernel::guard("QueryGraph_WriteMIF", [&] {
         QueryPictureMIF ctx{report, f.caption, nullptr};
         describe(g, &query_picture_mif_ops, &ctx, Form{false, f.dy, true, 5, 5});
-    } catch (const std::exception &) {
-        // only memory can run out: the frame is closed with what it holds
-    }
+    });
     QueryReport_MifFrameStop(report, f.caption);
     return 1;
 }
@@ -374,10 +382,8 @@ extern "C" int QueryGraph_WriteRTF(QueryGraph *g, QueryReport *report) {
     if (!g || !query::rtf::asRtf(report)) return 1;
     const Frame f = frameOf(g);
     QueryReport_RtfFrameStart(report, f.width, f.height);
-    try {
-        describe(g, &query_picture_rtf_ops, report, Form{false, f.dy, true, 2, 8});
-    } catch (const std::exception &) {
-    }
+    query::kernel::guard("QueryGraph_WriteRTF",
+                         [&] { describe(g, &query_picture_rtf_ops, report, Form{false, f.dy, true, 2, 8}); });
     QueryReport_RtfFrameStop(report, f.caption);
     return 1;
 }
@@ -392,6 +398,7 @@ extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
 
 extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape, int separateScale) {
     if (!g) return;
+    query::kernel::guard("QueryGraph_Print", [&] {
     FILE *out = file ? std::fopen(file, "w") : nullptr;
     if (!out) {
         Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : ""}).c_str());
@@ -405,6 +412,7 @@ extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape,
     bool failed = std::ferror(out) != 0;
     failed = std::fclose(out) != 0 || failed;
     if (failed) Query_DisplayError(query::message("query:OpenFileError", {"call", file}).c_str());
+    });
 }
 
 extern "C" void QueryGraph_PrintPS(QueryGraph *g, FILE *out, int landscape, int separateScale, int *pageNumber,

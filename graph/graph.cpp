@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -87,34 +88,35 @@ const QueryDrawableClass queryGraphClass = {
 };
 
 QueryGraph *QueryGraph_Create(const char *name) {
+    return query::kernel::guard<QueryGraph *>("QueryGraph_Create", nullptr, [&] {
     QueryGraph *g = static_cast<QueryGraph *>(std::calloc(1, sizeof(QueryGraph)));
-    if (!g) return nullptr;
-    try {
-        g->header.cls = &queryGraphClass;
-        g->name = name ? copyText(name) : nullptr;
-        g->nodeTable = new NodeTable(256);
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        std::free(g->name);
-        std::free(g);
-        return nullptr;
-    }
+    if (!g) throw std::bad_alloc();
+    // Until it is whole, a failure takes back what was made (Destroy takes
+    // a graph without its table or layout).
+    std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> made(g, QueryGraph_Destroy);
+    g->header.cls = &queryGraphClass;
+    g->name = name ? copyText(name) : nullptr;
+    g->nodeTable = new NodeTable(256);
     g->labelMaxChars = 15;
     g->labelHPad = 5;
     g->labelVPad = 3;
     g->dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
     Dag_SetBoxModified(g->dag, 0);
-    return g;
+    return made.release();
+    });
 }
 
 const char *QueryGraph_Name(QueryGraph *graph) {
     if (graph && graph->name) return graph->name;
+    return query::kernel::guard<const char *>("QueryGraph_Name", "", [] {
     Dic_Load(nullptr, "query");
     return Dic_Get(nullptr, "query:graphName");
+    });
 }
 
 QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
     if (!graph) return nullptr;
+    return query::kernel::guard<QueryGraphNode *>("QueryGraphNode_Get", nullptr, [&]() -> QueryGraphNode * {
     NodeTable &table = tableOf(graph);
     auto found = table.find(key);
     if (found != table.end()) return found->second;
@@ -133,10 +135,12 @@ QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
     n->box = SGB_CreateAt(n, 0, 0, 0, 0);
     graph->dag->ops->insert(graph->dag, n->box, -1, -1);
     return n;
+    });
 }
 
 QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *name, int type,
                                       QueryReference *ref) {
+    return query::kernel::guard<QueryGraphNode *>("QueryGraphNode_Create", nullptr, [&]() -> QueryGraphNode * {
     QueryGraphNode *n = QueryGraphNode_Get(graph, key);
     if (!n || n->name[0] != '\0') return n;
     if (name) {
@@ -149,10 +153,12 @@ QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *na
     QueryReference_Destroy(n->ref);
     n->ref = copy;
     return n;
+    });
 }
 
 QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, QueryGraphNode *to) {
     if (!graph || !from || !to || from == to) return nullptr;
+    return query::kernel::guard<QueryGraphLink *>("QueryGraphLink_Create", nullptr, [&] {
     QueryGraphLink *l = static_cast<QueryGraphLink *>(std::calloc(1, sizeof(QueryGraphLink)));
     if (!l) throw std::bad_alloc();
     l->from = from;
@@ -167,6 +173,7 @@ QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, Q
     }
     l->box = SGB_CreateSlave(l, from->box, to->box);
     return l;
+    });
 }
 
 void QueryGraph_ShapesSet(QueryGraph *graph, QueryShapes *shapes) {
@@ -179,9 +186,11 @@ void QueryGraph_ShapesSet(QueryGraph *graph, QueryShapes *shapes) {
 
 QueryGraph *QueryGraph_Copy(QueryGraph *graph) {
     if (!graph) return nullptr;
+    return query::kernel::guard<QueryGraph *>("QueryGraph_Copy", nullptr, [&]() -> QueryGraph * {
     QueryGraph *c = QueryGraph_Create(graph->name);
     if (!c) return nullptr;
-    try {
+    std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> made(c, QueryGraph_Destroy);
+    {
         c->header = graph->header;
         QueryGraph_ShapesSet(c, graph->shapes);
         c->labelMode = graph->labelMode;
@@ -196,17 +205,18 @@ QueryGraph *QueryGraph_Copy(QueryGraph *graph) {
         c->truncCallback = graph->truncCallback;
         for (int i = 0; i < graph->nodes.count; ++i) {
             const QueryGraphNode *n = graph->nodes.items[i];
+            // A node or link that could not be made (it said why) fails the copy.
             QueryGraphNode *m = QueryGraphNode_Create(c, n->key, n->name, n->type, n->ref);
+            if (!m) return nullptr;
             m->marked = n->marked;
-            for (int j = 0; j < n->outLinks.count; ++j)
-                QueryGraphLink_Create(c, m, QueryGraphNode_Get(c, n->outLinks.items[j]->to->key));
+            for (int j = 0; j < n->outLinks.count; ++j) {
+                QueryGraphNode *to = QueryGraphNode_Get(c, n->outLinks.items[j]->to->key);
+                if (!to || (to != m && !QueryGraphLink_Create(c, m, to))) return nullptr;
+            }
         }
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        QueryGraph_Destroy(c);
-        return nullptr;
     }
-    return c;
+    return made.release();
+    });
 }
 
 void QueryGraph_MapLinks(QueryGraph *graph, QueryGraphMapFunction fn, void *data) {
@@ -221,6 +231,7 @@ void QueryGraph_MapLinks(QueryGraph *graph, QueryGraphMapFunction fn, void *data
 
 void QueryGraph_Destroy(QueryGraph *graph) {
     if (!graph || graph->useCount >= 1) return;
+    query::kernel::guard("QueryGraph_Destroy", [&] {
     QueryShapes_Destroy(graph->shapes);
     SGB_DeleteBox(graph->dag); // every node and link box with it
     for (int i = 0; i < graph->nodes.count; ++i) {
@@ -236,12 +247,14 @@ void QueryGraph_Destroy(QueryGraph *graph) {
     delete static_cast<NodeTable *>(graph->nodeTable);
     std::free(graph->name);
     std::free(graph);
+    });
 }
 
 int QueryGraph_NodeCount(const QueryGraph *graph) { return graph ? graph->nodes.count : 0; }
 
 void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
     if (!graph) return;
+    query::kernel::guard("QueryGraph_Compose", [&] {
     const QueryShapes *s = graph->shapes;
     const int shapeW = s ? s->width : 0, shapeH = s ? s->height : 0;
     // 1. Natural node size.
@@ -292,6 +305,7 @@ void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
     if (graph->shapes && W > 0 && H > 0) QueryShapes_Resize(graph->shapes, W, tW, H, tH);
     // 8. The right edge of the drawing plus 10.
     graph->dag->width += static_cast<int>(10 - m);
+    });
 }
 
 QueryGraphNode *QueryGraph_NodeFromPos(QueryGraph *graph, int x, int y) {

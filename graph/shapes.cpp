@@ -81,6 +81,16 @@ struct ParseError {
     std::string reason;
 };
 
+// An icon element or name that could not be made: the guard said why, and
+// the reading ends.
+struct Abandoned {};
+void made(int ok) {
+    if (!ok) throw Abandoned{};
+}
+
+// An element held until its icon takes it.
+using HeldElement = std::unique_ptr<void, void (*)(void *)>;
+
 class Reader {
 public:
     Reader(CLex *lex, QueryShapes *s) : lex_(lex), s_(s) {}
@@ -185,7 +195,7 @@ private:
             next();
             punct('=');
             std::string name = identifier();
-            QueryShapes_SetName(s_, n, name.c_str());
+            made(QueryShapes_SetName(s_, n, name.c_str()));
         }
         for (;;) {
             if (CLex_IsWord(lex_, "END")) {
@@ -223,7 +233,7 @@ private:
                     pts.push_back(yValue(y));
                 }
                 punct(')');
-                QueryShapes_LinesAdd(s_, n, filled, static_cast<int>(pts.size() / 2), pts.data());
+                made(QueryShapes_LinesAdd(s_, n, filled, static_cast<int>(pts.size() / 2), pts.data()));
             } else {
                 int v[6];
                 const char *names[6] = {"x", "y", "width", "height", "start angle", "arc angle"};
@@ -233,7 +243,7 @@ private:
                 }
                 punct(')');
                 int values[6] = {xValue(v[0]), yValue(v[1]), xValue(v[2]), yValue(v[3]), v[4] * 64, v[5] * 64};
-                QueryShapes_ArcAdd(s_, n, filled, values);
+                made(QueryShapes_ArcAdd(s_, n, filled, values));
             }
         }
     }
@@ -252,7 +262,11 @@ extern "C" {
 QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int boxHeight, int width,
                                 int height) {
     QueryShapes *s = static_cast<QueryShapes *>(std::calloc(1, sizeof(QueryShapes)));
-    if (!s) return nullptr;
+    if (!s) {
+        std::bad_alloc e;
+        query::kernel::failed("QueryShapes_Create", &e);
+        return nullptr;
+    }
     s->marginLeft = marginLeft;
     s->marginTop = marginTop;
     s->boxWidth = boxWidth;
@@ -263,6 +277,7 @@ QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int
 }
 
 QueryShapes *QueryShapes_Parse(CIO_Input *source, QueryShapes_ErrorCallback errorCallback) {
+    return query::kernel::guard<QueryShapes *>("QueryShapes_Parse", nullptr, [&]() -> QueryShapes * {
     static const CLex_Recogniser recognisers[] = {
         CLex_GetSpaces,  CLex_GetAdaComment, CLex_CheckSeparator, CLex_GetIdentifier, CLex_GetString,
         CLex_GetInteger, CLex_GetFloat,      CLex_GetChar,        nullptr};
@@ -270,34 +285,34 @@ QueryShapes *QueryShapes_Parse(CIO_Input *source, QueryShapes_ErrorCallback erro
     if (!lex) return nullptr;
     std::unique_ptr<CLex, void (*)(CLex *)> guard(lex, CLex_Close);
     // Until a BOX or MARGIN clause says otherwise: the library's default set.
-    QueryShapes *s = QueryShapes_Create(5, 0, 10, 10, 20, 10);
+    std::unique_ptr<QueryShapes, void (*)(QueryShapes *)> s(QueryShapes_Create(5, 0, 10, 10, 20, 10),
+                                                            QueryShapes_Destroy);
     if (!s) return nullptr;
     try {
-        Reader(lex, s).run();
-        return s;
+        Reader(lex, s.get()).run();
+        return s.release();
     } catch (const ParseError &e) {
         if (errorCallback) errorCallback(CLex_Name(lex), e.line, e.column, e.reason.c_str());
-    } catch (const std::bad_alloc &) {
-        if (errorCallback) errorCallback(CLex_Name(lex), CLex_Line(lex), CLex_Column(lex), "out of memory");
+    } catch (const Abandoned &) {
     }
-    QueryShapes_Destroy(s);
     return nullptr;
+    });
 }
 
 QueryShapeNames *QueryShapes_GetNames(QueryShapes *shapes) {
     if (!shapes) return nullptr;
+    return query::kernel::guard<QueryShapeNames *>("QueryShapes_GetNames", nullptr, [&] {
     QueryShapeNames *names = static_cast<QueryShapeNames *>(std::calloc(1, sizeof(QueryShapeNames)));
-    if (!names) return nullptr;
+    if (!names) throw std::bad_alloc();
+    std::unique_ptr<QueryShapeNames, void (*)(QueryShapeNames *)> held(names, QueryShapes_FreeNames);
     if (shapes->iconCount > 0) {
         names->names = static_cast<char **>(std::calloc(static_cast<size_t>(shapes->iconCount), sizeof(char *)));
-        if (!names->names) {
-            std::free(names);
-            return nullptr;
-        }
+        if (!names->names) throw std::bad_alloc();
     }
     names->count = shapes->iconCount;
     for (int i = 0; i < shapes->iconCount; ++i) names->names[i] = copyText(shapes->iconNames[i]);
-    return names;
+    return held.release();
+    });
 }
 
 void QueryShapes_FreeNames(QueryShapeNames *names) {
@@ -308,43 +323,48 @@ void QueryShapes_FreeNames(QueryShapeNames *names) {
 }
 
 int QueryShapes_SetName(QueryShapes *shapes, int index, const char *name) {
+    return query::kernel::guard("QueryShapes_SetName", 0, [&] {
     if (!slot(shapes, index)) return 0;
     char *copy = copyText(name);
     std::free(shapes->iconNames[index]);
     shapes->iconNames[index] = copy;
     return 1;
+    });
 }
 
 int QueryShapes_LinesAdd(QueryShapes *shapes, int index, int filled, int count, const int *points) {
     if (count < 1 || !points) return 0;
+    return query::kernel::guard("QueryShapes_LinesAdd", 0, [&] {
     QueryShapeIcon *icon = slot(shapes, index);
     if (!icon) return 0;
     ShapeLines *l = static_cast<ShapeLines *>(std::calloc(1, sizeof(ShapeLines)));
     if (!l) throw std::bad_alloc();
+    HeldElement held(l, destroyElement);
     l->kind = QUERY_SHAPE_LINES;
     l->filled = filled;
     l->count = count;
     const size_t bytes = static_cast<size_t>(count) * 2 * sizeof(int);
     l->points = static_cast<int *>(std::malloc(bytes));
     l->scaledPoints = static_cast<int *>(std::malloc(bytes));
-    if (!l->points || !l->scaledPoints) {
-        destroyElement(l);
-        throw std::bad_alloc();
-    }
+    if (!l->points || !l->scaledPoints) throw std::bad_alloc();
     std::memcpy(l->points, points, bytes);
     l->points[0] += shapes->marginLeft;
     l->points[1] += shapes->marginTop;
     std::memcpy(l->scaledPoints, l->points, bytes);
     icon->elements.push_back(l);
+    held.release();
     return 1;
+    });
 }
 
 int QueryShapes_ArcAdd(QueryShapes *shapes, int index, int filled, const int *values) {
     if (!values) return 0;
+    return query::kernel::guard("QueryShapes_ArcAdd", 0, [&] {
     QueryShapeIcon *icon = slot(shapes, index);
     if (!icon) return 0;
     ShapeArc *a = static_cast<ShapeArc *>(std::calloc(1, sizeof(ShapeArc)));
     if (!a) throw std::bad_alloc();
+    HeldElement held(a, destroyElement);
     a->kind = QUERY_SHAPE_ARC;
     a->filled = filled;
     a->x = values[0] + shapes->marginLeft;
@@ -360,37 +380,40 @@ int QueryShapes_ArcAdd(QueryShapes *shapes, int index, int filled, const int *va
     a->sstart = a->start;
     a->sextent = a->extent;
     icon->elements.push_back(a);
+    held.release();
     return 1;
+    });
 }
 
 void ShapeArc_Destroy(ShapeArc *arc) { std::free(arc); }
 
 QueryShapes *QueryShapes_Copy(QueryShapes *shapes) {
     if (!shapes) return nullptr;
-    QueryShapes *c = QueryShapes_Create(shapes->marginLeft, shapes->marginTop, shapes->boxWidth,
-                                        shapes->boxHeight, shapes->width, shapes->height);
+    return query::kernel::guard<QueryShapes *>("QueryShapes_Copy", nullptr, [&]() -> QueryShapes * {
+    std::unique_ptr<QueryShapes, void (*)(QueryShapes *)> c(
+        QueryShapes_Create(shapes->marginLeft, shapes->marginTop, shapes->boxWidth, shapes->boxHeight,
+                           shapes->width, shapes->height),
+        QueryShapes_Destroy);
     if (!c) return nullptr;
-    try {
+    {
         for (int i = 0; i < shapes->iconCount; ++i) {
-            QueryShapeIcon *to = slot(c, i);
+            QueryShapeIcon *to = slot(c.get(), i);
             for (void *e : shapes->icons[i]->elements) {
-                void *copy;
+                HeldElement copy(nullptr, destroyElement);
                 if (*static_cast<int *>(e) == QUERY_SHAPE_LINES) {
                     const ShapeLines *l = static_cast<const ShapeLines *>(e);
                     ShapeLines *n = static_cast<ShapeLines *>(std::calloc(1, sizeof(ShapeLines)));
                     if (!n) throw std::bad_alloc();
                     *n = *l;
+                    n->points = n->scaledPoints = nullptr;
+                    copy.reset(n);
                     const size_t bytes = static_cast<size_t>(l->count) * 2 * sizeof(int);
                     n->points = static_cast<int *>(std::malloc(bytes));
                     n->scaledPoints = static_cast<int *>(std::malloc(bytes));
-                    if (!n->points || !n->scaledPoints) {
-                        destroyElement(n);
-                        throw std::bad_alloc();
-                    }
+                    if (!n->points || !n->scaledPoints) throw std::bad_alloc();
                     std::memcpy(n->points, l->points, bytes);
                     // not resized yet: the natural geometry stands in
                     std::memcpy(n->scaledPoints, l->points, bytes);
-                    copy = n;
                 } else {
                     ShapeArc *n = static_cast<ShapeArc *>(std::calloc(1, sizeof(ShapeArc)));
                     if (!n) throw std::bad_alloc();
@@ -401,17 +424,15 @@ QueryShapes *QueryShapes_Copy(QueryShapes *shapes) {
                     n->sheight = n->height;
                     n->sstart = n->start;
                     n->sextent = n->extent;
-                    copy = n;
+                    copy.reset(n);
                 }
-                to->elements.push_back(copy);
+                to->elements.push_back(copy.get());
+                copy.release();
             }
         }
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        QueryShapes_Destroy(c);
-        return nullptr;
     }
-    return c;
+    return c.release();
+    });
 }
 
 void QueryShapes_Destroy(QueryShapes *shapes) {

@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 #include "resources/resources.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ bool isNumeric(CQL_Type t) { return t == CQL_integerType || t == CQL_numberType;
 // a value of its type, "undef" or nothing (no value); prefixes of those may
 // still be typed on.
 int checkNumber(const char *text, void *data) {
+    return query::kernel::guard("QueryInputValues", 0, [&] {
     auto *item = static_cast<QueryInputItem *>(data);
     std::string t = text ? text : "";
     if (t.empty() || t == "undef") return 2;
@@ -127,6 +129,7 @@ int checkNumber(const char *text, void *data) {
         } else return 0;
     }
     return 1;
+    });
 }
 
 // The state of a line's control for the value callback's answer `w`.
@@ -281,6 +284,7 @@ void end(int result) {
 }
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) {
+    return query::kernel::guard("QueryInputValues", 0, [&] {
     InputDialog &d = state();
     switch (message) {
     case WDIALOG_MSG_INITDIALOG: {
@@ -318,6 +322,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) 
     default:
         return 0;
     }
+    });
 }
 
 void setPath(const char *path, void *field) { WText_SetString(static_cast<WDraw_Win *>(field), path); }
@@ -326,14 +331,21 @@ void setPath(const char *path, void *field) { WText_SetString(static_cast<WDraw_
 
 extern "C" {
 
-QueryInputList *QueryInputList_Create(void) { return new (std::nothrow) QueryInputList{0, nullptr, 0}; }
+QueryInputList *QueryInputList_Create(void) {
+    return query::kernel::guard<QueryInputList *>("QueryInputList_Create", nullptr,
+                                                  [] { return new QueryInputList{0, nullptr, 0}; });
+}
 
 int QueryInputList_Append(QueryInputList *list, uintptr_t word) {
     if (!list) return 0;
     if (list->count == list->capacity) {
         size_t cap = list->capacity ? list->capacity * 2 : 8;
         auto *words = static_cast<uintptr_t *>(std::realloc(list->words, cap * sizeof(uintptr_t)));
-        if (!words) return 0;
+        if (!words) {
+            std::bad_alloc e;
+            query::kernel::failed("QueryInputList_Append", &e);
+            return 0;
+        }
         list->words = words;
         list->capacity = cap;
     }
@@ -361,7 +373,7 @@ int Query_QueryInputValues(const char *title, QueryInputList *items, QueryInputO
                            QueryInputPasteCallback paste, void *clientData) {
     InputDialog &d = state();
     if (d.window) return 0; // one dialog at a time
-    try {
+    int result = query::kernel::guard("Query_QueryInputValues", 0, [&] {
         d.title = title ? title : "";
         d.items = items;
         d.ok = ok;
@@ -370,21 +382,20 @@ int Query_QueryInputValues(const char *title, QueryInputList *items, QueryInputO
         d.paste = paste;
         d.clientData = clientData;
         d.cleaned = false;
-        int result = WDialog_RunModal(&IDD_QUERY_QUERYINPUTVALUES, static_cast<WDraw_Win *>(d.parent), dialogProc);
+        int shown = WDialog_RunModal(&IDD_QUERY_QUERYINPUTVALUES, static_cast<WDraw_Win *>(d.parent), dialogProc);
         if (!d.cleaned) QueryInputValues_CleanWidget();
-        d.window = nullptr;
-        d.items = nullptr;
-        return result;
-    } catch (...) {
-        d.window = nullptr;
-        d.items = nullptr;
-        return 0;
-    }
+        return shown;
+    });
+    d.window = nullptr;
+    d.items = nullptr;
+    return result;
 }
 
 void QueryInput_SetHelpLabel(const char *key) {
-    state().hasHelpKey = key != nullptr;
+    query::kernel::guard("QueryInput_SetHelpLabel", [&] {
     state().helpKey = key ? key : "";
+    state().hasHelpKey = key != nullptr;
+    });
 }
 
 WDraw_Win *QueryInputValues_Window(void) { return state().window; }
@@ -394,10 +405,12 @@ void QueryInputValues_Init(WDraw_Win *dialog) {
     d.lines.clear();
     d.nextTop = 4;
     d.window = dialog;
-    WDraw_SetText(dialog, "query");
+    query::kernel::guard("QueryInputValues_Init", [&] { WDraw_SetText(dialog, "query"); });
 }
 
+// Without memory for a text the dialog stays open (0), after the message.
 int QueryInputValues_Action(void) {
+    return query::kernel::guard("QueryInputValues_Action", 0, [&] {
     InputDialog &d = state();
     // Every number line must read back as its type first.
     for (const Line &l : d.lines) {
@@ -418,10 +431,12 @@ int QueryInputValues_Action(void) {
         case QUERY_INPUT_CHECK: item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_CHECK)) ? 1 : 0; break;
         case QUERY_INPUT_STRING:
         case QUERY_INPUT_FILE: {
-            std::free(reinterpret_cast<char *>(item->result));
             std::string t = textOf(WDialog_Item(l.window, l.kind == QUERY_INPUT_STRING ? IDC_QUERY_INPUT_STRING : IDC_QUERY_INPUT_FILE));
             if (t.size() > 4095) t.resize(4095);
-            item->result = reinterpret_cast<uintptr_t>(strdup(t.c_str()));
+            char *copy = strdup(t.c_str());
+            if (!copy) throw std::bad_alloc();
+            std::free(reinterpret_cast<char *>(item->result));
+            item->result = reinterpret_cast<uintptr_t>(copy);
             break;
         }
         case QUERY_INPUT_MENU:
@@ -441,6 +456,7 @@ int QueryInputValues_Action(void) {
         }
     }
     return d.ok ? d.ok(d.items, d.clientData) : 1;
+    });
 }
 
 int QueryInputValues_Cancel(void) {
@@ -458,20 +474,21 @@ void QueryInputValues_Default(void) {
         if (l.kind != QUERY_INPUT_SEPARATOR) showValue(l, widgetValue(l.item, l.item->defaultValue));
 }
 
+// The help viewer raises what it cannot show: that is shown as an error.
 void QueryInput_Help(void) {
     InputDialog &d = state();
-    try {
-        Help_Display(d.hasHelpKey ? d.helpKey.c_str() : "HELP_input_cql");
-    } catch (const std::exception &e) {
-        Query_DisplayError(e.what());
-    } catch (...) {
-        WDraw_Bell();
-    }
+    query::kernel::guard("QueryInput_Help", [&] {
+        try {
+            Help_Display(d.hasHelpKey ? d.helpKey.c_str() : "HELP_input_cql");
+        } catch (const query::kernel::Exception &e) {
+            Query_DisplayError(e.text().c_str());
+        }
+    });
 }
 
 void QueryInputValues_CleanWidget(void) {
     InputDialog &d = state();
-    std::vector<Line> lines;
+    std::vector<Line> lines;  // takes the list over: no allocation
     lines.swap(d.lines);
     for (const Line &l : lines) WDialog_Destroy(l.window);
     d.cleaned = true;
@@ -480,12 +497,12 @@ void QueryInputValues_CleanWidget(void) {
 int QueryInputItem_DialogProc(WDraw_Win *line, unsigned message, uintptr_t wparam, intptr_t) {
     switch (message) {
     case WDIALOG_MSG_INITDIALOG:
-        WDraw_SetText(line, "query");
+        query::kernel::guard("QueryInputItem_DialogProc", [&] { WDraw_SetText(line, "query"); });
         return 0;
     case WDIALOG_MSG_COMMAND: {
         auto *item = static_cast<QueryInputItem *>(WDraw_GetUserData(line));
         if (!item) return 0;
-        try {
+        return query::kernel::guard("QueryInputItem_DialogProc", 0, [&] {
             if (wparam == IDC_QUERY_INPUT_BROWSE) {
                 WDraw_Win *field = WDialog_Item(line, IDC_QUERY_INPUT_FILE);
                 const char *first = item->choices && item->choices->count
@@ -506,10 +523,8 @@ int QueryInputItem_DialogProc(WDraw_Win *line, unsigned message, uintptr_t wpara
                 std::free(text);
                 return 1;
             }
-        } catch (...) {
-            WDraw_Bell();
-        }
-        return 0;
+            return 0;
+        });
     }
     default:
         return 0;

@@ -114,7 +114,10 @@ void showErrorMessage(const char *key, const std::vector<std::string> &args) {
 
 // ---- Commands ----
 
+// The commands run under the guard: a command that fails says so and
+// reports its failure (1) to the action layer.
 int cmdCqlEval(const char *arguments, Action_EvalContext *c) {
+    return query::kernel::guard("CQLEVAL", 1, [&] {
     Words w(arguments);
     if (w.count() == 0) return 1;
     auto *view = static_cast<QueryCqlView *>(Action_EvalContextGetParam(c, QUERY_EVAL_VIEW));
@@ -173,6 +176,7 @@ int cmdCqlEval(const char *arguments, Action_EvalContext *c) {
     Query_CqlEval(view, file.c_str(), reset, static_cast<int>(n.size()), n.data(), v.data());
     Query_ResetCursor();
     return 0;
+    });
 }
 
 int cmdShell(const char *arguments, Action_EvalContext *c) {
@@ -185,6 +189,7 @@ int cmdShell(const char *arguments, Action_EvalContext *c) {
 }
 
 int cmdMessage(const char *arguments, Action_EvalContext *c) {
+    return query::kernel::guard("MESSAGE", 1, [&] {
     Words w(arguments);
     if (w.count() == 0) return 1;
     std::vector<std::string> texts;
@@ -199,9 +204,12 @@ int cmdMessage(const char *arguments, Action_EvalContext *c) {
     QueryMessage_Show();
     QueryMessage_SetMode(mode);
     return 0;
+    });
 }
 
+// The help viewer raises what it cannot show: that is shown as an error.
 int cmdHelp(const char *arguments, Action_EvalContext *c) {
+    return query::kernel::guard("HELP", 1, [&] {
     Words w(arguments);
     if (w.count() != 1) return 1;
     Text key(Action_ToolContextDecodeVariables(actionTool(), c, w[0]));
@@ -211,10 +219,9 @@ int cmdHelp(const char *arguments, Action_EvalContext *c) {
         Help_Display(key.p);
     } catch (const query::kernel::Exception &e) {
         Query_DisplayError(e.text().c_str());
-    } catch (const std::exception &e) {
-        Query_DisplayError(e.what());
     }
     return 0;
+    });
 }
 
 // ---- Variables ----
@@ -367,13 +374,12 @@ std::vector<std::string> &problems() {
 }
 
 void onParseError(CIO_Input *input, const char *message) {
-    try {
+    query::kernel::guard("QueryView_LoadMenu", [&] {
         problems().push_back(query::message(
             "query:Menu_ParseError", {"QueryMenu", CIO_InputName(input) ? CIO_InputName(input) : "",
                                       std::to_string(CIO_InputLine(input)), std::to_string(CIO_InputColumn(input)),
                                       message ? message : ""}));
-    } catch (...) {
-    }
+    });
 }
 
 // Reads the action file `path` with `context` (which names the menu its
@@ -547,7 +553,8 @@ void QueryView_AddActions(Action_ToolContext *context) {
 void QueryView_LoadMenu(QueryView *owner, QueryMenuEvalFile evalFile, const char *path, QueryCqlView *evalView,
                         Action_EvalContext *base) {
     if (!query_toolContext || !path || !*path) return;
-    try {
+    // Without memory the menus made so far stay, and the guard says so.
+    query::kernel::guard("QueryView_LoadMenu", [&] {
         ContextHolder c(base ? Action_EvalContextCopy(base) : Action_EvalContextCreate());
         if (!c.c) return;
         WMenu *bar = owner ? static_cast<WMenu *>(owner->menuBar) : nullptr;
@@ -569,12 +576,11 @@ void QueryView_LoadMenu(QueryView *owner, QueryMenuEvalFile evalFile, const char
             return;
         }
         load.actions(path, bar);
-    } catch (...) {
-        // Out of memory: the menus made so far stay.
-    }
+    });
 }
 
 void Query_MenuInit(void *tool, Action_ToolContext *context, QueryView *owner, Action_EvalContext *base) {
+    query::kernel::guard("Query_MenuInit", [&] {
     Query_Init();
     Query_CQLInit();
     Query_ToolInit(tool, context);
@@ -584,6 +590,7 @@ void Query_MenuInit(void *tool, Action_ToolContext *context, QueryView *owner, A
     const char *const *path = Query_GetCQLPath(&count);
     std::vector<std::string> dirs(path, path + count);
     for (const std::string &d : dirs) QueryView_LoadMenu(owner, evalInOwner, d.c_str(), nullptr, base);
+    });
 }
 
 }  // extern "C"

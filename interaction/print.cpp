@@ -106,6 +106,7 @@ void followExtension() {
 bool act();
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) {
+    return query::kernel::guard("QueryPrint", 0, [&] {
     switch (message) {
     case WDIALOG_MSG_INITDIALOG:
         state().window = dialog;
@@ -144,14 +145,15 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) 
     default:
         return 0;
     }
+    });
 }
 
 // OK: the choices go to the callback; false (the dialog stays) when a file
-// kind has no file name.
+// kind has no file name or memory ran out (after the guard's message).
 bool act() {
     PrintDialog &d = state();
     if (!d.window) return false;
-    try {
+    return query::kernel::guard("QueryPrint_Action", false, [&] {
         int mode = 0;
         std::string file;
         if (WCheckB_Checked(item(IDC_QUERY_PRINT_PRINT))) {
@@ -173,10 +175,7 @@ bool act() {
         }
         if (d.callback) d.callback(mode, landscape, separate, file.c_str(), all, d.clientData);
         return true;
-    } catch (...) {
-        WDraw_Bell();
-        return false;
-    }
+    });
 }
 
 void chosen(const char *path, void *) {
@@ -204,7 +203,7 @@ void Query_QueryPrint(int request, QueryPrintCallback callback, const char *help
         WDraw_Bell();
         return;
     }
-    try {
+    query::kernel::guard("Query_QueryPrint", [&] {
         d.request = request;
         d.callback = callback;
         d.hasHelpKey = helpKey != nullptr;
@@ -235,24 +234,20 @@ void Query_QueryPrint(int request, QueryPrintCallback callback, const char *help
 
         WDraw_ShowWindow(d.window, 1);
         WDraw_RaiseWindow(d.window);
-    } catch (...) {
-        WDraw_Bell();
-    }
+    });
 }
 
 void QueryPrint_QueryFile(void) {
     PrintDialog &d = state();
     if (!d.window) return;
-    try {
+    query::kernel::guard("QueryPrint_QueryFile", [&] {
         std::string start = fieldText(IDC_QUERY_PRINT_FILE);
         const Kind *k = kindOf(selectedKind());
         std::string pattern = "*";
         if (k) pattern = query::word(k->label) + " (" + query::word(k->mask) + ")";
         WDialog_OpenFile(d.window, 1, query::word("query:printFileselTitle").c_str(), start.c_str(), pattern.c_str(),
                          chosen, nullptr);
-    } catch (...) {
-        WDraw_Bell();
-    }
+    });
 }
 
 void QueryPrint_Help(void) {
@@ -261,13 +256,14 @@ void QueryPrint_Help(void) {
         WDraw_Bell();
         return;
     }
-    try {
-        Help_Display(d.helpKey.c_str());
-    } catch (const std::exception &e) {
-        Query_DisplayError(e.what());
-    } catch (...) {
-        WDraw_Bell();
-    }
+    // The help viewer raises what it cannot show: that is shown as an error.
+    query::kernel::guard("QueryPrint_Help", [&] {
+        try {
+            Help_Display(d.helpKey.c_str());
+        } catch (const query::kernel::Exception &e) {
+            Query_DisplayError(e.text().c_str());
+        }
+    });
 }
 
 void QueryPrint_Action(void) { act(); }

@@ -194,9 +194,10 @@ extern "C" void QueryAfm_Builtin(const char *fontName, QueryAfmMetrics *m) {
 }
 
 extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metrics) {
+    return query::kernel::guard("Query_ReadAfmMetrics", 1, [&] {
     std::string path;
     std::string text;
-    try {
+    {
         char *dir = Fast_GetInstalSubDir("data\\query\\psfonts\\");
         path = dir ? dir : "";
         std::free(dir);
@@ -209,11 +210,10 @@ extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metri
             std::fprintf(stderr, "%s\n", query::message("query:FileRead", {"font", path}).c_str());
             return 1;
         }
-    } catch (const std::exception &) {
-        return 1;
     }
     query::afm::parse(text, fontName, metrics);
     return 0;
+    });
 }
 
 namespace query::afm {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -49,6 +50,9 @@ static_assert(offsetof(HtmlReport, common) == 0);
 
 HtmlReport *html(QueryReport *r) { return reinterpret_cast<HtmlReport *>(r); }
 
+// The writer's operations run under the C face's guard.
+template <class F> void guarded(F &&body) { query::kernel::guard("HTML", body); }
+
 std::string numbered(const std::string &base, int n) { return base + "_" + std::to_string(n); }
 
 // The top of every file. With links: "Previous" (page > 0) and "Contents".
@@ -66,12 +70,13 @@ void header(FILE *f, const char *title, const HtmlReport *links, int page) {
 // "Next" (page > 0) and "Contents". False when the file could not be written
 // whole (reported as "query:CqlCannotWriteFile" with `path`).
 bool footer(FILE *&f, const std::string &path, const HtmlReport *links, int page) {
-    if (links) {
+    // Without memory for the links the file is still ended and closed.
+    if (links) guarded([&] {
         const std::string base = query::html::urlPath(links->baseName);
         if (page > 0) std::fprintf(f, "<A HREF=\"%s_%d.html\">Next</A>\n", base.c_str(), page);
         std::fprintf(f, "<A HREF=\"%s\">Contents</A>\n",
                      query::html::urlPath(links->contentsName).c_str());
-    }
+    });
     std::fputs("</BODY>\n</HTML>\n", f);
     const int failed = QueryReport_FileClose(f, path.c_str());
     f = nullptr;
@@ -132,6 +137,7 @@ void htmlEnd(QueryReport *report) {
 }
 
 void htmlSectionStart(QueryReport *report, const char *title, const char *) {
+    guarded([&] {
     HtmlReport *r = html(report);
     const int anchor = ++r->anchorCount;
     const std::string numbers = headingNumbers(&r->common);
@@ -142,11 +148,13 @@ void htmlSectionStart(QueryReport *report, const char *title, const char *) {
     if (r->common.pageOut)
         std::fprintf(r->common.pageOut, "<H%d><A NAME=\"%d\"></A><B>%s %s</B></H%d>\n", level, anchor,
                      numbers.c_str(), title, level);
+    });
 }
 
 void htmlSectionEnd(QueryReport *) {}
 
 void htmlNewPage(QueryReport *report) {
+    guarded([&] {
     HtmlReport *r = html(report);
     const int page = ++r->common.pageNumber;
     if (r->common.pageOut && !footer(r->common.pageOut, r->pagePath, r, page)) {
@@ -170,11 +178,12 @@ void htmlNewPage(QueryReport *report) {
         return;
     }
     header(r->common.pageOut, nullptr, r, page);
+    });
 }
 
 void htmlAnchor(QueryReport *report, const char *name) {
     if (!report->pageOut) return;
-    std::fprintf(report->pageOut, "<A NAME=\"%s\"></A>\n", query::html::attribute(name).c_str());
+    guarded([&] { std::fprintf(report->pageOut, "<A NAME=\"%s\"></A>\n", query::html::attribute(name).c_str()); });
 }
 
 void htmlParagraphStart(QueryReport *report, const char *text, const char *) {
@@ -190,7 +199,7 @@ void htmlParagraphCont(QueryReport *report, const char *text) {
 
 void htmlParagraphLink(QueryReport *report, const char *text, const char *target) {
     if (!report->pageOut) return;
-    std::fprintf(report->pageOut, "<A HREF=\"%s\">\n", query::html::attribute(target).c_str());
+    guarded([&] { std::fprintf(report->pageOut, "<A HREF=\"%s\">\n", query::html::attribute(target).c_str()); });
     QueryReport_HtmlString(report->pageOut, text);
     std::fputs("</A>\n", report->pageOut);
 }
@@ -208,23 +217,27 @@ void htmlTable(QueryReport *report, QueryDrawable *table, int, int) {
 void htmlDrawable(QueryReport *report, QueryDrawable *d, int landscape, int separateScale) {
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
+    guarded([&] {
     int rect[4];
     layoutWhole(d, rect, landscape);
     if (d->cls->writeHTML(d, report)) return;
     if (!writePicture(r, d, rect, landscape, separateScale)) return;
     const char *label = d->cls->label(d);
     std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
+    });
 }
 
 void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int landscape,
                int separateScale) {
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
+    guarded([&] {
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
     QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
     QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
                                 &r->pictureCount);
     std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
+    });
 }
 
 const QueryReportWriter kHtmlWriter = {
@@ -347,7 +360,8 @@ extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
 extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase,
                                             int *counter) {
     if (!counter) return;
-    try {
+    // Without memory the picture is left unconverted, after the message.
+    query::kernel::guard("QueryReport_InsertEPSInHTML", [&] {
         const std::string link = query::html::urlPath(linkBase ? linkBase : "");
         if (f) {
             std::fprintf(f, "<CENTER><P><A HREF=\"%s_%d.eps\">", link.c_str(), *counter);
@@ -360,18 +374,17 @@ extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const
             if (f) std::fflush(f);
             query::html::runConverter(command, picture + ".eps", picture);
         }
-    } catch (const std::exception &e) {
-        query::kernel::failed(__func__, &e);
-        // Only memory can run out here: the picture is then left unconverted.
-    }
+    });
     *counter += 1;
 }
 
 extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title) {
     if (!fileName) return nullptr;
-    HtmlReport *r = nullptr;
-    try {
-        r = new HtmlReport{};
+    return query::kernel::guard<QueryReport *>("QueryReport_CreateHTML", nullptr, [&]() -> QueryReport * {
+        // Until it is whole, a failure ends (and frees) what was made.
+        std::unique_ptr<HtmlReport, void (*)(HtmlReport *)> made(new HtmlReport{},
+                                                                 [](HtmlReport *h) { htmlEnd(&h->common); });
+        HtmlReport *r = made.get();
         QueryReport_Init(&r->common, &kHtmlWriter);
         r->basePath = query::html::basePath(fileName);
         r->baseName = Path_Lastname(r->basePath.c_str());
@@ -386,16 +399,10 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
         r->contentsPath = fileName;
 
         r->common.out = QueryReport_FileOpenWrite(fileName);
-        if (!r->common.out) {
-            htmlEnd(&r->common);
-            return nullptr;
-        }
+        if (!r->common.out) return nullptr;
         header(r->common.out, title, nullptr, 0);
         r->common.pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
-        if (!r->common.pageOut) {
-            htmlEnd(&r->common);
-            return nullptr;
-        }
+        if (!r->common.pageOut) return nullptr;
         header(r->common.pageOut, title, r, 0);
         if (title) {
             std::fprintf(r->common.out, "<P><B><FONT SIZE=+2><A HREF=\"%s.html#%d\">%s</A></FONT></B></P>",
@@ -403,10 +410,6 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
             std::fprintf(r->common.pageOut, "<P><A NAME=\"%d\"></A><B><FONT SIZE=+2>%s</FONT></B></P>",
                          r->anchorCount, title);
         }
-        return &r->common;
-    } catch (const std::exception &e) {
-        if (r) htmlEnd(&r->common);
-        Query_CQLError(1, e.what());
-        return nullptr;
-    }
+        return &made.release()->common;
+    });
 }

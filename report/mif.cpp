@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "platform/cql.h"
 #include "report/postscript.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstdarg>
@@ -71,17 +72,22 @@ struct QueryMifAnchors {
     std::vector<std::string> names;
 };
 
-extern "C" QueryMifBuffer *QueryMifBuffer_Create(void) { return new (std::nothrow) QueryMifBuffer(); }
+extern "C" QueryMifBuffer *QueryMifBuffer_Create(void) {
+    return query::kernel::guard<QueryMifBuffer *>("QueryMifBuffer_Create", nullptr, [] { return new QueryMifBuffer(); });
+}
 
 extern "C" void QueryMifBuffer_Destroy(QueryMifBuffer *b) { delete b; }
 
+// A buffer that could not take a text says so once and stays failed: what
+// follows is left out, and its report says at the end that the file is
+// incomplete.
 extern "C" void QueryMifBuffer_Append(QueryMifBuffer *b, const char *text, size_t n) {
     if (!b || !text || b->failed) return;
-    try {
+    b->failed = true;
+    query::kernel::guard("QueryMifBuffer_Append", [&] {
         b->append(text, n);
-    } catch (const std::bad_alloc &) {
-        b->failed = true;
-    }
+        b->failed = false;
+    });
 }
 
 extern "C" size_t QueryMifBuffer_Length(const QueryMifBuffer *b) { return b ? b->length : 0; }
@@ -143,6 +149,9 @@ extern const QueryReportWriter kMifWriter;
 
 MifReport *asMif(QueryReport *r) { return reinterpret_cast<MifReport *>(r); }
 
+// The writer's operations run under the C face's guard.
+template <class F> void guarded(F &&body) { query::kernel::guard("MIF", body); }
+
 // The page-top step: after a page break the next paragraph starts a page.
 void pageTop(MifReport *r) {
     if (!r->mif.pageTopPending) return;
@@ -186,6 +195,7 @@ void mifEnd(QueryReport *report) {
         MifReport *r;
         ~Release() { releaseReport(r); }
     } release{r};
+    guarded([&] {
     // A frame left open by a drawable is closed, and anchors that no line
     // followed get a paragraph of their own, so that links to them resolve.
     if (r->frameOpen) closeFrame(r, "");
@@ -215,6 +225,7 @@ void mifEnd(QueryReport *report) {
     // The close checks every byte written and says when the file is
     // incomplete; a flow that ran out of memory is said the same way, once.
     if (QueryReport_FileClose(f, r->mif.fileName) == 0 && !ok) cannotWrite(r);
+    });
 }
 
 void paragraphHead(MifReport *r, const char *tag) {
@@ -225,6 +236,7 @@ void paragraphHead(MifReport *r, const char *tag) {
 }
 
 void mifSectionStart(QueryReport *report, const char *title, const char *style) {
+    guarded([&] {
     MifReport *r = asMif(report);
     if (style) {
         paragraphHead(r, style);
@@ -234,6 +246,7 @@ void mifSectionStart(QueryReport *report, const char *title, const char *style) 
     }
     QueryReport_MifString(r->mif.textFlow, title, -1);
     append(r->mif.textFlow, ">>\n");
+    });
 }
 
 void mifSectionEnd(QueryReport *) {}
@@ -241,22 +254,27 @@ void mifSectionEnd(QueryReport *) {}
 void mifNewPage(QueryReport *report) { asMif(report)->mif.pageTopPending = 1; }
 
 void mifAnchor(QueryReport *report, const char *name) {
-    asMif(report)->mif.pendingAnchors->names.emplace_back(name ? name : "");
+    guarded([&] { asMif(report)->mif.pendingAnchors->names.emplace_back(name ? name : ""); });
 }
 
 void mifParagraphStart(QueryReport *report, const char *text, const char *style) {
+    guarded([&] {
     MifReport *r = asMif(report);
     paragraphHead(r, style ? style : "Body");
     QueryReport_MifString(r->mif.textFlow, text, -1);
+    });
 }
 
 void mifParagraphCont(QueryReport *report, const char *text) {
+    guarded([&] {
     MifReport *r = asMif(report);
     flushAnchors(r);
     QueryReport_MifString(r->mif.textFlow, text, -1);
+    });
 }
 
 void mifParagraphLink(QueryReport *report, const char *text, const char *target) {
+    guarded([&] {
     MifReport *r = asMif(report);
     flushAnchors(r);
     append(r->mif.textFlow, " <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n");
@@ -264,6 +282,7 @@ void mifParagraphLink(QueryReport *report, const char *text, const char *target)
             query::mif::inlineText(target).c_str());
     QueryReport_MifString(r->mif.textFlow, text, -1);
     append(r->mif.textFlow, " <Font <FTag `'> <FLocked No>>\n");
+    });
 }
 
 void mifParagraphEnd(QueryReport *report) { append(asMif(report)->mif.textFlow, ">>\n"); }
@@ -271,12 +290,14 @@ void mifParagraphEnd(QueryReport *report) { append(asMif(report)->mif.textFlow, 
 void mifTable(QueryReport *report, QueryDrawable *table, int, int) { table->cls->writeMIF(table, report); }
 
 void mifDrawable(QueryReport *report, QueryDrawable *d, int, int) {
+    guarded([&] {
     int rect[4] = {0, 0, 10000, 10000};
     d->cls->layout(d, rect, Query_PrintFonts(), 0);
     d->cls->writeMIF(d, report);
     // A drawable that left its frame open gets it closed here.
     MifReport *r = asMif(report);
     if (r->frameOpen) closeFrame(r, d->cls->label(d));
+    });
 }
 
 void mifGraph(QueryReport *report, QueryGraph *g, const char *, int landscape, int separateScale) {
@@ -306,31 +327,22 @@ extern "C" QueryMifReport *QueryReport_Mif(QueryReport *report) {
 
 extern "C" void QueryReport_MifFrameStart(QueryReport *report, int width, int height) {
     if (!QueryReport_Mif(report)) return;
-    try {
-        frameStart(asMif(report), width, height);
-    } catch (const std::exception &) {
-        // Only memory can run out; the buffers report it when the report ends.
-    }
+    query::kernel::guard("QueryReport_MifFrameStart", [&] { frameStart(asMif(report), width, height); });
 }
 
 extern "C" void QueryReport_MifFrameStop(QueryReport *report, const char *caption) {
     if (!QueryReport_Mif(report)) return;
     MifReport *r = asMif(report);
     if (!r->frameOpen) return; // no frame to close
-    try {
-        closeFrame(r, caption ? caption : "");
-    } catch (const std::exception &) {
-        r->frameOpen = 0;
-    }
+    query::kernel::guard("QueryReport_MifFrameStop", [&] { closeFrame(r, caption ? caption : ""); });
+    r->frameOpen = 0;
 }
 
+// Without memory the table keeps the number it was given, after the message.
 extern "C" int QueryReport_MifTableInsert(QueryReport *report) {
     if (!QueryReport_Mif(report)) return 0;
-    try {
-        return tableInsert(asMif(report));
-    } catch (const std::exception &) {
-        return asMif(report)->mif.tableCount;
-    }
+    const int id = query::kernel::guard("QueryReport_MifTableInsert", -1, [&] { return tableInsert(asMif(report)); });
+    return id >= 0 ? id : asMif(report)->mif.tableCount;
 }
 
 namespace {
@@ -372,9 +384,9 @@ int tableInsert(MifReport *r) {
 
 extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title) {
     if (!fileName) return nullptr;
-    MifReport *r = nullptr;
-    try {
-        r = new MifReport{};
+    return query::kernel::guard<QueryReport *>("QueryReport_CreateMIF", nullptr, [&]() -> QueryReport * {
+        std::unique_ptr<MifReport, void (*)(MifReport *)> made(new MifReport{}, releaseReport);
+        MifReport *r = made.get();
         QueryReport_Init(&r->mif.common, &kMifWriter);
         const size_t n = std::strlen(fileName);
         r->mif.fileName = new char[n + 1];
@@ -384,10 +396,7 @@ extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *
         r->mif.frameFlow = new QueryMifBuffer();
         r->mif.textFlow = new QueryMifBuffer();
         r->mif.common.out = QueryReport_FileOpenWrite(fileName);
-        if (!r->mif.common.out) {
-            releaseReport(r);
-            return nullptr;
-        }
+        if (!r->mif.common.out) return nullptr;
         std::fputs("<MIFFile 5.00>\n", r->mif.common.out);
         std::fputs("<Document <DPageSize 21cm 29.7cm>>\n", r->mif.common.out);
         r->mif.tableCount = 0;
@@ -397,12 +406,8 @@ extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *
         r->mif.frameScale = 0.7f;
         query::mif::setFrame(0.7f, QUERY_MIF_GROUP_ID_BASE);
         if (title) mifSectionStart(&r->mif.common, title, "Title");
-        return &r->mif.common;
-    } catch (const std::exception &e) {
-        if (r) releaseReport(r);
-        Query_CQLError(1, e.what());
-        return nullptr;
-    }
+        return &made.release()->mif.common;
+    });
 }
 
 namespace {

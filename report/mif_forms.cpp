@@ -3,6 +3,7 @@
 // text flow) and the text (a Body paragraph of the text flow).
 #include "drawables/table.h"
 #include "report/mif.h"
+#include "platform/kernel.hpp"
 
 #include <string>
 
@@ -86,12 +87,7 @@ void writeTable(QueryTable *table, QueryMifReport *r) {
 extern "C" int QueryTable_WriteMIF(QueryTable *table, QueryReport *report) {
     QueryMifReport *r = QueryReport_Mif(report);
     if (!table || !r) return 1;
-    try {
-        writeTable(table, r);
-    } catch (...) {
-        // Only memory can run out: the buffers then report the failure when
-        // the report ends.
-    }
+    query::kernel::guard("QueryTable_WriteMIF", [&] { writeTable(table, r); });
     return 1;
 }
 

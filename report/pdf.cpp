@@ -67,6 +67,9 @@ std::map<const QueryReport *, std::unique_ptr<PdfState>> &states() {
 
 PdfState &state(QueryReport *r) { return *states().at(r); }
 
+// The writer's operations and the marked item's run under the C face's guard.
+template <class F> void guarded(F &&body) { query::kernel::guard("PDF", body); }
+
 void reportError(const char *key, const std::vector<std::string> &args) {
     Query_CQLError(1, query::message(key, args).c_str());
 }
@@ -230,11 +233,13 @@ void writeLinks(MarkedItem *m, FILE *out) {
 }
 
 void markedPrintPS(QueryDrawable *d, FILE *out) {
+    guarded([&] {
     MarkedItem *m = asMarked(d);
     for (const std::string &dest : m->dests) writeDest(out, dest);
     m->dests.clear();
     m->inner->cls->printPS(m->inner, out);
     if (m->text && m->links && !m->links->empty()) writeLinks(m, out);
+    });
 }
 
 int markedLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
@@ -377,6 +382,7 @@ void writeOutline(FILE *out, const std::vector<Section> &sections) {
 }
 
 void pdfEnd(QueryReport *r) {
+    guarded([&] {
     std::unique_ptr<PdfState> s = std::move(states().at(r));
     states().erase(r);
     bool written = false;
@@ -401,9 +407,11 @@ void pdfEnd(QueryReport *r) {
     }
     std::remove(s->psName.c_str());
     s->ps->End(r); // the file is closed: this frees the record
+    });
 }
 
 void pdfSectionStart(QueryReport *r, const char *title, const char *) {
+    guarded([&] {
     PdfState &s = state(r);
     std::string numbers;
     for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
@@ -412,30 +420,42 @@ void pdfSectionStart(QueryReport *r, const char *title, const char *) {
     s.sections.push_back({r->sectionDepth, heading});
     TextPtr t = makeText(heading.c_str(), 0);
     if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {sectionDest(s.sections.size() - 1)});
+    });
 }
 
 void pdfSectionEnd(QueryReport *) {}
 
-void pdfNewPage(QueryReport *r) { state(r).ps->NewPage(r); }
+void pdfNewPage(QueryReport *r) {
+    guarded([&] { state(r).ps->NewPage(r); });
+}
 
-void pdfAnchor(QueryReport *r, const char *name) { state(r).pendingDests.push_back(anchorDest(name ? name : "")); }
+void pdfAnchor(QueryReport *r, const char *name) {
+    guarded([&] { state(r).pendingDests.push_back(anchorDest(name ? name : "")); });
+}
 
 void pdfParagraphStart(QueryReport *r, const char *text, const char *) {
+    guarded([&] {
     PdfState &s = state(r);
     s.paragraph = text ? text : "";
     s.links.clear();
+    });
 }
 
-void pdfParagraphCont(QueryReport *r, const char *text) { state(r).paragraph += text ? text : ""; }
+void pdfParagraphCont(QueryReport *r, const char *text) {
+    guarded([&] { state(r).paragraph += text ? text : ""; });
+}
 
 void pdfParagraphLink(QueryReport *r, const char *text, const char *target) {
+    guarded([&] {
     PdfState &s = state(r);
     const size_t begin = s.paragraph.size();
     s.paragraph += text ? text : "";
     if (s.paragraph.size() > begin) s.links.push_back({begin, s.paragraph.size(), target ? target : ""});
+    });
 }
 
 void pdfParagraphEnd(QueryReport *r) {
+    guarded([&] {
     PdfState &s = state(r);
     std::string text;
     text.swap(s.paragraph);
@@ -443,13 +463,15 @@ void pdfParagraphEnd(QueryReport *r) {
     links.swap(s.links);
     TextPtr t = makeText(text.c_str(), 1);
     if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {}, &text, &links);
+    });
 }
 
 void pdfTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
-    placeMarked(r, d, landscape, separateScale);
+    guarded([&] { placeMarked(r, d, landscape, separateScale); });
 }
 
 void pdfGraph(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale) {
+    guarded([&] {
     PdfState &s = state(r);
     // A landscape graph starts a page of its own: its anchors go there.
     if (landscape == 1 && r->pageY > 0) {
@@ -459,6 +481,7 @@ void pdfGraph(QueryReport *r, QueryGraph *g, const char *caption, int landscape,
     for (const std::string &dest : s.pendingDests) writePageDest(r->out, dest);
     s.pendingDests.clear();
     s.ps->Graph(r, g, caption, landscape, separateScale);
+    });
 }
 
 const QueryReportWriter kPdfWriter = {
@@ -471,6 +494,7 @@ const QueryReportWriter kPdfWriter = {
 
 extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *title) {
     if (!fileName || !*fileName) return nullptr;
+    return query::kernel::guard<QueryReport *>("QueryReport_CreatePDF", nullptr, [&]() -> QueryReport * {
     auto s = std::make_unique<PdfState>();
     s->fileName = fileName;
     s->psName = temporaryFile(s->fileName + ".", ".ps");
@@ -491,11 +515,11 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
     }
     s->ps = r->writer;
     r->writer = &kPdfWriter;
-    // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
-    std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");
-    std::fprintf(r->out, "[ /Title %s /Creator (Marivelo2 Query) /DOCINFO pdfmark\n",
-                 pdfText(title ? title : "Query Report").c_str());
     try {
+        // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
+        std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");
+        std::fprintf(r->out, "[ /Title %s /Creator (Marivelo2 Query) /DOCINFO pdfmark\n",
+                     pdfText(title ? title : "Query Report").c_str());
         states()[r] = std::move(s);
     } catch (...) {
         PdfState *orphan = s.get();
@@ -506,4 +530,5 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
         throw;
     }
     return r;
+    });
 }

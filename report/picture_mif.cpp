@@ -104,14 +104,12 @@ std::vector<int> pairs(const WDraw_Point *points, int count) {
 void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) {
     QueryMifBuffer *b = frame(ctx);
     if (!b || !points || count < 1) return;
-    try {
+    query::kernel::guard("MIF", [&] {
         const std::vector<int> xy = pairs(points, count);
         if (series >= 0) QueryReport_MifPen(b, 3, pattern(series));
         QueryReport_MifPolyline(b, xy.data(), count, -1);
         if (series >= 0) QueryReport_MifPen(b, -1, -1);
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-    }
+    });
 }
 
 void rectangle(void *ctx, int x, int y, int width, int height) {
@@ -143,21 +141,14 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
 void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
     QueryMifBuffer *b = frame(ctx);
     if (!b || !points || count < 1) return;
-    try {
-        query::mif::polygon(b, pairs(points, count).data(), count, pattern(series));
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-    }
+    query::kernel::guard("MIF", [&] { query::mif::polygon(b, pairs(points, count).data(), count, pattern(series)); });
 }
 
 // A link that runs back: dashed.
 void dashedPolyline(void *ctx, const WDraw_Point *points, int count) {
     QueryMifBuffer *b = frame(ctx);
     if (!b || !points || count < 1) return;
-    try {
-        query::mif::dashedPolyline(b, pairs(points, count).data(), count);
-    } catch (const std::bad_alloc &) {
-    }
+    query::kernel::guard("MIF", [&] { query::mif::dashedPolyline(b, pairs(points, count).data(), count); });
 }
 
 }  // namespace

@@ -83,15 +83,22 @@ PageProlog &pageProlog() {
     return prolog;
 }
 
+// Without the memory for the bytes the pages read the file themselves:
+// nothing is lost.
 void loadPageProlog() {
     PageProlog &p = pageProlog();
     p.loaded = false;
     p.bytes.clear();
-    char *full = Fast_GetInstalSubDir(kPageProlog);
-    std::string path = full ? full : kPageProlog;
-    std::free(full);
-    if (query::kernel::readRegularFile(path.c_str(), kPrologLimit, p.bytes) != query::kernel::ReadResult::ok) return;
-    p.loaded = true;
+    try {
+        char *full = Fast_GetInstalSubDir(kPageProlog);
+        std::string path = full ? full : kPageProlog;
+        std::free(full);
+        if (query::kernel::readRegularFile(path.c_str(), kPrologLimit, p.bytes) != query::kernel::ReadResult::ok)
+            return;
+        p.loaded = true;
+    } catch (const std::bad_alloc &) {
+        p = PageProlog{};
+    }
 }
 
 void insertPageProlog(FILE *f) {
@@ -125,15 +132,18 @@ std::string commentText(const char *text) {
 } // namespace query::ps
 
 extern "C" int Query_InsertFile(FILE *f, const char *path) {
+    return query::kernel::guard("Query_InsertFile", 1, [&] {
     // Only a regular file of a sane size: a device or a pipe in its place
     // would be read forever.
     std::string bytes;
     if (query::kernel::readRegularFile(path, kPrologLimit, bytes) != query::kernel::ReadResult::ok) return 1;
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     return 0;
+    });
 }
 
 extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
+    query::kernel::guard("Query_StartPS", [&] {
     missingProlog().clear();
     std::fprintf(f, "%%!PS-Adobe-3.0 PS-3.0\n");
     std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
@@ -147,22 +157,20 @@ extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
     insertProlog(f, kDocumentProlog);
     writeFontLines(f);
     std::fprintf(f, "%%%%EndProlog\n");
-    try {
-        loadPageProlog();
-    } catch (const std::bad_alloc &) {
-        pageProlog() = PageProlog{}; // pages read the file themselves
-    }
+    loadPageProlog();
+    });
 }
 
 extern "C" void Query_PSNewPage(FILE *f, int *pageNumber) {
     if (*pageNumber != 0) std::fprintf(f, "showpage\n");
     int n = ++*pageNumber;
     std::fprintf(f, "%%%%Page: %d %d\n/pagenum (%d) def\n", n, n, n);
-    insertPageProlog(f);
+    query::kernel::guard("Query_PSNewPage", [&] { insertPageProlog(f); });
 }
 
 extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4],
                                   int *pageNumber, int *pageY) {
+    query::kernel::guard("Query_StartPSItem", [&] {
     const float W = static_cast<float>(rect[0] + rect[2]);
     const float H = static_cast<float>(rect[1] + rect[3]);
     const float PW = landscape ? 700.0f : 500.0f;
@@ -190,6 +198,7 @@ extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, con
     else std::fprintf(f, "%d %d translate\n", 50, 750 - *pageY);
     std::fprintf(f, "%s -%s scale\n", fixed6(sx).c_str(), fixed6(sy).c_str());
     *pageY += used;
+    });
 }
 
 extern "C" void Query_StopPSItem(FILE *f, int endPage) {
@@ -203,6 +212,7 @@ extern "C" void Query_EndPS(FILE *f, int pageCount) {
 
 extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale,
                                const int rect[4]) {
+    query::kernel::guard("Query_StartEPS", [&] {
     const float P = static_cast<float>(landscape ? rect[1] + rect[3] : rect[0] + rect[2]);
     const float Q = static_cast<float>(landscape ? rect[0] + rect[2] : rect[1] + rect[3]);
     float s1 = P > 500 ? 500.0f / P : 1.0f;
@@ -224,5 +234,6 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         std::fprintf(f, "%d %d translate 90 rotate\n%s -%s scale\n", 50, 50, fixed6(s2).c_str(), fixed6(s1).c_str());
     else
         std::fprintf(f, "%d %d translate\n%s -%s scale\n", 50, 750, fixed6(s1).c_str(), fixed6(s2).c_str());
+    });
 }
 

@@ -18,7 +18,8 @@ extern "C" const char *Query_PSString(const char *text) {
     static std::string buffer;
     buffer.clear();
     if (!text) return buffer.c_str();
-    try {
+    // Without memory the text is "" after the guard's message.
+    return query::kernel::guard<const char *>("Query_PSString", "", [&] {
         buffer.reserve(256);
         char unit[5];
         for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
@@ -41,9 +42,6 @@ extern "C" const char *Query_PSString(const char *text) {
             if (buffer.size() + n > kMaxLength) break;
             buffer.append(unit, n);
         }
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        buffer.clear();
-    }
-    return buffer.c_str();
+        return buffer.c_str();
+    });
 }

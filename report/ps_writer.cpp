@@ -13,6 +13,7 @@
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
+#include "platform/kernel.hpp"
 
 #include <cstddef>
 #include <cstdio>
@@ -43,6 +44,9 @@ static_assert(std::is_standard_layout_v<PSReport>);
 static_assert(offsetof(PSReport, common) == 0);
 
 PSReport *asPS(QueryReport *r) { return reinterpret_cast<PSReport *>(r); }
+
+// The writer's operations run under the C face's guard.
+template <class F> void guarded(F &&body) { query::kernel::guard("PostScript", body); }
 
 void destroyReport(PSReport *r) {
     delete r->state;
@@ -105,11 +109,13 @@ void psEnd(QueryReport *r) {
 }
 
 void psSectionStart(QueryReport *r, const char *title, const char *) {
+    guarded([&] {
     std::string numbers;
     for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
     std::string heading = numbers + " " + (title ? title : "");
     std::fprintf(r->out, "%% begin chapter %s\n", commentText(heading.c_str()).c_str());
     placeText(r, heading.c_str(), 0);
+    });
 }
 
 void psSectionEnd(QueryReport *) {}
@@ -122,15 +128,19 @@ void psNewPage(QueryReport *r) {
 void psAnchor(QueryReport *, const char *) {}
 
 void psParagraphStart(QueryReport *r, const char *text, const char *) {
+    guarded([&] {
     std::string &p = asPS(r)->state->paragraphText;
     p.clear();
     p += text ? text : "";
+    });
 }
 
-void psParagraphCont(QueryReport *r, const char *text) { asPS(r)->state->paragraphText += text ? text : ""; }
+void psParagraphCont(QueryReport *r, const char *text) {
+    guarded([&] { asPS(r)->state->paragraphText += text ? text : ""; });
+}
 
 void psParagraphLink(QueryReport *r, const char *text, const char *) {
-    asPS(r)->state->paragraphText += text ? text : "";
+    guarded([&] { asPS(r)->state->paragraphText += text ? text : ""; });
 }
 
 void psParagraphEnd(QueryReport *r) {
@@ -165,6 +175,7 @@ const QueryReportWriter kPSWriter = {
 } // namespace
 
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
+    return query::kernel::guard<QueryReport *>("QueryReport_CreatePS", nullptr, [&]() -> QueryReport * {
     PSReport *r = new PSReport{};
     try {
         r->state = new PSState;
@@ -185,6 +196,7 @@ extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *t
     Query_PSNewPage(r->common.out, &r->common.pageNumber);
     if (title) placeText(&r->common, title, 0);
     return &r->common;
+    });
 }
 
 namespace query::ps {

@@ -111,6 +111,28 @@ bool buildFileName(const char *format, const char *fileName, std::string &out) {
 // guard's error diagnostic.
 template <typename Fn> void guarded(Fn fn) { query::kernel::guard("QueryReport", fn); }
 
+// The report of `handle` (lookup) under the guard: NULL after the message.
+QueryReport *guardedLookup(int handle) {
+    return query::kernel::guard<QueryReport *>("QueryReport", nullptr, [&] { return lookup(handle); });
+}
+
+// One large output buffer: a report of thousands of pages goes out in a few
+// writes. Without the memory for it the stream keeps its own: nothing is
+// lost, the writes are only more. The buffer's place in the table is made
+// before the stream is given the buffer: a stream once given a buffer keeps
+// it (a later setvbuf with none leaves it in use), so it must never be freed
+// while the stream is open.
+void attachBuffer(FILE *f) noexcept {
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[query::report::kOutputBuffer]);
+    if (!buffer) return;
+    try {
+        std::unique_ptr<char[]> &slot = outputBuffers()[f];
+        if (std::setvbuf(f, buffer.get(), _IOFBF, query::report::kOutputBuffer) == 0) slot = std::move(buffer);
+        else outputBuffers().erase(f);
+    } catch (const std::bad_alloc &) {
+    }
+}
+
 void closeParagraph(QueryReport *r) {
     if (!r->paragraphOpen) return;
     r->paragraphOpen = 0;
@@ -127,7 +149,7 @@ void startParagraph(QueryReport *r, const char *text, const char *style) {
 
 extern "C" int QueryReport_Create(const char *format, const char *fileName, const char *title) {
     if (!format) return -1;
-    try {
+    return query::kernel::guard("QueryReport_Create", -1, [&] {
         ReportList &list = reports();
         CreateFn create = nullptr;
         for (const WriterEntry &w : kWriters)
@@ -146,21 +168,21 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
         }
         list.slots.reserve(list.slots.size() + 1); // appending below cannot fail
         localeEnter();
+        // A report that is not made gives the locale back, whatever stopped it.
+        struct Leave {
+            bool armed = true;
+            ~Leave() {
+                if (armed) localeLeave();
+            }
+        } leave;
         QueryReport *r = create(name.c_str(), title);
-        if (!r) {
-            localeLeave();
-            return -1;
-        }
+        if (!r) return -1;
+        leave.armed = false;
         int handle = static_cast<int>(list.slots.size());
         r->handle = handle;
         list.slots.push_back(r);
         return handle;
-    } catch (const query::kernel::Exception &) {
-        throw;
-    } catch (const std::exception &e) {
-        Query_CQLError(1, e.what());
-        return -1;
-    }
+    });
 }
 
 extern "C" QueryReport *QueryReport_Get(int handle) {
@@ -184,27 +206,16 @@ extern "C" int QueryReport_Init(QueryReport *report, const QueryReportWriter *wr
 extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
     FILE *f = fileName && *fileName ? std::fopen(fileName, "w") : nullptr;
     if (!f) {
-        cannotWrite(fileName);
+        query::kernel::guard("QueryReport_FileOpenWrite", [&] { cannotWrite(fileName); });
         return nullptr;
     }
-    // One large buffer: a report of thousands of pages goes out in a few
-    // writes. Without the memory for it the stream keeps its own.
-    char *buffer = new (std::nothrow) char[query::report::kOutputBuffer];
-    if (buffer && std::setvbuf(f, buffer, _IOFBF, query::report::kOutputBuffer) == 0) {
-        try {
-            outputBuffers()[f].reset(buffer);
-        } catch (const std::bad_alloc &) {
-            std::setvbuf(f, nullptr, _IOFBF, BUFSIZ);
-            delete[] buffer;
-        }
-    } else {
-        delete[] buffer;
-    }
+    attachBuffer(f);
     return f;
 }
 
 extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
     if (!f) return 0;
+    return query::kernel::guard("QueryReport_FileClose", 1, [&] {
     // The buffer is held until the stream, flushed by fclose, is gone.
     std::unique_ptr<char[]> buffer;
     if (auto it = outputBuffers().find(f); it != outputBuffers().end()) {
@@ -215,6 +226,7 @@ extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
     failed = std::fclose(f) != 0 || failed;
     if (failed) cannotWrite(fileName);
     return failed ? 1 : 0;
+    });
 }
 
 namespace query::report {
@@ -238,7 +250,7 @@ std::string formatList() {
 }  // namespace query::report
 
 extern "C" void QueryReport_End(int handle) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     // The slot is emptied and the locale given back whatever the writer does.
     struct Release {
@@ -272,7 +284,7 @@ extern "C" int QueryReport_EndAll(void) {
 }
 
 extern "C" void QueryReport_SectionStart(int handle, const char *title, const char *style) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         closeParagraph(r);
@@ -291,7 +303,7 @@ extern "C" void QueryReport_SectionStart(int handle, const char *title, const ch
 }
 
 extern "C" void QueryReport_SectionEnd(int handle) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         closeParagraph(r);
@@ -305,7 +317,7 @@ extern "C" void QueryReport_SectionEnd(int handle) {
 }
 
 extern "C" void QueryReport_NewPage(int handle) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         closeParagraph(r);
@@ -314,19 +326,19 @@ extern "C" void QueryReport_NewPage(int handle) {
 }
 
 extern "C" void QueryReport_Anchor(int handle, const char *name) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] { r->writer->Anchor(r, name ? name : ""); });
 }
 
 extern "C" void QueryReport_ParagraphStart(int handle, const char *text, const char *style) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] { startParagraph(r, text, style); });
 }
 
 extern "C" void QueryReport_ParagraphCont(int handle, const char *text) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         if (!r->paragraphOpen) startParagraph(r, text, nullptr);
@@ -335,7 +347,7 @@ extern "C" void QueryReport_ParagraphCont(int handle, const char *text) {
 }
 
 extern "C" void QueryReport_ParagraphLink(int handle, const char *text, const char *target) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         if (!r->paragraphOpen) startParagraph(r, "", nullptr);
@@ -344,13 +356,13 @@ extern "C" void QueryReport_ParagraphLink(int handle, const char *text, const ch
 }
 
 extern "C" void QueryReport_ParagraphEnd(int handle) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] { closeParagraph(r); });
 }
 
 extern "C" void QueryReport_Table(int handle, QueryDrawable *table, int landscape, int separateScale) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         closeParagraph(r);
@@ -360,7 +372,7 @@ extern "C" void QueryReport_Table(int handle, QueryDrawable *table, int landscap
 
 extern "C" void QueryReport_Drawable(int handle, QueryDrawable *drawable, int landscape,
                                      int separateScale) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         closeParagraph(r);
@@ -370,7 +382,7 @@ extern "C" void QueryReport_Drawable(int handle, QueryDrawable *drawable, int la
 
 extern "C" void QueryReport_Graph(int handle, QueryGraph *graph, const char *caption, int landscape,
                                   int separateScale) {
-    QueryReport *r = lookup(handle);
+    QueryReport *r = guardedLookup(handle);
     if (!r) return;
     guarded([&] {
         closeParagraph(r);

@@ -112,6 +112,9 @@ void styledParagraph(RtfReport *r, const std::string &styleName, const char *tex
 
 // ---- The writer's operations -------------------------------------------------
 
+// They run under the C face's guard.
+template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
+
 void rtfEnd(QueryReport *report) {
     RtfReport *r = rtf(report);
     if (r->common.out) {
@@ -123,6 +126,7 @@ void rtfEnd(QueryReport *report) {
 }
 
 void rtfSectionStart(QueryReport *report, const char *title, const char *style) {
+    guarded([&] {
     RtfReport *r = rtf(report);
     if (style) {
         styledParagraph(r, style, title);
@@ -130,6 +134,7 @@ void rtfSectionStart(QueryReport *report, const char *title, const char *style) 
         r->scratchText = "Heading" + std::to_string(r->common.sectionDepth + 1);
         styledParagraph(r, r->scratchText, title);
     }
+    });
 }
 
 void rtfSectionEnd(QueryReport *) {}
@@ -143,8 +148,10 @@ void rtfAnchor(QueryReport *, const char *) {}
 void rtfParagraphStart(QueryReport *report, const char *text, const char *style) {
     RtfReport *r = rtf(report);
     if (!r->common.out) return;
-    std::fprintf(r->common.out, "\\pard\\plain %s {\n",
-                 query::rtf::style(r, style ? style : "Normal", kDefaultStyle).c_str());
+    guarded([&] {
+        std::fprintf(r->common.out, "\\pard\\plain %s {\n",
+                     query::rtf::style(r, style ? style : "Normal", kDefaultStyle).c_str());
+    });
     QueryReport_RtfString(r->common.out, text, -1);
 }
 
@@ -281,19 +288,16 @@ bool checkStart(const std::string &text, std::string &problem) {
 extern "C" const char *QueryReport_RtfStyle(QueryReport *report, const char *key, const char *fallback) {
     RtfReport *r = query::rtf::asRtf(report);
     if (!r || !key) return fallback;
-    try {
+    // Without memory for the key: the fallback, after the message.
+    return query::kernel::guard("QueryReport_RtfStyle", fallback, [&] {
         auto it = r->styles.find(key);
         return it == r->styles.end() ? fallback : it->second.c_str();
-    } catch (const std::exception &e) {
-        query::kernel::failed(__func__, &e);
-        return fallback; // the key could not be made: no memory left
-    }
+    });
 }
 
 extern "C" QueryReport *QueryReport_CreateRTF(const char *fileName, const char *title) {
     if (!fileName) return nullptr;
-    RtfReport *r = nullptr;
-    try {
+    return query::kernel::guard<QueryReport *>("QueryReport_CreateRTF", nullptr, [&]() -> QueryReport * {
         // Both installation files are read and checked before anything is
         // created: without them the document would lack its header or its
         // formatting.
@@ -309,21 +313,16 @@ extern "C" QueryReport *QueryReport_CreateRTF(const char *fileName, const char *
             badDataFile(startPath, problem);
             return nullptr;
         }
-        r = new RtfReport{};
+        // Until it is whole, a failure ends (and frees) what was made.
+        std::unique_ptr<RtfReport, void (*)(RtfReport *)> made(new RtfReport{}, [](RtfReport *x) { rtfEnd(&x->common); });
+        RtfReport *r = made.get();
         QueryReport_Init(&r->common, &kRtfWriter);
         r->fileName = fileName;
         r->styles = std::move(styles);
         r->common.out = QueryReport_FileOpenWrite(fileName);
-        if (!r->common.out) {
-            delete r;
-            return nullptr;
-        }
+        if (!r->common.out) return nullptr;
         std::fwrite(startText.data(), 1, startText.size(), r->common.out);
         if (title) styledParagraph(r, "Title", title);
-        return &r->common;
-    } catch (const std::exception &e) {
-        if (r) rtfEnd(&r->common);
-        Query_CQLError(1, e.what());
-        return nullptr;
-    }
+        return &made.release()->common;
+    });
 }

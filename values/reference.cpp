@@ -9,6 +9,7 @@
 #include "platform/kernel.hpp"
 
 #include <deque>
+#include <memory>
 #include <new>
 
 namespace {
@@ -63,11 +64,12 @@ extern "C" {
 
 QueryReference *QueryReference_Create(CQL_Value value, CQL_Type type) {
     if (!type) return nullptr;
-    QueryReference *ref = new (std::nothrow) QueryReference{};
-    if (!ref) return nullptr;
+    return query::kernel::guard<QueryReference *>("QueryReference_Create", nullptr, [&] {
+    auto ref = std::make_unique<QueryReference>();
     ref->value = copyValue(type, value);
     ref->type = type;
-    return ref;
+    return ref.release();
+    });
 }
 
 QueryReference *QueryReference_Copy(const QueryReference *ref) {
@@ -89,6 +91,7 @@ int QueryReference_Equal(const QueryReference *a, const QueryReference *b) {
 int QueryReference_Compare(const QueryReference *candidate, const QueryReference *target,
                            const QueryReference *best) {
     if (!candidate || !target || candidate->type != target->type || !target->type) return 0;
+    return query::kernel::guard("QueryReference_Compare", 0, [&] {
     CQL_Type type = target->type;
     CompareEntry *entry = entryFor(type);
     if (best && best->type != type) return valuesEqual(type, candidate->value, target->value);
@@ -104,6 +107,7 @@ int QueryReference_Compare(const QueryReference *candidate, const QueryReference
     // The undefined value is a plain word for every type (NULL, the integer or
     // number marker), so it is not released after the call.
     return CQL_ToInt(entry->compare(args));
+    });
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -25,8 +26,9 @@ constexpr int kMaxWidth = 4096;
 constexpr int kMinPrecision = 0;
 constexpr int kMaxPrecision = 64;
 
-// The shared result buffer. Allocation failure leaves it empty; every
-// operation then returns "" rather than throwing through the C face.
+// The shared result buffer. The helpers below may run out of memory; the
+// type tables' entries run them under the C face's guard, which says so and
+// returns "" (a format: NULL; a copy: the undefined value).
 std::string &resultBuffer() {
     static std::string buffer;
     return buffer;
@@ -51,13 +53,13 @@ __attribute__((format(printf, 1, 2))) const char *printResult(const char *fmt, .
     } else if (static_cast<size_t>(n) <= buf.size()) {
         buf.resize(static_cast<size_t>(n));
     } else {
-        try {
-            buf.resize(static_cast<size_t>(n));
-            std::vsnprintf(buf.data(), buf.size() + 1, fmt, again);
-        } catch (const std::bad_alloc &e) {
-            query::kernel::failed(__func__, &e);
-            buf.clear();
-        }
+        struct End {  // va_end also when the buffer cannot grow
+            va_list &list;
+            ~End() { va_end(list); }
+        } end{again};
+        buf.resize(static_cast<size_t>(n));
+        std::vsnprintf(buf.data(), buf.size() + 1, fmt, again);
+        return buf.c_str();
     }
     va_end(again);
     return buf.c_str();
@@ -67,13 +69,8 @@ __attribute__((format(printf, 1, 2))) const char *printResult(const char *fmt, .
 // cutResult shortens it for widths below 5).
 const char *undefResult(int width) {
     std::string &buf = resultBuffer();
-    try {
-        buf.assign("undef");
-        if (width > 5) buf.append(static_cast<size_t>(width - 5), ' ');
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        buf.clear();
-    }
+    buf.assign("undef");
+    if (width > 5) buf.append(static_cast<size_t>(width - 5), ' ');
     return buf.c_str();
 }
 
@@ -83,12 +80,7 @@ const char *undefResult(int width) {
 const char *cutResult(int width) {
     std::string &buf = resultBuffer();
     size_t w = width > 0 ? static_cast<size_t>(width) : 0;
-    try {
-        buf.resize(w, ' ');
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        buf.clear();
-    }
+    buf.resize(w, ' ');
     return buf.c_str();
 }
 
@@ -117,13 +109,8 @@ int plainWidth(const char *format, bool leftAligned, char conversion) {
 const char *numberCell(int width) {
     std::string &buf = resultBuffer();
     const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
-    try {
-        if (buf.size() > w) buf.assign(w, '#');
-        else buf.resize(w, ' ');
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        buf.clear();
-    }
+    if (buf.size() > w) buf.assign(w, '#');
+    else buf.resize(w, ' ');
     return buf.c_str();
 }
 
@@ -133,17 +120,12 @@ const char *rightAligned(const char *digits, size_t n, int printWidth, int width
     std::string &buf = resultBuffer();
     const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
     const size_t pad = static_cast<size_t>(printWidth) > n ? static_cast<size_t>(printWidth) - n : 0;
-    try {
-        if (pad + n > w) {
-            buf.assign(w, '#');
-        } else {
-            buf.assign(pad, ' ');
-            buf.append(digits, n);
-            buf.resize(w, ' ');
-        }
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        buf.clear();
+    if (pad + n > w) {
+        buf.assign(w, '#');
+    } else {
+        buf.assign(pad, ' ');
+        buf.append(digits, n);
+        buf.resize(w, ' ');
     }
     return buf.c_str();
 }
@@ -197,13 +179,8 @@ const char *fixedResult(double v, int printWidth, int precision, int width) {
 const char *leftTextResult(const char *text, int width) {
     std::string &buf = resultBuffer();
     const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
-    try {
-        buf.assign(text, strnlen(text, w));
-        buf.resize(w, ' ');
-    } catch (const std::bad_alloc &e) {
-        query::kernel::failed(__func__, &e);
-        buf.clear();
-    }
+    buf.assign(text, strnlen(text, w));
+    buf.resize(w, ' ');
     return buf.c_str();
 }
 
@@ -211,22 +188,33 @@ int clampWidth(int w) { return w < kMinWidth ? kMinWidth : w > kMaxWidth ? kMaxW
 int clampPrecision(int p) { return p < kMinPrecision ? kMinPrecision : p > kMaxPrecision ? kMaxPrecision : p; }
 
 // Texts (string values and format texts) are malloc'd, like the engine's
-// strings, so either side may release a text the other made.
+// strings, so either side may release a text the other made. Without memory
+// for the copy: std::bad_alloc.
 char *duplicate(const char *text) {
     if (!text) return nullptr;
     size_t n = std::strlen(text) + 1;
     char *copy = static_cast<char *>(std::malloc(n));
-    if (copy) std::memcpy(copy, text, n);
+    if (!copy) throw std::bad_alloc();
+    std::memcpy(copy, text, n);
     return copy;
 }
 
-// A new format record; `format` NULL when the text could not be made.
+// A new format record.
 QueryFormat *newFormat(const char *format, int width) {
-    QueryFormat *fmt = new (std::nothrow) QueryFormat{};
-    if (!fmt) return nullptr;
+    auto fmt = std::make_unique<QueryFormat>();
     fmt->format = format && *format ? duplicate(format) : nullptr;
     fmt->width = width;
-    return fmt;
+    return fmt.release();
+}
+
+// The entries of the type tables run under the C face's guard.
+template <class F>
+const char *guardedText(const char *what, F &&body) {
+    return query::kernel::guard<const char *>(what, "", body);
+}
+template <class F>
+QueryFormat *guardedFormat(const char *what, F &&body) {
+    return query::kernel::guard<QueryFormat *>(what, nullptr, body);
 }
 
 // Reads "%d" or "%d.%d" as sscanf does; returns the number of fields read.
@@ -242,17 +230,25 @@ void nullFree(CQL_Value) {}
 void nullPrint(CQL_Value, FILE *out) {
     if (out) std::fputs("undef", out);
 }
-const char *nullToString(CQL_Value) { return printResult("%s", ""); }
+const char *nullToString(CQL_Value) {
+    return guardedText("nullToString", [] { return printResult("%s", ""); });
+}
 const char *nullFormat(CQL_Value, QueryFormat *fmt) {
+    return guardedText("nullFormat", [&] {
     printResult("%s", fmt->format ? fmt->format : "");
     return cutResult(fmt->width);
+    });
 }
 float nullToNumber(CQL_Value) { return 0.0f; }
-QueryFormat *nullMakeFormat(const char *) { return newFormat("undef", 5); }
+QueryFormat *nullMakeFormat(const char *) {
+    return guardedFormat("nullMakeFormat", [] { return newFormat("undef", 5); });
+}
 
 // ---- string ----
 CQL_Value stringCopy(CQL_Value v) {
+    return query::kernel::guard<CQL_Value>("stringCopy", 0, [&]() -> CQL_Value {
     return v ? CQL_FromPtr(duplicate(static_cast<const char *>(CQL_ToPtr(v)))) : 0;
+    });
 }
 void stringFree(CQL_Value v) { std::free(CQL_ToPtr(v)); }
 void stringPrint(CQL_Value v, FILE *out) {
@@ -260,9 +256,11 @@ void stringPrint(CQL_Value v, FILE *out) {
     if (out && CQL_stringType && CQL_stringType->write) CQL_stringType->write(out, v);
 }
 const char *stringToString(CQL_Value v) {
-    return printResult("%s", v ? static_cast<const char *>(CQL_ToPtr(v)) : "");
+    return guardedText("stringToString",
+                       [&] { return printResult("%s", v ? static_cast<const char *>(CQL_ToPtr(v)) : ""); });
 }
 const char *stringFormat(CQL_Value v, QueryFormat *fmt) {
+    return guardedText("stringFormat", [&] {
     const char *text = v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef";
     if (fmt->format && plainWidth(fmt->format, true, 's') >= 0) return leftTextResult(text, fmt->width);
     if (fmt->format) {
@@ -274,13 +272,16 @@ const char *stringFormat(CQL_Value v, QueryFormat *fmt) {
         resultBuffer().clear();
     }
     return cutResult(fmt->width);
+    });
 }
 float stringToNumber(CQL_Value) { return 0.0f; }
 QueryFormat *stringMakeFormat(const char *spec) {
+    return guardedFormat("stringMakeFormat", [&] {
     int width = 20;
     if (readSpec(spec, &width, nullptr) < 1) width = 20;
     width = clampWidth(width);
     return newFormat(printResult("%%-%ds", width), width);
+    });
 }
 
 // ---- integer ----
@@ -290,8 +291,11 @@ void integerPrint(CQL_Value v, FILE *out) {
     cql_valueUnion = v;
     if (out && CQL_integerType && CQL_integerType->write) CQL_integerType->write(out, v);
 }
-const char *integerToString(CQL_Value v) { return printResult("%d", CQL_ToInt(v)); }
+const char *integerToString(CQL_Value v) {
+    return guardedText("integerToString", [&] { return printResult("%d", CQL_ToInt(v)); });
+}
 const char *integerFormat(CQL_Value v, QueryFormat *fmt) {
+    return guardedText("integerFormat", [&] {
     int32_t i = CQL_ToInt(v);
     if (i == CQL_INTEGER_UNDEF) {
         undefResult(fmt->width);
@@ -307,13 +311,16 @@ const char *integerFormat(CQL_Value v, QueryFormat *fmt) {
         resultBuffer().clear();
     }
     return cutResult(fmt->width);
+    });
 }
 float integerToNumber(CQL_Value v) { return static_cast<float>(CQL_ToInt(v)); }
 QueryFormat *integerMakeFormat(const char *spec) {
+    return guardedFormat("integerMakeFormat", [&] {
     int width = 8, precision = 0;
     if (readSpec(spec, &width, &precision) < 1) width = 8;
     width = clampWidth(width);
     return newFormat(printResult("%%%dd", width), width);
+    });
 }
 
 // ---- number ----
@@ -323,8 +330,11 @@ void numberPrint(CQL_Value v, FILE *out) {
     cql_valueUnion = v;
     if (out && CQL_numberType && CQL_numberType->write) CQL_numberType->write(out, v);
 }
-const char *numberToString(CQL_Value v) { return printResult("%.2f", static_cast<double>(CQL_ToFloat(v))); }
+const char *numberToString(CQL_Value v) {
+    return guardedText("numberToString", [&] { return printResult("%.2f", static_cast<double>(CQL_ToFloat(v))); });
+}
 const char *numberFormat(CQL_Value v, QueryFormat *fmt) {
+    return guardedText("numberFormat", [&] {
     float f = CQL_ToFloat(v);
     if (std::isnan(f) || f == CQL_NUMBER_UNDEF) {
         undefResult(fmt->width);
@@ -342,9 +352,11 @@ const char *numberFormat(CQL_Value v, QueryFormat *fmt) {
         resultBuffer().clear();
     }
     return cutResult(fmt->width);
+    });
 }
 float numberToNumber(CQL_Value v) { return CQL_ToFloat(v); }
 QueryFormat *numberMakeFormat(const char *spec) {
+    return guardedFormat("numberMakeFormat", [&] {
     int width = 8, precision = 0;
     int n = readSpec(spec, &width, &precision);
     if (n < 1) width = 8;
@@ -352,6 +364,7 @@ QueryFormat *numberMakeFormat(const char *spec) {
     width = clampWidth(width);
     precision = clampPrecision(precision);
     return newFormat(printResult("%%%d.%df", width, precision), width);
+    });
 }
 
 const QueryType nullType = {"null", nullCopy, nullFree, nullPrint, nullToString, nullFormat, nullToNumber, nullMakeFormat};
@@ -377,11 +390,12 @@ const QueryType *QueryType_FromName(const char *name) {
 
 QueryFormat *QueryFormat_Copy(const QueryFormat *fmt) {
     if (!fmt) return nullptr;
-    QueryFormat *copy = new (std::nothrow) QueryFormat{};
-    if (!copy) return nullptr;
+    return guardedFormat("QueryFormat_Copy", [&] {
+    auto copy = std::make_unique<QueryFormat>();
     copy->format = duplicate(fmt->format);
     copy->width = fmt->width;
-    return copy;
+    return copy.release();
+    });
 }
 
 void QueryFormat_Destroy(QueryFormat *fmt) {

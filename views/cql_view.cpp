@@ -11,10 +11,11 @@
 #include "report/report.h"
 #include "resources/resources.h"
 #include "views/graph_view.h"
+#include "platform/kernel.hpp"
 
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <memory>
 #include <string>
 
 #include "interaction/menus.h"
@@ -82,8 +83,8 @@ void itemDestroy(QueryDrawable *, void *data, void *itemData);
 void *itemCopy(QueryDrawable *, void *data, void *itemData) {
     auto *src = static_cast<QueryCqlViewItem *>(itemData);
     if (!src) return nullptr;
-    auto *item = new (std::nothrow) QueryCqlViewItem{nullptr, nullptr, nullptr};
-    if (!item) return nullptr;
+    return query::kernel::guard<void *>("QueryCqlView", nullptr, [&] {
+    auto *item = new QueryCqlViewItem{nullptr, nullptr, nullptr};
     item->ref = src->ref ? QueryReference_Copy(src->ref) : nullptr;
     item->drawable = src->drawable ? src->drawable->cls->copy(src->drawable) : nullptr;
     // Each item holds one count on its graph from its making to its end.
@@ -91,6 +92,7 @@ void *itemCopy(QueryDrawable *, void *data, void *itemData) {
     if (item->graph) ++item->graph->useCount;
     (void)data;
     return item;
+    });
 }
 
 void itemDestroy(QueryDrawable *, void *data, void *itemData) {
@@ -130,6 +132,7 @@ void addItem(QueryCqlView *v, const char *label, const char *note, QueryCqlViewI
 // ---- The dialog ----
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
+    return query::kernel::guard("QueryCqlView", 0, [&] {
     QueryCqlView *v = viewOf(dialog);
     switch (message) {
     case WDIALOG_MSG_CREATE:
@@ -199,7 +202,12 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
     default:
         return 0;
     }
+    });
 }
+
+using ReferenceHeld = std::unique_ptr<QueryReference, void (*)(QueryReference *)>;
+using DrawableHeld = std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)>;
+void destroyDrawable(QueryDrawable *d) { d->cls->destroy(d); }
 
 void openFileError(const char *file) {
     Query_DisplayError(query::message("query:OpenFileError", {"cqlview", file ? file : ""}).c_str());
@@ -210,18 +218,19 @@ void openFileError(const char *file) {
 extern "C" {
 
 QueryCqlView *QueryCqlView_Create(WDraw_Win *parent, const char *title) {
+    return query::kernel::guard<QueryCqlView *>("QueryCqlView_Create", nullptr, [&]() -> QueryCqlView * {
     Query_CQLInit();
     GraphX_Init();
-    auto *v = new (std::nothrow) QueryCqlView{};
-    if (!v) return nullptr;
+    auto made = std::make_unique<QueryCqlView>();
+    QueryCqlView *v = made.get();
     v->view.layout = nullptr;
+    struct Building {
+        ~Building() { underConstruction = nullptr; }
+    } building;
     underConstruction = v;
     WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYCQLVIEW, parent, dialogProc);
-    if (!dialog) {
-        underConstruction = nullptr;
-        delete v;
-        return nullptr;
-    }
+    if (!dialog) return nullptr;
+    made.release();  // the window holds it now
     v->view.window = dialog;
     WDraw_SetWindowText(dialog, title ? title : "");
     WDraw_SetUserData(dialog, v);
@@ -232,6 +241,7 @@ QueryCqlView *QueryCqlView_Create(WDraw_Win *parent, const char *title) {
         GraphX_SetAttrData(pane, WDraw_GetAttrData(QueryDraw_GetAttr(QUERY_ATTR_TEXT), GraphX_GetDevice(pane)));
     v->indexList = newIndex(v, title);
     return v;
+    });
 }
 
 void QueryCqlView_Init(void *menuBar) {
@@ -253,55 +263,45 @@ void QueryCqlView_Reset(QueryCqlView *v, const char *title) {
     v->indexList = newIndex(v, title);
 }
 
+// The view takes what it is given: whatever cannot be shown (no view, no
+// memory for the line) is destroyed.
 void QueryCqlView_AddLabel(QueryCqlView *v, const char *label, const char *note, QueryReference *ref) {
-    if (!v || !v->indexList) {
-        if (ref) QueryReference_Destroy(ref);
-        return;
-    }
-    auto *item = new (std::nothrow) QueryCqlViewItem{nullptr, nullptr, ref};
-    if (!item) {
-        if (ref) QueryReference_Destroy(ref);
-        return;
-    }
+    query::kernel::guard("QueryCqlView_AddLabel", [&] {
+    ReferenceHeld heldRef(ref, QueryReference_Destroy);
+    if (!v || !v->indexList) return;
+    auto *item = new QueryCqlViewItem{nullptr, nullptr, ref};
+    heldRef.release();
     addItem(v, label, note, item);
+    });
 }
 
 void QueryCqlView_AddDrawable(QueryCqlView *v, QueryDrawable *drawable, const char *note, QueryReference *ref) {
-    if (!drawable) {
-        if (ref) QueryReference_Destroy(ref);
-        return;
-    }
-    if (!v || !v->indexList) {
-        drawable->cls->destroy(drawable);
-        if (ref) QueryReference_Destroy(ref);
-        return;
-    }
+    query::kernel::guard("QueryCqlView_AddDrawable", [&] {
+    ReferenceHeld heldRef(ref, QueryReference_Destroy);
+    DrawableHeld heldDrawable(drawable, destroyDrawable);
+    if (!drawable || !v || !v->indexList) return;
     QueryDrawable_SetActionOutCallback(drawable, drawableActionOut, v);
     QueryDrawable_SetDataCallback(drawable, referenceCopy, referenceDestroy, v);
-    auto *item = new (std::nothrow) QueryCqlViewItem{drawable, nullptr, ref};
-    if (!item) {
-        drawable->cls->destroy(drawable);
-        if (ref) QueryReference_Destroy(ref);
-        return;
-    }
+    auto *item = new QueryCqlViewItem{drawable, nullptr, ref};
+    heldRef.release();
+    heldDrawable.release();
     addItem(v, drawable->cls->label(drawable), note, item);
+    });
 }
 
 void QueryCqlView_AddGraph(QueryCqlView *v, QueryGraph *graph, const char *note, QueryReference *ref) {
-    if (!graph) {
-        if (ref) QueryReference_Destroy(ref);
-        return;
-    }
-    auto *item = v && v->indexList ? new (std::nothrow) QueryCqlViewItem{nullptr, graph, ref} : nullptr;
-    if (!item) {
-        QueryGraph_Destroy(graph);
-        if (ref) QueryReference_Destroy(ref);
-        return;
-    }
+    query::kernel::guard("QueryCqlView_AddGraph", [&] {
+    ReferenceHeld heldRef(ref, QueryReference_Destroy);
+    std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> heldGraph(graph, QueryGraph_Destroy);
+    if (!graph || !v || !v->indexList) return;
+    auto *item = new QueryCqlViewItem{nullptr, graph, ref};
+    heldRef.release();
+    heldGraph.release();
     // The item's count: the graph lives while the line does, and longer
     // while a graph view shows it.
     ++graph->useCount;
     addItem(v, QueryGraph_Name(graph), note, item);
+    });
 }
 
 void QueryCqlView_Show(QueryCqlView *v) {
@@ -389,6 +389,7 @@ void QueryCqlView_PrintEPS(QueryCqlView *v, const char *file, int landscape, int
         WDraw_Bell();
         return;
     }
+    query::kernel::guard("QueryCqlView_PrintEPS", [&] {
     FILE *out = file ? std::fopen(file, "w") : nullptr;
     if (!out) {
         openFileError(file);
@@ -404,6 +405,7 @@ void QueryCqlView_PrintEPS(QueryCqlView *v, const char *file, int landscape, int
     }
     std::fputs("Stop\n%%EOF\n", out);
     if (std::fclose(out) != 0) openFileError(file);
+    });
 }
 
 void QueryCqlView_Print(const char *format, QueryCqlView *v, const char *file, int landscape, int separateScale,
@@ -429,7 +431,7 @@ void QueryCqlView_Print(const char *format, QueryCqlView *v, const char *file, i
     if (report < 0) {
         // One message for the failure: the view's own.
         QueryMessage_Reset();
-        openFileError(file);
+        query::kernel::guard("QueryCqlView_Print", [&] { openFileError(file); });
         return;
     }
     if (!allItems) {
@@ -462,6 +464,7 @@ void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, cons
                                 void *view) {
     auto *v = static_cast<QueryCqlView *>(view);
     Query_SetCursorBusy();
+    query::kernel::guard("QueryCqlView_PrintCallback", [&] {
     switch (kind) {
     case QUERY_PRINT_PS:
         QueryCqlView_Print("ps", v, file, landscape, separateScale, allItems);
@@ -522,6 +525,7 @@ void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, cons
         WDraw_Bell();
         break;
     }
+    });
     // Printing runs outside a CQL run: what went wrong is shown now.
     QueryMessage_ShowError();
     Query_ResetCursor();

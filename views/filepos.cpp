@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -72,14 +73,12 @@ CQL_Value result(CQL_Value v) {
 
 CQL_Value make(std::string_view module, int start, int stop) {
     if (module.empty()) return 0;
+    QueryModuleName *m = moduleAcquire(module);
     try {
-        QueryModuleName *m = moduleAcquire(module);
-        auto *p = new (std::nothrow) QueryFilePosition{m, start, stop};
-        if (!p) moduleRelease(m);
-        return CQL_FromPtr(p);
+        return CQL_FromPtr(new QueryFilePosition{m, start, stop});
     } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-        return 0;
+        moduleRelease(m);
+        throw;
     }
 }
 
@@ -128,7 +127,11 @@ std::string textForm(const QueryFilePosition *p) {
     return s;
 }
 
-char *newText(const std::string &s) { return strdup(s.c_str()); }
+char *newText(const std::string &s) {
+    char *text = strdup(s.c_str());
+    if (!text) throw std::bad_alloc();
+    return text;
+}
 
 bool equalPositions(const QueryFilePosition *a, const QueryFilePosition *b) {
     return a->module == b->module && a->start == b->start && a->stop == b->stop;
@@ -148,8 +151,13 @@ bool before(const QueryFilePosition *a, const QueryFilePosition *b) {
 }
 
 // ---- The eleven operations --------------------------------------------------
+//
+// Those that make texts or positions run under the C face's guard: without
+// memory the guard says so and the value is the undefined position (NULL).
 
 int opRead(CQL_IOStream *in, CQL_Value *out) {
+    *out = 0;
+    return query::kernel::guard("FilePosition", 0, [&] {
     char *text = nullptr;
     int rc = CQL_IOGetString(in, &text);
     // "undef" is what write gives for NULL: it reads back as NULL.
@@ -157,6 +165,7 @@ int opRead(CQL_IOStream *in, CQL_Value *out) {
     std::free(text);
     cql_valueUnion = *out;
     return rc != 0;
+    });
 }
 
 void opWrite(FILE *out, CQL_Value v) {
@@ -164,40 +173,35 @@ void opWrite(FILE *out, CQL_Value v) {
         std::fprintf(out, "undef");
         return;
     }
-    try {
-        CQL_IODumpString(out, textForm(pos(v)).c_str());
-    } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-    }
+    query::kernel::guard("FilePosition", [&] { CQL_IODumpString(out, textForm(pos(v)).c_str()); });
 }
 
 CQL_Value opFromText(const char *text) {
     if (text && std::strcmp(text, "undef") == 0) return result(0);
-    return result(parse(text));
+    return result(query::kernel::guard<CQL_Value>("FilePosition", 0, [&] { return parse(text); }));
 }
 
 char *opToText(CQL_Value v) {
-    try {
-        return newText(v ? textForm(pos(v)) : "undef");
-    } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-        return nullptr;
-    }
+    return query::kernel::guard<char *>("FilePosition", nullptr,
+                                        [&] { return newText(v ? textForm(pos(v)) : "undef"); });
 }
 
 CQL_Value opCopy(CQL_Value v) {
     if (!v) return result(0);
     QueryFilePosition *p = pos(v);
-    auto *c = new (std::nothrow) QueryFilePosition{p->module, p->start, p->stop};
+    auto *c = query::kernel::guard<QueryFilePosition *>(
+        "FilePosition", nullptr, [&] { return new QueryFilePosition{p->module, p->start, p->stop}; });
     if (c) ++p->module->refCount;
     return result(CQL_FromPtr(c));
 }
 
 void opFree(CQL_Value v) {
     if (!v) return;
+    query::kernel::guard("FilePosition", [&] {
     QueryFilePosition *p = pos(v);
     moduleRelease(p->module);
     delete p;
+    });
 }
 
 CQL_Value opNull() { return result(0); }
@@ -417,15 +421,12 @@ const char *selectionVariable(Action_EvalContext *context, const Action_StringLi
     auto *ref = static_cast<QueryReference *>(Action_EvalContextGetParam(context, "Query_GetSelection"));
     if (!code || !ref || ref->type != query_FilePositionType || !ref->value) return "";
     const QueryFilePosition *p = pos(ref->value);
-    try {
+    return query::kernel::guard<const char *>("selectionVariable", "", [&] {
         if (std::strcmp(code, "B") == 0) buffer = std::to_string(p->start);
         else if (std::strcmp(code, "E") == 0) buffer = std::to_string(p->stop);
         else if (std::strcmp(code, "M") == 0) buffer = p->module->name;
-    } catch (...) {
-        query::kernel::failed(__func__, nullptr);
-        buffer.clear();
-    }
-    return buffer.c_str();
+        return buffer.c_str();
+    });
 }
 
 }  // namespace
@@ -435,7 +436,8 @@ extern "C" {
 CQL_Type const query_FilePositionType = &descriptor;
 
 CQL_Value Query_FilePositionMake(const char *module, int start, int stop) {
-    return module ? make(module, start, stop) : 0;
+    if (!module) return 0;
+    return query::kernel::guard<CQL_Value>("Query_FilePositionMake", 0, [&] { return make(module, start, stop); });
 }
 
 CQL_Value Query_FilePositionCopy(CQL_Value fp) { return opCopy(fp); }
@@ -443,6 +445,7 @@ CQL_Value Query_FilePositionCopy(CQL_Value fp) { return opCopy(fp); }
 const char *Query_FilePositionModule(CQL_Value fp) { return fp ? pos(fp)->module->name : nullptr; }
 
 void Query_DeclareFilePosition(void) {
+    query::kernel::guard("Query_DeclareFilePosition", [] {
     CQL_Init();
     modules();
     CQL_Type fp = query_FilePositionType;
@@ -490,22 +493,26 @@ void Query_DeclareFilePosition(void) {
     CQL_ListElementTypeDeclare(fp);
     CQL_TaggedValueTypeDeclare(fp);
     CQL_GroupTypeDeclare(fp);
+    });
 }
 
 void Query_InitFilepos(void) {
     Query_DeclareFilePosition();
     if (!query_toolContext) return;
+    query::kernel::guard("Query_InitFilepos", [] {
     static char codeM[] = "M", codeB[] = "B", codeE[] = "E", codeU[] = "U";
     Action_ToolContextAddVariable(query_toolContext, "selectionModule", selectionVariable, codeM);
     Action_ToolContextAddVariable(query_toolContext, "selectionStart", selectionVariable, codeB);
     Action_ToolContextAddVariable(query_toolContext, "selectionStop", selectionVariable, codeE);
     Action_ToolContextAddVariable(query_toolContext, "selectionURL", selectionVariable, codeU);
+    });
 }
 
 CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table) {
     using query::tables::Column;
     if (!table) return table;
-    try {
+    // Without memory the guard says so and the table stays as it was given.
+    return query::kernel::guard("QueryGraph_FilePositionToReference", table, [&]() -> CQL_Table * {
         const char *names[] = {"node1", "name", "type", "module", "start", "stop", "node2"};
         const CQL_Type types[] = {CQL_integerType, CQL_stringType, CQL_integerType, CQL_stringType,
                                   CQL_integerType, CQL_integerType, CQL_integerType};
@@ -518,8 +525,11 @@ CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table) {
         const char *outNames[] = {"node1", "name", "type", "ref", "node2"};
         const CQL_Type outTypes[] = {CQL_integerType, CQL_stringType, CQL_integerType, query_FilePositionType,
                                      CQL_integerType};
-        CQL_Table *out = CQL_InternalTableCreate(5, outNames, outTypes);
-        if (!out) return table;
+        CQL_Table *made = CQL_InternalTableCreate(5, outNames, outTypes);
+        if (!made) return table;
+        std::unique_ptr<CQL_Table, void (*)(CQL_Table *)> out(made, [](CQL_Table *t) {
+            CQL_tableType->free(CQL_FromPtr(t));
+        });
         query::tables::walkRows(table, [&](CQL_Cursor *row) {
             CQL_Value module = columns[3].cell(row);
             const char *name = query::tables::isUndefined(CQL_stringType, module)
@@ -529,19 +539,18 @@ CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table) {
                 CQL_Value n = columns[static_cast<size_t>(i)].cell(row);
                 return query::tables::isUndefined(CQL_integerType, n) ? 0 : CQL_ToInt(n);
             };
-            CQL_Value ref = Query_FilePositionMake(name, number(4), number(5));
-            CQL_Value values[5] = {columns[0].cell(row), columns[1].cell(row), columns[2].cell(row), ref,
-                                   columns[6].cell(row)};
-            out->ops->appendRow(out, values);
-            query_FilePositionType->free(ref);
+            std::unique_ptr<void, void (*)(void *)> ref(
+                CQL_ToPtr(Query_FilePositionMake(name, number(4), number(5))),
+                [](void *p) { query_FilePositionType->free(CQL_FromPtr(p)); });
+            CQL_Value values[5] = {columns[0].cell(row), columns[1].cell(row), columns[2].cell(row),
+                                   CQL_FromPtr(ref.get()), columns[6].cell(row)};
+            out->ops->appendRow(out.get(), values);
             return true;
         });
         columns.clear();
         CQL_tableType->free(CQL_FromPtr(table));
-        return out;
-    } catch (...) {
-        return table;
-    }
+        return out.release();
+    });
 }
 
 }  // extern "C"

@@ -9,12 +9,13 @@
 #include "report/report.h"
 #include "resources/resources.h"
 #include "interaction/print.h"
+#include "platform/kernel.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ void buttonPaint(GraphX_Element *element, GraphX_Tree *tree) {
     auto *b = reinterpret_cast<QueryGraphViewButton *>(element);
     auto *v = static_cast<QueryGraphView *>(GraphX_GetClient(tree));
     if (!v || !b->node) return;
+    query::kernel::guard("QueryGraphView", [&] {
     QueryGraph *g = v->graph;
     int hpad = g ? g->labelHPad : 5;
     int cw = g && g->charWidth > 0 ? g->charWidth : 8;
@@ -85,6 +87,7 @@ void buttonPaint(GraphX_Element *element, GraphX_Tree *tree) {
     GraphX_GetScroll(tree, &sx, &sy);
     QueryDraw_DrawButton(GraphX_GetWindow(tree), label.c_str(), static_cast<int>(label.size()) + 1,
                          b == v->pressedItem, element->x - sx, element->y - sy, element->width, element->height);
+    });
 }
 
 const GraphX_ElementClass kButtonClass = {nullptr, buttonRelease, buttonPaint, nullptr, nullptr};
@@ -117,13 +120,12 @@ void showNeighbourhood(QueryGraphView *v, QueryGraphNode *node) {
     int centreW = std::max(static_cast<int>(std::strlen(node->name ? node->name : "")) * cw, tm.width) + 2 * hpad + 4;
     centreW = std::min(std::max(centreW, 2 * hpad + cw), paneW - 2 * margin);
     auto add = [&](QueryGraphNode *n, int x, int y, int w) {
-        auto *b = new (std::nothrow) QueryGraphViewButton{};
-        if (!b) return (QueryGraphViewButton *)nullptr;
+        auto b = std::make_unique<QueryGraphViewButton>();
         b->element.cls = &kButtonClass;
         b->element.x = x, b->element.y = y, b->element.width = w, b->element.height = height;
         b->node = n;
-        buttons(v).push_back(b);
-        return b;
+        buttons(v).push_back(b.get());
+        return b.release();
     };
     v->pressedItem = add(node, (paneW - centreW) / 2, top, centreW);
     int columnW = (paneW - 2 * margin - gap) / 2;
@@ -216,6 +218,7 @@ void followSelection(QueryView *view, QueryReference *selection) {
 // ---- The dialog ----
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
+    return query::kernel::guard("QueryGraphView", 0, [&] {
     QueryGraphView *v = viewOf(dialog);
     switch (message) {
     case WDIALOG_MSG_CREATE:
@@ -346,6 +349,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
     default:
         return 0;
     }
+    });
 }
 
 }  // namespace
@@ -353,23 +357,21 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
 extern "C" {
 
 QueryGraphView *QueryGraphView_Create(WDraw_Win *parent, const char *title) {
+    return query::kernel::guard<QueryGraphView *>("QueryGraphView_Create", nullptr, [&]() -> QueryGraphView * {
     Query_CQLInit();
     GraphX_Init();
-    auto *v = new (std::nothrow) QueryGraphView{};
-    if (!v) return nullptr;
-    v->neighbourItems = new (std::nothrow) Buttons;
-    if (!v->neighbourItems) {
-        delete v;
-        return nullptr;
-    }
+    auto made = std::make_unique<QueryGraphView>();
+    auto items = std::make_unique<Buttons>();
+    QueryGraphView *v = made.get();
+    v->neighbourItems = items.get();
+    struct Building {
+        ~Building() { underConstruction = nullptr; }
+    } building;
     underConstruction = v;
     WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYGRAPHVIEW, parent, dialogProc);
-    if (!dialog) {
-        underConstruction = nullptr;
-        delete static_cast<Buttons *>(v->neighbourItems);
-        delete v;
-        return nullptr;
-    }
+    if (!dialog) return nullptr;
+    made.release();  // the window holds them now
+    items.release();
     v->view.window = dialog;
     WDraw_SetWindowText(dialog, title ? title : "");
     WDraw_SetUserData(dialog, v);
@@ -383,6 +385,7 @@ QueryGraphView *QueryGraphView_Create(WDraw_Win *parent, const char *title) {
     QueryView_SetSelectionCallback(&v->view, followSelection);
     v->shapes = Query_GraphShapesCopy();
     return v;
+    });
 }
 
 void QueryGraphView_Destroy(QueryGraphView *v) {
@@ -452,11 +455,13 @@ void QueryGraphView_Load(QueryGraphView *v, const char *file) {
 
 void QueryGraphView_SelectNode(QueryGraphView *v, QueryGraphNode *node) {
     if (!v || !v->graph) return;
+    query::kernel::guard("QueryGraphView_SelectNode", [&] {
     selectNode(v, node);
     if (node) {
         showNeighbourhood(v, node);
         Query_SetSelection(node->ref);
     }
+    });
 }
 
 void QueryGraphView_Center(QueryGraphView *v, QueryReference *ref) {
@@ -476,7 +481,7 @@ void QueryGraphView_Center(QueryGraphView *v, QueryReference *ref) {
     if (n == v->currentNode) return;
     GraphX_CenterElem(v->graphPane, &n->element, 0);
     selectNode(v, n);
-    showNeighbourhood(v, n);
+    query::kernel::guard("QueryGraphView_Center", [&] { showNeighbourhood(v, n); });
 }
 
 void QueryGraphView_ShapesReset(QueryGraphView *v, QueryShapes *shapes) {
@@ -581,7 +586,7 @@ void QueryGraphView_PrintReport(const char *format, QueryGraphView *v, const cha
     int report = QueryReport_Create(format, file, nullptr);
     if (report < 0) {
         QueryMessage_Reset();
-        fileError(file);
+        query::kernel::guard("QueryGraphView_PrintReport", [&] { fileError(file); });
         return;
     }
     QueryGraph *copy = QueryGraph_Copy(v->graph);
@@ -604,7 +609,7 @@ void QueryGraphView_PrintCallback(int kind, int landscape, int separateScale, co
             WDraw_DevBeginPaint(dev);
             QueryGraphView_PrintDev(v, dev);
             WDraw_DevEndPaint(dev);
-            if (!WExport_DevFree(dev)) fileError(file);
+            if (!WExport_DevFree(dev)) query::kernel::guard("QueryGraphView_PrintCallback", [&] { fileError(file); });
         }
         break;
     case 16: QueryGraphView_PrintReport("mif", v, file, landscape, separateScale); break;

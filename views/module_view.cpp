@@ -6,6 +6,7 @@
 #include "core/cql_binding.h"
 #include "core/messages.h"
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 #include "resources/resources.h"
 #include "views/filepos.h"
 
@@ -160,6 +161,7 @@ void userSelection(QueryModuleView *v) {
 }
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
+    return query::kernel::guard("QueryModuleView", 0, [&] {
     QueryModuleView *v = viewOf(dialog);
     switch (message) {
     case WDIALOG_MSG_INITDIALOG: {
@@ -246,6 +248,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
     default:
         return 0;
     }
+    });
 }
 
 }  // namespace
@@ -253,30 +256,29 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
 extern "C" {
 
 QueryModuleView *QueryModuleView_Create(WDraw_Win *parent, const char *title) {
+    return query::kernel::guard<QueryModuleView *>("QueryModuleView_Create", nullptr, [&]() -> QueryModuleView * {
     Query_CQLInit();
-    auto *v = new (std::nothrow) QueryModuleView{};
-    if (!v) return nullptr;
-    v->lineEnds = new (std::nothrow) LineEnds;
-    v->text = new (std::nothrow) std::string;
-    v->title = copyOf(title ? title : "");
+    auto made = std::make_unique<QueryModuleView>();
+    auto ends = std::make_unique<LineEnds>();
+    auto content = std::make_unique<std::string>();
+    std::unique_ptr<char, void (*)(void *)> name(copyOf(title ? title : ""), std::free);
+    if (!name) throw std::bad_alloc();
+    QueryModuleView *v = made.get();
+    v->lineEnds = ends.get();
+    v->text = content.get();
+    v->title = name.get();
     v->moduleTime = static_cast<time_t>(-1);
-    if (!v->lineEnds || !v->text || !v->title) {
-        delete static_cast<LineEnds *>(v->lineEnds);
-        delete static_cast<std::string *>(v->text);
-        std::free(v->title);
-        delete v;
-        return nullptr;
-    }
+    struct Building {
+        ~Building() { underConstruction = nullptr; }
+    } building;
     underConstruction = v;
     WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYMODULEVIEW, parent, dialogProc);
-    if (!dialog) {
-        underConstruction = nullptr;
-        delete static_cast<LineEnds *>(v->lineEnds);
-        delete static_cast<std::string *>(v->text);
-        std::free(v->title);
-        delete v;
-        return nullptr;
-    }
+    if (!dialog) return nullptr;
+    // The window holds them now.
+    made.release();
+    ends.release();
+    content.release();
+    name.release();
     v->view.window = dialog;
     WDraw_SetWindowText(dialog, v->title);
     WDraw_SetUserData(dialog, v);
@@ -286,6 +288,7 @@ QueryModuleView *QueryModuleView_Create(WDraw_Win *parent, const char *title) {
     QueryView_SetSelectionCallback(&v->view, QueryModuleView_SelectionCallback);
     Query_InitFilepos();
     return v;
+    });
 }
 
 void QueryModuleView_Destroy(QueryModuleView *v) {
@@ -317,6 +320,7 @@ const char *QueryModuleView_GetModule(QueryModuleView *v) { return v ? v->module
 
 int QueryModuleView_Load(QueryModuleView *v, const char *module) {
     if (!v || !v->lineEnds) return 0;
+    return query::kernel::guard("QueryModuleView_Load", 0, [&] {
     if (!module || !*module) {
         unload(v, nullptr);
         return 0;
@@ -348,12 +352,14 @@ int QueryModuleView_Load(QueryModuleView *v, const char *module) {
     showLine(v, 1);
     v->moduleTime = when;
     return 1;
+    });
 }
 
 void QueryModuleView_SetModuleSelection(QueryModuleView *v, QueryReference *ref) {
     if (!v || !ref || ref->type != query_FilePositionType || !ref->value) return;
     auto *fp = static_cast<QueryFilePosition *>(CQL_ToPtr(ref->value));
     if (!fp->module) return;
+    query::kernel::guard("QueryModuleView_SetModuleSelection", [&] {
     Changing guard;
     if (!QueryModuleView_Load(v, fp->module->name)) return;
     // Positions past the end, below 0 or reversed select what of them lies
@@ -366,6 +372,7 @@ void QueryModuleView_SetModuleSelection(QueryModuleView *v, QueryReference *ref)
     v->selStart = start, v->selStop = stop;
     WTextView_SetSel(v->textControl, start, stop);
     showLine(v, showSelectedLines(v, start));
+    });
 }
 
 QueryReference *QueryModuleView_GetModuleSelection(QueryModuleView *v) {
@@ -393,11 +400,13 @@ int QueryModuleView_LineOf(QueryModuleView *v, int offset) {
 
 void QueryModuleView_GotoLine(QueryModuleView *v, int line) {
     if (!v || !v->module) return;
+    query::kernel::guard("QueryModuleView_GotoLine", [&] {
     int at = offsetOfLine(v, line);
     Changing guard;
     v->selStart = v->selStop = at;
     WTextView_SetSel(v->textControl, at, at);
     showLine(v, showSelectedLines(v, at));
+    });
 }
 
 void QueryModuleView_Search(QueryModuleView *v, const char *what, int forward) {
@@ -405,6 +414,7 @@ void QueryModuleView_Search(QueryModuleView *v, const char *what, int forward) {
         WDraw_Bell();
         return;
     }
+    query::kernel::guard("QueryModuleView_Search", [&] {
     const std::string &t = text(v);
     std::string needle = what;
     int m = static_cast<int>(needle.size());
@@ -420,12 +430,11 @@ void QueryModuleView_Search(QueryModuleView *v, const char *what, int forward) {
     Changing guard;
     WTextView_SetSel(v->textControl, hit, hit + m);
     v->selStart = hit, v->selStop = hit + m;
-    QueryReference *ref = QueryModuleView_GetModuleSelection(v);
+    std::unique_ptr<QueryReference, void (*)(QueryReference *)> ref(QueryModuleView_GetModuleSelection(v),
+                                                                    QueryReference_Destroy);
     showLine(v, showSelectedLines(v, v->selStart));
-    if (ref) {
-        Query_SetSelection(ref);
-        QueryReference_Destroy(ref);
-    }
+    if (ref) Query_SetSelection(ref.get());
+    });
 }
 
 }  // extern "C"
