@@ -44,9 +44,10 @@ const char *kCalls =
     "2\tparse\t1\t3\n"
     "3\tlex\t2\t0\n";
 
-// Every kind into the view, then every kind into a report.
+// Every kind into the view, then every kind into a report; the functions
+// are also a table of the run's database.
 std::string script(const std::string &functions, const std::string &calls, const std::string &report) {
-    return "let t = load(\"" + functions + "\");\n"
+    return "let t = load(\"" + functions + "\", \"functions\");\n"
            "let g = load(\"" + calls + "\");\n"
            "Text(\"A text for the view\");\n"
            "let a = TableCreate(t, \"Functions\", [\"name\", \"loc\"], [\"8\", \"5\"], \"name\");\n"
