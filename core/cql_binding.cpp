@@ -46,15 +46,18 @@ const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "S
 // Classifies what reached a run's frame and shows it as an error. In mode 0
 // (each message shown at once) the failure goes straight to the error display,
 // so a failed batch run never reports its failure as information. `otherText`
-// is the text of any other exception, NULL for memory exhaustion. Without
-// memory for the texts the guard's own message says that the run failed.
+// is the text of any other exception, NULL for memory exhaustion (said as the
+// C face's guard says it). Without memory for the texts the guard's own
+// message says that the run failed.
 void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *e, bool fileRun,
                    const char *file, const char *otherText) {
     binding().lastRunFailed = true;
     query::kernel::guard("Query_CqlEval", [&] {
     std::vector<std::string> texts;
     if (e) frame.caught(*e);
-    else frame.caught(EX_INTERNAL, otherText ? otherText : query::message("query:FaceOutOfMemory", {}));
+    else if (otherText) frame.caught(EX_INTERNAL, otherText);
+    else frame.caught(EX_INTERNAL,
+                      query::message("query:FaceFailure", {"CQL", query::message("query:FaceOutOfMemory", {})}));
     if (_Exception_Raised(EX_PARSER)) {
         auto *record = static_cast<const ParserErrorRecord *>(_exception_Value);
         ParserErrorRecord r = record ? *record : ParserErrorRecord{};

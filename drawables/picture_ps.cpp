@@ -201,11 +201,16 @@ struct RowColumns {
                 return false;
         return true;
     }
+    // Made whole or not at all: a slot that could not be made (no memory)
+    // never matches columns it lacks.
     void make(const QueryPictureColumn *c, int count, int h) {
-        key.assign(c, c + count);
+        std::vector<QueryPictureColumn> madeKey(c, c + count);
+        std::vector<Buffer::Column> made;
+        made.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) made.push_back(Buffer::column(c[i].x, c[i].width, h, c[i].charsPerLine));
+        key.swap(madeKey);
+        columns.swap(made);
         height = h;
-        columns.clear();
-        for (int i = 0; i < count; ++i) columns.push_back(Buffer::column(c[i].x, c[i].width, h, c[i].charsPerLine));
     }
 };
 

@@ -122,18 +122,26 @@ QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
     if (found != table.end()) return found->second;
     QueryGraphNode *n = static_cast<QueryGraphNode *>(std::calloc(1, sizeof(QueryGraphNode)));
     if (!n) throw std::bad_alloc();
+    // Each step is taken back when a later one fails: a node is in the
+    // graph's list, its table and its layout, or in none of them.
+    bool listed = false, keyed = false;
     try {
         n->name = copyText("");
+        n->key = key;
+        n->box = SGB_CreateAt(n, 0, 0, 0, 0);
         append(graph->nodes, n);
+        listed = true;
         table.emplace(key, n);
+        keyed = true;
+        graph->dag->ops->insert(graph->dag, n->box, -1, -1);
     } catch (...) {
+        if (keyed) table.erase(key);
+        if (listed) --graph->nodes.count;
+        SGB_DeleteBox(n->box);
         std::free(n->name);
         std::free(n);
         throw;
     }
-    n->key = key;
-    n->box = SGB_CreateAt(n, 0, 0, 0, 0);
-    graph->dag->ops->insert(graph->dag, n->box, -1, -1);
     return n;
     });
 }
@@ -163,15 +171,20 @@ QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, Q
     if (!l) throw std::bad_alloc();
     l->from = from;
     l->to = to;
+    // Taken back whole when a step fails: both lists or neither.
+    bool out = false, in = false;
     try {
         append(from->outLinks, l);
+        out = true;
         append(to->inLinks, l);
+        in = true;
+        l->box = SGB_CreateSlave(l, from->box, to->box);
     } catch (...) {
-        if (from->outLinks.count && from->outLinks.items[from->outLinks.count - 1] == l) --from->outLinks.count;
+        if (in) --to->inLinks.count;
+        if (out) --from->outLinks.count;
         std::free(l);
         throw;
     }
-    l->box = SGB_CreateSlave(l, from->box, to->box);
     return l;
     });
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,9 +87,8 @@ QueryInputItem *itemAt(size_t i) {
 }
 
 std::string textOf(WDraw_Win *control) {
-    char *t = WText_String(control);
-    std::string s = t ? t : "";
-    std::free(t);
+    std::unique_ptr<char, void (*)(void *)> t(WText_String(control), std::free);
+    std::string s = t ? t.get() : "";
     return s;
 }
 

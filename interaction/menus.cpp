@@ -62,16 +62,14 @@ void addText(Action_EvalContext *c, const char *name, const std::string &value) 
 }
 
 std::string parentOf(const std::string &path) {
-    char *p = Path_Parent(path.c_str());
-    std::string s = p ? p : "";
-    std::free(p);
+    std::unique_ptr<char, void (*)(void *)> p(Path_Parent(path.c_str()), std::free);
+    std::string s = p ? p.get() : "";
     return s;
 }
 
 std::string joined(const std::string &dir, const std::string &name) {
-    char *p = Path_Append(dir.c_str(), name.c_str());
-    std::string s = p ? p : name;
-    std::free(p);
+    std::unique_ptr<char, void (*)(void *)> p(Path_Append(dir.c_str(), name.c_str()), std::free);
+    std::string s = p ? p.get() : name;
     return s;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,8 @@ int selectedKind() {
 }
 
 std::string fieldText(int id) {
-    char *t = WText_String(item(id));
-    std::string s = t ? t : "";
-    std::free(t);
+    std::unique_ptr<char, void (*)(void *)> t(WText_String(item(id)), std::free);
+    std::string s = t ? t.get() : "";
     return s;
 }
 

@@ -198,9 +198,8 @@ extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metri
     std::string path;
     std::string text;
     {
-        char *dir = Fast_GetInstalSubDir("data\\query\\psfonts\\");
-        path = dir ? dir : "";
-        std::free(dir);
+        std::unique_ptr<char, void (*)(void *)> dir(Fast_GetInstalSubDir("data\\query\\psfonts\\"), std::free);
+        path = dir ? dir.get() : "";
         if (!path.empty() && path.back() != '/') path += '/';
         path += fontName ? fontName : "";
         path += ".afm";

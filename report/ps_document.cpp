@@ -61,9 +61,8 @@ std::set<std::string> &missingProlog() {
 // Copies an installation prolog file. A missing one is an error, said once
 // per document (and picture): it would lack its procedure definitions.
 void insertProlog(FILE *f, const char *relative) {
-    char *full = Fast_GetInstalSubDir(relative);
-    std::string path = full ? full : relative;
-    std::free(full);
+    std::unique_ptr<char, void (*)(void *)> full(Fast_GetInstalSubDir(relative), std::free);
+    std::string path = full ? full.get() : relative;
     if (Query_InsertFile(f, path.c_str()) == 0) return;
     if (missingProlog().insert(path).second)
         Query_CQLError(1, query::message("query:FileRead", {"prolog", path}).c_str());
@@ -90,9 +89,8 @@ void loadPageProlog() {
     p.loaded = false;
     p.bytes.clear();
     try {
-        char *full = Fast_GetInstalSubDir(kPageProlog);
-        std::string path = full ? full : kPageProlog;
-        std::free(full);
+        std::unique_ptr<char, void (*)(void *)> full(Fast_GetInstalSubDir(kPageProlog), std::free);
+        std::string path = full ? full.get() : kPageProlog;
         if (query::kernel::readRegularFile(path.c_str(), kPrologLimit, p.bytes) != query::kernel::ReadResult::ok)
             return;
         p.loaded = true;

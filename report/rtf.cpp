@@ -84,9 +84,8 @@ bool readWhole(const std::string &path, std::string &out) {
 }
 
 std::string installed(const char *relative) {
-    char *full = Fast_GetInstalSubDir(relative);
-    std::string path = full ? full : relative;
-    std::free(full);
+    std::unique_ptr<char, void (*)(void *)> full(Fast_GetInstalSubDir(relative), std::free);
+    std::string path = full ? full.get() : relative;
     return path;
 }
 

@@ -71,9 +71,8 @@ int showSelectedLines(QueryModuleView *v, int start) {
 
 std::string joined(QueryModuleView *v, const char *module) {
     if (!v->directory || !*v->directory) return module;
-    char *p = Path_Append(v->directory, module);
-    std::string path = p ? p : module;
-    std::free(p);
+    std::unique_ptr<char, void (*)(void *)> p(Path_Append(v->directory, module), std::free);
+    std::string path = p ? p.get() : module;
     return path;
 }
 
@@ -220,9 +219,8 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             return 1;
         }
         if (id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) {
-            char *t = WText_String(v->searchField);
-            std::string what = t ? t : "";
-            std::free(t);
+            std::unique_ptr<char, void (*)(void *)> t(WText_String(v->searchField), std::free);
+            std::string what = t ? t.get() : "";
             if (what.size() > 4095) what.resize(4095);
             QueryModuleView_Search(v, what.c_str(), id == IDC_QUERY_MODULEVIEW_FORWARD);
             return 1;

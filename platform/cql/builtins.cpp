@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -187,13 +188,12 @@ CQL_Value bLoad(Runtime &rt, CQL_Expr *const *a) {
 CQL_Value bLoadAs(Runtime &rt, CQL_Expr *const *a) {
     std::string path = argText(rt, a[0], "table file name");
     std::string name = argText(rt, a[1], "table name");
-    MemTable *t = loadFile(rt, path);
+    // Held until it is returned: whatever stops the adding, the table goes.
+    std::unique_ptr<MemTable, void (*)(MemTable *)> t(loadFile(rt, path), [](MemTable *m) { releaseTable(&m->table); });
     std::string error;
-    if (!store::addTable(name, *t, error)) {
-        releaseTable(&t->table);
+    if (!store::addTable(name, *t, error))
         runtimeError("cannot add the table \"" + name + "\" of \"" + path + "\": " + error);
-    }
-    return CQL_FromPtr(&t->table);
+    return CQL_FromPtr(&t.release()->table);
 }
 
 CQL_Value bSql(Runtime &rt, CQL_Expr *const *a) {

@@ -393,6 +393,19 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
     }
     if (!exec(create + ")", error)) return false;
     if (!exec("BEGIN", error)) return false;
+    // The transaction is rolled back unless it is committed, also when
+    // memory runs out on the way: the next BEGIN must find none open.
+    struct Transaction {
+        bool open = true;
+        ~Transaction() {
+            if (!open) return;
+            try {
+                std::string ignored;
+                exec("ROLLBACK", ignored);
+            } catch (...) {
+            }
+        }
+    } transaction;
     Stmt ins = prepare(db, insert + ")", error);
     bool ok = ins != nullptr;
     for (size_t r = 0; ok && r < table.rows; ++r) {
@@ -416,12 +429,9 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
         }
     }
     ins.reset();
-    std::string ignored;
-    if (!ok) {
-        exec("ROLLBACK", ignored);
-        return false;
-    }
-    return exec("COMMIT", error);
+    if (!ok) return false;
+    transaction.open = !exec("COMMIT", error);
+    return !transaction.open;
 }
 
 } // namespace cql::store

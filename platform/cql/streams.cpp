@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 
@@ -44,21 +45,18 @@ void CQL_IOStream::readAll() {
 
 extern "C" CQL_IOStream *CQL_IOopen(const char *path, const char *mode) {
     if (mode && std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) return nullptr;
-    auto *s = new (std::nothrow) CQL_IOStream;
+    std::unique_ptr<CQL_IOStream> s(new (std::nothrow) CQL_IOStream);
     if (!s) return nullptr;
     if (!path || std::strcmp(path, "-") == 0) {
         s->file = stdin;
         s->name = "stdin";
-        return s;
+        return s.release();
     }
+    s->name = path;  // before the file is opened: a stream not made holds no file
     s->file = std::fopen(path, "rb");
-    if (!s->file) {
-        delete s;
-        return nullptr;
-    }
+    if (!s->file) return nullptr;
     s->owned = true;
-    s->name = path;
-    return s;
+    return s.release();
 }
 
 extern "C" void CQL_IOclose(CQL_IOStream *stream) {

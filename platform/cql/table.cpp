@@ -4,6 +4,7 @@
 #include "platform/cql/internal.hpp"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace cql;
@@ -121,12 +122,15 @@ MemTable::~MemTable() {
 char *TextArena::copy(std::string_view text) {
     const size_t n = text.size() + 1;
     char *p;
+    // A block is held from its making: the list growing cannot lose it.
     if (n > kBlock / 8) { // a long text gets a block of its own
-        long_.emplace_back(new char[n]);
+        std::unique_ptr<char[]> block(new char[n]);
+        long_.push_back(std::move(block));
         p = long_.back().get();
     } else {
         if (used_ + n > size_) {
-            blocks_.emplace_back(new char[kBlock]);
+            std::unique_ptr<char[]> block(new char[kBlock]);
+            blocks_.push_back(std::move(block));
             size_ = kBlock;
             used_ = 0;
         }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -55,9 +56,9 @@ bool goodKey(const std::string &key) {
 
 std::string pageOf(const std::string &key) {
     for (const char *ext : {"", ".html", ".md", ".txt"}) {
-        char *full = Fast_GetInstalSubDir(("data\\query\\docs\\" + key + ext).c_str());
-        std::string path = full ? full : "";
-        std::free(full);
+        std::unique_ptr<char, void (*)(void *)> full(
+            Fast_GetInstalSubDir(("data\\query\\docs\\" + key + ext).c_str()), std::free);
+        std::string path = full ? full.get() : "";
         if (!path.empty() && Path_FileType(path.c_str()) == PATH_TYPE_REGULAR) return path;
     }
     return "";

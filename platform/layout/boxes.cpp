@@ -58,9 +58,10 @@ void dagRoute(SGB_Box *dag) { SGB_SetArrows(dag); }
 void dagInsert(SGB_Box *dag, SGB_Box *child, int, int) {
     DagState *s = stateOf(dag);
     if (!s || !child || child->dag || child->state) return;
-    child->dag = dag;
-    child->index = static_cast<int>(s->nodes.size());
+    // Listed first: a child that could not be listed stays outside the dag.
     s->nodes.push_back(child);
+    child->dag = dag;
+    child->index = static_cast<int>(s->nodes.size()) - 1;
     s->flattened = s->sized = false;
 }
 
@@ -119,15 +120,13 @@ extern "C" SGB_Dispatch *SGB_MakeDispatch(int direction, int route, int arrows, 
 }
 
 extern "C" SGB_Box *SGB_CreateDag(int, SGB_Dispatch *dispatch) {
-    SGB_Box *dag = newBox();
+    std::unique_ptr<SGB_Dispatch> given(dispatch);  // the dag's to free, made or not
+    std::unique_ptr<SGB_Box, void (*)(void *)> dag(newBox(), std::free);
     DagState *s = new DagState;
-    if (dispatch) {
-        s->params = *dispatch;
-        delete dispatch;
-    }
+    if (given) s->params = *given;
     dag->ops = &kDagOps;
     dag->state = s;
-    return dag;
+    return dag.release();
 }
 
 extern "C" void Dag_SetBoxModified(SGB_Box *dag, int modified) {
@@ -153,9 +152,14 @@ extern "C" SGB_Box *SGB_CreateSlave(void *owner, SGB_Box *from, SGB_Box *to) {
     b->target = to;
     if (from && from->dag && to && to->dag == from->dag) {
         DagState *s = stateOf(from->dag);
+        try {
+            s->slaves.push_back(b);
+        } catch (...) {
+            std::free(b);
+            throw;
+        }
         b->dag = from->dag;
-        b->index = static_cast<int>(s->slaves.size());
-        s->slaves.push_back(b);
+        b->index = static_cast<int>(s->slaves.size()) - 1;
         s->flattened = s->sized = false;
     }
     return b;

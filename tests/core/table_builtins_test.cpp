@@ -4,6 +4,7 @@
 // in a fresh interactive process, TableCreate with and without a reference
 // column and Text handing their results to the current CQL view.
 #include "support.h"
+#include "view_standin.h"
 
 #include "core/table_reader.h"
 #include "drawables/table.h"
@@ -20,56 +21,7 @@
 
 using namespace testsupport;
 
-// ---- A recording CQL result view ---------------------------------------------------
-// Defined in the test program, these take the place of the view module's
-// functions (the linker then leaves views/cql_view.cpp out of test_core),
-// keeping what they are given.
-namespace {
-struct Added {
-    QueryDrawable *drawable; // owned here
-    std::string label;
-    std::vector<QueryReference *> refs; // the rows' item data, in order
-};
-std::vector<Added> &added() {
-    static std::vector<Added> a;
-    return a;
-}
-std::vector<QueryReference *> *capturing = nullptr;
-void *captureRef(QueryDrawable *, void *, void *data) {
-    if (capturing) capturing->push_back(static_cast<QueryReference *>(data));
-    return nullptr;
-}
-void destroyRef(QueryDrawable *, void *, void *data) { QueryReference_Destroy(static_cast<QueryReference *>(data)); }
-void clearAdded() {
-    for (Added &a : added())
-        if (a.drawable) a.drawable->cls->destroy(a.drawable);
-    added().clear();
-}
-}  // namespace
-
-extern "C" void QueryCqlView_AddDrawable(QueryCqlView *, QueryDrawable *d, const char *note, QueryReference *) {
-    Added a{d, d->cls->label(d), {}};
-    // As the view does: its own reference callbacks. A copy reads the data.
-    QueryDrawable_SetDataCallback(d, captureRef, destroyRef, nullptr);
-    capturing = &a.refs;
-    d->cls->destroy(d->cls->copy(d));
-    capturing = nullptr;
-    a.label += std::string("|") + note;
-    added().push_back(a);
-}
-
-extern "C" void QueryCqlView_AddLabel(QueryCqlView *, const char *label, const char *note, QueryReference *) {
-    added().push_back({nullptr, std::string(label) + "|" + note, {}});
-}
-
-// The stand-in view takes a graph as the drawable it also is.
-extern "C" void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref) {
-    QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(graph), note, ref);
-}
-
-// The stand-in view is not drawn or reset here: only what it is given counts.
-extern "C" void QueryCqlView_Show(QueryCqlView *) {}
-extern "C" void QueryCqlView_Reset(QueryCqlView *, const char *) {}
+// The recording CQL result view: view_standin.h.
 
 namespace {
 

@@ -5,6 +5,7 @@
 // the same as without it) it says so in a message: nothing is lost silently.
 // Under the sanitizers, nothing leaks.
 #include "core/support.h"
+#include "support/failing_allocator.hpp"
 
 #include "core/cql_binding.h"
 #include "report/report.h"
@@ -21,42 +22,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-namespace {
-// -1: allocations never fail; else how many succeed before the one that fails.
-long countdown = -1;
-long counted = 0;  // allocations since the last reset
-bool fired = false;
-const char *running = "";  // the format of the run, for a debugger
-
-void *allocate(std::size_t n) {
-    ++counted;
-    if (countdown == 0) {
-        countdown = -1;
-        fired = true;
-        return nullptr;
-    }
-    if (countdown > 0) --countdown;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void *operator new(std::size_t n) {
-    if (void *p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void *operator new[](std::size_t n) {
-    if (void *p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept { return allocate(n); }
-void *operator new[](std::size_t n, const std::nothrow_t &) noexcept { return allocate(n); }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
+namespace alloc = testsupport::allocation;
 
 namespace {
 
@@ -73,14 +39,11 @@ long runKinds(const std::string &format, const std::string &out, long failAt) {
     const char *values[] = {format.c_str(), out.c_str()};
     Query_CQLInitBatch();
     Query_SetDataDirectory(goldenDir().c_str());
-    running = format.c_str();
-    counted = 0;
-    fired = false;
-    countdown = failAt;
+    alloc::arm(failAt);
     Query_CqlEval(nullptr, script.c_str(), 1, 2, names, values);
-    countdown = -1;
+    alloc::disarm();
     QueryReport_EndAll();
-    return counted;
+    return alloc::counted;
 }
 
 // The files a run wrote under `base` (its name taken out), without the lines
@@ -125,7 +88,7 @@ TEST(AllocationFailure, EveryFailingAllocationEndsTheReportWithAMessage) {
         for (long n : points) {
             testsupport::Recorder rec;
             runKinds(format, (dir.path / ("fail" + std::to_string(i++))).string(), n);
-            if (!fired) continue;
+            if (!alloc::fired) continue;
             // A failure the library could absorb changes nothing; any other says so.
             const std::string base = "fail" + std::to_string(i - 1);
             if (written(dir.path, base) == written(dir.path, "clean")) continue;

@@ -1,27 +1,32 @@
 #!/usr/bin/env python3
 """Every entry of libquery's C face runs what can throw under the guard.
 
-Reads the library's sources (not the build) and finds
+Reads the library's sources (not the build) and finds the entries:
   - every definition of a function that a public header under include/
-    declares (the exported C names, the platform layers aside: they keep
-    their own error conventions), and
-  - every class-table entry: the functions named in a file-scope constant
-    table of operations (QueryDrawableClass, QueryReportWriter, QueryType,
-    GraphX_ElementClass, QueryPictureOps, ... : any constant initializer that
-    names functions),
-and fails, naming the function, when its body uses something that can throw
-outside a guard call (query::kernel::guard or a file's guarded* wrapper):
-new, throw, a catch block of its own, std:: strings and containers, calls
-to C++ helpers of the library that can throw themselves (found the same way,
-transitively), growing methods of containers, assignments to std:: typed
-members.
+    declares (the exported C names; the platform layers aside: they keep
+    their own error conventions),
+  - every class-table entry: the functions named in a file-scope table of
+    operations (QueryDrawableClass, QueryReportWriter, QueryType,
+    GraphX_ElementClass, QueryPictureOps, the FilePosition type, ...: any
+    file-scope initializer that names functions; an entry made from a
+    template, guardedLayout<layout>, is the template),
+  - the functions handed to the window system to be called back (dialog
+    procedures, validators) and the menu commands,
+and fails, naming the function, when its body catches exceptions itself
+(the guard's job) or uses something that can throw outside a guard call
+(query::kernel::guard, or a file's guarded* wrapper): new, throw, std::
+strings and containers, growing methods of containers, assignments to
+members of such types, returning one by value, and calls of functions that
+can throw themselves, found the same way transitively over the library and
+the platform layers (a platform function that raises or allocates counts).
 
-The test is conservative on purpose: a construct it cannot judge counts as
-throwing. A function that cannot throw needs nothing; one whose body is
-wholly a guard call passes.
+The test is conservative on purpose: a qualified C++ name of no known
+definition counts as throwing. A function that cannot throw needs nothing;
+one whose body is wholly a guard call passes.
 
-Usage: face_guard.py SOURCE_DIR [FILE...]   (files: check these instead of
-the library's folders, for the test of the test).
+Usage: face_guard.py [--explain NAME]... SOURCE_DIR [FILE...]
+  FILE...: check these files instead of the library's folders (the test of
+  the test); --explain NAME: say why each function NAME can throw.
 """
 import bisect
 import os
