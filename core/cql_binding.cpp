@@ -53,30 +53,30 @@ void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *
                    const char *file, const char *otherText) {
     binding().lastRunFailed = true;
     query::kernel::guard("Query_CqlEval", [&] {
-    std::vector<std::string> texts;
-    if (e) frame.caught(*e);
-    else if (otherText) frame.caught(EX_INTERNAL, otherText);
-    else frame.caught(EX_INTERNAL,
-                      query::message("query:FaceFailure", {"CQL", query::message("query:FaceOutOfMemory", {})}));
-    if (_Exception_Raised(EX_PARSER)) {
-        auto *record = static_cast<const ParserErrorRecord *>(_exception_Value);
-        ParserErrorRecord r = record ? *record : ParserErrorRecord{};
-        texts.push_back(query::message("query:ParseError2", {"cql", std::to_string(r.offset),
-                                                             std::to_string(r.line),
-                                                             std::to_string(r.column)}));
-        if (r.reason && *r.reason) texts.push_back(query::message("query:ParseReason", {r.reason}));
-    } else if (_Exception_Raised(EX_CQL_EVAL)) {
-        texts.push_back(query::word("query:CQL_ABORT"));
-    } else if (fileRun && _Exception_Raised(EX_CIO)) {
-        texts.push_back(query::message("query:OpenFileError", {"query_c_cql", file ? file : ""}));
-    } else {
-        Exception_TextHandler handler =
-            _Exception_GetHandler(_exception_Raised, EX_HANDLER_STRING(_exception_Raised, _exception_Value));
-        const char *text = handler ? handler() : nullptr;
-        texts.push_back(text && *text ? std::string(text) : query::word("query:CQL_ABORT"));
-    }
-    for (auto &t : texts) query::stopText(t.c_str());
-    if (QueryMessage_GetMode() != 0) QueryMessage_ShowError();
+        std::vector<std::string> texts;
+        if (e) frame.caught(*e);
+        else if (otherText) frame.caught(EX_INTERNAL, otherText);
+        else frame.caught(EX_INTERNAL,
+                          query::message("query:FaceFailure", {"CQL", query::message("query:FaceOutOfMemory", {})}));
+        if (_Exception_Raised(EX_PARSER)) {
+            auto *record = static_cast<const ParserErrorRecord *>(_exception_Value);
+            ParserErrorRecord r = record ? *record : ParserErrorRecord{};
+            texts.push_back(query::message("query:ParseError2", {"cql", std::to_string(r.offset),
+                                                                 std::to_string(r.line),
+                                                                 std::to_string(r.column)}));
+            if (r.reason && *r.reason) texts.push_back(query::message("query:ParseReason", {r.reason}));
+        } else if (_Exception_Raised(EX_CQL_EVAL)) {
+            texts.push_back(query::word("query:CQL_ABORT"));
+        } else if (fileRun && _Exception_Raised(EX_CIO)) {
+            texts.push_back(query::message("query:OpenFileError", {"query_c_cql", file ? file : ""}));
+        } else {
+            Exception_TextHandler handler =
+                _Exception_GetHandler(_exception_Raised, EX_HANDLER_STRING(_exception_Raised, _exception_Value));
+            const char *text = handler ? handler() : nullptr;
+            texts.push_back(text && *text ? std::string(text) : query::word("query:CQL_ABORT"));
+        }
+        for (auto &t : texts) query::stopText(t.c_str());
+        if (QueryMessage_GetMode() != 0) QueryMessage_ShowError();
     });
 }
 
@@ -141,25 +141,25 @@ extern "C" void Query_SetCQLPath(const char *path, const char *defaultDir) {
     // pointing into the current list stay valid. Without memory for it, the
     // old list stays.
     query::kernel::guard("Query_SetCQLPath", [&] {
-    std::vector<std::string> list;
-    if (!path) {
-        if (defaultDir) list.emplace_back(defaultDir);
-    } else {
-        if ((path[0] == ';' || path[0] == '\0') && defaultDir) list.emplace_back(defaultDir);
-        std::string text = path;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find(';', start);
-            if (end == std::string::npos) end = text.size();
-            if (end > start) list.push_back(text.substr(start, end - start));
-            start = end + 1;
+        std::vector<std::string> list;
+        if (!path) {
+            if (defaultDir) list.emplace_back(defaultDir);
+        } else {
+            if ((path[0] == ';' || path[0] == '\0') && defaultDir) list.emplace_back(defaultDir);
+            std::string text = path;
+            size_t start = 0;
+            while (start <= text.size()) {
+                size_t end = text.find(';', start);
+                if (end == std::string::npos) end = text.size();
+                if (end > start) list.push_back(text.substr(start, end - start));
+                start = end + 1;
+            }
         }
-    }
-    std::vector<const char *> pointers;
-    for (auto &d : list) pointers.push_back(d.c_str());
-    Binding &b = binding();
-    b.path.swap(list);
-    b.pathView.swap(pointers);
+        std::vector<const char *> pointers;
+        for (auto &d : list) pointers.push_back(d.c_str());
+        Binding &b = binding();
+        b.path.swap(list);
+        b.pathView.swap(pointers);
     });
 }
 
@@ -172,27 +172,27 @@ extern "C" const char *const *Query_GetCQLPath(int *count) {
 extern "C" char *Query_CQLFile(const char *name) {
     if (!name) return nullptr;
     return query::kernel::guard<char *>("Query_CQLFile", nullptr, [&]() -> char * {
-    if (char *full = Path_Fullname(name)) {
-        if (Path_FileType(full) == PATH_TYPE_REGULAR) return full;
-        std::free(full);
-    }
-    for (const auto &dir : binding().path) {
-        if (char *joined = Path_Append(dir.c_str(), name)) {
-            if (Path_FileType(joined) == PATH_TYPE_REGULAR) return joined;
-            std::free(joined);
+        if (char *full = Path_Fullname(name)) {
+            if (Path_FileType(full) == PATH_TYPE_REGULAR) return full;
+            std::free(full);
         }
-    }
-    return strdup(name);
+        for (const auto &dir : binding().path) {
+            if (char *joined = Path_Append(dir.c_str(), name)) {
+                if (Path_FileType(joined) == PATH_TYPE_REGULAR) return joined;
+                std::free(joined);
+            }
+        }
+        return strdup(name);
     });
 }
 
 extern "C" void Query_SetDataDirectory(const char *dir) {
     query::kernel::guard("Query_SetDataDirectory", [&] {
-    // Made before the old value goes: dir may be it.
-    std::unique_ptr<char, void (*)(void *)> full(Path_Fullname(dir), std::free);
-    Binding &b = binding();
-    b.dataDirectory = full ? full.get() : "";
-    b.hasDataDirectory = full != nullptr;
+        // Made before the old value goes: dir may be it.
+        std::unique_ptr<char, void (*)(void *)> full(Path_Fullname(dir), std::free);
+        Binding &b = binding();
+        b.dataDirectory = full ? full.get() : "";
+        b.hasDataDirectory = full != nullptr;
     });
 }
 
@@ -228,38 +228,38 @@ extern "C" QueryShapes *Query_GraphShapesCopy(void) {
 extern "C" CQL_Function *Query_CQLGetFunction(int which, CQL_Type type) {
     if (which < 0 || which > 3) return nullptr;
     return query::kernel::guard<CQL_Function *>("Query_CQLGetFunction", nullptr, [&] {
-    Binding &b = binding();
-    FunctionSlots *slots = nullptr;
-    if (b.lastSlots && b.lastSlots->type == type) {
-        slots = b.lastSlots;
-    } else {
-        for (auto &s : b.functionSlots)
-            if (s->type == type) slots = s.get();
-        if (!slots) {
-            b.functionSlots.push_back(std::make_unique<FunctionSlots>(FunctionSlots{type, {}}));
-            slots = b.functionSlots.back().get();
+        Binding &b = binding();
+        FunctionSlots *slots = nullptr;
+        if (b.lastSlots && b.lastSlots->type == type) {
+            slots = b.lastSlots;
+        } else {
+            for (auto &s : b.functionSlots)
+                if (s->type == type) slots = s.get();
+            if (!slots) {
+                b.functionSlots.push_back(std::make_unique<FunctionSlots>(FunctionSlots{type, {}}));
+                slots = b.functionSlots.back().get();
+            }
+            b.lastSlots = slots;
         }
-        b.lastSlots = slots;
-    }
-    if (!slots->slots[which]) {
-        CQL_Type types[1] = {type};
-        slots->slots[which] = CQL_GetFunctionHandler(kFunctionNames[which], nullptr, 1, types);
-    }
-    return slots->slots[which];
+        if (!slots->slots[which]) {
+            CQL_Type types[1] = {type};
+            slots->slots[which] = CQL_GetFunctionHandler(kFunctionNames[which], nullptr, 1, types);
+        }
+        return slots->slots[which];
     });
 }
 
 extern "C" void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
                               const char **values) {
     query::kernel::guard("Query_CqlEval", [&] {
-    run(view, reset, file, true, file, [file] { return FileInput_Open(file); }, count, names, values);
+        run(view, reset, file, true, file, [file] { return FileInput_Open(file); }, count, names, values);
     });
 }
 
 extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset) {
     query::kernel::guard("Query_CqlEvalString", [&] {
-    run(view, reset, "CQL", false, nullptr, [text] { return StringInput_Create(text, nullptr); }, 0,
-        nullptr, nullptr);
+        run(view, reset, "CQL", false, nullptr, [text] { return StringInput_Create(text, nullptr); }, 0,
+            nullptr, nullptr);
     });
 }
 

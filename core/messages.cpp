@@ -175,25 +175,25 @@ extern "C" int QueryMessage_GetMode(void) { return state().mode; }
 
 extern "C" void QueryMessage_Add(const char *text) {
     query::kernel::guard("QueryMessage_Add", [&] {
-    Pending &p = state();
-    if (!text) text = "";
-    if (p.mode == 0) {
-        Query_DisplayMessage(text);
-        return;
-    }
-    if (p.truncated) return;
-    startBuffer(p);
-    p.count += 1;
-    size_t length = std::strlen(text);
-    if (p.count > QUERY_MESSAGE_MAX_TEXTS ||
-        p.buffer.size() + length + p.notice.size() + 4 > QUERY_MESSAGE_BUFFER - 1) {
-        p.truncated = true;
-        p.buffer += p.notice;
-        if (p.buffer.size() > QUERY_MESSAGE_BUFFER - 1) p.buffer.resize(QUERY_MESSAGE_BUFFER - 1);
-        return;
-    }
-    p.buffer.append(text, length);
-    p.buffer += "\n\n\n";
+        Pending &p = state();
+        if (!text) text = "";
+        if (p.mode == 0) {
+            Query_DisplayMessage(text);
+            return;
+        }
+        if (p.truncated) return;
+        startBuffer(p);
+        p.count += 1;
+        size_t length = std::strlen(text);
+        if (p.count > QUERY_MESSAGE_MAX_TEXTS ||
+            p.buffer.size() + length + p.notice.size() + 4 > QUERY_MESSAGE_BUFFER - 1) {
+            p.truncated = true;
+            p.buffer += p.notice;
+            if (p.buffer.size() > QUERY_MESSAGE_BUFFER - 1) p.buffer.resize(QUERY_MESSAGE_BUFFER - 1);
+            return;
+        }
+        p.buffer.append(text, length);
+        p.buffer += "\n\n\n";
     });
 }
 
@@ -202,25 +202,25 @@ extern "C" const char *QueryMessage_Pending(void) { return state().buffer.c_str(
 // The pending texts are taken over, not copied: showing them needs no memory.
 extern "C" void QueryMessage_Show(void) {
     query::kernel::guard("QueryMessage_Show", [&] {
-    Pending &p = state();
-    if (!p.hasBuffer) return;
-    std::string text;
-    text.swap(p.buffer);
-    bool error = p.hasError;
-    clearPending();
-    if (error) Query_DisplayError(text.c_str());
-    else Query_DisplayMessage(text.c_str());
+        Pending &p = state();
+        if (!p.hasBuffer) return;
+        std::string text;
+        text.swap(p.buffer);
+        bool error = p.hasError;
+        clearPending();
+        if (error) Query_DisplayError(text.c_str());
+        else Query_DisplayMessage(text.c_str());
     });
 }
 
 extern "C" void QueryMessage_ShowError(void) {
     query::kernel::guard("QueryMessage_ShowError", [&] {
-    Pending &p = state();
-    if (!p.hasBuffer) return;
-    std::string text;
-    text.swap(p.buffer);
-    clearPending();
-    Query_DisplayError(text.c_str());
+        Pending &p = state();
+        if (!p.hasBuffer) return;
+        std::string text;
+        text.swap(p.buffer);
+        clearPending();
+        Query_DisplayError(text.c_str());
     });
 }
 
@@ -248,8 +248,8 @@ extern "C" void Query_DisplayMessage(const char *text) {
 
 extern "C" void Query_CQLError(int level, const char *text) {
     query::kernel::guard("Query_CQLError", [&] {
-    std::string out = query::cqlDiagnostic(level, text);
-    if (level >= 1) query::addError(out.c_str());
-    else QueryMessage_Add(out.c_str());
+        std::string out = query::cqlDiagnostic(level, text);
+        if (level >= 1) query::addError(out.c_str());
+        else QueryMessage_Add(out.c_str());
     });
 }

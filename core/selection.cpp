@@ -32,24 +32,24 @@ Action_ToolContext *query_toolContext = nullptr;
 
 extern "C" void QueryView_Declare(QueryView *view) {
     query::kernel::guard("QueryView_Declare", [&] {
-    if (view) registry().push_back(view);
+        if (view) registry().push_back(view);
     });
 }
 
 extern "C" QueryView *const *QueryView_GetViews(int *count) {
     if (count) *count = 0;
     return query::kernel::guard<QueryView *const *>("QueryView_GetViews", nullptr, [&] {
-    if (count) *count = static_cast<int>(registry().size());
-    return registry().data();
+        if (count) *count = static_cast<int>(registry().size());
+        return registry().data();
     });
 }
 
 extern "C" QueryView *QueryView_GetView(const char *kindName) {
     return query::kernel::guard<QueryView *>("QueryView_GetView", nullptr, [&]() -> QueryView * {
-    const char *name = kindName ? kindName : "main";
-    for (QueryView *v : registry())
-        if (v->kindName && std::strcmp(v->kindName, name) == 0) return v;
-    return nullptr;
+        const char *name = kindName ? kindName : "main";
+        for (QueryView *v : registry())
+            if (v->kindName && std::strcmp(v->kindName, name) == 0) return v;
+        return nullptr;
     });
 }
 
@@ -59,11 +59,11 @@ extern "C" void QueryView_SetSelectionCallback(QueryView *view, QuerySelectionCa
 
 extern "C" QueryView *QueryView_ByWindow(void *window) {
     return query::kernel::guard<QueryView *>("QueryView_ByWindow", nullptr, [&]() -> QueryView * {
-    // Up from the window itself through the windows that hold it.
-    for (auto *w = static_cast<WDraw_Win *>(window); w; w = WDraw_GetParent(w))
-        for (QueryView *v : registry())
-            if (v->window == w) return v;
-    return nullptr;
+        // Up from the window itself through the windows that hold it.
+        for (auto *w = static_cast<WDraw_Win *>(window); w; w = WDraw_GetParent(w))
+            for (QueryView *v : registry())
+                if (v->window == w) return v;
+        return nullptr;
     });
 }
 
@@ -102,14 +102,14 @@ extern "C" void Query_MapViews(void) {
 
 extern "C" void Query_SetSelection(QueryReference *ref) {
     query::kernel::guard("Query_SetSelection", [&] {
-    // Copy first: `ref` may be the current selection itself. Without memory
-    // for the copy (the copy said so) the selection stays as it was.
-    QueryReference *next = ref ? QueryReference_Copy(ref) : QueryReference_Create(0, CQL_voidType);
-    if (!next) return;
-    QueryReference_Destroy(selection().ref);
-    selection().ref = next;
-    for (QueryView *v : registry())
-        if (v->selectionCallback) v->selectionCallback(v, next);
+        // Copy first: `ref` may be the current selection itself. Without memory
+        // for the copy (the copy said so) the selection stays as it was.
+        QueryReference *next = ref ? QueryReference_Copy(ref) : QueryReference_Create(0, CQL_voidType);
+        if (!next) return;
+        QueryReference_Destroy(selection().ref);
+        selection().ref = next;
+        for (QueryView *v : registry())
+            if (v->selectionCallback) v->selectionCallback(v, next);
     });
 }
 

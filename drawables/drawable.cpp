@@ -222,15 +222,15 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
 
     if (!text) return;
     query::kernel::guard("QueryDraw_DrawButton", [&] {
-    size_t per = static_cast<size_t>(std::max(1, charsPerLine));
-    WDraw_Attr *label = a[pressed ? QUERY_ATTR_PRESSED_TEXT : QUERY_ATTR_BUTTON_TEXT];
-    int baseline = y + state.text.ascent + 3;
-    std::string piece;
-    for (size_t at = 0, len = std::strlen(text); at < len; at += per) {
-        piece.assign(text + at, std::min(per, len - at));
-        WDraw_DrawText(dev, label, x + 5, baseline, piece.c_str());
-        baseline += state.text.lineHeight;
-    }
+        size_t per = static_cast<size_t>(std::max(1, charsPerLine));
+        WDraw_Attr *label = a[pressed ? QUERY_ATTR_PRESSED_TEXT : QUERY_ATTR_BUTTON_TEXT];
+        int baseline = y + state.text.ascent + 3;
+        std::string piece;
+        for (size_t at = 0, len = std::strlen(text); at < len; at += per) {
+            piece.assign(text + at, std::min(per, len - at));
+            WDraw_DrawText(dev, label, x + 5, baseline, piece.c_str());
+            baseline += state.text.lineHeight;
+        }
     });
 }
 

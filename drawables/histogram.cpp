@@ -230,38 +230,38 @@ extern "C" {
 void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
     if (!h || !ops) return;
     query::kernel::guard("QueryHisto_Describe", [&] {
-    ops->frameStart(ctx, static_cast<int>(h->header.width), static_cast<int>(h->header.height));
-    ops->title(ctx, shown(h->title), 40, 20);
-    ops->label(ctx, shown(h->axisLabel), 30, 70);
-    const WDraw_Point axis[2] = {{h->axisX, kAxisTop}, {h->axisX, h->axisBottom + 4}};
-    ops->polyline(ctx, axis, 2, -1, 0);
-    if (h->scaleValid) {
-        // Tick numbers end 9 left of the axis, as wide as the value format.
-        double t = h->minimum;
-        for (int y = h->axisBottom; y >= kAxisTop; y -= h->tickHeight, t += h->step) {
-            const WDraw_Point tick[2] = {{h->axisX - 4, y}, {h->axisX, y}};
-            ops->polyline(ctx, tick, 2, -1, 0);
-            ops->text(ctx, printNumber(h, t).c_str(), h->axisX - 9, y, 0, formatWidth(h),
-                      QUERY_PICTURE_RIGHT | QUERY_PICTURE_MIDDLE);
+        ops->frameStart(ctx, static_cast<int>(h->header.width), static_cast<int>(h->header.height));
+        ops->title(ctx, shown(h->title), 40, 20);
+        ops->label(ctx, shown(h->axisLabel), 30, 70);
+        const WDraw_Point axis[2] = {{h->axisX, kAxisTop}, {h->axisX, h->axisBottom + 4}};
+        ops->polyline(ctx, axis, 2, -1, 0);
+        if (h->scaleValid) {
+            // Tick numbers end 9 left of the axis, as wide as the value format.
+            double t = h->minimum;
+            for (int y = h->axisBottom; y >= kAxisTop; y -= h->tickHeight, t += h->step) {
+                const WDraw_Point tick[2] = {{h->axisX - 4, y}, {h->axisX, y}};
+                ops->polyline(ctx, tick, 2, -1, 0);
+                ops->text(ctx, printNumber(h, t).c_str(), h->axisX - 9, y, 0, formatWidth(h),
+                          QUERY_PICTURE_RIGHT | QUERY_PICTURE_MIDDLE);
+            }
         }
-    }
-    for (auto &g : h->groups) {
-        const GraphX_Element &e = g->item.element;
-        for (int i = 0; i < h->valueCount; ++i) {
-            const query::histogram::Bar b = query::histogram::barOf(h, e.x, i, g->values[static_cast<size_t>(i)]);
-            if (b.kind == b.None || b.kind == b.LabelOnly) continue;
-            ops->fillRectangle(ctx, b.left, b.y, b.width, b.height, i, h->valueCount, 0);
+        for (auto &g : h->groups) {
+            const GraphX_Element &e = g->item.element;
+            for (int i = 0; i < h->valueCount; ++i) {
+                const query::histogram::Bar b = query::histogram::barOf(h, e.x, i, g->values[static_cast<size_t>(i)]);
+                if (b.kind == b.None || b.kind == b.LabelOnly) continue;
+                ops->fillRectangle(ctx, b.left, b.y, b.width, b.height, i, h->valueCount, 0);
+            }
+            const std::string line = query::histogram::valueLine(h, g.get());
+            if (!line.empty())
+                ops->text(ctx, line.c_str(), e.x, kValueLineY, h->barWidth, QUERY_PICTURE_OWN_WIDTH,
+                          QUERY_PICTURE_CENTRE | QUERY_PICTURE_BOTTOM);
+            const int right = toInt(static_cast<double>(e.x) + h->barWidth);
+            const WDraw_Point baseline[3] = {{e.x, h->axisBottom}, {right, h->axisBottom}, {right, h->axisBottom + 4}};
+            ops->polyline(ctx, baseline, 3, -1, 0);
+            ops->button(ctx, &g->item, g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
         }
-        const std::string line = query::histogram::valueLine(h, g.get());
-        if (!line.empty())
-            ops->text(ctx, line.c_str(), e.x, kValueLineY, h->barWidth, QUERY_PICTURE_OWN_WIDTH,
-                      QUERY_PICTURE_CENTRE | QUERY_PICTURE_BOTTOM);
-        const int right = toInt(static_cast<double>(e.x) + h->barWidth);
-        const WDraw_Point baseline[3] = {{e.x, h->axisBottom}, {right, h->axisBottom}, {right, h->axisBottom + 4}};
-        ops->polyline(ctx, baseline, 3, -1, 0);
-        ops->button(ctx, &g->item, g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
-    }
-    ops->frameEnd(ctx);
+        ops->frameEnd(ctx);
     });
 }
 

@@ -212,32 +212,32 @@ extern "C" {
 void QueryKiviat_Describe(QueryKiviat *k, const QueryPictureOps *ops, void *ctx) {
     if (!k || !ops) return;
     query::kernel::guard("QueryKiviat_Describe", [&] {
-    ops->frameStart(ctx, static_cast<int>(k->header.width), static_cast<int>(k->header.height));
-    ops->title(ctx, shown(k->title), 40, 20);
-    for (int i = 0; i < k->axisCount; ++i) {
-        const WDraw_Point axis[2] = {{k->centerX, k->centerY}, axisEnd(k, i)};
-        ops->polyline(ctx, axis, 2, -1, 0);
-        // Names left of the centre end at their place, the others start there.
-        const WDraw_Point at = namePlace(k, i);
-        const int align = at.x < k->centerX ? QUERY_PICTURE_RIGHT : QUERY_PICTURE_LEFT;
-        ops->text(ctx, k->axisNames[static_cast<size_t>(i)].c_str(), at.x, at.y, 0, QUERY_PICTURE_OWN_WIDTH,
-                  align | QUERY_PICTURE_BASELINE);
-    }
-    const int m = k->levelCount;
-    for (int j = 1; j < m; ++j)
-        ops->arc(ctx, k->centerX, k->centerY, ringSize(j, k->diagramWidth, m), ringSize(j, k->diagramHeight, m), 0,
-                 23040);
-    const int lh = query::chart::labelFont(ops->fonts(ctx)).lineHeight;
-    const int n = static_cast<int>(k->rows.size());
-    for (int i = 0; i < n; ++i) {
-        QueryKiviatRow *row = k->rows[static_cast<size_t>(i)].get();
-        ops->polyline(ctx, row->points.data(), static_cast<int>(row->points.size()), i, n);
-        // The legend: a swatch of the row's colour and its label button.
-        ops->fillRectangle(ctx, 20, row->item.element.y + 3, 2 * lh, lh, i, n, 1);
-        const GraphX_Element &e = row->item.element;
-        ops->button(ctx, &row->item, formattedLabel(k, row).c_str(), 0, e.x, e.y, e.width, e.height);
-    }
-    ops->frameEnd(ctx);
+        ops->frameStart(ctx, static_cast<int>(k->header.width), static_cast<int>(k->header.height));
+        ops->title(ctx, shown(k->title), 40, 20);
+        for (int i = 0; i < k->axisCount; ++i) {
+            const WDraw_Point axis[2] = {{k->centerX, k->centerY}, axisEnd(k, i)};
+            ops->polyline(ctx, axis, 2, -1, 0);
+            // Names left of the centre end at their place, the others start there.
+            const WDraw_Point at = namePlace(k, i);
+            const int align = at.x < k->centerX ? QUERY_PICTURE_RIGHT : QUERY_PICTURE_LEFT;
+            ops->text(ctx, k->axisNames[static_cast<size_t>(i)].c_str(), at.x, at.y, 0, QUERY_PICTURE_OWN_WIDTH,
+                      align | QUERY_PICTURE_BASELINE);
+        }
+        const int m = k->levelCount;
+        for (int j = 1; j < m; ++j)
+            ops->arc(ctx, k->centerX, k->centerY, ringSize(j, k->diagramWidth, m), ringSize(j, k->diagramHeight, m), 0,
+                     23040);
+        const int lh = query::chart::labelFont(ops->fonts(ctx)).lineHeight;
+        const int n = static_cast<int>(k->rows.size());
+        for (int i = 0; i < n; ++i) {
+            QueryKiviatRow *row = k->rows[static_cast<size_t>(i)].get();
+            ops->polyline(ctx, row->points.data(), static_cast<int>(row->points.size()), i, n);
+            // The legend: a swatch of the row's colour and its label button.
+            ops->fillRectangle(ctx, 20, row->item.element.y + 3, 2 * lh, lh, i, n, 1);
+            const GraphX_Element &e = row->item.element;
+            ops->button(ctx, &row->item, formattedLabel(k, row).c_str(), 0, e.x, e.y, e.width, e.height);
+        }
+        ops->frameEnd(ctx);
     });
 }
 

@@ -75,8 +75,8 @@ void listPaint(GraphX_Element *element, GraphX_Tree *canvas) {
     auto *item = reinterpret_cast<QueryListItem *>(element);
     const QueryList *l = asList(item->item.owner);
     query::kernel::guard("QueryDrawable", [&] {
-    std::string line = lineOf(l, item);
-    QueryItem_PaintButton(&item->item, canvas, line.c_str(), l->lineChars, l->highlighted == &item->item);
+        std::string line = lineOf(l, item);
+        QueryItem_PaintButton(&item->item, canvas, line.c_str(), l->lineChars, l->highlighted == &item->item);
     });
 }
 
@@ -205,18 +205,18 @@ void listPrintPS(QueryDrawable *d, FILE *out) {
     QueryList *l = asList(d);
     if (!out) return;
     query::kernel::guard("QueryDrawable", [&] {
-    int y = 10;
-    if (l->firstItem == 0) {
-        std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(l->title), 40, 20);
-        y = 70;
-    }
-    auto &items = l->state->items;
-    int end = std::min(static_cast<int>(items.size()), l->firstItem + l->itemCount);
-    for (int i = std::max(0, l->firstItem); i < end; ++i) {
-        std::string line = lineOf(l, items[static_cast<size_t>(i)]);
-        QueryDraw_PrintButton(out, line.c_str(), l->lineChars, 10, y, l->itemWidth, l->itemHeight);
-        y += l->itemHeight;
-    }
+        int y = 10;
+        if (l->firstItem == 0) {
+            std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(l->title), 40, 20);
+            y = 70;
+        }
+        auto &items = l->state->items;
+        int end = std::min(static_cast<int>(items.size()), l->firstItem + l->itemCount);
+        for (int i = std::max(0, l->firstItem); i < end; ++i) {
+            std::string line = lineOf(l, items[static_cast<size_t>(i)]);
+            QueryDraw_PrintButton(out, line.c_str(), l->lineChars, 10, y, l->itemWidth, l->itemHeight);
+            y += l->itemHeight;
+        }
     });
 }
 

@@ -109,11 +109,11 @@ void canvasButtonRow(void *ctx, const QueryPictureColumn *columns, int count, in
                      QueryPictureTextFn textOf, void *data) {
     if (!columns || !textOf) return;
     query::kernel::guard("canvas", [&] {
-    for (int i = 0; i < count; ++i) {
-        const char *text = textOf(data, i);
-        plainButton(tree(ctx), text ? text : "", columns[i].charsPerLine, columns[i].x, y, columns[i].width,
-                    height);
-    }
+        for (int i = 0; i < count; ++i) {
+            const char *text = textOf(data, i);
+            plainButton(tree(ctx), text ? text : "", columns[i].charsPerLine, columns[i].x, y, columns[i].width,
+                        height);
+        }
     });
 }
 
@@ -150,9 +150,9 @@ void canvasFillArc(void *ctx, int cx, int cy, int width, int height, int start, 
 void canvasFillPolygon(void *ctx, const WDraw_Point *points, int count, int, int) {
     if (!points || count < 1) return;
     query::kernel::guard("canvas", [&] {
-    std::vector<WDraw_Point> closed(points, points + count);
-    closed.push_back(points[0]);
-    GraphX_PolylineCreate(tree(ctx), nullptr, closed.data(), static_cast<int>(closed.size()));
+        std::vector<WDraw_Point> closed(points, points + count);
+        closed.push_back(points[0]);
+        GraphX_PolylineCreate(tree(ctx), nullptr, closed.data(), static_cast<int>(closed.size()));
     });
 }
 

@@ -283,18 +283,18 @@ void psText(void *ctx, const char *text, int x, int y, int width, int chars, int
 
 void psButton(void *ctx, QueryItem *, const char *text, int charsPerLine, int x, int y, int width, int height) {
     query::kernel::guard("PostScript", [&] {
-    Buffer &b = ps(ctx)->out;
-    if (!text) text = "";
-    if (charsPerLine < 1) {
-        // One line, placed by the Button procedure.
-        b.putString(text);
-        b.putChar(' '), b.put(x + 1), b.putChar(' '), b.put(y + 1), b.putChar(' ');
-        b.put(width - 2), b.putChar(' '), b.put(height - 2), b.put(" Button\n");
-        return;
-    }
-    const Buffer::Column c = Buffer::column(x, width, height, charsPerLine);
-    const int baseline = y + labelFont().ascent + 3;
-    b.button(c, Digits(y + 1), Digits(baseline), baseline, text);
+        Buffer &b = ps(ctx)->out;
+        if (!text) text = "";
+        if (charsPerLine < 1) {
+            // One line, placed by the Button procedure.
+            b.putString(text);
+            b.putChar(' '), b.put(x + 1), b.putChar(' '), b.put(y + 1), b.putChar(' ');
+            b.put(width - 2), b.putChar(' '), b.put(height - 2), b.put(" Button\n");
+            return;
+        }
+        const Buffer::Column c = Buffer::column(x, width, height, charsPerLine);
+        const int baseline = y + labelFont().ascent + 3;
+        b.button(c, Digits(y + 1), Digits(baseline), baseline, text);
     });
 }
 
@@ -302,15 +302,15 @@ void psButtonRow(void *ctx, const QueryPictureColumn *columns, int count, int y,
                  QueryPictureTextFn textOf, void *data) {
     if (count <= 0 || !columns || !textOf) return;
     query::kernel::guard("PostScript", [&] {
-    QueryPicturePS *p = ps(ctx);
-    const std::vector<Buffer::Column> &c = p->columnsFor(columns, count, height);
-    const Digits y1(y + 1);
-    const int baseline = y + labelFont().ascent + 3;
-    const Digits base(baseline);
-    for (int i = 0; i < count; ++i) {
-        const char *text = textOf(data, i);
-        p->out.button(c[static_cast<size_t>(i)], y1, base, baseline, text ? text : "");
-    }
+        QueryPicturePS *p = ps(ctx);
+        const std::vector<Buffer::Column> &c = p->columnsFor(columns, count, height);
+        const Digits y1(y + 1);
+        const int baseline = y + labelFont().ascent + 3;
+        const Digits base(baseline);
+        for (int i = 0; i < count; ++i) {
+            const char *text = textOf(data, i);
+            p->out.button(c[static_cast<size_t>(i)], y1, base, baseline, text ? text : "");
+        }
     });
 }
 

@@ -120,21 +120,21 @@ void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) 
         return;
     }
     guarded([&] {
-    std::vector<int> xy;
-    xy.reserve(2 * static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) xy.push_back(points[i].x), xy.push_back(points[i].y);
-    if (series < 0) {
-        QueryReport_RtfPolyline(report(ctx), xy.data(), count, -1);
-        return;
-    }
-    struct Arg {
-        const std::vector<int> *xy;
-        int count;
-    } arg{&xy, count};
-    withPen(ctx, 2.0f, colourOf(series), [](void *c, const void *a) {
-        const Arg *p = static_cast<const Arg *>(a);
-        QueryReport_RtfPolyline(report(c), p->xy->data(), p->count, -1);
-    }, &arg);
+        std::vector<int> xy;
+        xy.reserve(2 * static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) xy.push_back(points[i].x), xy.push_back(points[i].y);
+        if (series < 0) {
+            QueryReport_RtfPolyline(report(ctx), xy.data(), count, -1);
+            return;
+        }
+        struct Arg {
+            const std::vector<int> *xy;
+            int count;
+        } arg{&xy, count};
+        withPen(ctx, 2.0f, colourOf(series), [](void *c, const void *a) {
+            const Arg *p = static_cast<const Arg *>(a);
+            QueryReport_RtfPolyline(report(c), p->xy->data(), p->count, -1);
+        }, &arg);
     });
 }
 

@@ -198,16 +198,16 @@ extern "C" {
 void QueryPie_Describe(QueryPie *p, const QueryPictureOps *ops, void *ctx) {
     if (!p || !ops) return;
     query::kernel::guard("QueryPie_Describe", [&] {
-    ops->frameStart(ctx, static_cast<int>(p->header.width), static_cast<int>(p->header.height));
-    const int n = static_cast<int>(p->slices.size());
-    for (int i = 0; i < n; ++i) {
-        QueryPieSlice *s = p->slices[static_cast<size_t>(i)].get();
-        ops->fillArc(ctx, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle, s->extent, i, n, 0);
-        const GraphX_Element &e = s->item.element;
-        ops->button(ctx, &s->item, formattedLabel(p, s).c_str(), 0, e.x, e.y, e.width, e.height);
-    }
-    ops->title(ctx, shown(p->title), 40, 20);
-    ops->frameEnd(ctx);
+        ops->frameStart(ctx, static_cast<int>(p->header.width), static_cast<int>(p->header.height));
+        const int n = static_cast<int>(p->slices.size());
+        for (int i = 0; i < n; ++i) {
+            QueryPieSlice *s = p->slices[static_cast<size_t>(i)].get();
+            ops->fillArc(ctx, p->centerX, p->centerY, p->pieWidth, p->pieHeight, s->startAngle, s->extent, i, n, 0);
+            const GraphX_Element &e = s->item.element;
+            ops->button(ctx, &s->item, formattedLabel(p, s).c_str(), 0, e.x, e.y, e.width, e.height);
+        }
+        ops->title(ctx, shown(p->title), 40, 20);
+        ops->frameEnd(ctx);
     });
 }
 

@@ -275,29 +275,29 @@ void tableDestroy(QueryDrawable *d) {
 // (item data copies too) is given back.
 QueryDrawable *tableCopy(QueryDrawable *d) {
     return query::kernel::guard<QueryDrawable *>("QueryDrawable", nullptr, [&]() -> QueryDrawable * {
-    QueryTable *src = asTable(d);
-    QueryTable *t = newTable(src->title, src->columnCount);
-    t->header = src->header;
-    std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> made(&t->header, tableDestroy);
-    for (int i = 0; i < t->columnCount; ++i) {
-        t->names[i] = duplicate(src->names[i]);
-        t->types[i] = src->types[i];
-        t->formats[i] = QueryFormat_Copy(src->formats[i]);
-        if (!t->formats[i]) return nullptr;  // the format said why
-    }
-    t->store->setColumns(t->types, t->columnCount);
-    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
-    for (size_t r = 0; r < rowTotal(src); ++r) {
-        rowCells(src, r, cells.data());
-        void *data = QueryDrawable_CopyItemData(d, src->store->dataOf(r));
-        try {
-            addRow(t, cells.data(), data);
-        } catch (...) {
-            QueryDrawable_FreeItemData(&t->header, data);
-            throw;
+        QueryTable *src = asTable(d);
+        QueryTable *t = newTable(src->title, src->columnCount);
+        t->header = src->header;
+        std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)> made(&t->header, tableDestroy);
+        for (int i = 0; i < t->columnCount; ++i) {
+            t->names[i] = duplicate(src->names[i]);
+            t->types[i] = src->types[i];
+            t->formats[i] = QueryFormat_Copy(src->formats[i]);
+            if (!t->formats[i]) return nullptr;  // the format said why
         }
-    }
-    return made.release();
+        t->store->setColumns(t->types, t->columnCount);
+        std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
+        for (size_t r = 0; r < rowTotal(src); ++r) {
+            rowCells(src, r, cells.data());
+            void *data = QueryDrawable_CopyItemData(d, src->store->dataOf(r));
+            try {
+                addRow(t, cells.data(), data);
+            } catch (...) {
+                QueryDrawable_FreeItemData(&t->header, data);
+                throw;
+            }
+        }
+        return made.release();
     });
 }
 
@@ -359,22 +359,22 @@ int tableLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode
 
 void rowPaint(GraphX_Element *element, GraphX_Tree *canvas) {
     query::kernel::guard("QueryDrawable", [&] {
-    TableItem *item = reinterpret_cast<TableItem *>(element);
-    QueryTable *t = asTable(item->item.owner);
-    int sx = 0, sy = 0;
-    GraphX_GetScroll(canvas, &sx, &sy);
-    const int cw = query_view_fonts[QUERY_FONT_LABEL].charWidth;
-    int x = element->x - sx, y = element->y - sy;
-    const int pressed = t->highlighted == &item->item;
-    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
-    rowCells(t, item->row, cells.data());
-    for (int i = 0; i < t->columnCount; ++i) {
-        const int w = buttonWidth(t, i, cw);
-        QueryDraw_DrawButton(GraphX_GetWindow(canvas),
-                             t->types[i]->format(cells[static_cast<size_t>(i)], t->formats[i]),
-                             columnWidth(t, i), pressed, x, y, w, element->height);
-        x += w;
-    }
+        TableItem *item = reinterpret_cast<TableItem *>(element);
+        QueryTable *t = asTable(item->item.owner);
+        int sx = 0, sy = 0;
+        GraphX_GetScroll(canvas, &sx, &sy);
+        const int cw = query_view_fonts[QUERY_FONT_LABEL].charWidth;
+        int x = element->x - sx, y = element->y - sy;
+        const int pressed = t->highlighted == &item->item;
+        std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
+        rowCells(t, item->row, cells.data());
+        for (int i = 0; i < t->columnCount; ++i) {
+            const int w = buttonWidth(t, i, cw);
+            QueryDraw_DrawButton(GraphX_GetWindow(canvas),
+                                 t->types[i]->format(cells[static_cast<size_t>(i)], t->formats[i]),
+                                 columnWidth(t, i), pressed, x, y, w, element->height);
+            x += w;
+        }
     });
 }
 
@@ -382,49 +382,49 @@ const GraphX_ElementClass kRowClass = {nullptr, QueryItem_Release, rowPaint, nul
 
 void tableDraw(QueryDrawable *d, GraphX_Tree *canvas) {
     query::kernel::guard("QueryDrawable", [&] {
-    QueryTable *t = asTable(d);
-    t->highlighted = nullptr;
-    int rect[4] = {0, 0, 0, 0};
-    tableLayout(d, rect, query_view_fonts, 0);
-    GraphX_SetVMargin(canvas, 3, 0);
-    GraphX_SetHMargin(canvas, 5, 0);
-    QueryDraw_DrawTitle(canvas, t->title);
+        QueryTable *t = asTable(d);
+        t->highlighted = nullptr;
+        int rect[4] = {0, 0, 0, 0};
+        tableLayout(d, rect, query_view_fonts, 0);
+        GraphX_SetVMargin(canvas, 3, 0);
+        GraphX_SetHMargin(canvas, 5, 0);
+        QueryDraw_DrawTitle(canvas, t->title);
 
-    const QueryFontMetrics &font = query_view_fonts[QUERY_FONT_LABEL];
-    const int lh = font.ascent + font.descent;
-    int x = 10;
-    std::string piece;
-    for (int i = 0; i < t->columnCount; ++i) {
-        const size_t width = static_cast<size_t>(columnWidth(t, i));
-        const char *name = t->names[i];
-        const size_t len = std::strlen(name);
-        for (size_t at = 0, j = 0; at < len; at += width, ++j) {
-            piece.assign(name + at, std::min(width, len - at));
-            GraphX_StringCreate(canvas, nullptr, x + 5, 70 + 3 + static_cast<int>(j) * lh, piece.c_str(), 0, 0);
+        const QueryFontMetrics &font = query_view_fonts[QUERY_FONT_LABEL];
+        const int lh = font.ascent + font.descent;
+        int x = 10;
+        std::string piece;
+        for (int i = 0; i < t->columnCount; ++i) {
+            const size_t width = static_cast<size_t>(columnWidth(t, i));
+            const char *name = t->names[i];
+            const size_t len = std::strlen(name);
+            for (size_t at = 0, j = 0; at < len; at += width, ++j) {
+                piece.assign(name + at, std::min(width, len - at));
+                GraphX_StringCreate(canvas, nullptr, x + 5, 70 + 3 + static_cast<int>(j) * lh, piece.c_str(), 0, 0);
+            }
+            x += buttonWidth(t, i, font.charWidth);
         }
-        x += buttonWidth(t, i, font.charWidth);
-    }
-    // The rows' items, made for the rows that have none yet.
-    if (!t->items) t->items = new ItemStore();
-    ItemStore &items = *t->items;
-    items.pointers.reserve(rowTotal(t));
-    for (size_t r = items.items.size(); r < rowTotal(t); ++r) {
-        TableItem &made = items.items.emplace_back();
-        made.item.element.cls = &kRowClass;
-        made.item.owner = &t->header;
-        made.item.data = t->store->dataOf(r);
-        made.row = r;
-        items.pointers.push_back(&made.item);
-    }
-    int y = 70 + t->headerHeight;
-    for (QueryItem *item : items.pointers) {
-        item->element.x = 10;
-        item->element.y = y;
-        item->element.width = t->tableWidth;
-        item->element.height = t->rowHeight;
-        GraphX_InsertElement(canvas, &item->element);
-        y += t->rowHeight;
-    }
+        // The rows' items, made for the rows that have none yet.
+        if (!t->items) t->items = new ItemStore();
+        ItemStore &items = *t->items;
+        items.pointers.reserve(rowTotal(t));
+        for (size_t r = items.items.size(); r < rowTotal(t); ++r) {
+            TableItem &made = items.items.emplace_back();
+            made.item.element.cls = &kRowClass;
+            made.item.owner = &t->header;
+            made.item.data = t->store->dataOf(r);
+            made.row = r;
+            items.pointers.push_back(&made.item);
+        }
+        int y = 70 + t->headerHeight;
+        for (QueryItem *item : items.pointers) {
+            item->element.x = 10;
+            item->element.y = y;
+            item->element.width = t->tableWidth;
+            item->element.height = t->rowHeight;
+            GraphX_InsertElement(canvas, &item->element);
+            y += t->rowHeight;
+        }
     });
 }
 
@@ -455,30 +455,30 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
     t->piecePending = 0;
     if (!out) return;
     query::kernel::guard("QueryDrawable", [&] {
-    query::picture::PostScript ps(out);
-    if (!ps) return;
-    const QueryPictureOps *ops = ps.ops();
-    void *ctx = ps.context();
-    const QueryFontMetrics &font = ops->fonts(ctx)[QUERY_FONT_LABEL];
-    int y = 10;
-    if (t->firstRow == 0) {
-        ops->title(ctx, t->title, 40, 20);
-        y = 70;
-    }
-    std::vector<QueryPictureColumn> columns;
-    for (int i = 0, x = 10; i < t->columnCount; ++i) {
-        const int w = buttonWidth(t, i, font.charWidth);
-        columns.push_back({x, w, columnWidth(t, i)});
-        x += w;
-    }
-    ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->headerHeight, headerText, t);
-    y += t->headerHeight;
-    const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(rowTotal(t)));
-    for (int r = t->firstRow; r < end; ++r) {
-        CellTexts texts{t, t->store->row(static_cast<size_t>(r))};
-        ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->rowHeight, cellText, &texts);
-        y += t->rowHeight;
-    }
+        query::picture::PostScript ps(out);
+        if (!ps) return;
+        const QueryPictureOps *ops = ps.ops();
+        void *ctx = ps.context();
+        const QueryFontMetrics &font = ops->fonts(ctx)[QUERY_FONT_LABEL];
+        int y = 10;
+        if (t->firstRow == 0) {
+            ops->title(ctx, t->title, 40, 20);
+            y = 70;
+        }
+        std::vector<QueryPictureColumn> columns;
+        for (int i = 0, x = 10; i < t->columnCount; ++i) {
+            const int w = buttonWidth(t, i, font.charWidth);
+            columns.push_back({x, w, columnWidth(t, i)});
+            x += w;
+        }
+        ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->headerHeight, headerText, t);
+        y += t->headerHeight;
+        const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(rowTotal(t)));
+        for (int r = t->firstRow; r < end; ++r) {
+            CellTexts texts{t, t->store->row(static_cast<size_t>(r))};
+            ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->rowHeight, cellText, &texts);
+            y += t->rowHeight;
+        }
     });
 }
 
@@ -489,27 +489,27 @@ int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
     FILE *f = report ? report->pageOut : nullptr;
     if (!f) return 1;
     query::kernel::guard("QueryDrawable", [&] {
-    std::fputs("<CENTER><TABLE ALIGN=ABSCENTER BORDER=1 CELLSPACING=0 CELLPADDING=5 >\n", f);
-    std::fprintf(f, "<CAPTION>%s</CAPTION>\n", t->title);
-    std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
-    for (int i = 0; i < t->columnCount; ++i) {
-        std::fputs("<TD><FONT SIZE=+1>", f);
-        QueryReport_HtmlString(f, t->names[i]);
-        std::fputs("</TD>\n", f);
-    }
-    std::fputs("</TR>\n", f);
-    std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
-    for (size_t r = 0; r < rowTotal(t); ++r) {
-        rowCells(t, r, cells.data());
+        std::fputs("<CENTER><TABLE ALIGN=ABSCENTER BORDER=1 CELLSPACING=0 CELLPADDING=5 >\n", f);
+        std::fprintf(f, "<CAPTION>%s</CAPTION>\n", t->title);
         std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
         for (int i = 0; i < t->columnCount; ++i) {
-            std::fputs("<TD>", f);
-            QueryReport_HtmlString(f, t->types[i]->format(cells[static_cast<size_t>(i)], t->formats[i]));
+            std::fputs("<TD><FONT SIZE=+1>", f);
+            QueryReport_HtmlString(f, t->names[i]);
             std::fputs("</TD>\n", f);
         }
         std::fputs("</TR>\n", f);
-    }
-    std::fputs("</TABLE></CENTER>\n", f);
+        std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
+        for (size_t r = 0; r < rowTotal(t); ++r) {
+            rowCells(t, r, cells.data());
+            std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
+            for (int i = 0; i < t->columnCount; ++i) {
+                std::fputs("<TD>", f);
+                QueryReport_HtmlString(f, t->types[i]->format(cells[static_cast<size_t>(i)], t->formats[i]));
+                std::fputs("</TD>\n", f);
+            }
+            std::fputs("</TR>\n", f);
+        }
+        std::fputs("</TABLE></CENTER>\n", f);
     });
     return 1;
 }

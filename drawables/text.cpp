@@ -112,111 +112,111 @@ const char *textLabel(QueryDrawable *d) { return asText(d)->text; }
 // Without memory the piece ends with the lines made so far, after the message.
 int textLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode) {
     return query::kernel::guard("QueryDrawable", 0, [&] {
-    QueryText *t = asText(d);
-    const QueryFontMetrics &f = fonts[t->isBody ? QUERY_FONT_BODY : QUERY_FONT_TITLE];
-    t->font = &f;
-    const int64_t maxW = static_cast<int64_t>(rect[2]) * 1000;
-    const int64_t maxH = rect[3];
-    t->lineStep = static_cast<int>(static_cast<float>(f.ascent + f.descent) * t->lineSpacing);
-    const int64_t step = t->lineStep;
-    std::vector<std::string> &lines = t->lines->lines;
-    lines.clear();
-    if (mode != 2) {
-        t->position = 0;
-        t->stalledAt = kNowhere;
-    }
-    const char *text = t->text;
-    int64_t y = 0, widest = 0;
-    int result = 0;
-    size_t s = t->position;
-    for (;;) {
-        // Scan as much as fits, remembering the last break point.
-        int64_t w = 0, bw = 0;
-        size_t b = s, e = s;
-        bool atNul = false;
-        for (;; ++e) {
-            char c = text[e];
-            if (c == '\0') {
-                atNul = true;
-                break;
-            }
-            if (c == '\n') {
-                b = e;
-                bw = w;
-                break;
-            }
-            if (c == ' ') {
-                b = e;
-                bw = w;
-            }
-            if (w + widthOf(f, c) > maxW) break;
-            w += widthOf(f, c);
+        QueryText *t = asText(d);
+        const QueryFontMetrics &f = fonts[t->isBody ? QUERY_FONT_BODY : QUERY_FONT_TITLE];
+        t->font = &f;
+        const int64_t maxW = static_cast<int64_t>(rect[2]) * 1000;
+        const int64_t maxH = rect[3];
+        t->lineStep = static_cast<int>(static_cast<float>(f.ascent + f.descent) * t->lineSpacing);
+        const int64_t step = t->lineStep;
+        std::vector<std::string> &lines = t->lines->lines;
+        lines.clear();
+        if (mode != 2) {
+            t->position = 0;
+            t->stalledAt = kNowhere;
         }
-        if (e == s && !atNul) {
-            if (text[s] == '\n') {
-                if (y + step > maxH) {
-                    // Blank lines at the end of a piece are dropped.
-                    while (text[s] == '\n') ++s;
+        const char *text = t->text;
+        int64_t y = 0, widest = 0;
+        int result = 0;
+        size_t s = t->position;
+        for (;;) {
+            // Scan as much as fits, remembering the last break point.
+            int64_t w = 0, bw = 0;
+            size_t b = s, e = s;
+            bool atNul = false;
+            for (;; ++e) {
+                char c = text[e];
+                if (c == '\0') {
+                    atNul = true;
+                    break;
+                }
+                if (c == '\n') {
+                    b = e;
+                    bw = w;
+                    break;
+                }
+                if (c == ' ') {
+                    b = e;
+                    bw = w;
+                }
+                if (w + widthOf(f, c) > maxW) break;
+                w += widthOf(f, c);
+            }
+            if (e == s && !atNul) {
+                if (text[s] == '\n') {
+                    if (y + step > maxH) {
+                        // Blank lines at the end of a piece are dropped.
+                        while (text[s] == '\n') ++s;
+                        t->position = s;
+                        result = QUERY_LAYOUT_MORE;
+                        break;
+                    }
+                } else {
+                    // A character wider than the line stands alone on its line.
+                    w = widthOf(f, text[s]);
+                    e = s + 1;
+                }
+            }
+            if (y + step > maxH) {
+                // The line does not fit below the lines already taken: it starts
+                // the next piece.
+                if (y > 0) {
                     t->position = s;
                     result = QUERY_LAYOUT_MORE;
                     break;
                 }
+                // Not even the first line fits: ask for a new page with an empty
+                // piece, once. Asked again at the same place (the page was empty
+                // already, or the line is taller than any page), the line is taken
+                // anyway, so every text comes to an end.
+                if (t->stalledAt != s) {
+                    t->stalledAt = s;
+                    t->position = s;
+                    result = QUERY_LAYOUT_MORE | QUERY_LAYOUT_NEWPAGE;
+                    break;
+                }
+            }
+            t->stalledAt = kNowhere;
+            if (b == s) {
+                b = e;
+                bw = w;
+            }
+            y += step;
+            if (atNul) {
+                // The rest fits: it is the last line, as it is.
+                lines.emplace_back(text + s);
+                widest = std::max(widest, w);
+                t->position = s + std::strlen(text + s);
+                result = 0;
+                break;
+            }
+            size_t next = b;
+            while (text[next] == ' ') ++next;
+            if (text[next] == '\n') {
+                lines.emplace_back(text + s, b - s);
+                ++next;
             } else {
-                // A character wider than the line stands alone on its line.
-                w = widthOf(f, text[s]);
-                e = s + 1;
+                lines.push_back(justify(text + s, b - s, bw, maxW, f));
             }
+            widest = std::max(widest, bw);
+            s = next;
+            t->position = s;
         }
-        if (y + step > maxH) {
-            // The line does not fit below the lines already taken: it starts
-            // the next piece.
-            if (y > 0) {
-                t->position = s;
-                result = QUERY_LAYOUT_MORE;
-                break;
-            }
-            // Not even the first line fits: ask for a new page with an empty
-            // piece, once. Asked again at the same place (the page was empty
-            // already, or the line is taller than any page), the line is taken
-            // anyway, so every text comes to an end.
-            if (t->stalledAt != s) {
-                t->stalledAt = s;
-                t->position = s;
-                result = QUERY_LAYOUT_MORE | QUERY_LAYOUT_NEWPAGE;
-                break;
-            }
-        }
-        t->stalledAt = kNowhere;
-        if (b == s) {
-            b = e;
-            bw = w;
-        }
-        y += step;
-        if (atNul) {
-            // The rest fits: it is the last line, as it is.
-            lines.emplace_back(text + s);
-            widest = std::max(widest, w);
-            t->position = s + std::strlen(text + s);
-            result = 0;
-            break;
-        }
-        size_t next = b;
-        while (text[next] == ' ') ++next;
-        if (text[next] == '\n') {
-            lines.emplace_back(text + s, b - s);
-            ++next;
-        } else {
-            lines.push_back(justify(text + s, b - s, bw, maxW, f));
-        }
-        widest = std::max(widest, bw);
-        s = next;
-        t->position = s;
-    }
-    rect[2] = static_cast<int>(widest / 1000);
-    rect[3] = static_cast<int>(y);
-    d->width = rect[2];
-    d->height = rect[3];
-    return result;
+        rect[2] = static_cast<int>(widest / 1000);
+        rect[3] = static_cast<int>(y);
+        d->width = rect[2];
+        d->height = rect[3];
+        return result;
     });
 }
 
@@ -225,22 +225,22 @@ void textClick(QueryDrawable *, int, GraphX_Tree *, int, int) {}
 
 void textPrintPS(QueryDrawable *d, FILE *out) {
     query::kernel::guard("QueryDrawable", [&] {
-    QueryText *t = asText(d);
-    const char *proc = t->isBody ? "Text" : "Title";
-    const std::vector<std::string> &lines = t->lines->lines;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const std::string &line = lines[k];
-        int y = static_cast<int>(k) * t->lineStep;
-        int64_t x = 0; // thousandths of a unit
-        for (size_t at = 0; at < line.size(); at += kPrintChunk) {
-            std::string piece = line.substr(at, kPrintChunk);
-            const char *escaped = Query_PSString(piece.c_str());
-            if (*escaped)
-                std::fprintf(out, "(%s) %d %d %s\n", escaped, static_cast<int>(x / 1000), y, proc);
-            if (t->font)
-                for (char c : piece) x += widthOf(*t->font, c);
+        QueryText *t = asText(d);
+        const char *proc = t->isBody ? "Text" : "Title";
+        const std::vector<std::string> &lines = t->lines->lines;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const std::string &line = lines[k];
+            int y = static_cast<int>(k) * t->lineStep;
+            int64_t x = 0; // thousandths of a unit
+            for (size_t at = 0; at < line.size(); at += kPrintChunk) {
+                std::string piece = line.substr(at, kPrintChunk);
+                const char *escaped = Query_PSString(piece.c_str());
+                if (*escaped)
+                    std::fprintf(out, "(%s) %d %d %s\n", escaped, static_cast<int>(x / 1000), y, proc);
+                if (t->font)
+                    for (char c : piece) x += widthOf(*t->font, c);
+            }
         }
-    }
     });
 }
 

@@ -50,24 +50,24 @@ extern "C" void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev 
     int icon = iconFor(shapes, index);
     if (icon < 0) return;
     query::kernel::guard("QueryShapes_DrawShape", [&] {
-    std::vector<WDraw_Point> pts;
-    for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
-        const void *e = QueryShapes_Element(shapes, icon, i);
-        if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
-            const ShapeLines *l = static_cast<const ShapeLines *>(e);
-            pts.resize(static_cast<size_t>(l->count));
-            for (int p = 0; p < l->count; ++p) pts[static_cast<size_t>(p)] = {l->scaledPoints[2 * p], l->scaledPoints[2 * p + 1]};
-            pts[0].x += x;
-            pts[0].y += y;
-            if (l->filled) WDraw_DrawPolyline(device, fillAttribute, pts.data(), l->count, 2, 1);
-            WDraw_DrawPolyline(device, lineAttribute, pts.data(), l->count, 0, 1);
-        } else {
-            const ShapeArc *a = static_cast<const ShapeArc *>(e);
-            if (a->filled)
-                WDraw_DrawArc(device, fillAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 1);
-            WDraw_DrawArc(device, lineAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 0);
+        std::vector<WDraw_Point> pts;
+        for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
+            const void *e = QueryShapes_Element(shapes, icon, i);
+            if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
+                const ShapeLines *l = static_cast<const ShapeLines *>(e);
+                pts.resize(static_cast<size_t>(l->count));
+                for (int p = 0; p < l->count; ++p) pts[static_cast<size_t>(p)] = {l->scaledPoints[2 * p], l->scaledPoints[2 * p + 1]};
+                pts[0].x += x;
+                pts[0].y += y;
+                if (l->filled) WDraw_DrawPolyline(device, fillAttribute, pts.data(), l->count, 2, 1);
+                WDraw_DrawPolyline(device, lineAttribute, pts.data(), l->count, 0, 1);
+            } else {
+                const ShapeArc *a = static_cast<const ShapeArc *>(e);
+                if (a->filled)
+                    WDraw_DrawArc(device, fillAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 1);
+                WDraw_DrawArc(device, lineAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 0);
+            }
         }
-    }
     });
 }
 
@@ -76,28 +76,28 @@ extern "C" void QueryShapes_Describe(QueryShapes *shapes, int index, const Query
     int icon = iconFor(shapes, index);
     if (icon < 0 || !ops) return;
     query::kernel::guard("QueryShapes_Describe", [&] {
-    std::vector<WDraw_Point> pts;
-    for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
-        const void *e = QueryShapes_Element(shapes, icon, i);
-        if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
-            const ShapeLines *l = static_cast<const ShapeLines *>(e);
-            // absolute points: from (x, y), adding each scaled move in turn
-            pts.resize(static_cast<size_t>(l->count));
-            int px = x, py = y;
-            for (int p = 0; p < l->count; ++p) {
-                px += l->scaledPoints[2 * p];
-                py += l->scaledPoints[2 * p + 1];
-                pts[static_cast<size_t>(p)] = {px, py};
+        std::vector<WDraw_Point> pts;
+        for (int i = 0; i < QueryShapes_ElementCount(shapes, icon); ++i) {
+            const void *e = QueryShapes_Element(shapes, icon, i);
+            if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
+                const ShapeLines *l = static_cast<const ShapeLines *>(e);
+                // absolute points: from (x, y), adding each scaled move in turn
+                pts.resize(static_cast<size_t>(l->count));
+                int px = x, py = y;
+                for (int p = 0; p < l->count; ++p) {
+                    px += l->scaledPoints[2 * p];
+                    py += l->scaledPoints[2 * p + 1];
+                    pts[static_cast<size_t>(p)] = {px, py};
+                }
+                if (l->filled) ops->fillPolygon(ctx, pts.data(), l->count, series, seriesCount);
+                else ops->polyline(ctx, pts.data(), l->count, -1, 0);
+            } else {
+                const ShapeArc *a = static_cast<const ShapeArc *>(e);
+                const int cx = x + a->sx + a->swidth / 2, cy = y + a->sy + a->sheight / 2;
+                if (a->filled) ops->fillArc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent, series, seriesCount, 1);
+                else ops->arc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent);
             }
-            if (l->filled) ops->fillPolygon(ctx, pts.data(), l->count, series, seriesCount);
-            else ops->polyline(ctx, pts.data(), l->count, -1, 0);
-        } else {
-            const ShapeArc *a = static_cast<const ShapeArc *>(e);
-            const int cx = x + a->sx + a->swidth / 2, cy = y + a->sy + a->sheight / 2;
-            if (a->filled) ops->fillArc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent, series, seriesCount, 1);
-            else ops->arc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent);
         }
-    }
     });
 }
 
@@ -120,30 +120,30 @@ extern "C" void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *str
 
 extern "C" char *QueryGraph_Label(QueryGraph *graph, const QueryGraphNode *node, int screen) {
     return query::kernel::guard<char *>("QueryGraph_Label", nullptr, [&] {
-    const char *name = node && node->name ? node->name : "";
-    const size_t max = static_cast<size_t>(graph->labelMaxChars < 1 ? 1 : graph->labelMaxChars);
-    const size_t n = std::strlen(name);
-    std::string label;
-    if (n <= max) {
-        label = name;
-    } else if (screen && graph->truncCallback) {
-        char *copy = strdup(name);
-        if (!copy) throw std::bad_alloc();
-        char *cut = graph->truncCallback(copy, static_cast<int>(max));
-        if (cut) {
-            label.assign(cut, strnlen(cut, max));
-            std::free(cut);
+        const char *name = node && node->name ? node->name : "";
+        const size_t max = static_cast<size_t>(graph->labelMaxChars < 1 ? 1 : graph->labelMaxChars);
+        const size_t n = std::strlen(name);
+        std::string label;
+        if (n <= max) {
+            label = name;
+        } else if (screen && graph->truncCallback) {
+            char *copy = strdup(name);
+            if (!copy) throw std::bad_alloc();
+            char *cut = graph->truncCallback(copy, static_cast<int>(max));
+            if (cut) {
+                label.assign(cut, strnlen(cut, max));
+                std::free(cut);
+            }
+        } else if (graph->truncAtEnd == 0) {
+            label.assign(name + (n - max), max);
+            label[0] = '*';
+        } else {
+            label.assign(name, max);
+            label[max - 1] = '*';
         }
-    } else if (graph->truncAtEnd == 0) {
-        label.assign(name + (n - max), max);
-        label[0] = '*';
-    } else {
-        label.assign(name, max);
-        label[max - 1] = '*';
-    }
-    char *text = strdup(label.c_str());
-    if (!text) throw std::bad_alloc();
-    return text;
+        char *text = strdup(label.c_str());
+        if (!text) throw std::bad_alloc();
+        return text;
     });
 }
 
@@ -178,30 +178,30 @@ void paintLink(GraphX_Element *element, GraphX_Tree *tree) {
     QueryGraph *g = graphOf(tree);
     if (!g) return;
     query::kernel::guard("paintLink", [&] {
-    QueryGraphLink *link = reinterpret_cast<QueryGraphLink *>(element);
-    const SGB_Box *b = link->box;
-    if (!b || b->pointCount < 2) return;
-    int sx = 0, sy = 0;
-    GraphX_GetScroll(tree, &sx, &sy);
-    std::vector<WDraw_Point> pts;
-    pts.reserve(static_cast<size_t>(b->pointCount));
-    for (int i = 0; i < b->pointCount; ++i) {
-        int px = b->points[2 * i], py = b->points[2 * i + 1];
-        if (px > 0 && py > 0) pts.push_back({px - sx, py - sy});
-    }
-    if (pts.size() < 2) return;
-    const bool current = g->currentNode && (link->from == g->currentNode || link->to == g->currentNode);
-    WDraw_Attr *attr = QueryDraw_GetAttr(current ? QUERY_ATTR_RED : QUERY_ATTR_TEXT);
-    WDraw_Dev *dev = GraphX_GetDevice(tree);
-    if (link->to->box->x < link->from->box->x) {
-        WDraw_AttrData data = *WDraw_GetAttrData(attr, dev);
-        data.lineStyle = WDRAW_LINE_DASHED;
-        WDraw_Attr *dashed = WDraw_AttrCreate(&data);
-        WDraw_DrawPolyline(dev, dashed, pts.data(), static_cast<int>(pts.size()), 0, 0);
-        WDraw_AttrFree(dashed);
-    } else {
-        WDraw_DrawPolyline(dev, attr, pts.data(), static_cast<int>(pts.size()), 0, 0);
-    }
+        QueryGraphLink *link = reinterpret_cast<QueryGraphLink *>(element);
+        const SGB_Box *b = link->box;
+        if (!b || b->pointCount < 2) return;
+        int sx = 0, sy = 0;
+        GraphX_GetScroll(tree, &sx, &sy);
+        std::vector<WDraw_Point> pts;
+        pts.reserve(static_cast<size_t>(b->pointCount));
+        for (int i = 0; i < b->pointCount; ++i) {
+            int px = b->points[2 * i], py = b->points[2 * i + 1];
+            if (px > 0 && py > 0) pts.push_back({px - sx, py - sy});
+        }
+        if (pts.size() < 2) return;
+        const bool current = g->currentNode && (link->from == g->currentNode || link->to == g->currentNode);
+        WDraw_Attr *attr = QueryDraw_GetAttr(current ? QUERY_ATTR_RED : QUERY_ATTR_TEXT);
+        WDraw_Dev *dev = GraphX_GetDevice(tree);
+        if (link->to->box->x < link->from->box->x) {
+            WDraw_AttrData data = *WDraw_GetAttrData(attr, dev);
+            data.lineStyle = WDRAW_LINE_DASHED;
+            WDraw_Attr *dashed = WDraw_AttrCreate(&data);
+            WDraw_DrawPolyline(dev, dashed, pts.data(), static_cast<int>(pts.size()), 0, 0);
+            WDraw_AttrFree(dashed);
+        } else {
+            WDraw_DrawPolyline(dev, attr, pts.data(), static_cast<int>(pts.size()), 0, 0);
+        }
     });
 }
 
@@ -399,19 +399,19 @@ extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
 extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape, int separateScale) {
     if (!g) return;
     query::kernel::guard("QueryGraph_Print", [&] {
-    FILE *out = file ? std::fopen(file, "w") : nullptr;
-    if (!out) {
-        Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : ""}).c_str());
-        return;
-    }
-    QueryGraph_Compose(g, 1000000, 1000000);
-    const int rect[4] = {g->dag->x, g->dag->y, g->dag->width, g->dag->height};
-    Query_StartEPS(out, file, landscape, separateScale, rect);
-    QueryGraph_PrintPSBody(g, out);
-    std::fprintf(out, "Stop\n%%%%EOF\n");
-    bool failed = std::ferror(out) != 0;
-    failed = std::fclose(out) != 0 || failed;
-    if (failed) Query_DisplayError(query::message("query:OpenFileError", {"call", file}).c_str());
+        FILE *out = file ? std::fopen(file, "w") : nullptr;
+        if (!out) {
+            Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : ""}).c_str());
+            return;
+        }
+        QueryGraph_Compose(g, 1000000, 1000000);
+        const int rect[4] = {g->dag->x, g->dag->y, g->dag->width, g->dag->height};
+        Query_StartEPS(out, file, landscape, separateScale, rect);
+        QueryGraph_PrintPSBody(g, out);
+        std::fprintf(out, "Stop\n%%%%EOF\n");
+        bool failed = std::ferror(out) != 0;
+        failed = std::fclose(out) != 0 || failed;
+        if (failed) Query_DisplayError(query::message("query:OpenFileError", {"call", file}).c_str());
     });
 }
 

@@ -89,20 +89,20 @@ const QueryDrawableClass queryGraphClass = {
 
 QueryGraph *QueryGraph_Create(const char *name) {
     return query::kernel::guard<QueryGraph *>("QueryGraph_Create", nullptr, [&] {
-    QueryGraph *g = static_cast<QueryGraph *>(std::calloc(1, sizeof(QueryGraph)));
-    if (!g) throw std::bad_alloc();
-    // Until it is whole, a failure takes back what was made (Destroy takes
-    // a graph without its table or layout).
-    std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> made(g, QueryGraph_Destroy);
-    g->header.cls = &queryGraphClass;
-    g->name = name ? copyText(name) : nullptr;
-    g->nodeTable = new NodeTable(256);
-    g->labelMaxChars = 15;
-    g->labelHPad = 5;
-    g->labelVPad = 3;
-    g->dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
-    Dag_SetBoxModified(g->dag, 0);
-    return made.release();
+        QueryGraph *g = static_cast<QueryGraph *>(std::calloc(1, sizeof(QueryGraph)));
+        if (!g) throw std::bad_alloc();
+        // Until it is whole, a failure takes back what was made (Destroy takes
+        // a graph without its table or layout).
+        std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> made(g, QueryGraph_Destroy);
+        g->header.cls = &queryGraphClass;
+        g->name = name ? copyText(name) : nullptr;
+        g->nodeTable = new NodeTable(256);
+        g->labelMaxChars = 15;
+        g->labelHPad = 5;
+        g->labelVPad = 3;
+        g->dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
+        Dag_SetBoxModified(g->dag, 0);
+        return made.release();
     });
 }
 
@@ -117,75 +117,75 @@ const char *QueryGraph_Name(QueryGraph *graph) {
 QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
     if (!graph) return nullptr;
     return query::kernel::guard<QueryGraphNode *>("QueryGraphNode_Get", nullptr, [&]() -> QueryGraphNode * {
-    NodeTable &table = tableOf(graph);
-    auto found = table.find(key);
-    if (found != table.end()) return found->second;
-    QueryGraphNode *n = static_cast<QueryGraphNode *>(std::calloc(1, sizeof(QueryGraphNode)));
-    if (!n) throw std::bad_alloc();
-    // Each step is taken back when a later one fails: a node is in the
-    // graph's list, its table and its layout, or in none of them.
-    bool listed = false, keyed = false;
-    try {
-        n->name = copyText("");
-        n->key = key;
-        n->box = SGB_CreateAt(n, 0, 0, 0, 0);
-        append(graph->nodes, n);
-        listed = true;
-        table.emplace(key, n);
-        keyed = true;
-        graph->dag->ops->insert(graph->dag, n->box, -1, -1);
-    } catch (...) {
-        if (keyed) table.erase(key);
-        if (listed) --graph->nodes.count;
-        SGB_DeleteBox(n->box);
-        std::free(n->name);
-        std::free(n);
-        throw;
-    }
-    return n;
+        NodeTable &table = tableOf(graph);
+        auto found = table.find(key);
+        if (found != table.end()) return found->second;
+        QueryGraphNode *n = static_cast<QueryGraphNode *>(std::calloc(1, sizeof(QueryGraphNode)));
+        if (!n) throw std::bad_alloc();
+        // Each step is taken back when a later one fails: a node is in the
+        // graph's list, its table and its layout, or in none of them.
+        bool listed = false, keyed = false;
+        try {
+            n->name = copyText("");
+            n->key = key;
+            n->box = SGB_CreateAt(n, 0, 0, 0, 0);
+            append(graph->nodes, n);
+            listed = true;
+            table.emplace(key, n);
+            keyed = true;
+            graph->dag->ops->insert(graph->dag, n->box, -1, -1);
+        } catch (...) {
+            if (keyed) table.erase(key);
+            if (listed) --graph->nodes.count;
+            SGB_DeleteBox(n->box);
+            std::free(n->name);
+            std::free(n);
+            throw;
+        }
+        return n;
     });
 }
 
 QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *name, int type,
                                       QueryReference *ref) {
     return query::kernel::guard<QueryGraphNode *>("QueryGraphNode_Create", nullptr, [&]() -> QueryGraphNode * {
-    QueryGraphNode *n = QueryGraphNode_Get(graph, key);
-    if (!n || n->name[0] != '\0') return n;
-    if (name) {
-        char *copy = copyText(name);
-        std::free(n->name);
-        n->name = copy;
-    }
-    n->type = static_cast<int16_t>(type);
-    QueryReference *copy = QueryReference_Copy(ref);
-    QueryReference_Destroy(n->ref);
-    n->ref = copy;
-    return n;
+        QueryGraphNode *n = QueryGraphNode_Get(graph, key);
+        if (!n || n->name[0] != '\0') return n;
+        if (name) {
+            char *copy = copyText(name);
+            std::free(n->name);
+            n->name = copy;
+        }
+        n->type = static_cast<int16_t>(type);
+        QueryReference *copy = QueryReference_Copy(ref);
+        QueryReference_Destroy(n->ref);
+        n->ref = copy;
+        return n;
     });
 }
 
 QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, QueryGraphNode *to) {
     if (!graph || !from || !to || from == to) return nullptr;
     return query::kernel::guard<QueryGraphLink *>("QueryGraphLink_Create", nullptr, [&] {
-    QueryGraphLink *l = static_cast<QueryGraphLink *>(std::calloc(1, sizeof(QueryGraphLink)));
-    if (!l) throw std::bad_alloc();
-    l->from = from;
-    l->to = to;
-    // Taken back whole when a step fails: both lists or neither.
-    bool out = false, in = false;
-    try {
-        append(from->outLinks, l);
-        out = true;
-        append(to->inLinks, l);
-        in = true;
-        l->box = SGB_CreateSlave(l, from->box, to->box);
-    } catch (...) {
-        if (in) --to->inLinks.count;
-        if (out) --from->outLinks.count;
-        std::free(l);
-        throw;
-    }
-    return l;
+        QueryGraphLink *l = static_cast<QueryGraphLink *>(std::calloc(1, sizeof(QueryGraphLink)));
+        if (!l) throw std::bad_alloc();
+        l->from = from;
+        l->to = to;
+        // Taken back whole when a step fails: both lists or neither.
+        bool out = false, in = false;
+        try {
+            append(from->outLinks, l);
+            out = true;
+            append(to->inLinks, l);
+            in = true;
+            l->box = SGB_CreateSlave(l, from->box, to->box);
+        } catch (...) {
+            if (in) --to->inLinks.count;
+            if (out) --from->outLinks.count;
+            std::free(l);
+            throw;
+        }
+        return l;
     });
 }
 
@@ -200,35 +200,35 @@ void QueryGraph_ShapesSet(QueryGraph *graph, QueryShapes *shapes) {
 QueryGraph *QueryGraph_Copy(QueryGraph *graph) {
     if (!graph) return nullptr;
     return query::kernel::guard<QueryGraph *>("QueryGraph_Copy", nullptr, [&]() -> QueryGraph * {
-    QueryGraph *c = QueryGraph_Create(graph->name);
-    if (!c) return nullptr;
-    std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> made(c, QueryGraph_Destroy);
-    {
-        c->header = graph->header;
-        QueryGraph_ShapesSet(c, graph->shapes);
-        c->labelMode = graph->labelMode;
-        c->flattenMode = graph->flattenMode;
-        c->truncAtEnd = graph->truncAtEnd;
-        c->labelMaxChars = graph->labelMaxChars;
-        c->labelHPad = graph->labelHPad;
-        c->labelVPad = graph->labelVPad;
-        c->charWidth = graph->charWidth;
-        c->charHeight = graph->charHeight;
-        c->textBase = graph->textBase;
-        c->truncCallback = graph->truncCallback;
-        for (int i = 0; i < graph->nodes.count; ++i) {
-            const QueryGraphNode *n = graph->nodes.items[i];
-            // A node or link that could not be made (it said why) fails the copy.
-            QueryGraphNode *m = QueryGraphNode_Create(c, n->key, n->name, n->type, n->ref);
-            if (!m) return nullptr;
-            m->marked = n->marked;
-            for (int j = 0; j < n->outLinks.count; ++j) {
-                QueryGraphNode *to = QueryGraphNode_Get(c, n->outLinks.items[j]->to->key);
-                if (!to || (to != m && !QueryGraphLink_Create(c, m, to))) return nullptr;
+        QueryGraph *c = QueryGraph_Create(graph->name);
+        if (!c) return nullptr;
+        std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> made(c, QueryGraph_Destroy);
+        {
+            c->header = graph->header;
+            QueryGraph_ShapesSet(c, graph->shapes);
+            c->labelMode = graph->labelMode;
+            c->flattenMode = graph->flattenMode;
+            c->truncAtEnd = graph->truncAtEnd;
+            c->labelMaxChars = graph->labelMaxChars;
+            c->labelHPad = graph->labelHPad;
+            c->labelVPad = graph->labelVPad;
+            c->charWidth = graph->charWidth;
+            c->charHeight = graph->charHeight;
+            c->textBase = graph->textBase;
+            c->truncCallback = graph->truncCallback;
+            for (int i = 0; i < graph->nodes.count; ++i) {
+                const QueryGraphNode *n = graph->nodes.items[i];
+                // A node or link that could not be made (it said why) fails the copy.
+                QueryGraphNode *m = QueryGraphNode_Create(c, n->key, n->name, n->type, n->ref);
+                if (!m) return nullptr;
+                m->marked = n->marked;
+                for (int j = 0; j < n->outLinks.count; ++j) {
+                    QueryGraphNode *to = QueryGraphNode_Get(c, n->outLinks.items[j]->to->key);
+                    if (!to || (to != m && !QueryGraphLink_Create(c, m, to))) return nullptr;
+                }
             }
         }
-    }
-    return made.release();
+        return made.release();
     });
 }
 
@@ -245,21 +245,21 @@ void QueryGraph_MapLinks(QueryGraph *graph, QueryGraphMapFunction fn, void *data
 void QueryGraph_Destroy(QueryGraph *graph) {
     if (!graph || graph->useCount >= 1) return;
     query::kernel::guard("QueryGraph_Destroy", [&] {
-    QueryShapes_Destroy(graph->shapes);
-    SGB_DeleteBox(graph->dag); // every node and link box with it
-    for (int i = 0; i < graph->nodes.count; ++i) {
-        QueryGraphNode *n = graph->nodes.items[i];
-        std::free(n->name);
-        QueryReference_Destroy(n->ref);
-        for (int j = 0; j < n->outLinks.count; ++j) std::free(n->outLinks.items[j]);
-        release(n->outLinks);
-        release(n->inLinks);
-        std::free(n);
-    }
-    release(graph->nodes);
-    delete static_cast<NodeTable *>(graph->nodeTable);
-    std::free(graph->name);
-    std::free(graph);
+        QueryShapes_Destroy(graph->shapes);
+        SGB_DeleteBox(graph->dag); // every node and link box with it
+        for (int i = 0; i < graph->nodes.count; ++i) {
+            QueryGraphNode *n = graph->nodes.items[i];
+            std::free(n->name);
+            QueryReference_Destroy(n->ref);
+            for (int j = 0; j < n->outLinks.count; ++j) std::free(n->outLinks.items[j]);
+            release(n->outLinks);
+            release(n->inLinks);
+            std::free(n);
+        }
+        release(graph->nodes);
+        delete static_cast<NodeTable *>(graph->nodeTable);
+        std::free(graph->name);
+        std::free(graph);
     });
 }
 
@@ -268,56 +268,56 @@ int QueryGraph_NodeCount(const QueryGraph *graph) { return graph ? graph->nodes.
 void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
     if (!graph) return;
     query::kernel::guard("QueryGraph_Compose", [&] {
-    const QueryShapes *s = graph->shapes;
-    const int shapeW = s ? s->width : 0, shapeH = s ? s->height : 0;
-    // 1. Natural node size.
-    int nodeW = shapeW, nodeH = shapeH;
-    if (graph->labelMode == QUERY_GRAPH_LABELS) {
-        int chars = graph->labelMaxChars < 1 ? 1 : graph->labelMaxChars;
-        nodeW = graph->charWidth * chars + shapeW + graph->labelHPad;
-        nodeH = graph->charHeight > shapeH ? graph->charHeight : shapeH;
-    }
-    for (int i = 0; i < graph->nodes.count; ++i) {
-        SGB_Box *b = graph->nodes.items[i]->box;
-        b->width = nodeW;
-        b->height = nodeH;
-    }
-    // 2. Ordering.
-    int mode = 1;
-    if (graph->flattenMode == 1 && graph->nodes.count < QUERY_GRAPH_OPTIMIZE_LIMIT) mode = 0;
-    else if (graph->flattenMode == 2) mode = 2;
-    Dag_Flatten(graph->dag, mode, 0);
-    // 3. Natural size.
-    SGB_GetSize(graph->dag);
-    const int W = graph->dag->width, H = graph->dag->height;
-    // 4. Target size. A drawing no wider than its two margins, or an area
-    // too small, keeps what it can: sizes never go below 1.
-    int tW = W, tH = H;
-    if (graph->labelMode == QUERY_GRAPH_SHAPES_ONLY) {
-        if (W > 160) {
-            double fit = (width - 20) / (1.0 - 160.0 / W);
-            if (fit < tW) tW = fit < 1 ? 1 : static_cast<int>(fit);
+        const QueryShapes *s = graph->shapes;
+        const int shapeW = s ? s->width : 0, shapeH = s ? s->height : 0;
+        // 1. Natural node size.
+        int nodeW = shapeW, nodeH = shapeH;
+        if (graph->labelMode == QUERY_GRAPH_LABELS) {
+            int chars = graph->labelMaxChars < 1 ? 1 : graph->labelMaxChars;
+            nodeW = graph->charWidth * chars + shapeW + graph->labelHPad;
+            nodeH = graph->charHeight > shapeH ? graph->charHeight : shapeH;
         }
-        if (height - 60 < tH) tH = height - 60 < 1 ? 1 : height - 60;
-    } else {
-        graph->labelMode = QUERY_GRAPH_LABELS;
-        if (W > QUERY_GRAPH_MAX_SIZE || H > QUERY_GRAPH_MAX_SIZE) {
-            graph->labelMode = QUERY_GRAPH_TOO_LARGE;
-            Query_DisplayError(query::message("query:GraphSizeErr", {"CALL", "32000"}).c_str());
-            tW = tH = QUERY_GRAPH_MAX_SIZE;
+        for (int i = 0; i < graph->nodes.count; ++i) {
+            SGB_Box *b = graph->nodes.items[i]->box;
+            b->width = nodeW;
+            b->height = nodeH;
         }
-    }
-    if (W == 0) tW = 0;
-    if (H == 0) tH = 0;
-    // 5. Placement: the drawing's left edge 10 units in, 50 units for the title.
-    long long m = W > 0 ? 80LL * tW / W : 0;
-    graph->dag->ops->place(graph->dag, static_cast<int>(10 - m), 50, tW, tH);
-    // 6. Links.
-    SGB_SetArrows(graph->dag);
-    // 7. Shapes at the drawing's scale.
-    if (graph->shapes && W > 0 && H > 0) QueryShapes_Resize(graph->shapes, W, tW, H, tH);
-    // 8. The right edge of the drawing plus 10.
-    graph->dag->width += static_cast<int>(10 - m);
+        // 2. Ordering.
+        int mode = 1;
+        if (graph->flattenMode == 1 && graph->nodes.count < QUERY_GRAPH_OPTIMIZE_LIMIT) mode = 0;
+        else if (graph->flattenMode == 2) mode = 2;
+        Dag_Flatten(graph->dag, mode, 0);
+        // 3. Natural size.
+        SGB_GetSize(graph->dag);
+        const int W = graph->dag->width, H = graph->dag->height;
+        // 4. Target size. A drawing no wider than its two margins, or an area
+        // too small, keeps what it can: sizes never go below 1.
+        int tW = W, tH = H;
+        if (graph->labelMode == QUERY_GRAPH_SHAPES_ONLY) {
+            if (W > 160) {
+                double fit = (width - 20) / (1.0 - 160.0 / W);
+                if (fit < tW) tW = fit < 1 ? 1 : static_cast<int>(fit);
+            }
+            if (height - 60 < tH) tH = height - 60 < 1 ? 1 : height - 60;
+        } else {
+            graph->labelMode = QUERY_GRAPH_LABELS;
+            if (W > QUERY_GRAPH_MAX_SIZE || H > QUERY_GRAPH_MAX_SIZE) {
+                graph->labelMode = QUERY_GRAPH_TOO_LARGE;
+                Query_DisplayError(query::message("query:GraphSizeErr", {"CALL", "32000"}).c_str());
+                tW = tH = QUERY_GRAPH_MAX_SIZE;
+            }
+        }
+        if (W == 0) tW = 0;
+        if (H == 0) tH = 0;
+        // 5. Placement: the drawing's left edge 10 units in, 50 units for the title.
+        long long m = W > 0 ? 80LL * tW / W : 0;
+        graph->dag->ops->place(graph->dag, static_cast<int>(10 - m), 50, tW, tH);
+        // 6. Links.
+        SGB_SetArrows(graph->dag);
+        // 7. Shapes at the drawing's scale.
+        if (graph->shapes && W > 0 && H > 0) QueryShapes_Resize(graph->shapes, W, tW, H, tH);
+        // 8. The right edge of the drawing plus 10.
+        graph->dag->width += static_cast<int>(10 - m);
     });
 }
 

@@ -278,40 +278,40 @@ QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int
 
 QueryShapes *QueryShapes_Parse(CIO_Input *source, QueryShapes_ErrorCallback errorCallback) {
     return query::kernel::guard<QueryShapes *>("QueryShapes_Parse", nullptr, [&]() -> QueryShapes * {
-    static const CLex_Recogniser recognisers[] = {
-        CLex_GetSpaces,  CLex_GetAdaComment, CLex_CheckSeparator, CLex_GetIdentifier, CLex_GetString,
-        CLex_GetInteger, CLex_GetFloat,      CLex_GetChar,        nullptr};
-    CLex *lex = CLex_Open(source, recognisers);
-    if (!lex) return nullptr;
-    std::unique_ptr<CLex, void (*)(CLex *)> guard(lex, CLex_Close);
-    // Until a BOX or MARGIN clause says otherwise: the library's default set.
-    std::unique_ptr<QueryShapes, void (*)(QueryShapes *)> s(QueryShapes_Create(5, 0, 10, 10, 20, 10),
-                                                            QueryShapes_Destroy);
-    if (!s) return nullptr;
-    try {
-        Reader(lex, s.get()).run();
-        return s.release();
-    } catch (const ParseError &e) {
-        if (errorCallback) errorCallback(CLex_Name(lex), e.line, e.column, e.reason.c_str());
-    } catch (const Abandoned &) {
-    }
-    return nullptr;
+        static const CLex_Recogniser recognisers[] = {
+            CLex_GetSpaces,  CLex_GetAdaComment, CLex_CheckSeparator, CLex_GetIdentifier, CLex_GetString,
+            CLex_GetInteger, CLex_GetFloat,      CLex_GetChar,        nullptr};
+        CLex *lex = CLex_Open(source, recognisers);
+        if (!lex) return nullptr;
+        std::unique_ptr<CLex, void (*)(CLex *)> guard(lex, CLex_Close);
+        // Until a BOX or MARGIN clause says otherwise: the library's default set.
+        std::unique_ptr<QueryShapes, void (*)(QueryShapes *)> s(QueryShapes_Create(5, 0, 10, 10, 20, 10),
+                                                                QueryShapes_Destroy);
+        if (!s) return nullptr;
+        try {
+            Reader(lex, s.get()).run();
+            return s.release();
+        } catch (const ParseError &e) {
+            if (errorCallback) errorCallback(CLex_Name(lex), e.line, e.column, e.reason.c_str());
+        } catch (const Abandoned &) {
+        }
+        return nullptr;
     });
 }
 
 QueryShapeNames *QueryShapes_GetNames(QueryShapes *shapes) {
     if (!shapes) return nullptr;
     return query::kernel::guard<QueryShapeNames *>("QueryShapes_GetNames", nullptr, [&] {
-    QueryShapeNames *names = static_cast<QueryShapeNames *>(std::calloc(1, sizeof(QueryShapeNames)));
-    if (!names) throw std::bad_alloc();
-    std::unique_ptr<QueryShapeNames, void (*)(QueryShapeNames *)> held(names, QueryShapes_FreeNames);
-    if (shapes->iconCount > 0) {
-        names->names = static_cast<char **>(std::calloc(static_cast<size_t>(shapes->iconCount), sizeof(char *)));
-        if (!names->names) throw std::bad_alloc();
-    }
-    names->count = shapes->iconCount;
-    for (int i = 0; i < shapes->iconCount; ++i) names->names[i] = copyText(shapes->iconNames[i]);
-    return held.release();
+        QueryShapeNames *names = static_cast<QueryShapeNames *>(std::calloc(1, sizeof(QueryShapeNames)));
+        if (!names) throw std::bad_alloc();
+        std::unique_ptr<QueryShapeNames, void (*)(QueryShapeNames *)> held(names, QueryShapes_FreeNames);
+        if (shapes->iconCount > 0) {
+            names->names = static_cast<char **>(std::calloc(static_cast<size_t>(shapes->iconCount), sizeof(char *)));
+            if (!names->names) throw std::bad_alloc();
+        }
+        names->count = shapes->iconCount;
+        for (int i = 0; i < shapes->iconCount; ++i) names->names[i] = copyText(shapes->iconNames[i]);
+        return held.release();
     });
 }
 
@@ -324,64 +324,64 @@ void QueryShapes_FreeNames(QueryShapeNames *names) {
 
 int QueryShapes_SetName(QueryShapes *shapes, int index, const char *name) {
     return query::kernel::guard("QueryShapes_SetName", 0, [&] {
-    if (!slot(shapes, index)) return 0;
-    char *copy = copyText(name);
-    std::free(shapes->iconNames[index]);
-    shapes->iconNames[index] = copy;
-    return 1;
+        if (!slot(shapes, index)) return 0;
+        char *copy = copyText(name);
+        std::free(shapes->iconNames[index]);
+        shapes->iconNames[index] = copy;
+        return 1;
     });
 }
 
 int QueryShapes_LinesAdd(QueryShapes *shapes, int index, int filled, int count, const int *points) {
     if (count < 1 || !points) return 0;
     return query::kernel::guard("QueryShapes_LinesAdd", 0, [&] {
-    QueryShapeIcon *icon = slot(shapes, index);
-    if (!icon) return 0;
-    ShapeLines *l = static_cast<ShapeLines *>(std::calloc(1, sizeof(ShapeLines)));
-    if (!l) throw std::bad_alloc();
-    HeldElement held(l, destroyElement);
-    l->kind = QUERY_SHAPE_LINES;
-    l->filled = filled;
-    l->count = count;
-    const size_t bytes = static_cast<size_t>(count) * 2 * sizeof(int);
-    l->points = static_cast<int *>(std::malloc(bytes));
-    l->scaledPoints = static_cast<int *>(std::malloc(bytes));
-    if (!l->points || !l->scaledPoints) throw std::bad_alloc();
-    std::memcpy(l->points, points, bytes);
-    l->points[0] += shapes->marginLeft;
-    l->points[1] += shapes->marginTop;
-    std::memcpy(l->scaledPoints, l->points, bytes);
-    icon->elements.push_back(l);
-    held.release();
-    return 1;
+        QueryShapeIcon *icon = slot(shapes, index);
+        if (!icon) return 0;
+        ShapeLines *l = static_cast<ShapeLines *>(std::calloc(1, sizeof(ShapeLines)));
+        if (!l) throw std::bad_alloc();
+        HeldElement held(l, destroyElement);
+        l->kind = QUERY_SHAPE_LINES;
+        l->filled = filled;
+        l->count = count;
+        const size_t bytes = static_cast<size_t>(count) * 2 * sizeof(int);
+        l->points = static_cast<int *>(std::malloc(bytes));
+        l->scaledPoints = static_cast<int *>(std::malloc(bytes));
+        if (!l->points || !l->scaledPoints) throw std::bad_alloc();
+        std::memcpy(l->points, points, bytes);
+        l->points[0] += shapes->marginLeft;
+        l->points[1] += shapes->marginTop;
+        std::memcpy(l->scaledPoints, l->points, bytes);
+        icon->elements.push_back(l);
+        held.release();
+        return 1;
     });
 }
 
 int QueryShapes_ArcAdd(QueryShapes *shapes, int index, int filled, const int *values) {
     if (!values) return 0;
     return query::kernel::guard("QueryShapes_ArcAdd", 0, [&] {
-    QueryShapeIcon *icon = slot(shapes, index);
-    if (!icon) return 0;
-    ShapeArc *a = static_cast<ShapeArc *>(std::calloc(1, sizeof(ShapeArc)));
-    if (!a) throw std::bad_alloc();
-    HeldElement held(a, destroyElement);
-    a->kind = QUERY_SHAPE_ARC;
-    a->filled = filled;
-    a->x = values[0] + shapes->marginLeft;
-    a->y = values[1] + shapes->marginTop;
-    a->width = values[2];
-    a->height = values[3];
-    a->start = values[4];
-    a->extent = values[5];
-    a->sx = a->x;
-    a->sy = a->y;
-    a->swidth = a->width;
-    a->sheight = a->height;
-    a->sstart = a->start;
-    a->sextent = a->extent;
-    icon->elements.push_back(a);
-    held.release();
-    return 1;
+        QueryShapeIcon *icon = slot(shapes, index);
+        if (!icon) return 0;
+        ShapeArc *a = static_cast<ShapeArc *>(std::calloc(1, sizeof(ShapeArc)));
+        if (!a) throw std::bad_alloc();
+        HeldElement held(a, destroyElement);
+        a->kind = QUERY_SHAPE_ARC;
+        a->filled = filled;
+        a->x = values[0] + shapes->marginLeft;
+        a->y = values[1] + shapes->marginTop;
+        a->width = values[2];
+        a->height = values[3];
+        a->start = values[4];
+        a->extent = values[5];
+        a->sx = a->x;
+        a->sy = a->y;
+        a->swidth = a->width;
+        a->sheight = a->height;
+        a->sstart = a->start;
+        a->sextent = a->extent;
+        icon->elements.push_back(a);
+        held.release();
+        return 1;
     });
 }
 
@@ -390,48 +390,48 @@ void ShapeArc_Destroy(ShapeArc *arc) { std::free(arc); }
 QueryShapes *QueryShapes_Copy(QueryShapes *shapes) {
     if (!shapes) return nullptr;
     return query::kernel::guard<QueryShapes *>("QueryShapes_Copy", nullptr, [&]() -> QueryShapes * {
-    std::unique_ptr<QueryShapes, void (*)(QueryShapes *)> c(
-        QueryShapes_Create(shapes->marginLeft, shapes->marginTop, shapes->boxWidth, shapes->boxHeight,
-                           shapes->width, shapes->height),
-        QueryShapes_Destroy);
-    if (!c) return nullptr;
-    {
-        for (int i = 0; i < shapes->iconCount; ++i) {
-            QueryShapeIcon *to = slot(c.get(), i);
-            for (void *e : shapes->icons[i]->elements) {
-                HeldElement copy(nullptr, destroyElement);
-                if (*static_cast<int *>(e) == QUERY_SHAPE_LINES) {
-                    const ShapeLines *l = static_cast<const ShapeLines *>(e);
-                    ShapeLines *n = static_cast<ShapeLines *>(std::calloc(1, sizeof(ShapeLines)));
-                    if (!n) throw std::bad_alloc();
-                    *n = *l;
-                    n->points = n->scaledPoints = nullptr;
-                    copy.reset(n);
-                    const size_t bytes = static_cast<size_t>(l->count) * 2 * sizeof(int);
-                    n->points = static_cast<int *>(std::malloc(bytes));
-                    n->scaledPoints = static_cast<int *>(std::malloc(bytes));
-                    if (!n->points || !n->scaledPoints) throw std::bad_alloc();
-                    std::memcpy(n->points, l->points, bytes);
-                    // not resized yet: the natural geometry stands in
-                    std::memcpy(n->scaledPoints, l->points, bytes);
-                } else {
-                    ShapeArc *n = static_cast<ShapeArc *>(std::calloc(1, sizeof(ShapeArc)));
-                    if (!n) throw std::bad_alloc();
-                    *n = *static_cast<const ShapeArc *>(e);
-                    n->sx = n->x;
-                    n->sy = n->y;
-                    n->swidth = n->width;
-                    n->sheight = n->height;
-                    n->sstart = n->start;
-                    n->sextent = n->extent;
-                    copy.reset(n);
+        std::unique_ptr<QueryShapes, void (*)(QueryShapes *)> c(
+            QueryShapes_Create(shapes->marginLeft, shapes->marginTop, shapes->boxWidth, shapes->boxHeight,
+                               shapes->width, shapes->height),
+            QueryShapes_Destroy);
+        if (!c) return nullptr;
+        {
+            for (int i = 0; i < shapes->iconCount; ++i) {
+                QueryShapeIcon *to = slot(c.get(), i);
+                for (void *e : shapes->icons[i]->elements) {
+                    HeldElement copy(nullptr, destroyElement);
+                    if (*static_cast<int *>(e) == QUERY_SHAPE_LINES) {
+                        const ShapeLines *l = static_cast<const ShapeLines *>(e);
+                        ShapeLines *n = static_cast<ShapeLines *>(std::calloc(1, sizeof(ShapeLines)));
+                        if (!n) throw std::bad_alloc();
+                        *n = *l;
+                        n->points = n->scaledPoints = nullptr;
+                        copy.reset(n);
+                        const size_t bytes = static_cast<size_t>(l->count) * 2 * sizeof(int);
+                        n->points = static_cast<int *>(std::malloc(bytes));
+                        n->scaledPoints = static_cast<int *>(std::malloc(bytes));
+                        if (!n->points || !n->scaledPoints) throw std::bad_alloc();
+                        std::memcpy(n->points, l->points, bytes);
+                        // not resized yet: the natural geometry stands in
+                        std::memcpy(n->scaledPoints, l->points, bytes);
+                    } else {
+                        ShapeArc *n = static_cast<ShapeArc *>(std::calloc(1, sizeof(ShapeArc)));
+                        if (!n) throw std::bad_alloc();
+                        *n = *static_cast<const ShapeArc *>(e);
+                        n->sx = n->x;
+                        n->sy = n->y;
+                        n->swidth = n->width;
+                        n->sheight = n->height;
+                        n->sstart = n->start;
+                        n->sextent = n->extent;
+                        copy.reset(n);
+                    }
+                    to->elements.push_back(copy.get());
+                    copy.release();
                 }
-                to->elements.push_back(copy.get());
-                copy.release();
             }
         }
-    }
-    return c.release();
+        return c.release();
     });
 }
 

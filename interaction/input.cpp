@@ -106,29 +106,29 @@ bool isNumeric(CQL_Type t) { return t == CQL_integerType || t == CQL_numberType;
 // still be typed on.
 int checkNumber(const char *text, void *data) {
     return query::kernel::guard("QueryInputValues", 0, [&] {
-    auto *item = static_cast<QueryInputItem *>(data);
-    std::string t = text ? text : "";
-    if (t.empty() || t == "undef") return 2;
-    if (std::string("undef").compare(0, t.size(), t) == 0) return 1;
-    CQL_Type type = item->type;
-    CQL_Value v = type->fromText(t.c_str());
-    bool defined = !type->isNull(v);
-    if (defined && type == CQL_numberType && !std::isfinite(CQL_ToFloat(v))) defined = false;
-    if (defined) return 2;
-    // A number on its way: sign, digits, one point, an exponent being typed.
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    bool point = false, exponent = false;
-    for (; i < t.size(); ++i) {
-        char c = t[i];
-        if (c >= '0' && c <= '9') continue;
-        if (type == CQL_numberType && c == '.' && !point && !exponent) point = true;
-        else if (type == CQL_numberType && (c == 'e' || c == 'E') && !exponent && i > 0) {
-            exponent = true;
-            if (i + 1 < t.size() && (t[i + 1] == '+' || t[i + 1] == '-')) ++i;
-        } else return 0;
-    }
-    return 1;
+        auto *item = static_cast<QueryInputItem *>(data);
+        std::string t = text ? text : "";
+        if (t.empty() || t == "undef") return 2;
+        if (std::string("undef").compare(0, t.size(), t) == 0) return 1;
+        CQL_Type type = item->type;
+        CQL_Value v = type->fromText(t.c_str());
+        bool defined = !type->isNull(v);
+        if (defined && type == CQL_numberType && !std::isfinite(CQL_ToFloat(v))) defined = false;
+        if (defined) return 2;
+        // A number on its way: sign, digits, one point, an exponent being typed.
+        size_t i = 0;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        bool point = false, exponent = false;
+        for (; i < t.size(); ++i) {
+            char c = t[i];
+            if (c >= '0' && c <= '9') continue;
+            if (type == CQL_numberType && c == '.' && !point && !exponent) point = true;
+            else if (type == CQL_numberType && (c == 'e' || c == 'E') && !exponent && i > 0) {
+                exponent = true;
+                if (i + 1 < t.size() && (t[i + 1] == '+' || t[i + 1] == '-')) ++i;
+            } else return 0;
+        }
+        return 1;
     });
 }
 
@@ -285,43 +285,43 @@ void end(int result) {
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) {
     return query::kernel::guard("QueryInputValues", 0, [&] {
-    InputDialog &d = state();
-    switch (message) {
-    case WDIALOG_MSG_INITDIALOG: {
-        QueryInputValues_Init(dialog);
-        WDraw_SetWindowText(dialog, d.title.c_str());
-        WDraw_Win *pane = WDialog_Item(dialog, IDC_QUERY_INPUT_LINES);
-        for (size_t i = 0; d.items && i < d.items->count; ++i)
-            if (QueryInputItem *item = itemAt(i)) createLine(pane, item);
-        layout();
-        tabOrder();
-        WDialog_SetDefaultButton(dialog, IDC_QUERY_INPUT_OK);
-        return 0;
-    }
-    case WDIALOG_MSG_COMMAND:
-        switch (static_cast<int>(wparam)) {
-        case IDC_QUERY_INPUT_OK:
-            if (QueryInputValues_Action() == 1) end(1);
-            return 1;
-        case IDC_QUERY_INPUT_CANCEL:
-            if (QueryInputValues_Cancel() == 1) end(2);
-            return 1;
-        case IDC_QUERY_INPUT_RESET: QueryInputValues_Reset(); return 1;
-        case IDC_QUERY_INPUT_DEFAULT: QueryInputValues_Default(); return 1;
-        case IDC_QUERY_INPUT_HELP: QueryInput_Help(); return 1;
-        default: return 0;
+        InputDialog &d = state();
+        switch (message) {
+        case WDIALOG_MSG_INITDIALOG: {
+            QueryInputValues_Init(dialog);
+            WDraw_SetWindowText(dialog, d.title.c_str());
+            WDraw_Win *pane = WDialog_Item(dialog, IDC_QUERY_INPUT_LINES);
+            for (size_t i = 0; d.items && i < d.items->count; ++i)
+                if (QueryInputItem *item = itemAt(i)) createLine(pane, item);
+            layout();
+            tabOrder();
+            WDialog_SetDefaultButton(dialog, IDC_QUERY_INPUT_OK);
+            return 0;
         }
-    case WDIALOG_MSG_CLOSE:
-        // The close box: no callback, the lists stay as they were.
-        QueryInputValues_CleanWidget();
-        return 1;
-    case WDIALOG_MSG_DESTROY:
-        if (!d.cleaned) QueryInputValues_CleanWidget();
-        d.window = nullptr;
-        return 0;
-    default:
-        return 0;
-    }
+        case WDIALOG_MSG_COMMAND:
+            switch (static_cast<int>(wparam)) {
+            case IDC_QUERY_INPUT_OK:
+                if (QueryInputValues_Action() == 1) end(1);
+                return 1;
+            case IDC_QUERY_INPUT_CANCEL:
+                if (QueryInputValues_Cancel() == 1) end(2);
+                return 1;
+            case IDC_QUERY_INPUT_RESET: QueryInputValues_Reset(); return 1;
+            case IDC_QUERY_INPUT_DEFAULT: QueryInputValues_Default(); return 1;
+            case IDC_QUERY_INPUT_HELP: QueryInput_Help(); return 1;
+            default: return 0;
+            }
+        case WDIALOG_MSG_CLOSE:
+            // The close box: no callback, the lists stay as they were.
+            QueryInputValues_CleanWidget();
+            return 1;
+        case WDIALOG_MSG_DESTROY:
+            if (!d.cleaned) QueryInputValues_CleanWidget();
+            d.window = nullptr;
+            return 0;
+        default:
+            return 0;
+        }
     });
 }
 
@@ -393,8 +393,8 @@ int Query_QueryInputValues(const char *title, QueryInputList *items, QueryInputO
 
 void QueryInput_SetHelpLabel(const char *key) {
     query::kernel::guard("QueryInput_SetHelpLabel", [&] {
-    state().helpKey = key ? key : "";
-    state().hasHelpKey = key != nullptr;
+        state().helpKey = key ? key : "";
+        state().hasHelpKey = key != nullptr;
     });
 }
 
@@ -411,51 +411,51 @@ void QueryInputValues_Init(WDraw_Win *dialog) {
 // Without memory for a text the dialog stays open (0), after the message.
 int QueryInputValues_Action(void) {
     return query::kernel::guard("QueryInputValues_Action", 0, [&] {
-    InputDialog &d = state();
-    // Every number line must read back as its type first.
-    for (const Line &l : d.lines) {
-        if (l.kind != QUERY_INPUT_STRING || !isNumeric(l.item->type)) continue;
-        WDraw_Win *field = WDialog_Item(l.window, IDC_QUERY_INPUT_STRING);
-        if (!WText_Acceptable(field)) {
-            WDraw_Bell();
-            WDraw_SetFocus(field);
-            return 0;
+        InputDialog &d = state();
+        // Every number line must read back as its type first.
+        for (const Line &l : d.lines) {
+            if (l.kind != QUERY_INPUT_STRING || !isNumeric(l.item->type)) continue;
+            WDraw_Win *field = WDialog_Item(l.window, IDC_QUERY_INPUT_STRING);
+            if (!WText_Acceptable(field)) {
+                WDraw_Bell();
+                WDraw_SetFocus(field);
+                return 0;
+            }
         }
-    }
-    for (const Line &l : d.lines) {
-        QueryInputItem *item = l.item;
-        switch (l.kind) {
-        case QUERY_INPUT_SEPARATOR:
-        case QUERY_INPUT_REFERENCE: break;
-        case QUERY_INPUT_BOOLEAN: item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_TRUE)) ? 1 : 0; break;
-        case QUERY_INPUT_CHECK: item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_CHECK)) ? 1 : 0; break;
-        case QUERY_INPUT_STRING:
-        case QUERY_INPUT_FILE: {
-            std::string t = textOf(WDialog_Item(l.window, l.kind == QUERY_INPUT_STRING ? IDC_QUERY_INPUT_STRING : IDC_QUERY_INPUT_FILE));
-            if (t.size() > 4095) t.resize(4095);
-            char *copy = strdup(t.c_str());
-            if (!copy) throw std::bad_alloc();
-            std::free(reinterpret_cast<char *>(item->result));
-            item->result = reinterpret_cast<uintptr_t>(copy);
-            break;
+        for (const Line &l : d.lines) {
+            QueryInputItem *item = l.item;
+            switch (l.kind) {
+            case QUERY_INPUT_SEPARATOR:
+            case QUERY_INPUT_REFERENCE: break;
+            case QUERY_INPUT_BOOLEAN: item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_TRUE)) ? 1 : 0; break;
+            case QUERY_INPUT_CHECK: item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_CHECK)) ? 1 : 0; break;
+            case QUERY_INPUT_STRING:
+            case QUERY_INPUT_FILE: {
+                std::string t = textOf(WDialog_Item(l.window, l.kind == QUERY_INPUT_STRING ? IDC_QUERY_INPUT_STRING : IDC_QUERY_INPUT_FILE));
+                if (t.size() > 4095) t.resize(4095);
+                char *copy = strdup(t.c_str());
+                if (!copy) throw std::bad_alloc();
+                std::free(reinterpret_cast<char *>(item->result));
+                item->result = reinterpret_cast<uintptr_t>(copy);
+                break;
+            }
+            case QUERY_INPUT_MENU:
+                item->result = static_cast<uintptr_t>(static_cast<intptr_t>(WEnum_Pos(WDialog_Item(l.window, IDC_QUERY_INPUT_MENU))));
+                break;
+            case QUERY_INPUT_LIST: {
+                WDraw_Win *list = WDialog_Item(l.window, IDC_QUERY_INPUT_LIST);
+                auto *result = reinterpret_cast<QueryInputList *>(item->result);
+                int n = WList_Count(list);
+                for (int i = 0; result && i < n; ++i)
+                    if (WList_IsSelected(list, i)) QueryInputList_Append(result, static_cast<uintptr_t>(i));
+                break;
+            }
+            default:
+                std::fputs("Query: Unexpected type in QueryInputValues_Action\n", stdout);
+                break;
+            }
         }
-        case QUERY_INPUT_MENU:
-            item->result = static_cast<uintptr_t>(static_cast<intptr_t>(WEnum_Pos(WDialog_Item(l.window, IDC_QUERY_INPUT_MENU))));
-            break;
-        case QUERY_INPUT_LIST: {
-            WDraw_Win *list = WDialog_Item(l.window, IDC_QUERY_INPUT_LIST);
-            auto *result = reinterpret_cast<QueryInputList *>(item->result);
-            int n = WList_Count(list);
-            for (int i = 0; result && i < n; ++i)
-                if (WList_IsSelected(list, i)) QueryInputList_Append(result, static_cast<uintptr_t>(i));
-            break;
-        }
-        default:
-            std::fputs("Query: Unexpected type in QueryInputValues_Action\n", stdout);
-            break;
-        }
-    }
-    return d.ok ? d.ok(d.items, d.clientData) : 1;
+        return d.ok ? d.ok(d.items, d.clientData) : 1;
     });
 }
 

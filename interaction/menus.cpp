@@ -116,64 +116,64 @@ void showErrorMessage(const char *key, const std::vector<std::string> &args) {
 // reports its failure (1) to the action layer.
 int cmdCqlEval(const char *arguments, Action_EvalContext *c) {
     return query::kernel::guard("CQLEVAL", 1, [&] {
-    Words w(arguments);
-    if (w.count() == 0) return 1;
-    auto *view = static_cast<QueryCqlView *>(Action_EvalContextGetParam(c, QUERY_EVAL_VIEW));
-    int reset = 1;
-    int at = 0;
-    if (std::strcmp(w[0], "NOVIEW") == 0) view = nullptr, at = 1;
-    else if (std::strcmp(w[0], "EXTEND") == 0) reset = 0, at = 1;
-    if (at >= w.count()) return 1;
-    Action_ToolContext *tool = actionTool();
-    const bool hasDir = Action_EvalContextHasParam(c, QUERY_MENU_EVAL_DIR);
-    const char *dirParam = static_cast<const char *>(Action_EvalContextGetParam(c, QUERY_MENU_EVAL_DIR));
-    std::string dir = dirParam ? dirParam : "";
+        Words w(arguments);
+        if (w.count() == 0) return 1;
+        auto *view = static_cast<QueryCqlView *>(Action_EvalContextGetParam(c, QUERY_EVAL_VIEW));
+        int reset = 1;
+        int at = 0;
+        if (std::strcmp(w[0], "NOVIEW") == 0) view = nullptr, at = 1;
+        else if (std::strcmp(w[0], "EXTEND") == 0) reset = 0, at = 1;
+        if (at >= w.count()) return 1;
+        Action_ToolContext *tool = actionTool();
+        const bool hasDir = Action_EvalContextHasParam(c, QUERY_MENU_EVAL_DIR);
+        const char *dirParam = static_cast<const char *>(Action_EvalContextGetParam(c, QUERY_MENU_EVAL_DIR));
+        std::string dir = dirParam ? dirParam : "";
 
-    if (std::strcmp(w[at], "FILE") != 0) {
-        // A text: the rest of the words, one blank between them.
-        std::string source;
-        for (int i = at; i < w.count(); ++i) {
-            if (i > at) source += ' ';
-            source += w[i];
+        if (std::strcmp(w[at], "FILE") != 0) {
+            // A text: the rest of the words, one blank between them.
+            std::string source;
+            for (int i = at; i < w.count(); ++i) {
+                if (i > at) source += ' ';
+                source += w[i];
+            }
+            Text text(Action_ToolContextDecodeVariables(tool, c, source.c_str()));
+            if (!text.p) return 1;
+            EvalContextScope scope(c, hasDir && dirParam ? &dir : nullptr, nullptr);
+            Query_SetCursorBusy();
+            Query_CqlEvalString(view, text.p, reset);
+            Query_ResetCursor();
+            return 0;
         }
-        Text text(Action_ToolContextDecodeVariables(tool, c, source.c_str()));
-        if (!text.p) return 1;
-        EvalContextScope scope(c, hasDir && dirParam ? &dir : nullptr, nullptr);
-        Query_SetCursorBusy();
-        Query_CqlEvalString(view, text.p, reset);
-        Query_ResetCursor();
-        return 0;
-    }
-    if (at + 1 >= w.count()) return 1;
-    Text expanded(Action_ToolContextDecodeVariables(tool, c, w[at + 1]));
-    if (!expanded.p) return 1;
-    std::string file = hasDir && dirParam ? joined(dir, expanded.p) : std::string(expanded.p);
-    if (Path_FileType(file.c_str()) != PATH_TYPE_REGULAR) {
-        showErrorMessage("query:OpenFileError", {"cql", file});
-        return 1;
-    }
-    std::vector<std::string> names, values;
-    for (int i = at + 2; i < w.count(); ++i) {
-        const char *word = w[i];
-        const char *eq = std::strchr(word, '=');
-        if (!eq || eq == word) {
-            showErrorMessage("query:BadParam", {"cql", word});
+        if (at + 1 >= w.count()) return 1;
+        Text expanded(Action_ToolContextDecodeVariables(tool, c, w[at + 1]));
+        if (!expanded.p) return 1;
+        std::string file = hasDir && dirParam ? joined(dir, expanded.p) : std::string(expanded.p);
+        if (Path_FileType(file.c_str()) != PATH_TYPE_REGULAR) {
+            showErrorMessage("query:OpenFileError", {"cql", file});
             return 1;
         }
-        names.emplace_back(word, eq);
-        values.emplace_back(eq + 1);
-    }
-    std::vector<const char *> n, v;
-    for (size_t i = 0; i < names.size(); ++i) {
-        n.push_back(names[i].c_str());
-        v.push_back(values[i].c_str());
-    }
-    std::string fileDir = parentOf(file);
-    EvalContextScope scope(c, &fileDir, &file);
-    Query_SetCursorBusy();
-    Query_CqlEval(view, file.c_str(), reset, static_cast<int>(n.size()), n.data(), v.data());
-    Query_ResetCursor();
-    return 0;
+        std::vector<std::string> names, values;
+        for (int i = at + 2; i < w.count(); ++i) {
+            const char *word = w[i];
+            const char *eq = std::strchr(word, '=');
+            if (!eq || eq == word) {
+                showErrorMessage("query:BadParam", {"cql", word});
+                return 1;
+            }
+            names.emplace_back(word, eq);
+            values.emplace_back(eq + 1);
+        }
+        std::vector<const char *> n, v;
+        for (size_t i = 0; i < names.size(); ++i) {
+            n.push_back(names[i].c_str());
+            v.push_back(values[i].c_str());
+        }
+        std::string fileDir = parentOf(file);
+        EvalContextScope scope(c, &fileDir, &file);
+        Query_SetCursorBusy();
+        Query_CqlEval(view, file.c_str(), reset, static_cast<int>(n.size()), n.data(), v.data());
+        Query_ResetCursor();
+        return 0;
     });
 }
 
@@ -188,37 +188,37 @@ int cmdShell(const char *arguments, Action_EvalContext *c) {
 
 int cmdMessage(const char *arguments, Action_EvalContext *c) {
     return query::kernel::guard("MESSAGE", 1, [&] {
-    Words w(arguments);
-    if (w.count() == 0) return 1;
-    std::vector<std::string> texts;
-    for (int i = 0; i < w.count(); ++i) {
-        Text t(Action_ToolContextDecodeVariables(actionTool(), c, w[i]));
-        if (!t.p) return 1;
-        texts.emplace_back(t.p);
-    }
-    // Collected, so that the texts appear together in one box.
-    int mode = QueryMessage_SetMode(1);
-    for (const std::string &t : texts) QueryMessage_Add(t.c_str());
-    QueryMessage_Show();
-    QueryMessage_SetMode(mode);
-    return 0;
+        Words w(arguments);
+        if (w.count() == 0) return 1;
+        std::vector<std::string> texts;
+        for (int i = 0; i < w.count(); ++i) {
+            Text t(Action_ToolContextDecodeVariables(actionTool(), c, w[i]));
+            if (!t.p) return 1;
+            texts.emplace_back(t.p);
+        }
+        // Collected, so that the texts appear together in one box.
+        int mode = QueryMessage_SetMode(1);
+        for (const std::string &t : texts) QueryMessage_Add(t.c_str());
+        QueryMessage_Show();
+        QueryMessage_SetMode(mode);
+        return 0;
     });
 }
 
 // The help viewer raises what it cannot show: that is shown as an error.
 int cmdHelp(const char *arguments, Action_EvalContext *c) {
     return query::kernel::guard("HELP", 1, [&] {
-    Words w(arguments);
-    if (w.count() != 1) return 1;
-    Text key(Action_ToolContextDecodeVariables(actionTool(), c, w[0]));
-    if (!key.p) return 1;
-    try {
-        query::kernel::Frame frame;
-        Help_Display(key.p);
-    } catch (const query::kernel::Exception &e) {
-        Query_DisplayError(e.text().c_str());
-    }
-    return 0;
+        Words w(arguments);
+        if (w.count() != 1) return 1;
+        Text key(Action_ToolContextDecodeVariables(actionTool(), c, w[0]));
+        if (!key.p) return 1;
+        try {
+            query::kernel::Frame frame;
+            Help_Display(key.p);
+        } catch (const query::kernel::Exception &e) {
+            Query_DisplayError(e.text().c_str());
+        }
+        return 0;
     });
 }
 
@@ -579,15 +579,15 @@ void QueryView_LoadMenu(QueryView *owner, QueryMenuEvalFile evalFile, const char
 
 void Query_MenuInit(void *tool, Action_ToolContext *context, QueryView *owner, Action_EvalContext *base) {
     query::kernel::guard("Query_MenuInit", [&] {
-    Query_Init();
-    Query_CQLInit();
-    Query_ToolInit(tool, context);
-    QueryView_AddActions(context);
-    Query_SetCQLPath(Fast_GetStringOption("MENU_PATH"), nullptr);
-    int count = 0;
-    const char *const *path = Query_GetCQLPath(&count);
-    std::vector<std::string> dirs(path, path + count);
-    for (const std::string &d : dirs) QueryView_LoadMenu(owner, evalInOwner, d.c_str(), nullptr, base);
+        Query_Init();
+        Query_CQLInit();
+        Query_ToolInit(tool, context);
+        QueryView_AddActions(context);
+        Query_SetCQLPath(Fast_GetStringOption("MENU_PATH"), nullptr);
+        int count = 0;
+        const char *const *path = Query_GetCQLPath(&count);
+        std::vector<std::string> dirs(path, path + count);
+        for (const std::string &d : dirs) QueryView_LoadMenu(owner, evalInOwner, d.c_str(), nullptr, base);
     });
 }
 

@@ -107,44 +107,44 @@ bool act();
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) {
     return query::kernel::guard("QueryPrint", 0, [&] {
-    switch (message) {
-    case WDIALOG_MSG_INITDIALOG:
-        state().window = dialog;
-        WCheckB_On(WDialog_Item(dialog, IDC_QUERY_PRINT_PRINT), 1);
-        WCheckB_On(WDialog_Item(dialog, IDC_QUERY_PRINT_PORTRAIT), 1);
-        WCheckB_On(WDialog_Item(dialog, IDC_QUERY_PRINT_COMBINED), 1);
-        WDraw_SetText(dialog, "query");
-        WDialog_SetDefaultButton(dialog, IDC_QUERY_PRINT_OK);
-        return 0;
-    case WDIALOG_MSG_COMMAND:
-        switch (static_cast<int>(wparam)) {
-        case IDC_QUERY_PRINT_OK:
-            if (act()) WDraw_ShowWindow(dialog, 0);
-            return 1;
-        case IDC_QUERY_PRINT_CANCEL:
+        switch (message) {
+        case WDIALOG_MSG_INITDIALOG:
+            state().window = dialog;
+            WCheckB_On(WDialog_Item(dialog, IDC_QUERY_PRINT_PRINT), 1);
+            WCheckB_On(WDialog_Item(dialog, IDC_QUERY_PRINT_PORTRAIT), 1);
+            WCheckB_On(WDialog_Item(dialog, IDC_QUERY_PRINT_COMBINED), 1);
+            WDraw_SetText(dialog, "query");
+            WDialog_SetDefaultButton(dialog, IDC_QUERY_PRINT_OK);
+            return 0;
+        case WDIALOG_MSG_COMMAND:
+            switch (static_cast<int>(wparam)) {
+            case IDC_QUERY_PRINT_OK:
+                if (act()) WDraw_ShowWindow(dialog, 0);
+                return 1;
+            case IDC_QUERY_PRINT_CANCEL:
+                WDraw_ShowWindow(dialog, 0);
+                return 1;
+            case IDC_QUERY_PRINT_HELP:
+                QueryPrint_Help();
+                return 1;
+            case IDC_QUERY_PRINT_CHOOSE:
+                QueryPrint_QueryFile();
+                return 1;
+            case IDC_QUERY_PRINT_FORMAT:
+                followExtension();
+                return 1;
+            default:
+                return 0;
+            }
+        case WDIALOG_MSG_CLOSE:
             WDraw_ShowWindow(dialog, 0);
             return 1;
-        case IDC_QUERY_PRINT_HELP:
-            QueryPrint_Help();
-            return 1;
-        case IDC_QUERY_PRINT_CHOOSE:
-            QueryPrint_QueryFile();
-            return 1;
-        case IDC_QUERY_PRINT_FORMAT:
-            followExtension();
-            return 1;
+        case WDIALOG_MSG_DESTROY:
+            QueryPrint_Terminate();
+            return 0;
         default:
             return 0;
         }
-    case WDIALOG_MSG_CLOSE:
-        WDraw_ShowWindow(dialog, 0);
-        return 1;
-    case WDIALOG_MSG_DESTROY:
-        QueryPrint_Terminate();
-        return 0;
-    default:
-        return 0;
-    }
     });
 }
 

@@ -195,23 +195,23 @@ extern "C" void QueryAfm_Builtin(const char *fontName, QueryAfmMetrics *m) {
 
 extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metrics) {
     return query::kernel::guard("Query_ReadAfmMetrics", 1, [&] {
-    std::string path;
-    std::string text;
-    {
-        std::unique_ptr<char, void (*)(void *)> dir(Fast_GetInstalSubDir("data\\query\\psfonts\\"), std::free);
-        path = dir ? dir.get() : "";
-        if (!path.empty() && path.back() != '/') path += '/';
-        path += fontName ? fontName : "";
-        path += ".afm";
-        // Only a regular file of a sane size: a device or a pipe named
-        // like a font would be read forever.
-        if (query::kernel::readRegularFile(path.c_str(), QUERY_AFM_MAX_BYTES, text) != query::kernel::ReadResult::ok) {
-            std::fprintf(stderr, "%s\n", query::message("query:FileRead", {"font", path}).c_str());
-            return 1;
+        std::string path;
+        std::string text;
+        {
+            std::unique_ptr<char, void (*)(void *)> dir(Fast_GetInstalSubDir("data\\query\\psfonts\\"), std::free);
+            path = dir ? dir.get() : "";
+            if (!path.empty() && path.back() != '/') path += '/';
+            path += fontName ? fontName : "";
+            path += ".afm";
+            // Only a regular file of a sane size: a device or a pipe named
+            // like a font would be read forever.
+            if (query::kernel::readRegularFile(path.c_str(), QUERY_AFM_MAX_BYTES, text) != query::kernel::ReadResult::ok) {
+                std::fprintf(stderr, "%s\n", query::message("query:FileRead", {"font", path}).c_str());
+                return 1;
+            }
         }
-    }
-    query::afm::parse(text, fontName, metrics);
-    return 0;
+        query::afm::parse(text, fontName, metrics);
+        return 0;
     });
 }
 

@@ -138,16 +138,16 @@ void htmlEnd(QueryReport *report) {
 
 void htmlSectionStart(QueryReport *report, const char *title, const char *) {
     guarded([&] {
-    HtmlReport *r = html(report);
-    const int anchor = ++r->anchorCount;
-    const std::string numbers = headingNumbers(&r->common);
-    const int level = r->common.sectionDepth + 1;
-    if (r->common.out)
-        std::fprintf(r->common.out, "<P><A HREF=\"%s.html#%d\">%s %s</A></P>\n",
-                     query::html::urlPath(r->pageName).c_str(), anchor, numbers.c_str(), title);
-    if (r->common.pageOut)
-        std::fprintf(r->common.pageOut, "<H%d><A NAME=\"%d\"></A><B>%s %s</B></H%d>\n", level, anchor,
-                     numbers.c_str(), title, level);
+        HtmlReport *r = html(report);
+        const int anchor = ++r->anchorCount;
+        const std::string numbers = headingNumbers(&r->common);
+        const int level = r->common.sectionDepth + 1;
+        if (r->common.out)
+            std::fprintf(r->common.out, "<P><A HREF=\"%s.html#%d\">%s %s</A></P>\n",
+                         query::html::urlPath(r->pageName).c_str(), anchor, numbers.c_str(), title);
+        if (r->common.pageOut)
+            std::fprintf(r->common.pageOut, "<H%d><A NAME=\"%d\"></A><B>%s %s</B></H%d>\n", level, anchor,
+                         numbers.c_str(), title, level);
     });
 }
 
@@ -155,29 +155,29 @@ void htmlSectionEnd(QueryReport *) {}
 
 void htmlNewPage(QueryReport *report) {
     guarded([&] {
-    HtmlReport *r = html(report);
-    const int page = ++r->common.pageNumber;
-    if (r->common.pageOut && !footer(r->common.pageOut, r->pagePath, r, page)) {
-        // The page just closed is incomplete (a full disk): the report
-        // cannot go on, as when the next page cannot be created.
-        QueryReport_End(r->common.handle);
-        if (inRun()) CQL_Abort();
-        return;
-    }
-    r->pictureCount = 1;
-    r->pageName = numbered(r->baseName, page);
-    r->pagePathBase = numbered(r->basePath, page);
-    r->scratchPath = r->pagePathBase + ".html";
-    r->pagePath = r->scratchPath;
-    r->common.pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
-    if (!r->common.pageOut) {
-        // The report cannot go on: end it (the object is freed), and inside a
-        // run stop the run; a view writing a report just returns.
-        QueryReport_End(r->common.handle);
-        if (inRun()) CQL_Abort();
-        return;
-    }
-    header(r->common.pageOut, nullptr, r, page);
+        HtmlReport *r = html(report);
+        const int page = ++r->common.pageNumber;
+        if (r->common.pageOut && !footer(r->common.pageOut, r->pagePath, r, page)) {
+            // The page just closed is incomplete (a full disk): the report
+            // cannot go on, as when the next page cannot be created.
+            QueryReport_End(r->common.handle);
+            if (inRun()) CQL_Abort();
+            return;
+        }
+        r->pictureCount = 1;
+        r->pageName = numbered(r->baseName, page);
+        r->pagePathBase = numbered(r->basePath, page);
+        r->scratchPath = r->pagePathBase + ".html";
+        r->pagePath = r->scratchPath;
+        r->common.pageOut = QueryReport_FileOpenWrite(r->scratchPath.c_str());
+        if (!r->common.pageOut) {
+            // The report cannot go on: end it (the object is freed), and inside a
+            // run stop the run; a view writing a report just returns.
+            QueryReport_End(r->common.handle);
+            if (inRun()) CQL_Abort();
+            return;
+        }
+        header(r->common.pageOut, nullptr, r, page);
     });
 }
 
@@ -218,12 +218,12 @@ void htmlDrawable(QueryReport *report, QueryDrawable *d, int landscape, int sepa
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
     guarded([&] {
-    int rect[4];
-    layoutWhole(d, rect, landscape);
-    if (d->cls->writeHTML(d, report)) return;
-    if (!writePicture(r, d, rect, landscape, separateScale)) return;
-    const char *label = d->cls->label(d);
-    std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
+        int rect[4];
+        layoutWhole(d, rect, landscape);
+        if (d->cls->writeHTML(d, report)) return;
+        if (!writePicture(r, d, rect, landscape, separateScale)) return;
+        const char *label = d->cls->label(d);
+        std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
     });
 }
 
@@ -232,11 +232,11 @@ void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int land
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
     guarded([&] {
-    r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
-    QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
-    QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
-                                &r->pictureCount);
-    std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
+        r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
+        QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
+        QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+                                    &r->pictureCount);
+        std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
     });
 }
 

@@ -196,35 +196,35 @@ void mifEnd(QueryReport *report) {
         ~Release() { releaseReport(r); }
     } release{r};
     guarded([&] {
-    // A frame left open by a drawable is closed, and anchors that no line
-    // followed get a paragraph of their own, so that links to them resolve.
-    if (r->frameOpen) closeFrame(r, "");
-    if (!r->mif.pendingAnchors->names.empty()) {
-        append(r->mif.textFlow, "<Para <PgfTag `Body'>\n");
-        pageTop(r);
-        append(r->mif.textFlow, " <ParaLine \n");
-        flushAnchors(r);
-        append(r->mif.textFlow, ">>\n");
-    }
-    FILE *f = r->mif.common.out;
-    bool ok = !QueryMifBuffer_Failed(r->mif.tableFlow) && !QueryMifBuffer_Failed(r->mif.frameFlow) &&
-              !QueryMifBuffer_Failed(r->mif.textFlow);
-    std::fputs("<Tbls \n", f);
-    ok = r->mif.tableFlow->writeTo(f) && ok;
-    std::fputs("> # end of Tbls\n", f);
-    std::fputs("<AFrames \n", f);
-    ok = r->mif.frameFlow->writeTo(f) && ok;
-    std::fputs("> # end of Frames\n", f);
-    std::fputs("<TextFlow \n", f);
-    std::fputs(" <TFTag `A'>\n", f);
-    std::fputs(" <TFAutoConnect Yes >\n", f);
-    ok = r->mif.textFlow->writeTo(f) && ok;
-    std::fputs("> # end of TextFlow\n", f);
-    std::fputs("# End of MIFFile\n", f);
-    r->mif.common.out = nullptr;
-    // The close checks every byte written and says when the file is
-    // incomplete; a flow that ran out of memory is said the same way, once.
-    if (QueryReport_FileClose(f, r->mif.fileName) == 0 && !ok) cannotWrite(r);
+        // A frame left open by a drawable is closed, and anchors that no line
+        // followed get a paragraph of their own, so that links to them resolve.
+        if (r->frameOpen) closeFrame(r, "");
+        if (!r->mif.pendingAnchors->names.empty()) {
+            append(r->mif.textFlow, "<Para <PgfTag `Body'>\n");
+            pageTop(r);
+            append(r->mif.textFlow, " <ParaLine \n");
+            flushAnchors(r);
+            append(r->mif.textFlow, ">>\n");
+        }
+        FILE *f = r->mif.common.out;
+        bool ok = !QueryMifBuffer_Failed(r->mif.tableFlow) && !QueryMifBuffer_Failed(r->mif.frameFlow) &&
+                  !QueryMifBuffer_Failed(r->mif.textFlow);
+        std::fputs("<Tbls \n", f);
+        ok = r->mif.tableFlow->writeTo(f) && ok;
+        std::fputs("> # end of Tbls\n", f);
+        std::fputs("<AFrames \n", f);
+        ok = r->mif.frameFlow->writeTo(f) && ok;
+        std::fputs("> # end of Frames\n", f);
+        std::fputs("<TextFlow \n", f);
+        std::fputs(" <TFTag `A'>\n", f);
+        std::fputs(" <TFAutoConnect Yes >\n", f);
+        ok = r->mif.textFlow->writeTo(f) && ok;
+        std::fputs("> # end of TextFlow\n", f);
+        std::fputs("# End of MIFFile\n", f);
+        r->mif.common.out = nullptr;
+        // The close checks every byte written and says when the file is
+        // incomplete; a flow that ran out of memory is said the same way, once.
+        if (QueryReport_FileClose(f, r->mif.fileName) == 0 && !ok) cannotWrite(r);
     });
 }
 
@@ -237,15 +237,15 @@ void paragraphHead(MifReport *r, const char *tag) {
 
 void mifSectionStart(QueryReport *report, const char *title, const char *style) {
     guarded([&] {
-    MifReport *r = asMif(report);
-    if (style) {
-        paragraphHead(r, style);
-    } else {
-        const std::string tag = "Heading" + std::to_string(report->sectionDepth + 1);
-        paragraphHead(r, tag.c_str());
-    }
-    QueryReport_MifString(r->mif.textFlow, title, -1);
-    append(r->mif.textFlow, ">>\n");
+        MifReport *r = asMif(report);
+        if (style) {
+            paragraphHead(r, style);
+        } else {
+            const std::string tag = "Heading" + std::to_string(report->sectionDepth + 1);
+            paragraphHead(r, tag.c_str());
+        }
+        QueryReport_MifString(r->mif.textFlow, title, -1);
+        append(r->mif.textFlow, ">>\n");
     });
 }
 
@@ -259,29 +259,29 @@ void mifAnchor(QueryReport *report, const char *name) {
 
 void mifParagraphStart(QueryReport *report, const char *text, const char *style) {
     guarded([&] {
-    MifReport *r = asMif(report);
-    paragraphHead(r, style ? style : "Body");
-    QueryReport_MifString(r->mif.textFlow, text, -1);
+        MifReport *r = asMif(report);
+        paragraphHead(r, style ? style : "Body");
+        QueryReport_MifString(r->mif.textFlow, text, -1);
     });
 }
 
 void mifParagraphCont(QueryReport *report, const char *text) {
     guarded([&] {
-    MifReport *r = asMif(report);
-    flushAnchors(r);
-    QueryReport_MifString(r->mif.textFlow, text, -1);
+        MifReport *r = asMif(report);
+        flushAnchors(r);
+        QueryReport_MifString(r->mif.textFlow, text, -1);
     });
 }
 
 void mifParagraphLink(QueryReport *report, const char *text, const char *target) {
     guarded([&] {
-    MifReport *r = asMif(report);
-    flushAnchors(r);
-    append(r->mif.textFlow, " <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n");
-    appendf(r->mif.textFlow, " <Marker <MType 8> <MTypeName `Hypertext'> <MText `gotolink %s'>>\n",
-            query::mif::inlineText(target).c_str());
-    QueryReport_MifString(r->mif.textFlow, text, -1);
-    append(r->mif.textFlow, " <Font <FTag `'> <FLocked No>>\n");
+        MifReport *r = asMif(report);
+        flushAnchors(r);
+        append(r->mif.textFlow, " <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n");
+        appendf(r->mif.textFlow, " <Marker <MType 8> <MTypeName `Hypertext'> <MText `gotolink %s'>>\n",
+                query::mif::inlineText(target).c_str());
+        QueryReport_MifString(r->mif.textFlow, text, -1);
+        append(r->mif.textFlow, " <Font <FTag `'> <FLocked No>>\n");
     });
 }
 
@@ -291,12 +291,12 @@ void mifTable(QueryReport *report, QueryDrawable *table, int, int) { table->cls-
 
 void mifDrawable(QueryReport *report, QueryDrawable *d, int, int) {
     guarded([&] {
-    int rect[4] = {0, 0, 10000, 10000};
-    d->cls->layout(d, rect, Query_PrintFonts(), 0);
-    d->cls->writeMIF(d, report);
-    // A drawable that left its frame open gets it closed here.
-    MifReport *r = asMif(report);
-    if (r->frameOpen) closeFrame(r, d->cls->label(d));
+        int rect[4] = {0, 0, 10000, 10000};
+        d->cls->layout(d, rect, Query_PrintFonts(), 0);
+        d->cls->writeMIF(d, report);
+        // A drawable that left its frame open gets it closed here.
+        MifReport *r = asMif(report);
+        if (r->frameOpen) closeFrame(r, d->cls->label(d));
     });
 }
 

@@ -234,11 +234,11 @@ void writeLinks(MarkedItem *m, FILE *out) {
 
 void markedPrintPS(QueryDrawable *d, FILE *out) {
     guarded([&] {
-    MarkedItem *m = asMarked(d);
-    for (const std::string &dest : m->dests) writeDest(out, dest);
-    m->dests.clear();
-    m->inner->cls->printPS(m->inner, out);
-    if (m->text && m->links && !m->links->empty()) writeLinks(m, out);
+        MarkedItem *m = asMarked(d);
+        for (const std::string &dest : m->dests) writeDest(out, dest);
+        m->dests.clear();
+        m->inner->cls->printPS(m->inner, out);
+        if (m->text && m->links && !m->links->empty()) writeLinks(m, out);
     });
 }
 
@@ -383,43 +383,43 @@ void writeOutline(FILE *out, const std::vector<Section> &sections) {
 
 void pdfEnd(QueryReport *r) {
     guarded([&] {
-    std::unique_ptr<PdfState> s = std::move(states().at(r));
-    states().erase(r);
-    bool written = false;
-    try {
-        if (r->out) {
-            for (const std::string &dest : s->pendingDests) writePageDest(r->out, dest);
-            writeOutline(r->out, s->sections);
-            Query_EndPS(r->out, r->pageNumber);
-            bool failed = std::fflush(r->out) != 0 || std::ferror(r->out) != 0;
-            failed = std::fclose(r->out) != 0 || failed;
+        std::unique_ptr<PdfState> s = std::move(states().at(r));
+        states().erase(r);
+        bool written = false;
+        try {
+            if (r->out) {
+                for (const std::string &dest : s->pendingDests) writePageDest(r->out, dest);
+                writeOutline(r->out, s->sections);
+                Query_EndPS(r->out, r->pageNumber);
+                bool failed = std::fflush(r->out) != 0 || std::ferror(r->out) != 0;
+                failed = std::fclose(r->out) != 0 || failed;
+                r->out = nullptr;
+                if (failed) reportError("query:CqlCannotWriteFile", {"report", s->fileName});
+                else written = true;
+            }
+            if (written) convert(*s);
+        } catch (...) {
+            if (r->out) std::fclose(r->out);
             r->out = nullptr;
-            if (failed) reportError("query:CqlCannotWriteFile", {"report", s->fileName});
-            else written = true;
+            std::remove(s->psName.c_str());
+            s->ps->End(r);
+            throw;
         }
-        if (written) convert(*s);
-    } catch (...) {
-        if (r->out) std::fclose(r->out);
-        r->out = nullptr;
         std::remove(s->psName.c_str());
-        s->ps->End(r);
-        throw;
-    }
-    std::remove(s->psName.c_str());
-    s->ps->End(r); // the file is closed: this frees the record
+        s->ps->End(r); // the file is closed: this frees the record
     });
 }
 
 void pdfSectionStart(QueryReport *r, const char *title, const char *) {
     guarded([&] {
-    PdfState &s = state(r);
-    std::string numbers;
-    for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
-    std::string heading = numbers + " " + (title ? title : "");
-    std::fprintf(r->out, "%% begin chapter %s\n", query::ps::commentText(heading.c_str()).c_str());
-    s.sections.push_back({r->sectionDepth, heading});
-    TextPtr t = makeText(heading.c_str(), 0);
-    if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {sectionDest(s.sections.size() - 1)});
+        PdfState &s = state(r);
+        std::string numbers;
+        for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
+        std::string heading = numbers + " " + (title ? title : "");
+        std::fprintf(r->out, "%% begin chapter %s\n", query::ps::commentText(heading.c_str()).c_str());
+        s.sections.push_back({r->sectionDepth, heading});
+        TextPtr t = makeText(heading.c_str(), 0);
+        if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {sectionDest(s.sections.size() - 1)});
     });
 }
 
@@ -435,9 +435,9 @@ void pdfAnchor(QueryReport *r, const char *name) {
 
 void pdfParagraphStart(QueryReport *r, const char *text, const char *) {
     guarded([&] {
-    PdfState &s = state(r);
-    s.paragraph = text ? text : "";
-    s.links.clear();
+        PdfState &s = state(r);
+        s.paragraph = text ? text : "";
+        s.links.clear();
     });
 }
 
@@ -447,22 +447,22 @@ void pdfParagraphCont(QueryReport *r, const char *text) {
 
 void pdfParagraphLink(QueryReport *r, const char *text, const char *target) {
     guarded([&] {
-    PdfState &s = state(r);
-    const size_t begin = s.paragraph.size();
-    s.paragraph += text ? text : "";
-    if (s.paragraph.size() > begin) s.links.push_back({begin, s.paragraph.size(), target ? target : ""});
+        PdfState &s = state(r);
+        const size_t begin = s.paragraph.size();
+        s.paragraph += text ? text : "";
+        if (s.paragraph.size() > begin) s.links.push_back({begin, s.paragraph.size(), target ? target : ""});
     });
 }
 
 void pdfParagraphEnd(QueryReport *r) {
     guarded([&] {
-    PdfState &s = state(r);
-    std::string text;
-    text.swap(s.paragraph);
-    std::vector<LinkSpan> links;
-    links.swap(s.links);
-    TextPtr t = makeText(text.c_str(), 1);
-    if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {}, &text, &links);
+        PdfState &s = state(r);
+        std::string text;
+        text.swap(s.paragraph);
+        std::vector<LinkSpan> links;
+        links.swap(s.links);
+        TextPtr t = makeText(text.c_str(), 1);
+        if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {}, &text, &links);
     });
 }
 
@@ -472,15 +472,15 @@ void pdfTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale
 
 void pdfGraph(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale) {
     guarded([&] {
-    PdfState &s = state(r);
-    // A landscape graph starts a page of its own: its anchors go there.
-    if (landscape == 1 && r->pageY > 0) {
-        s.ps->NewPage(r);
-        r->pageY = 0;
-    }
-    for (const std::string &dest : s.pendingDests) writePageDest(r->out, dest);
-    s.pendingDests.clear();
-    s.ps->Graph(r, g, caption, landscape, separateScale);
+        PdfState &s = state(r);
+        // A landscape graph starts a page of its own: its anchors go there.
+        if (landscape == 1 && r->pageY > 0) {
+            s.ps->NewPage(r);
+            r->pageY = 0;
+        }
+        for (const std::string &dest : s.pendingDests) writePageDest(r->out, dest);
+        s.pendingDests.clear();
+        s.ps->Graph(r, g, caption, landscape, separateScale);
     });
 }
 
@@ -495,40 +495,40 @@ const QueryReportWriter kPdfWriter = {
 extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *title) {
     if (!fileName || !*fileName) return nullptr;
     return query::kernel::guard<QueryReport *>("QueryReport_CreatePDF", nullptr, [&]() -> QueryReport * {
-    auto s = std::make_unique<PdfState>();
-    s->fileName = fileName;
-    s->psName = temporaryFile(s->fileName + ".", ".ps");
-    if (s->psName.empty()) {
-        reportError("query:CqlCannotWriteFile", {"report", s->fileName});
-        return nullptr;
-    }
-    QueryReport *r = nullptr;
-    try {
-        r = QueryReport_CreatePS(s->psName.c_str(), title);
-    } catch (...) {
-        std::remove(s->psName.c_str());
-        throw;
-    }
-    if (!r) {
-        std::remove(s->psName.c_str());
-        return nullptr;
-    }
-    s->ps = r->writer;
-    r->writer = &kPdfWriter;
-    try {
-        // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
-        std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");
-        std::fprintf(r->out, "[ /Title %s /Creator (Marivelo2 Query) /DOCINFO pdfmark\n",
-                     pdfText(title ? title : "Query Report").c_str());
-        states()[r] = std::move(s);
-    } catch (...) {
-        PdfState *orphan = s.get();
-        std::fclose(r->out);
-        r->out = nullptr;
-        std::remove(orphan->psName.c_str());
-        orphan->ps->End(r);
-        throw;
-    }
-    return r;
+        auto s = std::make_unique<PdfState>();
+        s->fileName = fileName;
+        s->psName = temporaryFile(s->fileName + ".", ".ps");
+        if (s->psName.empty()) {
+            reportError("query:CqlCannotWriteFile", {"report", s->fileName});
+            return nullptr;
+        }
+        QueryReport *r = nullptr;
+        try {
+            r = QueryReport_CreatePS(s->psName.c_str(), title);
+        } catch (...) {
+            std::remove(s->psName.c_str());
+            throw;
+        }
+        if (!r) {
+            std::remove(s->psName.c_str());
+            return nullptr;
+        }
+        s->ps = r->writer;
+        r->writer = &kPdfWriter;
+        try {
+            // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
+            std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");
+            std::fprintf(r->out, "[ /Title %s /Creator (Marivelo2 Query) /DOCINFO pdfmark\n",
+                         pdfText(title ? title : "Query Report").c_str());
+            states()[r] = std::move(s);
+        } catch (...) {
+            PdfState *orphan = s.get();
+            std::fclose(r->out);
+            r->out = nullptr;
+            std::remove(orphan->psName.c_str());
+            orphan->ps->End(r);
+            throw;
+        }
+        return r;
     });
 }

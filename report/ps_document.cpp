@@ -131,31 +131,31 @@ std::string commentText(const char *text) {
 
 extern "C" int Query_InsertFile(FILE *f, const char *path) {
     return query::kernel::guard("Query_InsertFile", 1, [&] {
-    // Only a regular file of a sane size: a device or a pipe in its place
-    // would be read forever.
-    std::string bytes;
-    if (query::kernel::readRegularFile(path, kPrologLimit, bytes) != query::kernel::ReadResult::ok) return 1;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    return 0;
+        // Only a regular file of a sane size: a device or a pipe in its place
+        // would be read forever.
+        std::string bytes;
+        if (query::kernel::readRegularFile(path, kPrologLimit, bytes) != query::kernel::ReadResult::ok) return 1;
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        return 0;
     });
 }
 
 extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
     query::kernel::guard("Query_StartPS", [&] {
-    missingProlog().clear();
-    std::fprintf(f, "%%!PS-Adobe-3.0 PS-3.0\n");
-    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
-    std::fprintf(f, "%%%%Orientation: %s\n", landscape ? "Landscape" : "Portrait");
-    std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
-    writeCreatorLines(f);
-    std::fprintf(f, "%%%%Pages: (atend)\n");
-    std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
-    if (landscape) std::fprintf(f, "/landscape true def\n/pagewidth %d def\n/pageheight %d def\n", 700, 500);
-    else std::fprintf(f, "/landscape false def\n/pagewidth %d def\n/pageheight %d def\n", 500, 700);
-    insertProlog(f, kDocumentProlog);
-    writeFontLines(f);
-    std::fprintf(f, "%%%%EndProlog\n");
-    loadPageProlog();
+        missingProlog().clear();
+        std::fprintf(f, "%%!PS-Adobe-3.0 PS-3.0\n");
+        std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
+        std::fprintf(f, "%%%%Orientation: %s\n", landscape ? "Landscape" : "Portrait");
+        std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
+        writeCreatorLines(f);
+        std::fprintf(f, "%%%%Pages: (atend)\n");
+        std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
+        if (landscape) std::fprintf(f, "/landscape true def\n/pagewidth %d def\n/pageheight %d def\n", 700, 500);
+        else std::fprintf(f, "/landscape false def\n/pagewidth %d def\n/pageheight %d def\n", 500, 700);
+        insertProlog(f, kDocumentProlog);
+        writeFontLines(f);
+        std::fprintf(f, "%%%%EndProlog\n");
+        loadPageProlog();
     });
 }
 
@@ -169,33 +169,33 @@ extern "C" void Query_PSNewPage(FILE *f, int *pageNumber) {
 extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4],
                                   int *pageNumber, int *pageY) {
     query::kernel::guard("Query_StartPSItem", [&] {
-    const float W = static_cast<float>(rect[0] + rect[2]);
-    const float H = static_cast<float>(rect[1] + rect[3]);
-    const float PW = landscape ? 700.0f : 500.0f;
-    const float PH = landscape ? 500.0f : 700.0f;
-    float sx = 1.0f, sy = 1.0f;
-    if (W > PW) sx = PW / W;
-    float R = PH;
-    if (*pageY > 0) {
-        R = PH - kGap - static_cast<float>(*pageY);
-        float k = (H > 0 && R < H) ? R / H : 1.0f;
-        float reference = separateScale == 0 ? sx : 1.0f;
-        if (H <= 0 || k < reference) {
-            R = PH;
-            *pageY = 0;
-            Query_PSNewPage(f, pageNumber);
-        } else {
-            *pageY += kGap;
+        const float W = static_cast<float>(rect[0] + rect[2]);
+        const float H = static_cast<float>(rect[1] + rect[3]);
+        const float PW = landscape ? 700.0f : 500.0f;
+        const float PH = landscape ? 500.0f : 700.0f;
+        float sx = 1.0f, sy = 1.0f;
+        if (W > PW) sx = PW / W;
+        float R = PH;
+        if (*pageY > 0) {
+            R = PH - kGap - static_cast<float>(*pageY);
+            float k = (H > 0 && R < H) ? R / H : 1.0f;
+            float reference = separateScale == 0 ? sx : 1.0f;
+            if (H <= 0 || k < reference) {
+                R = PH;
+                *pageY = 0;
+                Query_PSNewPage(f, pageNumber);
+            } else {
+                *pageY += kGap;
+            }
         }
-    }
-    if (R < H) sy = R / H;
-    if (separateScale == 0) sx = sy = std::min(sx, sy);
-    int used = std::max(0, static_cast<int>(H * sy));
-    std::fprintf(f, "save\n");
-    if (landscape) std::fprintf(f, "%d %d translate 90 rotate\n", *pageY + 50, 50);
-    else std::fprintf(f, "%d %d translate\n", 50, 750 - *pageY);
-    std::fprintf(f, "%s -%s scale\n", fixed6(sx).c_str(), fixed6(sy).c_str());
-    *pageY += used;
+        if (R < H) sy = R / H;
+        if (separateScale == 0) sx = sy = std::min(sx, sy);
+        int used = std::max(0, static_cast<int>(H * sy));
+        std::fprintf(f, "save\n");
+        if (landscape) std::fprintf(f, "%d %d translate 90 rotate\n", *pageY + 50, 50);
+        else std::fprintf(f, "%d %d translate\n", 50, 750 - *pageY);
+        std::fprintf(f, "%s -%s scale\n", fixed6(sx).c_str(), fixed6(sy).c_str());
+        *pageY += used;
     });
 }
 
@@ -211,27 +211,27 @@ extern "C" void Query_EndPS(FILE *f, int pageCount) {
 extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale,
                                const int rect[4]) {
     query::kernel::guard("Query_StartEPS", [&] {
-    const float P = static_cast<float>(landscape ? rect[1] + rect[3] : rect[0] + rect[2]);
-    const float Q = static_cast<float>(landscape ? rect[0] + rect[2] : rect[1] + rect[3]);
-    float s1 = P > 500 ? 500.0f / P : 1.0f;
-    float s2 = Q > 700 ? 700.0f / Q : 1.0f;
-    if (separateScale == 0) s1 = s2 = std::min(s1, s2);
-    int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
-    missingProlog().clear();
-    std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
-    if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
-    else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);
-    std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
-    std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
-    writeCreatorLines(f);
-    std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
-    insertProlog(f, kEpsProlog);
-    writeFontLines(f);
-    std::fprintf(f, "%%%%EndProlog\n");
-    if (landscape)
-        std::fprintf(f, "%d %d translate 90 rotate\n%s -%s scale\n", 50, 50, fixed6(s2).c_str(), fixed6(s1).c_str());
-    else
-        std::fprintf(f, "%d %d translate\n%s -%s scale\n", 50, 750, fixed6(s1).c_str(), fixed6(s2).c_str());
+        const float P = static_cast<float>(landscape ? rect[1] + rect[3] : rect[0] + rect[2]);
+        const float Q = static_cast<float>(landscape ? rect[0] + rect[2] : rect[1] + rect[3]);
+        float s1 = P > 500 ? 500.0f / P : 1.0f;
+        float s2 = Q > 700 ? 700.0f / Q : 1.0f;
+        if (separateScale == 0) s1 = s2 = std::min(s1, s2);
+        int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
+        missingProlog().clear();
+        std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
+        if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
+        else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);
+        std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
+        std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
+        writeCreatorLines(f);
+        std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
+        insertProlog(f, kEpsProlog);
+        writeFontLines(f);
+        std::fprintf(f, "%%%%EndProlog\n");
+        if (landscape)
+            std::fprintf(f, "%d %d translate 90 rotate\n%s -%s scale\n", 50, 50, fixed6(s2).c_str(), fixed6(s1).c_str());
+        else
+            std::fprintf(f, "%d %d translate\n%s -%s scale\n", 50, 750, fixed6(s1).c_str(), fixed6(s2).c_str());
     });
 }
 

@@ -110,11 +110,11 @@ void psEnd(QueryReport *r) {
 
 void psSectionStart(QueryReport *r, const char *title, const char *) {
     guarded([&] {
-    std::string numbers;
-    for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
-    std::string heading = numbers + " " + (title ? title : "");
-    std::fprintf(r->out, "%% begin chapter %s\n", commentText(heading.c_str()).c_str());
-    placeText(r, heading.c_str(), 0);
+        std::string numbers;
+        for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
+        std::string heading = numbers + " " + (title ? title : "");
+        std::fprintf(r->out, "%% begin chapter %s\n", commentText(heading.c_str()).c_str());
+        placeText(r, heading.c_str(), 0);
     });
 }
 
@@ -129,9 +129,9 @@ void psAnchor(QueryReport *, const char *) {}
 
 void psParagraphStart(QueryReport *r, const char *text, const char *) {
     guarded([&] {
-    std::string &p = asPS(r)->state->paragraphText;
-    p.clear();
-    p += text ? text : "";
+        std::string &p = asPS(r)->state->paragraphText;
+        p.clear();
+        p += text ? text : "";
     });
 }
 
@@ -176,26 +176,26 @@ const QueryReportWriter kPSWriter = {
 
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
     return query::kernel::guard<QueryReport *>("QueryReport_CreatePS", nullptr, [&]() -> QueryReport * {
-    PSReport *r = new PSReport{};
-    try {
-        r->state = new PSState;
-        r->state->fileName = fileName ? fileName : "";
-        r->state->paragraphText.reserve(256);
-    } catch (...) {
-        destroyReport(r);
-        throw;
-    }
-    QueryReport_Init(&r->common, &kPSWriter);
-    r->common.out = QueryReport_FileOpenWrite(fileName);
-    if (!r->common.out) {
-        destroyReport(r);
-        return nullptr;
-    }
-    r->common.pageNumber = 0;
-    Query_StartPS(r->common.out, title ? title : "Query Report", 0);
-    Query_PSNewPage(r->common.out, &r->common.pageNumber);
-    if (title) placeText(&r->common, title, 0);
-    return &r->common;
+        PSReport *r = new PSReport{};
+        try {
+            r->state = new PSState;
+            r->state->fileName = fileName ? fileName : "";
+            r->state->paragraphText.reserve(256);
+        } catch (...) {
+            destroyReport(r);
+            throw;
+        }
+        QueryReport_Init(&r->common, &kPSWriter);
+        r->common.out = QueryReport_FileOpenWrite(fileName);
+        if (!r->common.out) {
+            destroyReport(r);
+            return nullptr;
+        }
+        r->common.pageNumber = 0;
+        Query_StartPS(r->common.out, title ? title : "Query Report", 0);
+        Query_PSNewPage(r->common.out, &r->common.pageNumber);
+        if (title) placeText(&r->common, title, 0);
+        return &r->common;
     });
 }
 

@@ -216,16 +216,16 @@ extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
 extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
     if (!f) return 0;
     return query::kernel::guard("QueryReport_FileClose", 1, [&] {
-    // The buffer is held until the stream, flushed by fclose, is gone.
-    std::unique_ptr<char[]> buffer;
-    if (auto it = outputBuffers().find(f); it != outputBuffers().end()) {
-        buffer = std::move(it->second);
-        outputBuffers().erase(it);
-    }
-    bool failed = std::ferror(f) != 0;
-    failed = std::fclose(f) != 0 || failed;
-    if (failed) cannotWrite(fileName);
-    return failed ? 1 : 0;
+        // The buffer is held until the stream, flushed by fclose, is gone.
+        std::unique_ptr<char[]> buffer;
+        if (auto it = outputBuffers().find(f); it != outputBuffers().end()) {
+            buffer = std::move(it->second);
+            outputBuffers().erase(it);
+        }
+        bool failed = std::ferror(f) != 0;
+        failed = std::fclose(f) != 0 || failed;
+        if (failed) cannotWrite(fileName);
+        return failed ? 1 : 0;
     });
 }
 

@@ -126,13 +126,13 @@ void rtfEnd(QueryReport *report) {
 
 void rtfSectionStart(QueryReport *report, const char *title, const char *style) {
     guarded([&] {
-    RtfReport *r = rtf(report);
-    if (style) {
-        styledParagraph(r, style, title);
-    } else {
-        r->scratchText = "Heading" + std::to_string(r->common.sectionDepth + 1);
-        styledParagraph(r, r->scratchText, title);
-    }
+        RtfReport *r = rtf(report);
+        if (style) {
+            styledParagraph(r, style, title);
+        } else {
+            r->scratchText = "Heading" + std::to_string(r->common.sectionDepth + 1);
+            styledParagraph(r, r->scratchText, title);
+        }
     });
 }
 

@@ -65,10 +65,10 @@ extern "C" {
 QueryReference *QueryReference_Create(CQL_Value value, CQL_Type type) {
     if (!type) return nullptr;
     return query::kernel::guard<QueryReference *>("QueryReference_Create", nullptr, [&] {
-    auto ref = std::make_unique<QueryReference>();
-    ref->value = copyValue(type, value);
-    ref->type = type;
-    return ref.release();
+        auto ref = std::make_unique<QueryReference>();
+        ref->value = copyValue(type, value);
+        ref->type = type;
+        return ref.release();
     });
 }
 
@@ -92,21 +92,21 @@ int QueryReference_Compare(const QueryReference *candidate, const QueryReference
                            const QueryReference *best) {
     if (!candidate || !target || candidate->type != target->type || !target->type) return 0;
     return query::kernel::guard("QueryReference_Compare", 0, [&] {
-    CQL_Type type = target->type;
-    CompareEntry *entry = entryFor(type);
-    if (best && best->type != type) return valuesEqual(type, candidate->value, target->value);
-    if (!entry) return valuesEqual(type, candidate->value, target->value);
-    if (entry->state == CompareEntry::State::Unknown) {
-        CQL_Type argTypes[3] = {type, type, type};
-        entry->compare = CQL_GetInterfaceFunction("QueryCompare", 3, argTypes);
-        entry->state = entry->compare ? CompareEntry::State::Found : CompareEntry::State::Absent;
-    }
-    if (entry->state == CompareEntry::State::Absent) return valuesEqual(type, candidate->value, target->value);
-    CQL_Value third = best ? best->value : (type->nullValue ? type->nullValue() : 0);
-    CQL_Value args[3] = {candidate->value, target->value, third};
-    // The undefined value is a plain word for every type (NULL, the integer or
-    // number marker), so it is not released after the call.
-    return CQL_ToInt(entry->compare(args));
+        CQL_Type type = target->type;
+        CompareEntry *entry = entryFor(type);
+        if (best && best->type != type) return valuesEqual(type, candidate->value, target->value);
+        if (!entry) return valuesEqual(type, candidate->value, target->value);
+        if (entry->state == CompareEntry::State::Unknown) {
+            CQL_Type argTypes[3] = {type, type, type};
+            entry->compare = CQL_GetInterfaceFunction("QueryCompare", 3, argTypes);
+            entry->state = entry->compare ? CompareEntry::State::Found : CompareEntry::State::Absent;
+        }
+        if (entry->state == CompareEntry::State::Absent) return valuesEqual(type, candidate->value, target->value);
+        CQL_Value third = best ? best->value : (type->nullValue ? type->nullValue() : 0);
+        CQL_Value args[3] = {candidate->value, target->value, third};
+        // The undefined value is a plain word for every type (NULL, the integer or
+        // number marker), so it is not released after the call.
+        return CQL_ToInt(entry->compare(args));
     });
 }
 

@@ -235,8 +235,8 @@ const char *nullToString(CQL_Value) {
 }
 const char *nullFormat(CQL_Value, QueryFormat *fmt) {
     return guardedText("nullFormat", [&] {
-    printResult("%s", fmt->format ? fmt->format : "");
-    return cutResult(fmt->width);
+        printResult("%s", fmt->format ? fmt->format : "");
+        return cutResult(fmt->width);
     });
 }
 float nullToNumber(CQL_Value) { return 0.0f; }
@@ -247,7 +247,7 @@ QueryFormat *nullMakeFormat(const char *) {
 // ---- string ----
 CQL_Value stringCopy(CQL_Value v) {
     return query::kernel::guard<CQL_Value>("stringCopy", 0, [&]() -> CQL_Value {
-    return v ? CQL_FromPtr(duplicate(static_cast<const char *>(CQL_ToPtr(v)))) : 0;
+        return v ? CQL_FromPtr(duplicate(static_cast<const char *>(CQL_ToPtr(v)))) : 0;
     });
 }
 void stringFree(CQL_Value v) { std::free(CQL_ToPtr(v)); }
@@ -261,26 +261,26 @@ const char *stringToString(CQL_Value v) {
 }
 const char *stringFormat(CQL_Value v, QueryFormat *fmt) {
     return guardedText("stringFormat", [&] {
-    const char *text = v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef";
-    if (fmt->format && plainWidth(fmt->format, true, 's') >= 0) return leftTextResult(text, fmt->width);
-    if (fmt->format) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        printResult(fmt->format, text);
-#pragma GCC diagnostic pop
-    } else {
-        resultBuffer().clear();
-    }
-    return cutResult(fmt->width);
+        const char *text = v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef";
+        if (fmt->format && plainWidth(fmt->format, true, 's') >= 0) return leftTextResult(text, fmt->width);
+        if (fmt->format) {
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+            printResult(fmt->format, text);
+    #pragma GCC diagnostic pop
+        } else {
+            resultBuffer().clear();
+        }
+        return cutResult(fmt->width);
     });
 }
 float stringToNumber(CQL_Value) { return 0.0f; }
 QueryFormat *stringMakeFormat(const char *spec) {
     return guardedFormat("stringMakeFormat", [&] {
-    int width = 20;
-    if (readSpec(spec, &width, nullptr) < 1) width = 20;
-    width = clampWidth(width);
-    return newFormat(printResult("%%-%ds", width), width);
+        int width = 20;
+        if (readSpec(spec, &width, nullptr) < 1) width = 20;
+        width = clampWidth(width);
+        return newFormat(printResult("%%-%ds", width), width);
     });
 }
 
@@ -296,30 +296,30 @@ const char *integerToString(CQL_Value v) {
 }
 const char *integerFormat(CQL_Value v, QueryFormat *fmt) {
     return guardedText("integerFormat", [&] {
-    int32_t i = CQL_ToInt(v);
-    if (i == CQL_INTEGER_UNDEF) {
-        undefResult(fmt->width);
-    } else if (fmt->format) {
-        if (int printWidth = plainWidth(fmt->format, false, 'd'); printWidth >= 0)
-            return integerResult(i, printWidth, fmt->width);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        printResult(fmt->format, i);
-#pragma GCC diagnostic pop
-        return numberCell(fmt->width);
-    } else {
-        resultBuffer().clear();
-    }
-    return cutResult(fmt->width);
+        int32_t i = CQL_ToInt(v);
+        if (i == CQL_INTEGER_UNDEF) {
+            undefResult(fmt->width);
+        } else if (fmt->format) {
+            if (int printWidth = plainWidth(fmt->format, false, 'd'); printWidth >= 0)
+                return integerResult(i, printWidth, fmt->width);
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+            printResult(fmt->format, i);
+    #pragma GCC diagnostic pop
+            return numberCell(fmt->width);
+        } else {
+            resultBuffer().clear();
+        }
+        return cutResult(fmt->width);
     });
 }
 float integerToNumber(CQL_Value v) { return static_cast<float>(CQL_ToInt(v)); }
 QueryFormat *integerMakeFormat(const char *spec) {
     return guardedFormat("integerMakeFormat", [&] {
-    int width = 8, precision = 0;
-    if (readSpec(spec, &width, &precision) < 1) width = 8;
-    width = clampWidth(width);
-    return newFormat(printResult("%%%dd", width), width);
+        int width = 8, precision = 0;
+        if (readSpec(spec, &width, &precision) < 1) width = 8;
+        width = clampWidth(width);
+        return newFormat(printResult("%%%dd", width), width);
     });
 }
 
@@ -335,35 +335,35 @@ const char *numberToString(CQL_Value v) {
 }
 const char *numberFormat(CQL_Value v, QueryFormat *fmt) {
     return guardedText("numberFormat", [&] {
-    float f = CQL_ToFloat(v);
-    if (std::isnan(f) || f == CQL_NUMBER_UNDEF) {
-        undefResult(fmt->width);
-    } else if (fmt->format) {
-        int printWidth, precision;
-        if (std::isfinite(f) && plainFixed(fmt->format, printWidth, precision))
-            if (const char *text = fixedResult(static_cast<double>(f), printWidth, precision, fmt->width))
-                return text;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        printResult(fmt->format, static_cast<double>(f));
-#pragma GCC diagnostic pop
-        return numberCell(fmt->width);
-    } else {
-        resultBuffer().clear();
-    }
-    return cutResult(fmt->width);
+        float f = CQL_ToFloat(v);
+        if (std::isnan(f) || f == CQL_NUMBER_UNDEF) {
+            undefResult(fmt->width);
+        } else if (fmt->format) {
+            int printWidth, precision;
+            if (std::isfinite(f) && plainFixed(fmt->format, printWidth, precision))
+                if (const char *text = fixedResult(static_cast<double>(f), printWidth, precision, fmt->width))
+                    return text;
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+            printResult(fmt->format, static_cast<double>(f));
+    #pragma GCC diagnostic pop
+            return numberCell(fmt->width);
+        } else {
+            resultBuffer().clear();
+        }
+        return cutResult(fmt->width);
     });
 }
 float numberToNumber(CQL_Value v) { return CQL_ToFloat(v); }
 QueryFormat *numberMakeFormat(const char *spec) {
     return guardedFormat("numberMakeFormat", [&] {
-    int width = 8, precision = 0;
-    int n = readSpec(spec, &width, &precision);
-    if (n < 1) width = 8;
-    if (n < 2) precision = 0;
-    width = clampWidth(width);
-    precision = clampPrecision(precision);
-    return newFormat(printResult("%%%d.%df", width, precision), width);
+        int width = 8, precision = 0;
+        int n = readSpec(spec, &width, &precision);
+        if (n < 1) width = 8;
+        if (n < 2) precision = 0;
+        width = clampWidth(width);
+        precision = clampPrecision(precision);
+        return newFormat(printResult("%%%d.%df", width, precision), width);
     });
 }
 
@@ -391,10 +391,10 @@ const QueryType *QueryType_FromName(const char *name) {
 QueryFormat *QueryFormat_Copy(const QueryFormat *fmt) {
     if (!fmt) return nullptr;
     return guardedFormat("QueryFormat_Copy", [&] {
-    auto copy = std::make_unique<QueryFormat>();
-    copy->format = duplicate(fmt->format);
-    copy->width = fmt->width;
-    return copy.release();
+        auto copy = std::make_unique<QueryFormat>();
+        copy->format = duplicate(fmt->format);
+        copy->width = fmt->width;
+        return copy.release();
     });
 }
 

@@ -84,14 +84,14 @@ void *itemCopy(QueryDrawable *, void *data, void *itemData) {
     auto *src = static_cast<QueryCqlViewItem *>(itemData);
     if (!src) return nullptr;
     return query::kernel::guard<void *>("QueryCqlView", nullptr, [&] {
-    auto *item = new QueryCqlViewItem{nullptr, nullptr, nullptr};
-    item->ref = src->ref ? QueryReference_Copy(src->ref) : nullptr;
-    item->drawable = src->drawable ? src->drawable->cls->copy(src->drawable) : nullptr;
-    // Each item holds one count on its graph from its making to its end.
-    item->graph = src->graph ? QueryGraph_Copy(src->graph) : nullptr;
-    if (item->graph) ++item->graph->useCount;
-    (void)data;
-    return item;
+        auto *item = new QueryCqlViewItem{nullptr, nullptr, nullptr};
+        item->ref = src->ref ? QueryReference_Copy(src->ref) : nullptr;
+        item->drawable = src->drawable ? src->drawable->cls->copy(src->drawable) : nullptr;
+        // Each item holds one count on its graph from its making to its end.
+        item->graph = src->graph ? QueryGraph_Copy(src->graph) : nullptr;
+        if (item->graph) ++item->graph->useCount;
+        (void)data;
+        return item;
     });
 }
 
@@ -133,75 +133,75 @@ void addItem(QueryCqlView *v, const char *label, const char *note, QueryCqlViewI
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryCqlView", 0, [&] {
-    QueryCqlView *v = viewOf(dialog);
-    switch (message) {
-    case WDIALOG_MSG_CREATE:
-        return 0;
-    case WDIALOG_MSG_INITDIALOG: {
-        if (!v) return 0;
-        QueryCqlView_Init(WMenu_CreateMenuBar(dialog));
-        v->indexWindow = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_INDEX);
-        v->indexPane = GraphX_Create();
-        GraphX_AttachWidget(v->indexPane, v->indexWindow, 0, 1, 1);
-        v->itemWindow = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_ITEM);
-        v->itemPane = GraphX_Create();
-        GraphX_AttachWidget(v->itemPane, v->itemWindow, 0, 1, 1);
-        WDraw_Win *splitter = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_SPLITTER);
-        WLayout *layout = WLayout_Create(dialog);
-        v->view.layout = layout;
-        WLayout_AddElem(layout, v->indexWindow, 0, 0, 1.0, 0.2);
-        WLayout_AddElem(layout, splitter, 0, 0.2, 1.0, 0);
-        WLayout_AddElem(layout, v->itemWindow, 0, 0.2, 1.0, 0.8);
-        WSplitter_Create(splitter, 0, v->indexWindow, v->itemWindow, dialog, layout);
-        WDraw_SetText(dialog, "query");
-        if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
-        return 0;
-    }
-    case WDIALOG_MSG_SIZE:
-        if (v && v->view.layout)
-            WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
-                           static_cast<int>((lparam >> 16) & 0xffff), 0);
-        return 0;
-    case WDIALOG_MSG_MINMAX:
-        if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
-        return 1;
-    case WDIALOG_MSG_CLOSE:
-        WDraw_ShowWindow(dialog, 0);
-        return 1;
-    case WDIALOG_MSG_COMMAND:
-        if (wparam >= 2000 && wparam <= 2999) {
-            WMenu_OnMenuId(static_cast<int>(wparam));
+        QueryCqlView *v = viewOf(dialog);
+        switch (message) {
+        case WDIALOG_MSG_CREATE:
+            return 0;
+        case WDIALOG_MSG_INITDIALOG: {
+            if (!v) return 0;
+            QueryCqlView_Init(WMenu_CreateMenuBar(dialog));
+            v->indexWindow = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_INDEX);
+            v->indexPane = GraphX_Create();
+            GraphX_AttachWidget(v->indexPane, v->indexWindow, 0, 1, 1);
+            v->itemWindow = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_ITEM);
+            v->itemPane = GraphX_Create();
+            GraphX_AttachWidget(v->itemPane, v->itemWindow, 0, 1, 1);
+            WDraw_Win *splitter = WDialog_Item(dialog, IDC_QUERY_CQLVIEW_SPLITTER);
+            WLayout *layout = WLayout_Create(dialog);
+            v->view.layout = layout;
+            WLayout_AddElem(layout, v->indexWindow, 0, 0, 1.0, 0.2);
+            WLayout_AddElem(layout, splitter, 0, 0.2, 1.0, 0);
+            WLayout_AddElem(layout, v->itemWindow, 0, 0.2, 1.0, 0.8);
+            WSplitter_Create(splitter, 0, v->indexWindow, v->itemWindow, dialog, layout);
+            WDraw_SetText(dialog, "query");
+            if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
+            return 0;
+        }
+        case WDIALOG_MSG_SIZE:
+            if (v && v->view.layout)
+                WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
+                               static_cast<int>((lparam >> 16) & 0xffff), 0);
+            return 0;
+        case WDIALOG_MSG_MINMAX:
+            if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
+            return 1;
+        case WDIALOG_MSG_CLOSE:
+            WDraw_ShowWindow(dialog, 0);
+            return 1;
+        case WDIALOG_MSG_COMMAND:
+            if (wparam >= 2000 && wparam <= 2999) {
+                WMenu_OnMenuId(static_cast<int>(wparam));
+                return 1;
+            }
+            return 0;
+        case WDIALOG_MSG_DESTROY:
+            if (v) {
+                GraphX_Destroy(v->indexPane);
+                GraphX_Destroy(v->itemPane);
+                v->indexPane = v->itemPane = nullptr;
+                v->indexWindow = v->itemWindow = nullptr;
+                v->shownDrawable = nullptr;
+                WLayout_Free(static_cast<WLayout *>(v->view.layout));
+                v->view.layout = nullptr;
+            }
+            return 0;
+        case GRAPHX_MSG_CLICK:
+        case GRAPHX_MSG_DOUBLECLICK: {
+            if (!v) return 1;
+            auto *from = reinterpret_cast<WDraw_Win *>(wparam);
+            GraphX_Tree *pane = nullptr;
+            QueryDrawable *d = nullptr;
+            if (from && from == v->indexWindow) pane = v->indexPane, d = reinterpret_cast<QueryDrawable *>(v->indexList);
+            else if (from && from == v->itemWindow) pane = v->itemPane, d = v->shownDrawable;
+            if (!pane || !d) return 1;
+            int x = 0, y = 0;
+            GraphX_WToXY(pane, static_cast<int>(lparam & 0xffff), static_cast<int>((lparam >> 16) & 0xffff), &x, &y);
+            d->cls->click(d, message == GRAPHX_MSG_CLICK ? QUERY_CLICK_SINGLE : QUERY_CLICK_DOUBLE, pane, x, y);
             return 1;
         }
-        return 0;
-    case WDIALOG_MSG_DESTROY:
-        if (v) {
-            GraphX_Destroy(v->indexPane);
-            GraphX_Destroy(v->itemPane);
-            v->indexPane = v->itemPane = nullptr;
-            v->indexWindow = v->itemWindow = nullptr;
-            v->shownDrawable = nullptr;
-            WLayout_Free(static_cast<WLayout *>(v->view.layout));
-            v->view.layout = nullptr;
+        default:
+            return 0;
         }
-        return 0;
-    case GRAPHX_MSG_CLICK:
-    case GRAPHX_MSG_DOUBLECLICK: {
-        if (!v) return 1;
-        auto *from = reinterpret_cast<WDraw_Win *>(wparam);
-        GraphX_Tree *pane = nullptr;
-        QueryDrawable *d = nullptr;
-        if (from && from == v->indexWindow) pane = v->indexPane, d = reinterpret_cast<QueryDrawable *>(v->indexList);
-        else if (from && from == v->itemWindow) pane = v->itemPane, d = v->shownDrawable;
-        if (!pane || !d) return 1;
-        int x = 0, y = 0;
-        GraphX_WToXY(pane, static_cast<int>(lparam & 0xffff), static_cast<int>((lparam >> 16) & 0xffff), &x, &y);
-        d->cls->click(d, message == GRAPHX_MSG_CLICK ? QUERY_CLICK_SINGLE : QUERY_CLICK_DOUBLE, pane, x, y);
-        return 1;
-    }
-    default:
-        return 0;
-    }
     });
 }
 
@@ -219,28 +219,28 @@ extern "C" {
 
 QueryCqlView *QueryCqlView_Create(WDraw_Win *parent, const char *title) {
     return query::kernel::guard<QueryCqlView *>("QueryCqlView_Create", nullptr, [&]() -> QueryCqlView * {
-    Query_CQLInit();
-    GraphX_Init();
-    auto made = std::make_unique<QueryCqlView>();
-    QueryCqlView *v = made.get();
-    v->view.layout = nullptr;
-    struct Building {
-        ~Building() { underConstruction = nullptr; }
-    } building;
-    underConstruction = v;
-    WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYCQLVIEW, parent, dialogProc);
-    if (!dialog) return nullptr;
-    made.release();  // the window holds it now
-    v->view.window = dialog;
-    WDraw_SetWindowText(dialog, title ? title : "");
-    WDraw_SetUserData(dialog, v);
-    v->view.kindName = "cqlView";
-    underConstruction = nullptr;
-    QueryView_Declare(&v->view);
-    for (GraphX_Tree *pane : {v->indexPane, v->itemPane})
-        GraphX_SetAttrData(pane, WDraw_GetAttrData(QueryDraw_GetAttr(QUERY_ATTR_TEXT), GraphX_GetDevice(pane)));
-    v->indexList = newIndex(v, title);
-    return v;
+        Query_CQLInit();
+        GraphX_Init();
+        auto made = std::make_unique<QueryCqlView>();
+        QueryCqlView *v = made.get();
+        v->view.layout = nullptr;
+        struct Building {
+            ~Building() { underConstruction = nullptr; }
+        } building;
+        underConstruction = v;
+        WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYCQLVIEW, parent, dialogProc);
+        if (!dialog) return nullptr;
+        made.release();  // the window holds it now
+        v->view.window = dialog;
+        WDraw_SetWindowText(dialog, title ? title : "");
+        WDraw_SetUserData(dialog, v);
+        v->view.kindName = "cqlView";
+        underConstruction = nullptr;
+        QueryView_Declare(&v->view);
+        for (GraphX_Tree *pane : {v->indexPane, v->itemPane})
+            GraphX_SetAttrData(pane, WDraw_GetAttrData(QueryDraw_GetAttr(QUERY_ATTR_TEXT), GraphX_GetDevice(pane)));
+        v->indexList = newIndex(v, title);
+        return v;
     });
 }
 
@@ -267,40 +267,40 @@ void QueryCqlView_Reset(QueryCqlView *v, const char *title) {
 // memory for the line) is destroyed.
 void QueryCqlView_AddLabel(QueryCqlView *v, const char *label, const char *note, QueryReference *ref) {
     query::kernel::guard("QueryCqlView_AddLabel", [&] {
-    ReferenceHeld heldRef(ref, QueryReference_Destroy);
-    if (!v || !v->indexList) return;
-    auto *item = new QueryCqlViewItem{nullptr, nullptr, ref};
-    heldRef.release();
-    addItem(v, label, note, item);
+        ReferenceHeld heldRef(ref, QueryReference_Destroy);
+        if (!v || !v->indexList) return;
+        auto *item = new QueryCqlViewItem{nullptr, nullptr, ref};
+        heldRef.release();
+        addItem(v, label, note, item);
     });
 }
 
 void QueryCqlView_AddDrawable(QueryCqlView *v, QueryDrawable *drawable, const char *note, QueryReference *ref) {
     query::kernel::guard("QueryCqlView_AddDrawable", [&] {
-    ReferenceHeld heldRef(ref, QueryReference_Destroy);
-    DrawableHeld heldDrawable(drawable, destroyDrawable);
-    if (!drawable || !v || !v->indexList) return;
-    QueryDrawable_SetActionOutCallback(drawable, drawableActionOut, v);
-    QueryDrawable_SetDataCallback(drawable, referenceCopy, referenceDestroy, v);
-    auto *item = new QueryCqlViewItem{drawable, nullptr, ref};
-    heldRef.release();
-    heldDrawable.release();
-    addItem(v, drawable->cls->label(drawable), note, item);
+        ReferenceHeld heldRef(ref, QueryReference_Destroy);
+        DrawableHeld heldDrawable(drawable, destroyDrawable);
+        if (!drawable || !v || !v->indexList) return;
+        QueryDrawable_SetActionOutCallback(drawable, drawableActionOut, v);
+        QueryDrawable_SetDataCallback(drawable, referenceCopy, referenceDestroy, v);
+        auto *item = new QueryCqlViewItem{drawable, nullptr, ref};
+        heldRef.release();
+        heldDrawable.release();
+        addItem(v, drawable->cls->label(drawable), note, item);
     });
 }
 
 void QueryCqlView_AddGraph(QueryCqlView *v, QueryGraph *graph, const char *note, QueryReference *ref) {
     query::kernel::guard("QueryCqlView_AddGraph", [&] {
-    ReferenceHeld heldRef(ref, QueryReference_Destroy);
-    std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> heldGraph(graph, QueryGraph_Destroy);
-    if (!graph || !v || !v->indexList) return;
-    auto *item = new QueryCqlViewItem{nullptr, graph, ref};
-    heldRef.release();
-    heldGraph.release();
-    // The item's count: the graph lives while the line does, and longer
-    // while a graph view shows it.
-    ++graph->useCount;
-    addItem(v, QueryGraph_Name(graph), note, item);
+        ReferenceHeld heldRef(ref, QueryReference_Destroy);
+        std::unique_ptr<QueryGraph, void (*)(QueryGraph *)> heldGraph(graph, QueryGraph_Destroy);
+        if (!graph || !v || !v->indexList) return;
+        auto *item = new QueryCqlViewItem{nullptr, graph, ref};
+        heldRef.release();
+        heldGraph.release();
+        // The item's count: the graph lives while the line does, and longer
+        // while a graph view shows it.
+        ++graph->useCount;
+        addItem(v, QueryGraph_Name(graph), note, item);
     });
 }
 
@@ -390,21 +390,21 @@ void QueryCqlView_PrintEPS(QueryCqlView *v, const char *file, int landscape, int
         return;
     }
     query::kernel::guard("QueryCqlView_PrintEPS", [&] {
-    FILE *out = file ? std::fopen(file, "w") : nullptr;
-    if (!out) {
-        openFileError(file);
-        return;
-    }
-    QueryDrawable *copy = v->shownDrawable->cls->copy(v->shownDrawable);
-    if (copy) {
-        int rect[4] = {0, 0, 100000, 100000};
-        copy->cls->layout(copy, rect, Query_PrintFonts(), 0);
-        Query_StartEPS(out, file, landscape, separateScale, rect);
-        copy->cls->printPS(copy, out);
-        copy->cls->destroy(copy);
-    }
-    std::fputs("Stop\n%%EOF\n", out);
-    if (std::fclose(out) != 0) openFileError(file);
+        FILE *out = file ? std::fopen(file, "w") : nullptr;
+        if (!out) {
+            openFileError(file);
+            return;
+        }
+        QueryDrawable *copy = v->shownDrawable->cls->copy(v->shownDrawable);
+        if (copy) {
+            int rect[4] = {0, 0, 100000, 100000};
+            copy->cls->layout(copy, rect, Query_PrintFonts(), 0);
+            Query_StartEPS(out, file, landscape, separateScale, rect);
+            copy->cls->printPS(copy, out);
+            copy->cls->destroy(copy);
+        }
+        std::fputs("Stop\n%%EOF\n", out);
+        if (std::fclose(out) != 0) openFileError(file);
     });
 }
 
@@ -465,66 +465,66 @@ void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, cons
     auto *v = static_cast<QueryCqlView *>(view);
     Query_SetCursorBusy();
     query::kernel::guard("QueryCqlView_PrintCallback", [&] {
-    switch (kind) {
-    case QUERY_PRINT_PS:
-        QueryCqlView_Print("ps", v, file, landscape, separateScale, allItems);
-        break;
-    case QUERY_PRINT_EPS:
-        QueryCqlView_PrintEPS(v, file, landscape, separateScale);
-        break;
-    case QUERY_PRINT_PICTURE: {
-        WDraw_Dev *dev = file ? WExport_DevCreate(file) : nullptr;
-        if (!dev) {
-            WDraw_Bell();
-            if (file && WDraw_HasDisplay()) openFileError(file);
+        switch (kind) {
+        case QUERY_PRINT_PS:
+            QueryCqlView_Print("ps", v, file, landscape, separateScale, allItems);
             break;
-        }
-        WDraw_DevBeginPaint(dev);
-        QueryCqlView_PrintDev(v, dev, 0);
-        WDraw_DevEndPaint(dev);
-        if (!WExport_DevFree(dev)) openFileError(file);
-        break;
-    }
-    case QUERY_PRINT_HTML:
-        QueryCqlView_Print("html", v, file, landscape, separateScale, allItems);
-        break;
-    case QUERY_PRINT_MIF:
-        QueryCqlView_Print("mif", v, file, landscape, separateScale, allItems);
-        break;
-    case QUERY_PRINT_RTF:
-        QueryCqlView_Print("rtf", v, file, landscape, separateScale, allItems);
-        break;
-    case QUERY_PRINT_PRINTER: {
-        WDraw_Dev *dev = WPrint_DevCreate();
-        if (!dev) {
-            WDraw_Bell();
+        case QUERY_PRINT_EPS:
+            QueryCqlView_PrintEPS(v, file, landscape, separateScale);
             break;
-        }
-        if (WPrint_SetupDialog(dev, 0)) {
+        case QUERY_PRINT_PICTURE: {
+            WDraw_Dev *dev = file ? WExport_DevCreate(file) : nullptr;
+            if (!dev) {
+                WDraw_Bell();
+                if (file && WDraw_HasDisplay()) openFileError(file);
+                break;
+            }
             WDraw_DevBeginPaint(dev);
-            QueryCqlView_PrintDev(v, dev, allItems);
+            QueryCqlView_PrintDev(v, dev, 0);
             WDraw_DevEndPaint(dev);
+            if (!WExport_DevFree(dev)) openFileError(file);
+            break;
         }
-        WPrint_DevFree(dev);
-        break;
-    }
-    case QUERY_PRINT_CLIPBOARD: {
-        WDraw_Dev *dev = WExport_DevCreate(nullptr);
-        if (!dev) {
+        case QUERY_PRINT_HTML:
+            QueryCqlView_Print("html", v, file, landscape, separateScale, allItems);
+            break;
+        case QUERY_PRINT_MIF:
+            QueryCqlView_Print("mif", v, file, landscape, separateScale, allItems);
+            break;
+        case QUERY_PRINT_RTF:
+            QueryCqlView_Print("rtf", v, file, landscape, separateScale, allItems);
+            break;
+        case QUERY_PRINT_PRINTER: {
+            WDraw_Dev *dev = WPrint_DevCreate();
+            if (!dev) {
+                WDraw_Bell();
+                break;
+            }
+            if (WPrint_SetupDialog(dev, 0)) {
+                WDraw_DevBeginPaint(dev);
+                QueryCqlView_PrintDev(v, dev, allItems);
+                WDraw_DevEndPaint(dev);
+            }
+            WPrint_DevFree(dev);
+            break;
+        }
+        case QUERY_PRINT_CLIPBOARD: {
+            WDraw_Dev *dev = WExport_DevCreate(nullptr);
+            if (!dev) {
+                WDraw_Bell();
+                break;
+            }
+            WDraw_DevBeginPaint(dev);
+            QueryCqlView_PrintDev(v, dev, 0);
+            WDraw_DevEndPaint(dev);
+            WExport_CopyToClipboard(dev);
+            WExport_DevFree(dev);
+            break;
+        }
+        default:
             WDraw_Bell();
             break;
         }
-        WDraw_DevBeginPaint(dev);
-        QueryCqlView_PrintDev(v, dev, 0);
-        WDraw_DevEndPaint(dev);
-        WExport_CopyToClipboard(dev);
-        WExport_DevFree(dev);
-        break;
-    }
-    default:
-        WDraw_Bell();
-        break;
-    }
     });
     // Printing runs outside a CQL run: what went wrong is shown now.
     QueryMessage_ShowError();

@@ -158,13 +158,13 @@ bool before(const QueryFilePosition *a, const QueryFilePosition *b) {
 int opRead(CQL_IOStream *in, CQL_Value *out) {
     *out = 0;
     return query::kernel::guard("FilePosition", 0, [&] {
-    char *text = nullptr;
-    int rc = CQL_IOGetString(in, &text);
-    // "undef" is what write gives for NULL: it reads back as NULL.
-    *out = (rc == 0 || rc == 5 || (text && std::strcmp(text, "undef") == 0)) ? 0 : parse(text);
-    std::free(text);
-    cql_valueUnion = *out;
-    return rc != 0;
+        char *text = nullptr;
+        int rc = CQL_IOGetString(in, &text);
+        // "undef" is what write gives for NULL: it reads back as NULL.
+        *out = (rc == 0 || rc == 5 || (text && std::strcmp(text, "undef") == 0)) ? 0 : parse(text);
+        std::free(text);
+        cql_valueUnion = *out;
+        return rc != 0;
     });
 }
 
@@ -198,9 +198,9 @@ CQL_Value opCopy(CQL_Value v) {
 void opFree(CQL_Value v) {
     if (!v) return;
     query::kernel::guard("FilePosition", [&] {
-    QueryFilePosition *p = pos(v);
-    moduleRelease(p->module);
-    delete p;
+        QueryFilePosition *p = pos(v);
+        moduleRelease(p->module);
+        delete p;
     });
 }
 

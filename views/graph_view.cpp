@@ -57,36 +57,36 @@ void buttonPaint(GraphX_Element *element, GraphX_Tree *tree) {
     auto *v = static_cast<QueryGraphView *>(GraphX_GetClient(tree));
     if (!v || !b->node) return;
     query::kernel::guard("QueryGraphView", [&] {
-    QueryGraph *g = v->graph;
-    int hpad = g ? g->labelHPad : 5;
-    int cw = g && g->charWidth > 0 ? g->charWidth : 8;
-    int chars = std::max(1, (element->width - 2 * hpad) / cw);
-    std::string label = b->node->name ? b->node->name : "";
-    if (static_cast<int>(label.size()) > chars) {
-        if (v->truncCallback) {
-            char *copy = strdup(label.c_str());
-            if (copy) {
-                char *t = v->truncCallback(copy, chars);
+        QueryGraph *g = v->graph;
+        int hpad = g ? g->labelHPad : 5;
+        int cw = g && g->charWidth > 0 ? g->charWidth : 8;
+        int chars = std::max(1, (element->width - 2 * hpad) / cw);
+        std::string label = b->node->name ? b->node->name : "";
+        if (static_cast<int>(label.size()) > chars) {
+            if (v->truncCallback) {
+                char *copy = strdup(label.c_str());
+                if (copy) {
+                    char *t = v->truncCallback(copy, chars);
+                    if (t) {
+                        label = t;
+                        std::free(t);
+                    }
+                }
+            } else if (g) {
+                int keep = g->labelMaxChars;
+                g->labelMaxChars = chars;
+                char *t = QueryGraph_Label(g, b->node, 0);
+                g->labelMaxChars = keep;
                 if (t) {
                     label = t;
                     std::free(t);
                 }
             }
-        } else if (g) {
-            int keep = g->labelMaxChars;
-            g->labelMaxChars = chars;
-            char *t = QueryGraph_Label(g, b->node, 0);
-            g->labelMaxChars = keep;
-            if (t) {
-                label = t;
-                std::free(t);
-            }
         }
-    }
-    int sx = 0, sy = 0;
-    GraphX_GetScroll(tree, &sx, &sy);
-    QueryDraw_DrawButton(GraphX_GetWindow(tree), label.c_str(), static_cast<int>(label.size()) + 1,
-                         b == v->pressedItem, element->x - sx, element->y - sy, element->width, element->height);
+        int sx = 0, sy = 0;
+        GraphX_GetScroll(tree, &sx, &sy);
+        QueryDraw_DrawButton(GraphX_GetWindow(tree), label.c_str(), static_cast<int>(label.size()) + 1,
+                             b == v->pressedItem, element->x - sx, element->y - sy, element->width, element->height);
     });
 }
 
@@ -219,136 +219,136 @@ void followSelection(QueryView *view, QueryReference *selection) {
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryGraphView", 0, [&] {
-    QueryGraphView *v = viewOf(dialog);
-    switch (message) {
-    case WDIALOG_MSG_CREATE:
-        return 0;
-    case WDIALOG_MSG_INITDIALOG: {
-        if (!v) return 0;
-        QueryGraphView_Init(WMenu_CreateMenuBar(dialog));
-        QueryGraphView_InitNodeName(WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_NAME));
-        WDraw_Win *order = WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_ORDER);
-        for (const char *key : {"query:graphRootsLabel", "query:graphOptimizeLabel", "query:graphLeavesLabel"})
-            WList_Add(order, query::word(key).c_str());
-        WEnum_SetPos(order, 0);
-        v->graphWindow = WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_GRAPH);
-        v->graphPane = GraphX_Create();
-        GraphX_AttachWidget(v->graphPane, v->graphWindow, 0, 1, 1);
-        v->neighbourWindow = WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_NEIGHBOURS);
-        v->neighbourPane = GraphX_Create();
-        GraphX_AttachWidget(v->neighbourPane, v->neighbourWindow, 0, 0, 1);
-        WLayout *layout = WLayout_Create(dialog);
-        v->view.layout = layout;
-        const struct {
-            int id;
-            double l, t, w, h;
-        } weights[] = {{IDC_QUERY_GRAPHVIEW_LINE, 0, 0, 1.0, 0},   {IDC_QUERY_GRAPHVIEW_ZOOM, 0, 0, 0, 0},
-                       {IDC_QUERY_GRAPHVIEW_ORDER, 0.5, 0, 0, 0},  {IDC_QUERY_GRAPHVIEW_FIND, 1.0, 0, 0, 0},
-                       {IDC_QUERY_GRAPHVIEW_NAME, 0, 0, 1.0, 0},   {IDC_QUERY_GRAPHVIEW_GRAPH, 0, 0, 1.0, 0.8},
-                       {IDC_QUERY_GRAPHVIEW_SPLITTER, 0, 0.8, 1.0, 0}, {IDC_QUERY_GRAPHVIEW_NEIGHBOURS, 0, 0.8, 1.0, 0.2}};
-        for (const auto &w : weights) WLayout_AddElem(layout, WDialog_Item(dialog, w.id), w.l, w.t, w.w, w.h);
-        WSplitter_Create(WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_SPLITTER), 0, v->graphWindow, v->neighbourWindow,
-                         dialog, layout);
-        WDraw_SetText(dialog, "query");
-        if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
-        return 0;
-    }
-    case WDIALOG_MSG_SIZE:
-        if (v && v->view.layout) {
-            WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
-                           static_cast<int>((lparam >> 16) & 0xffff), 1);
-            if (v->graph && v->graph->labelMode == QUERY_GRAPH_SHAPES_ONLY) redraw(v);
-            relayoutNeighbourhood(v);
+        QueryGraphView *v = viewOf(dialog);
+        switch (message) {
+        case WDIALOG_MSG_CREATE:
+            return 0;
+        case WDIALOG_MSG_INITDIALOG: {
+            if (!v) return 0;
+            QueryGraphView_Init(WMenu_CreateMenuBar(dialog));
+            QueryGraphView_InitNodeName(WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_NAME));
+            WDraw_Win *order = WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_ORDER);
+            for (const char *key : {"query:graphRootsLabel", "query:graphOptimizeLabel", "query:graphLeavesLabel"})
+                WList_Add(order, query::word(key).c_str());
+            WEnum_SetPos(order, 0);
+            v->graphWindow = WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_GRAPH);
+            v->graphPane = GraphX_Create();
+            GraphX_AttachWidget(v->graphPane, v->graphWindow, 0, 1, 1);
+            v->neighbourWindow = WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_NEIGHBOURS);
+            v->neighbourPane = GraphX_Create();
+            GraphX_AttachWidget(v->neighbourPane, v->neighbourWindow, 0, 0, 1);
+            WLayout *layout = WLayout_Create(dialog);
+            v->view.layout = layout;
+            const struct {
+                int id;
+                double l, t, w, h;
+            } weights[] = {{IDC_QUERY_GRAPHVIEW_LINE, 0, 0, 1.0, 0},   {IDC_QUERY_GRAPHVIEW_ZOOM, 0, 0, 0, 0},
+                           {IDC_QUERY_GRAPHVIEW_ORDER, 0.5, 0, 0, 0},  {IDC_QUERY_GRAPHVIEW_FIND, 1.0, 0, 0, 0},
+                           {IDC_QUERY_GRAPHVIEW_NAME, 0, 0, 1.0, 0},   {IDC_QUERY_GRAPHVIEW_GRAPH, 0, 0, 1.0, 0.8},
+                           {IDC_QUERY_GRAPHVIEW_SPLITTER, 0, 0.8, 1.0, 0}, {IDC_QUERY_GRAPHVIEW_NEIGHBOURS, 0, 0.8, 1.0, 0.2}};
+            for (const auto &w : weights) WLayout_AddElem(layout, WDialog_Item(dialog, w.id), w.l, w.t, w.w, w.h);
+            WSplitter_Create(WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_SPLITTER), 0, v->graphWindow, v->neighbourWindow,
+                             dialog, layout);
+            WDraw_SetText(dialog, "query");
+            if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
+            return 0;
         }
-        return 0;
-    case WDIALOG_MSG_MINMAX:
-        if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
-        return 1;
-    case WDIALOG_MSG_CLOSE:
-        WDraw_ShowWindow(dialog, 0);
-        return 1;
-    case WDIALOG_MSG_DESTROY:
-        if (v) {
-            clearNeighbourhood(v);
-            GraphX_Destroy(v->graphPane);
-            GraphX_Destroy(v->neighbourPane);
-            v->graphPane = v->neighbourPane = nullptr;
-            v->graphWindow = v->neighbourWindow = nullptr;
-            v->nodeNameField = nullptr;
-            WLayout_Free(static_cast<WLayout *>(v->view.layout));
-            v->view.layout = nullptr;
-            v->view.window = nullptr;
-        }
-        return 1;
-    case WDIALOG_MSG_COMMAND: {
-        int id = static_cast<int>(wparam & 0xffff);
-        int code = static_cast<int>((wparam >> 16) & 0xffff);
-        if (id >= 2000 && id <= 2999) {
-            WMenu_OnMenuId(id);
+        case WDIALOG_MSG_SIZE:
+            if (v && v->view.layout) {
+                WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
+                               static_cast<int>((lparam >> 16) & 0xffff), 1);
+                if (v->graph && v->graph->labelMode == QUERY_GRAPH_SHAPES_ONLY) redraw(v);
+                relayoutNeighbourhood(v);
+            }
+            return 0;
+        case WDIALOG_MSG_MINMAX:
+            if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
             return 1;
-        }
-        if (id == IDC_QUERY_GRAPHVIEW_ZOOM) {
-            QueryGraphView_UISetScrollMode(dialog, WCheckB_Checked(WDialog_Item(dialog, id)) == 1 ? 1 : 0);
+        case WDIALOG_MSG_CLOSE:
+            WDraw_ShowWindow(dialog, 0);
             return 1;
-        }
-        if (id == IDC_QUERY_GRAPHVIEW_ORDER) {
-            // A pick of the list (sent with or without its notification code).
-            if (code == WDIALOG_NOTIFY_SELECT || code == 0) {
-                int pos = WEnum_Pos(WDialog_Item(dialog, id));
-                if (pos >= 0 && pos <= 2 && v && pos != v->flattenMode) QueryGraphView_UISetOptimizeMode(dialog, pos);
+        case WDIALOG_MSG_DESTROY:
+            if (v) {
+                clearNeighbourhood(v);
+                GraphX_Destroy(v->graphPane);
+                GraphX_Destroy(v->neighbourPane);
+                v->graphPane = v->neighbourPane = nullptr;
+                v->graphWindow = v->neighbourWindow = nullptr;
+                v->nodeNameField = nullptr;
+                WLayout_Free(static_cast<WLayout *>(v->view.layout));
+                v->view.layout = nullptr;
+                v->view.window = nullptr;
             }
             return 1;
-        }
-        if (id == IDC_QUERY_GRAPHVIEW_FIND) {
-            QueryGraphView_FindAction(dialog);
-            return 1;
-        }
-        return 0;
-    }
-    case GRAPHX_MSG_CLICK:
-    case GRAPHX_MSG_DOUBLECLICK: {
-        if (!v) return 1;
-        auto *from = reinterpret_cast<WDraw_Win *>(wparam);
-        int wx = static_cast<int>(lparam & 0xffff), wy = static_cast<int>((lparam >> 16) & 0xffff);
-        bool dbl = message == GRAPHX_MSG_DOUBLECLICK;
-        if (from && from == v->graphWindow) {
-            if (!v->graph || (dbl && !v->dblClickCallback)) return 1;
-            int x = 0, y = 0;
-            GraphX_WToXY(v->graphPane, wx, wy, &x, &y);
-            QueryGraphNode *n = QueryGraph_NodeFromPos(v->graph, x, y);
-            selectNode(v, n);
-            if (n) {
-                showNeighbourhood(v, n);
-                if (dbl) v->dblClickCallback(v, n->ref);
-                else Query_SetSelection(n->ref);
+        case WDIALOG_MSG_COMMAND: {
+            int id = static_cast<int>(wparam & 0xffff);
+            int code = static_cast<int>((wparam >> 16) & 0xffff);
+            if (id >= 2000 && id <= 2999) {
+                WMenu_OnMenuId(id);
+                return 1;
             }
-        } else if (from && from == v->neighbourWindow) {
-            if (!dbl) {
-                int x = 0, y = 0;
-                GraphX_WToXY(v->neighbourPane, wx, wy, &x, &y);
-                for (QueryGraphViewButton *b : buttons(v)) {
-                    const GraphX_Element &e = b->element;
-                    if (x < e.x || x > e.x + e.width || y < e.y || y > e.y + e.height) continue;
-                    WText_SetString(v->nodeNameField, b->node->name ? b->node->name : "");
-                    QueryGraphViewButton *old = v->pressedItem;
-                    v->pressedItem = b;
-                    if (old) GraphX_DisplayElement(v->neighbourPane, &old->element);
-                    GraphX_DisplayElement(v->neighbourPane, &b->element);
-                    break;
+            if (id == IDC_QUERY_GRAPHVIEW_ZOOM) {
+                QueryGraphView_UISetScrollMode(dialog, WCheckB_Checked(WDialog_Item(dialog, id)) == 1 ? 1 : 0);
+                return 1;
+            }
+            if (id == IDC_QUERY_GRAPHVIEW_ORDER) {
+                // A pick of the list (sent with or without its notification code).
+                if (code == WDIALOG_NOTIFY_SELECT || code == 0) {
+                    int pos = WEnum_Pos(WDialog_Item(dialog, id));
+                    if (pos >= 0 && pos <= 2 && v && pos != v->flattenMode) QueryGraphView_UISetOptimizeMode(dialog, pos);
                 }
-            } else if (v->graph && v->pressedItem && v->pressedItem->node) {
-                QueryGraphNode *n = v->pressedItem->node;
-                selectNode(v, n);
-                GraphX_CenterElem(v->graphPane, &n->element, 0);
-                showNeighbourhood(v, n);
-                Query_SetSelection(n->ref);
+                return 1;
             }
+            if (id == IDC_QUERY_GRAPHVIEW_FIND) {
+                QueryGraphView_FindAction(dialog);
+                return 1;
+            }
+            return 0;
         }
-        return 1;
-    }
-    default:
-        return 0;
-    }
+        case GRAPHX_MSG_CLICK:
+        case GRAPHX_MSG_DOUBLECLICK: {
+            if (!v) return 1;
+            auto *from = reinterpret_cast<WDraw_Win *>(wparam);
+            int wx = static_cast<int>(lparam & 0xffff), wy = static_cast<int>((lparam >> 16) & 0xffff);
+            bool dbl = message == GRAPHX_MSG_DOUBLECLICK;
+            if (from && from == v->graphWindow) {
+                if (!v->graph || (dbl && !v->dblClickCallback)) return 1;
+                int x = 0, y = 0;
+                GraphX_WToXY(v->graphPane, wx, wy, &x, &y);
+                QueryGraphNode *n = QueryGraph_NodeFromPos(v->graph, x, y);
+                selectNode(v, n);
+                if (n) {
+                    showNeighbourhood(v, n);
+                    if (dbl) v->dblClickCallback(v, n->ref);
+                    else Query_SetSelection(n->ref);
+                }
+            } else if (from && from == v->neighbourWindow) {
+                if (!dbl) {
+                    int x = 0, y = 0;
+                    GraphX_WToXY(v->neighbourPane, wx, wy, &x, &y);
+                    for (QueryGraphViewButton *b : buttons(v)) {
+                        const GraphX_Element &e = b->element;
+                        if (x < e.x || x > e.x + e.width || y < e.y || y > e.y + e.height) continue;
+                        WText_SetString(v->nodeNameField, b->node->name ? b->node->name : "");
+                        QueryGraphViewButton *old = v->pressedItem;
+                        v->pressedItem = b;
+                        if (old) GraphX_DisplayElement(v->neighbourPane, &old->element);
+                        GraphX_DisplayElement(v->neighbourPane, &b->element);
+                        break;
+                    }
+                } else if (v->graph && v->pressedItem && v->pressedItem->node) {
+                    QueryGraphNode *n = v->pressedItem->node;
+                    selectNode(v, n);
+                    GraphX_CenterElem(v->graphPane, &n->element, 0);
+                    showNeighbourhood(v, n);
+                    Query_SetSelection(n->ref);
+                }
+            }
+            return 1;
+        }
+        default:
+            return 0;
+        }
     });
 }
 
@@ -358,33 +358,33 @@ extern "C" {
 
 QueryGraphView *QueryGraphView_Create(WDraw_Win *parent, const char *title) {
     return query::kernel::guard<QueryGraphView *>("QueryGraphView_Create", nullptr, [&]() -> QueryGraphView * {
-    Query_CQLInit();
-    GraphX_Init();
-    auto made = std::make_unique<QueryGraphView>();
-    auto items = std::make_unique<Buttons>();
-    QueryGraphView *v = made.get();
-    v->neighbourItems = items.get();
-    struct Building {
-        ~Building() { underConstruction = nullptr; }
-    } building;
-    underConstruction = v;
-    WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYGRAPHVIEW, parent, dialogProc);
-    if (!dialog) return nullptr;
-    made.release();  // the window holds them now
-    items.release();
-    v->view.window = dialog;
-    WDraw_SetWindowText(dialog, title ? title : "");
-    WDraw_SetUserData(dialog, v);
-    GraphX_SetClient(v->graphPane, v);
-    GraphX_SetClient(v->neighbourPane, v);
-    for (GraphX_Tree *pane : {v->graphPane, v->neighbourPane})
-        GraphX_SetAttrData(pane, WDraw_GetAttrData(QueryDraw_GetAttr(QUERY_ATTR_TEXT), GraphX_GetDevice(pane)));
-    v->view.kindName = "callView";
-    underConstruction = nullptr;
-    QueryView_Declare(&v->view);
-    QueryView_SetSelectionCallback(&v->view, followSelection);
-    v->shapes = Query_GraphShapesCopy();
-    return v;
+        Query_CQLInit();
+        GraphX_Init();
+        auto made = std::make_unique<QueryGraphView>();
+        auto items = std::make_unique<Buttons>();
+        QueryGraphView *v = made.get();
+        v->neighbourItems = items.get();
+        struct Building {
+            ~Building() { underConstruction = nullptr; }
+        } building;
+        underConstruction = v;
+        WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYGRAPHVIEW, parent, dialogProc);
+        if (!dialog) return nullptr;
+        made.release();  // the window holds them now
+        items.release();
+        v->view.window = dialog;
+        WDraw_SetWindowText(dialog, title ? title : "");
+        WDraw_SetUserData(dialog, v);
+        GraphX_SetClient(v->graphPane, v);
+        GraphX_SetClient(v->neighbourPane, v);
+        for (GraphX_Tree *pane : {v->graphPane, v->neighbourPane})
+            GraphX_SetAttrData(pane, WDraw_GetAttrData(QueryDraw_GetAttr(QUERY_ATTR_TEXT), GraphX_GetDevice(pane)));
+        v->view.kindName = "callView";
+        underConstruction = nullptr;
+        QueryView_Declare(&v->view);
+        QueryView_SetSelectionCallback(&v->view, followSelection);
+        v->shapes = Query_GraphShapesCopy();
+        return v;
     });
 }
 
@@ -456,11 +456,11 @@ void QueryGraphView_Load(QueryGraphView *v, const char *file) {
 void QueryGraphView_SelectNode(QueryGraphView *v, QueryGraphNode *node) {
     if (!v || !v->graph) return;
     query::kernel::guard("QueryGraphView_SelectNode", [&] {
-    selectNode(v, node);
-    if (node) {
-        showNeighbourhood(v, node);
-        Query_SetSelection(node->ref);
-    }
+        selectNode(v, node);
+        if (node) {
+            showNeighbourhood(v, node);
+            Query_SetSelection(node->ref);
+        }
     });
 }
 

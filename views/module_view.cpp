@@ -161,91 +161,91 @@ void userSelection(QueryModuleView *v) {
 
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryModuleView", 0, [&] {
-    QueryModuleView *v = viewOf(dialog);
-    switch (message) {
-    case WDIALOG_MSG_INITDIALOG: {
-        if (!v) return 1;
-        v->view.menuBar = WMenu_CreateMenuBar(dialog);
-        v->lineField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_LINE);
-        v->searchField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_SEARCH);
-        v->textControl = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_TEXT);
-        WDialog_AcceptFiles(dialog, 1);
-        WLayout *layout = WLayout_Create(dialog);
-        v->view.layout = layout;
-        const struct {
-            int id;
-            double l, t, w, h;
-        } weights[] = {{IDC_QUERY_MODULEVIEW_LINE_RULE, 0, 0, 1.0, 0}, {IDC_QUERY_MODULEVIEW_LINE_LABEL, 0, 0, 0, 0},
-                       {IDC_QUERY_MODULEVIEW_LINE, 0, 0, 0, 0},        {IDC_QUERY_MODULEVIEW_BACKWARD, 0, 0, 0, 0},
-                       {IDC_QUERY_MODULEVIEW_FORWARD, 0, 0, 0, 0},     {IDC_QUERY_MODULEVIEW_SEARCH, 0, 0, 1.0, 0},
-                       {IDC_QUERY_MODULEVIEW_TEXT, 0, 0, 1.0, 1.0}};
-        for (const auto &w : weights) WLayout_AddElem(layout, WDialog_Item(dialog, w.id), w.l, w.t, w.w, w.h);
-        WDraw_SetText(dialog, "query");
-        if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
-        return 1;
-    }
-    case WDIALOG_MSG_SIZE:
-        if (v && v->view.layout)
-            WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
-                           static_cast<int>((lparam >> 16) & 0xffff), 1);
-        return 1;
-    case WDIALOG_MSG_MINMAX:
-        if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
-        return 1;
-    case WDIALOG_MSG_CLOSE:
-        WDraw_ShowWindow(dialog, 0);
-        return 1;
-    case WDIALOG_MSG_DESTROY:
-        if (v) {
-            WLayout_Free(static_cast<WLayout *>(v->view.layout));
-            v->view.layout = nullptr;
-            v->lineField = v->searchField = v->textControl = nullptr;
-            v->view.window = nullptr;
-        }
-        return 0;
-    case WDIALOG_MSG_DROPFILES:
-        if (v && wparam) {
-            std::string file(reinterpret_cast<const char *>(wparam));
-            if (file.size() > 4095) file.resize(4095);
-            QueryModuleView_Load(v, file.c_str());
-        }
-        return 1;
-    case WDIALOG_MSG_COMMAND: {
-        if (!v) return 0;
-        int id = static_cast<int>(wparam & 0xffff);
-        int code = static_cast<int>((wparam >> 16) & 0xffff);
-        if (id >= 2000 && id <= 2999) {
-            WMenu_OnMenuId(id);
+        QueryModuleView *v = viewOf(dialog);
+        switch (message) {
+        case WDIALOG_MSG_INITDIALOG: {
+            if (!v) return 1;
+            v->view.menuBar = WMenu_CreateMenuBar(dialog);
+            v->lineField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_LINE);
+            v->searchField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_SEARCH);
+            v->textControl = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_TEXT);
+            WDialog_AcceptFiles(dialog, 1);
+            WLayout *layout = WLayout_Create(dialog);
+            v->view.layout = layout;
+            const struct {
+                int id;
+                double l, t, w, h;
+            } weights[] = {{IDC_QUERY_MODULEVIEW_LINE_RULE, 0, 0, 1.0, 0}, {IDC_QUERY_MODULEVIEW_LINE_LABEL, 0, 0, 0, 0},
+                           {IDC_QUERY_MODULEVIEW_LINE, 0, 0, 0, 0},        {IDC_QUERY_MODULEVIEW_BACKWARD, 0, 0, 0, 0},
+                           {IDC_QUERY_MODULEVIEW_FORWARD, 0, 0, 0, 0},     {IDC_QUERY_MODULEVIEW_SEARCH, 0, 0, 1.0, 0},
+                           {IDC_QUERY_MODULEVIEW_TEXT, 0, 0, 1.0, 1.0}};
+            for (const auto &w : weights) WLayout_AddElem(layout, WDialog_Item(dialog, w.id), w.l, w.t, w.w, w.h);
+            WDraw_SetText(dialog, "query");
+            if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
             return 1;
         }
-        if (id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) {
-            std::unique_ptr<char, void (*)(void *)> t(WText_String(v->searchField), std::free);
-            std::string what = t ? t.get() : "";
-            if (what.size() > 4095) what.resize(4095);
-            QueryModuleView_Search(v, what.c_str(), id == IDC_QUERY_MODULEVIEW_FORWARD);
+        case WDIALOG_MSG_SIZE:
+            if (v && v->view.layout)
+                WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
+                               static_cast<int>((lparam >> 16) & 0xffff), 1);
             return 1;
-        }
-        if (id == IDC_QUERY_MODULEVIEW_TEXT && code == WDIALOG_NOTIFY_SELCHANGE) {
-            userSelection(v);
+        case WDIALOG_MSG_MINMAX:
+            if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
+            return 1;
+        case WDIALOG_MSG_CLOSE:
+            WDraw_ShowWindow(dialog, 0);
+            return 1;
+        case WDIALOG_MSG_DESTROY:
+            if (v) {
+                WLayout_Free(static_cast<WLayout *>(v->view.layout));
+                v->view.layout = nullptr;
+                v->lineField = v->searchField = v->textControl = nullptr;
+                v->view.window = nullptr;
+            }
             return 0;
-        }
-        if (id == IDC_QUERY_MODULEVIEW_LINE && code == WDIALOG_NOTIFY_CHANGE) {
-            if (changing) return 1;
-            char *t = WText_String(v->lineField);
-            int line = 0;
-            bool read = t && std::sscanf(t, "%d", &line) == 1;
-            std::free(t);
-            if (read && v->module) {
-                QueryModuleView_GotoLine(v, line);
-                v->shownLine = -1;
+        case WDIALOG_MSG_DROPFILES:
+            if (v && wparam) {
+                std::string file(reinterpret_cast<const char *>(wparam));
+                if (file.size() > 4095) file.resize(4095);
+                QueryModuleView_Load(v, file.c_str());
             }
             return 1;
+        case WDIALOG_MSG_COMMAND: {
+            if (!v) return 0;
+            int id = static_cast<int>(wparam & 0xffff);
+            int code = static_cast<int>((wparam >> 16) & 0xffff);
+            if (id >= 2000 && id <= 2999) {
+                WMenu_OnMenuId(id);
+                return 1;
+            }
+            if (id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) {
+                std::unique_ptr<char, void (*)(void *)> t(WText_String(v->searchField), std::free);
+                std::string what = t ? t.get() : "";
+                if (what.size() > 4095) what.resize(4095);
+                QueryModuleView_Search(v, what.c_str(), id == IDC_QUERY_MODULEVIEW_FORWARD);
+                return 1;
+            }
+            if (id == IDC_QUERY_MODULEVIEW_TEXT && code == WDIALOG_NOTIFY_SELCHANGE) {
+                userSelection(v);
+                return 0;
+            }
+            if (id == IDC_QUERY_MODULEVIEW_LINE && code == WDIALOG_NOTIFY_CHANGE) {
+                if (changing) return 1;
+                char *t = WText_String(v->lineField);
+                int line = 0;
+                bool read = t && std::sscanf(t, "%d", &line) == 1;
+                std::free(t);
+                if (read && v->module) {
+                    QueryModuleView_GotoLine(v, line);
+                    v->shownLine = -1;
+                }
+                return 1;
+            }
+            return 0;
         }
-        return 0;
-    }
-    default:
-        return 0;
-    }
+        default:
+            return 0;
+        }
     });
 }
 
@@ -255,37 +255,37 @@ extern "C" {
 
 QueryModuleView *QueryModuleView_Create(WDraw_Win *parent, const char *title) {
     return query::kernel::guard<QueryModuleView *>("QueryModuleView_Create", nullptr, [&]() -> QueryModuleView * {
-    Query_CQLInit();
-    auto made = std::make_unique<QueryModuleView>();
-    auto ends = std::make_unique<LineEnds>();
-    auto content = std::make_unique<std::string>();
-    std::unique_ptr<char, void (*)(void *)> name(copyOf(title ? title : ""), std::free);
-    if (!name) throw std::bad_alloc();
-    QueryModuleView *v = made.get();
-    v->lineEnds = ends.get();
-    v->text = content.get();
-    v->title = name.get();
-    v->moduleTime = static_cast<time_t>(-1);
-    struct Building {
-        ~Building() { underConstruction = nullptr; }
-    } building;
-    underConstruction = v;
-    WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYMODULEVIEW, parent, dialogProc);
-    if (!dialog) return nullptr;
-    // The window holds them now.
-    made.release();
-    ends.release();
-    content.release();
-    name.release();
-    v->view.window = dialog;
-    WDraw_SetWindowText(dialog, v->title);
-    WDraw_SetUserData(dialog, v);
-    v->view.kindName = "moduleView";
-    underConstruction = nullptr;
-    QueryView_Declare(&v->view);
-    QueryView_SetSelectionCallback(&v->view, QueryModuleView_SelectionCallback);
-    Query_InitFilepos();
-    return v;
+        Query_CQLInit();
+        auto made = std::make_unique<QueryModuleView>();
+        auto ends = std::make_unique<LineEnds>();
+        auto content = std::make_unique<std::string>();
+        std::unique_ptr<char, void (*)(void *)> name(copyOf(title ? title : ""), std::free);
+        if (!name) throw std::bad_alloc();
+        QueryModuleView *v = made.get();
+        v->lineEnds = ends.get();
+        v->text = content.get();
+        v->title = name.get();
+        v->moduleTime = static_cast<time_t>(-1);
+        struct Building {
+            ~Building() { underConstruction = nullptr; }
+        } building;
+        underConstruction = v;
+        WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYMODULEVIEW, parent, dialogProc);
+        if (!dialog) return nullptr;
+        // The window holds them now.
+        made.release();
+        ends.release();
+        content.release();
+        name.release();
+        v->view.window = dialog;
+        WDraw_SetWindowText(dialog, v->title);
+        WDraw_SetUserData(dialog, v);
+        v->view.kindName = "moduleView";
+        underConstruction = nullptr;
+        QueryView_Declare(&v->view);
+        QueryView_SetSelectionCallback(&v->view, QueryModuleView_SelectionCallback);
+        Query_InitFilepos();
+        return v;
     });
 }
 
@@ -319,37 +319,37 @@ const char *QueryModuleView_GetModule(QueryModuleView *v) { return v ? v->module
 int QueryModuleView_Load(QueryModuleView *v, const char *module) {
     if (!v || !v->lineEnds) return 0;
     return query::kernel::guard("QueryModuleView_Load", 0, [&] {
-    if (!module || !*module) {
-        unload(v, nullptr);
-        return 0;
-    }
-    std::string name = module;  // may be the view's own text
-    std::string path = joined(v, name.c_str());
-    time_t when = modificationTime(path);
-    if (v->module && name == v->module && when == v->moduleTime && when != static_cast<time_t>(-1)) return 1;
-    std::free(v->module);
-    v->module = nullptr;
-    v->selStart = v->selStop = 0;
-    std::string content;
-    if (!readText(path, content)) {
-        unload(v, name.c_str());
-        return 0;
-    }
-    v->module = copyOf(name.c_str());
-    text(v) = std::move(content);
-    {
-        Changing guard;
-        WTextView_SetText(v->textControl, text(v).data(), text(v).size());
-    }
-    WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->module);
-    LineEnds &ends = lineEnds(v);
-    ends.clear();
-    const std::string &t = text(v);
-    for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '\n') ends.push_back(static_cast<int>(i));
-    showLine(v, 1);
-    v->moduleTime = when;
-    return 1;
+        if (!module || !*module) {
+            unload(v, nullptr);
+            return 0;
+        }
+        std::string name = module;  // may be the view's own text
+        std::string path = joined(v, name.c_str());
+        time_t when = modificationTime(path);
+        if (v->module && name == v->module && when == v->moduleTime && when != static_cast<time_t>(-1)) return 1;
+        std::free(v->module);
+        v->module = nullptr;
+        v->selStart = v->selStop = 0;
+        std::string content;
+        if (!readText(path, content)) {
+            unload(v, name.c_str());
+            return 0;
+        }
+        v->module = copyOf(name.c_str());
+        text(v) = std::move(content);
+        {
+            Changing guard;
+            WTextView_SetText(v->textControl, text(v).data(), text(v).size());
+        }
+        WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->module);
+        LineEnds &ends = lineEnds(v);
+        ends.clear();
+        const std::string &t = text(v);
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] == '\n') ends.push_back(static_cast<int>(i));
+        showLine(v, 1);
+        v->moduleTime = when;
+        return 1;
     });
 }
 
@@ -358,18 +358,18 @@ void QueryModuleView_SetModuleSelection(QueryModuleView *v, QueryReference *ref)
     auto *fp = static_cast<QueryFilePosition *>(CQL_ToPtr(ref->value));
     if (!fp->module) return;
     query::kernel::guard("QueryModuleView_SetModuleSelection", [&] {
-    Changing guard;
-    if (!QueryModuleView_Load(v, fp->module->name)) return;
-    // Positions past the end, below 0 or reversed select what of them lies
-    // in the text, in order; a missing stop (0) selects the start alone.
-    int length = static_cast<int>(text(v).size());
-    int start = std::clamp(fp->start, 0, length), stop = std::clamp(fp->stop, 0, length);
-    if (fp->stop == 0) stop = start;
-    if (stop < start) std::swap(start, stop);
-    if (start == v->selStart && stop == v->selStop) return;
-    v->selStart = start, v->selStop = stop;
-    WTextView_SetSel(v->textControl, start, stop);
-    showLine(v, showSelectedLines(v, start));
+        Changing guard;
+        if (!QueryModuleView_Load(v, fp->module->name)) return;
+        // Positions past the end, below 0 or reversed select what of them lies
+        // in the text, in order; a missing stop (0) selects the start alone.
+        int length = static_cast<int>(text(v).size());
+        int start = std::clamp(fp->start, 0, length), stop = std::clamp(fp->stop, 0, length);
+        if (fp->stop == 0) stop = start;
+        if (stop < start) std::swap(start, stop);
+        if (start == v->selStart && stop == v->selStop) return;
+        v->selStart = start, v->selStop = stop;
+        WTextView_SetSel(v->textControl, start, stop);
+        showLine(v, showSelectedLines(v, start));
     });
 }
 
@@ -399,11 +399,11 @@ int QueryModuleView_LineOf(QueryModuleView *v, int offset) {
 void QueryModuleView_GotoLine(QueryModuleView *v, int line) {
     if (!v || !v->module) return;
     query::kernel::guard("QueryModuleView_GotoLine", [&] {
-    int at = offsetOfLine(v, line);
-    Changing guard;
-    v->selStart = v->selStop = at;
-    WTextView_SetSel(v->textControl, at, at);
-    showLine(v, showSelectedLines(v, at));
+        int at = offsetOfLine(v, line);
+        Changing guard;
+        v->selStart = v->selStop = at;
+        WTextView_SetSel(v->textControl, at, at);
+        showLine(v, showSelectedLines(v, at));
     });
 }
 
@@ -413,25 +413,25 @@ void QueryModuleView_Search(QueryModuleView *v, const char *what, int forward) {
         return;
     }
     query::kernel::guard("QueryModuleView_Search", [&] {
-    const std::string &t = text(v);
-    std::string needle = what;
-    int m = static_cast<int>(needle.size());
-    int s = v->selStart;
-    int hit = forward ? findForward(t, needle, s, -1) : findBackward(t, needle, 0, s);
-    if (hit == s && v->selStop - v->selStart == m)
-        hit = forward ? findForward(t, needle, s + 1, -1) : (s > 0 ? findBackward(t, needle, 0, s - 1) : -1);
-    if (hit < 0) {
-        WDraw_Bell();
-        hit = forward ? (s > 0 ? findForward(t, needle, 0, s - 1) : -1) : findBackward(t, needle, s + 1, -1);
-    }
-    if (hit < 0) return;
-    Changing guard;
-    WTextView_SetSel(v->textControl, hit, hit + m);
-    v->selStart = hit, v->selStop = hit + m;
-    std::unique_ptr<QueryReference, void (*)(QueryReference *)> ref(QueryModuleView_GetModuleSelection(v),
-                                                                    QueryReference_Destroy);
-    showLine(v, showSelectedLines(v, v->selStart));
-    if (ref) Query_SetSelection(ref.get());
+        const std::string &t = text(v);
+        std::string needle = what;
+        int m = static_cast<int>(needle.size());
+        int s = v->selStart;
+        int hit = forward ? findForward(t, needle, s, -1) : findBackward(t, needle, 0, s);
+        if (hit == s && v->selStop - v->selStart == m)
+            hit = forward ? findForward(t, needle, s + 1, -1) : (s > 0 ? findBackward(t, needle, 0, s - 1) : -1);
+        if (hit < 0) {
+            WDraw_Bell();
+            hit = forward ? (s > 0 ? findForward(t, needle, 0, s - 1) : -1) : findBackward(t, needle, s + 1, -1);
+        }
+        if (hit < 0) return;
+        Changing guard;
+        WTextView_SetSel(v->textControl, hit, hit + m);
+        v->selStart = hit, v->selStop = hit + m;
+        std::unique_ptr<QueryReference, void (*)(QueryReference *)> ref(QueryModuleView_GetModuleSelection(v),
+                                                                        QueryReference_Destroy);
+        showLine(v, showSelectedLines(v, v->selStart));
+        if (ref) Query_SetSelection(ref.get());
     });
 }
 
