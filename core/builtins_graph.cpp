@@ -38,7 +38,6 @@ struct GraphDeleter {
 };
 using GraphPtr = std::unique_ptr<QueryGraph, GraphDeleter>;
 
-
 struct ColumnNames {
     const char *node1, *name, *type, *node2, *ref; // ref may be NULL
 };

@@ -116,6 +116,14 @@ QueryReport *guardedLookup(int handle) {
     return query::kernel::guard<QueryReport *>("QueryReport", nullptr, [&] { return lookup(handle); });
 }
 
+// Runs `body` with the report of `handle` under the guard; an unknown handle
+// gives lookup's message and runs nothing.
+template <typename Fn> void guardedReport(int handle, Fn body) {
+    guarded([&] {
+        if (QueryReport *r = lookup(handle)) body(r);
+    });
+}
+
 // One large output buffer: a report of thousands of pages goes out in a few
 // writes. Without the memory for it the stream keeps its own: nothing is
 // lost, the writes are only more. The buffer's place in the table is made
@@ -284,9 +292,7 @@ extern "C" int QueryReport_EndAll(void) {
 }
 
 extern "C" void QueryReport_SectionStart(int handle, const char *title, const char *style) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         closeParagraph(r);
         if (r->sectionsRefused > 0 || r->sectionDepth + 1 >= QUERY_REPORT_MAX_DEPTH) {
             // Deeper than the numbering holds: the heading is left out, and
@@ -303,9 +309,7 @@ extern "C" void QueryReport_SectionStart(int handle, const char *title, const ch
 }
 
 extern "C" void QueryReport_SectionEnd(int handle) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         closeParagraph(r);
         if (r->sectionsRefused > 0) {
             r->sectionsRefused -= 1;
@@ -317,54 +321,40 @@ extern "C" void QueryReport_SectionEnd(int handle) {
 }
 
 extern "C" void QueryReport_NewPage(int handle) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         closeParagraph(r);
         r->writer->NewPage(r);
     });
 }
 
 extern "C" void QueryReport_Anchor(int handle, const char *name) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] { r->writer->Anchor(r, name ? name : ""); });
+    guardedReport(handle, [&](QueryReport *r) { r->writer->Anchor(r, name ? name : ""); });
 }
 
 extern "C" void QueryReport_ParagraphStart(int handle, const char *text, const char *style) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] { startParagraph(r, text, style); });
+    guardedReport(handle, [&](QueryReport *r) { startParagraph(r, text, style); });
 }
 
 extern "C" void QueryReport_ParagraphCont(int handle, const char *text) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         if (!r->paragraphOpen) startParagraph(r, text, nullptr);
         else r->writer->ParagraphCont(r, text ? text : "");
     });
 }
 
 extern "C" void QueryReport_ParagraphLink(int handle, const char *text, const char *target) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         if (!r->paragraphOpen) startParagraph(r, "", nullptr);
         r->writer->ParagraphLink(r, text ? text : "", target ? target : "");
     });
 }
 
 extern "C" void QueryReport_ParagraphEnd(int handle) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] { closeParagraph(r); });
+    guardedReport(handle, [&](QueryReport *r) { closeParagraph(r); });
 }
 
 extern "C" void QueryReport_Table(int handle, QueryDrawable *table, int landscape, int separateScale) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         closeParagraph(r);
         if (table) r->writer->Table(r, table, landscape, separateScale);
     });
@@ -372,9 +362,7 @@ extern "C" void QueryReport_Table(int handle, QueryDrawable *table, int landscap
 
 extern "C" void QueryReport_Drawable(int handle, QueryDrawable *drawable, int landscape,
                                      int separateScale) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         closeParagraph(r);
         if (drawable) r->writer->Drawable(r, drawable, landscape, separateScale);
     });
@@ -382,9 +370,7 @@ extern "C" void QueryReport_Drawable(int handle, QueryDrawable *drawable, int la
 
 extern "C" void QueryReport_Graph(int handle, QueryGraph *graph, const char *caption, int landscape,
                                   int separateScale) {
-    QueryReport *r = guardedLookup(handle);
-    if (!r) return;
-    guarded([&] {
+    guardedReport(handle, [&](QueryReport *r) {
         closeParagraph(r);
         if (graph) r->writer->Graph(r, graph, caption ? caption : "", landscape, separateScale);
     });
