@@ -5,7 +5,7 @@
 // no argument, and leaves out input_parameters.
 #include "core/builtins.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 
 namespace query {
 namespace {

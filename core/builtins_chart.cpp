@@ -20,7 +20,7 @@
 #include "core/builtin_support.h"
 #include "core/builtins.h"
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/result_view.h"
 #include "core/table_reader.h"
 #include "drawables/histogram.h"

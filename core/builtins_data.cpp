@@ -2,7 +2,7 @@
 #include "core/arguments.h"
 #include "core/builtins.h"
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/result_view.h"
 #include "platform/kernel.hpp"
 

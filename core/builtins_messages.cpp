@@ -1,7 +1,7 @@
 // builtins_messages.cpp - the error and message built-ins.
 #include "core/arguments.h"
 #include "core/builtins.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 
 #include <cstdlib>
 #include <cstring>

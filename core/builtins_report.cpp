@@ -7,7 +7,7 @@
 // with any undefined argument writes nothing and reports nothing.
 #include "core/arguments.h"
 #include "core/builtins.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "report/report.h"
 
 #include <initializer_list>

@@ -6,7 +6,7 @@
 #include "core/cql_binding.h"
 
 #include "core/builtins.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/result_view.h"
 #include "graph/shapes.h"
 #include "platform/kernel.hpp"

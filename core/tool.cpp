@@ -1,6 +1,6 @@
 // tool.cpp - start-up inside an interactive tool: the screen fonts, the top
 // level window and the host's tool context; the busy cursor and dragging.
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "drawables/drawable.h"
 #include "interaction/input.h"

@@ -3,7 +3,7 @@
 // page breaks into a PostScript report and an HTML web at once, in this
 // target's own work directory. Any crash, sanitizer report or leak is a
 // finding; so is a report that cannot be written.
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "drawables/drawable.h"
 #include "drawables/histogram.h"
 #include "drawables/kiviat.h"

@@ -13,7 +13,7 @@
 // vocabulary's canvas target (it builds plain elements once) cannot do.
 #include "graph/graph.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "drawables/picture.h"
 #include "report/picture_mif.h"
 #include "report/postscript.h"

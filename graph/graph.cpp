@@ -2,7 +2,7 @@
 // lookup, and the layout through our layout library.
 #include "graph/graph.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 

@@ -2,7 +2,7 @@
 // resize and destruction. Drawing and PostScript are in drawing.cpp.
 #include "graph/shapes.h"
 
-#include "platform/lexer.h"
+#include "platform/kernel/lexer.h"
 #include "platform/kernel.hpp"
 
 #include <cstdlib>

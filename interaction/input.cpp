@@ -5,7 +5,7 @@
 // to line and on to the buttons.
 #include "interaction/input.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 #include "resources/resources.h"

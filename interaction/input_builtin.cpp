@@ -4,7 +4,7 @@
 #include "core/arguments.h"
 #include "core/builtins.h"
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/result_view.h"
 #include "core/views.h"
 #include "interaction/input.h"

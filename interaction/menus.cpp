@@ -3,7 +3,7 @@
 #include "interaction/menus.h"
 
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/cql.h"
 #include "platform/kernel.hpp"
 #include "platform/toolkit.h"

@@ -4,7 +4,7 @@
 // extension that follows the chosen format.
 #include "interaction/print.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 #include "resources/resources.h"

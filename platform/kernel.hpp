@@ -37,6 +37,9 @@ private:
 // Raises `id` with `text`: fills the kernel variables of the current frame and
 // throws Exception.
 [[noreturn]] void raise(int id, const std::string &text);
+// Stops the CQL run that is going on (EX_CQL_EVAL): what CQL_Abort and the
+// argument errors of built-ins do.
+[[noreturn]] void abortRun();
 [[noreturn]] void raiseParser(int line, int column, int offset, const std::string &reason,
                               const std::string &source);
 
@@ -68,7 +71,8 @@ private:
 // its fallback. Nothing else escapes into C and nothing is swallowed silently.
 using FailureSink = void (*)(const char *text);
 // The sink of the failure messages: the library's error display once the
-// binding is loaded (core/messages.cpp sets it), standard error before.
+// kernel's messages are linked in (platform/kernel/messages.cpp sets it),
+// standard error before.
 void setFailureSink(FailureSink sink) noexcept;
 // Shows the failure message of `what` for `e` (NULL: an exception of no known
 // kind). Never throws; without memory for the message, a fixed line goes to

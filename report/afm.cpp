@@ -8,7 +8,7 @@
 // goes.
 #include "report/afm.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.hpp"
 
 #include <cctype>

@@ -8,7 +8,7 @@
 // a report whose name holds blanks, '#' or '%' still links to its own files.
 #include "report/html.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "graph/graph.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"

@@ -7,7 +7,7 @@
 // anchors them) when the report ends.
 #include "report/mif.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/cql.h"
 #include "report/postscript.h"
 #include "platform/kernel.hpp"

@@ -15,7 +15,7 @@
 // Ghostscript is the program named by the option QUERY_GHOSTSCRIPT, else
 // "gs" found on PATH. It runs without a shell, with -dSAFER, the paths as
 // its own arguments, and its messages on standard error.
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "drawables/text.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"

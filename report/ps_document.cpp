@@ -3,7 +3,7 @@
 // (see postscript.h).
 #include "report/postscript.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.hpp"
 #include "report/ps_document.hpp"
 

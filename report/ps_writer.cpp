@@ -7,7 +7,7 @@
 // and then set as one text drawable.
 #include "report/postscript.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "drawables/text.h"
 #include "graph/graph.h"
 #include "report/ps_document.hpp"

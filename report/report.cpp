@@ -6,7 +6,7 @@
 // (kWriters).
 #include "report/report.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/cql.h"
 #include "platform/kernel.hpp"
 #include "report/html.h"

@@ -7,7 +7,7 @@
 // drawing functions the drawables call are in rtf_draw.cpp.
 #include "report/rtf.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.hpp"
 #include "report/postscript.h"
 

@@ -2,7 +2,7 @@
 // the item pane, picking, the item data of index lines, and printing.
 #include "views/cql_view.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "drawables/list.h"
 #include "graph/graph.h"

@@ -4,7 +4,7 @@
 #include "views/graph_view.h"
 
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "drawables/drawable.h"
 #include "report/report.h"
 #include "resources/resources.h"

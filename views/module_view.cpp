@@ -4,7 +4,7 @@
 #include "views/module_view.h"
 
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 #include "resources/resources.h"

@@ -3,6 +3,7 @@
 // evaluation, abort, coordinates), function lookup and calls with values,
 // and the globals of the last run.
 #include "platform/cql/nodes.hpp"
+#include "platform/kernel/messages.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,7 +181,7 @@ extern "C" CQL_Type CQL_ExprGetType(CQL_Expr *e) { return e ? e->type : nullptr;
 
 extern "C" CQL_Value CQL_ExprMakeReturnValue(CQL_Type, CQL_Value value) { return cql_valueUnion = value; }
 
-extern "C" void CQL_Abort(void) { query::kernel::raise(EX_CQL_EVAL, "the CQL run was stopped"); }
+extern "C" void CQL_Abort(void) { query::kernel::abortRun(); }
 
 extern "C" int CQL_GetCurrentCoord(int *line, int *column) {
     if (rt.coordDepth <= 0) return 1;
@@ -188,6 +189,11 @@ extern "C" int CQL_GetCurrentCoord(int *line, int *column) {
     if (column) *column = rt.column;
     return 0;
 }
+
+namespace {
+// The kernel's diagnostics name the coordinate of the call running now.
+[[maybe_unused]] const bool kCoordinateSource = (query::kernel::setCoordinateSource(CQL_GetCurrentCoord), true);
+}  // namespace
 
 extern "C" void CQL_Parse(CIO_Input *input) {
     if (!input) query::kernel::raise(EX_CIO, "no input to parse");

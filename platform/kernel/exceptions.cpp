@@ -59,6 +59,8 @@ void raise(int id, const std::string &text) {
     throw Exception(id, text);
 }
 
+void abortRun() { raise(EX_CQL_EVAL, "the CQL run was stopped"); }
+
 void raiseParser(int line, int column, int offset, const std::string &reason,
                  const std::string &source) {
     ParserErrorRecord record{};

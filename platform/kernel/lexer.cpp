@@ -1,5 +1,5 @@
 // lexer.cpp - the kernel layer's lexer.
-#include "platform/lexer.h"
+#include "platform/kernel/lexer.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,6 +3,7 @@
 //
 // Every call accepts NULL handles and does nothing (or answers zero) for
 // them, so a caller without a window or device never crashes here.
+#include "platform/kernel/messages.hpp"
 #include "platform/toolkit.h"
 #include "platform/toolkit/device.hpp"
 #include "platform/toolkit/recording.hpp"
@@ -284,3 +285,13 @@ int WDialog_DisplayMessage(void *, const char *title, const char *text, int kind
 }
 
 }  // extern "C"
+
+namespace {
+// The kernel's error and information displays show their boxes here.
+[[maybe_unused]] const bool kMessageBox = (query::kernel::setMessageBox([](const char *title, const char *text, bool error) {
+                                               WDialog_DisplayMessage(nullptr, title, text,
+                                                                      error ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
+                                           }),
+                                           true);
+}  // namespace
+

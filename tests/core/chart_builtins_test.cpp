@@ -5,7 +5,7 @@
 #include "support.h"
 
 #include "core/builtins.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "platform/cql.h"
 #include "report/report.h"
 

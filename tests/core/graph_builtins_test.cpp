@@ -4,7 +4,7 @@
 #include "support.h"
 
 #include "core/builtins.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "graph/graph.h"
 #include "platform/kernel.h"
 #include "platform/cql.h"

@@ -4,7 +4,7 @@
 #define QUERY_TESTS_CORE_SUPPORT_H
 
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "support/temp_dir.hpp"
 
 #include <cstdlib>

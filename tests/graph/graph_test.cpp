@@ -3,7 +3,7 @@
 // Ghostscript).
 #include "graph/graph.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "report/mif.h"
 #include "report/postscript.h"
 #include "report/ps_check.h"

@@ -2,7 +2,7 @@
 // windows: every line kind filled and answered, the buttons, the keyboard,
 // the answers written back into the CQL list, and bad item lists.
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "interaction/input.h"
 #include "platform/cql.h"

@@ -2,7 +2,7 @@
 // allows, remembered choices, the extension that follows the format, the
 // file chooser, Help, the close box and output through the result view.
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "drawables/list.h"
 #include "interaction/print.h"

@@ -4,7 +4,7 @@
 #include "report/html.h"
 #include "report/report.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "drawables/table.h"
 #include "drawables/text.h"
 #include "platform/kernel.h"

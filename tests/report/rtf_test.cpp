@@ -5,7 +5,7 @@
 #include "report/rtf.h"
 #include "report/report.h"
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "drawables/histogram.h"
 #include "drawables/kiviat.h"
 #include "drawables/pie.h"

@@ -2,7 +2,7 @@
 // lines with the mouse, double clicks, the splitter and resizing, the view
 // registry's windows, and the print callback for each output kind.
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "drawables/list.h"
 #include "platform/toolkit/device.hpp"

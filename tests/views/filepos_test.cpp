@@ -3,7 +3,7 @@
 #include "views/filepos.h"
 
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "platform/actions.h"
 #include "values/reference.h"

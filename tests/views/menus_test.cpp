@@ -3,7 +3,7 @@
 // entries picked as the user would (CQLEVAL runs, SHELL argument vectors,
 // MESSAGE, HELP), the variables, and bad input of every kind.
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "drawables/list.h"
 #include "interaction/menus.h"

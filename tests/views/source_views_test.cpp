@@ -3,7 +3,7 @@
 // the orderings, find, the selection carried between the two views, the
 // line field, searching, table files, and bad modules and positions.
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "graph/graph.h"
 #include "platform/toolkit/device.hpp"

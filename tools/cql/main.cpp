@@ -6,7 +6,7 @@
 // The exit status is 0 when no error was shown, 1 when one was (also when the
 // run went on after it), 2 for a usage error.
 #include "core/cql_binding.h"
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 #include "core/views.h"
 #include "graph/shapes.h"
 #include "interaction/menus.h"

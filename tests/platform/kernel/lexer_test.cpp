@@ -1,6 +1,6 @@
 // Tests of the kernel lexer: every token kind with its line and column,
 // comments and separators, and the error tokens.
-#include "platform/lexer.h"
+#include "platform/kernel/lexer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
  * pending-message list of a run, the error and information displays, CQL
  * diagnostics with source coordinates, and the argument errors of built-ins.
  */
-#ifndef QUERY_CORE_MESSAGES_H
-#define QUERY_CORE_MESSAGES_H
+#ifndef QUERY_PLATFORM_KERNEL_MESSAGES_H
+#define QUERY_PLATFORM_KERNEL_MESSAGES_H
 
 #include "query/api.h"
 QUERY_BEGIN_DECLS
@@ -41,7 +41,7 @@ QUERY_END_DECLS
 
 /* The library's own C++ side of these declarations (not installed). */
 #if defined(__cplusplus) && defined(QUERY_INTERNAL)
-#include "core/messages.hpp"
+#include "platform/kernel/messages.hpp"
 #endif
 
 #endif

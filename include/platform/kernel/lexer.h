@@ -9,8 +9,8 @@
  * gives an error token, and so do unclosed strings and numbers out of range;
  * CLex_Error says what was wrong.
  */
-#ifndef QUERY_PLATFORM_LEXER_H
-#define QUERY_PLATFORM_LEXER_H
+#ifndef QUERY_PLATFORM_KERNEL_LEXER_H
+#define QUERY_PLATFORM_KERNEL_LEXER_H
 
 #include "query/api.h"
 #include "platform/kernel.h"

@@ -1,9 +1,9 @@
-// messages.hpp - the library's own C++ side of core/messages.h: not part of the
-// installed C face.
-#ifndef QUERY_CORE_MESSAGES_HPP
-#define QUERY_CORE_MESSAGES_HPP
+// messages.hpp - the library's own C++ side of platform/kernel/messages.h: not
+// part of the installed C face.
+#ifndef QUERY_PLATFORM_KERNEL_MESSAGES_HPP
+#define QUERY_PLATFORM_KERNEL_MESSAGES_HPP
 
-#include "core/messages.h"
+#include "platform/kernel/messages.h"
 
 #include <string>
 #include <vector>
@@ -30,5 +30,18 @@ void stopError(const char *text);
 // The CQL diagnostic text of Query_CQLError.
 std::string cqlDiagnostic(int level, const char *text);
 }  // namespace query
+
+namespace query::kernel {
+// The source coordinate of the CQL call running now: 0 and the line and
+// column when there is one, else non-zero. The CQL engine sets it; without
+// it diagnostics carry no coordinate.
+using CoordinateSource = int (*)(int *line, int *column);
+void setCoordinateSource(CoordinateSource source) noexcept;
+// Shows the error (error true) or information box of the displays when the
+// host set no error callback. The window toolkit sets it; without it the
+// text goes to standard error (errors) or standard output as "title: text".
+using MessageBox = void (*)(const char *title, const char *text, bool error);
+void setMessageBox(MessageBox box) noexcept;
+}  // namespace query::kernel
 
 #endif
