@@ -105,11 +105,29 @@ void guard(const char *what, F &&body) {
     }
 }
 
+// The end of a child process of runProcess: `started` false when it could
+// not be started; `failure` the errno value of the start or of the wait that
+// failed, else 0; `status` the wait status of a child waited for.
+struct ProcessEnd {
+    bool started = false;
+    int failure = 0;
+    int status = 0;
+};
+// Runs the program argv[0] (looked up in PATH when `searchPath`) with the
+// NULL-terminated arguments `argv` and waits for it. A `quiet` child reads
+// /dev/null and its standard output goes to standard error; else it shares
+// the library's standard streams.
+ProcessEnd runProcess(char *const argv[], bool searchPath, bool quiet);
 // Runs the program args[0] (looked up in PATH when `searchPath`) with the
 // arguments `args` and waits for it. The child reads /dev/null and its
 // standard output goes to standard error. Returns its exit status, 128 plus
 // the signal that ended it, or -1 when it could not be started or waited for.
 int runProgram(std::vector<std::string> args, bool searchPath);
+
+// The browser that shows help pages when neither a viewer nor a viewer
+// program is set: the window toolkit sets it (its WDraw_OpenURL); without
+// one no page can be shown.
+void setBrowser(Help_Viewer browser) noexcept;
 
 // Reading a whole file that must be a regular file of at most `limit`
 // bytes (dictionaries, font metrics, prologs): devices, pipes and

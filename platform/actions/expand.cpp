@@ -2,15 +2,12 @@
 // POSIX shell, and argument vectors in which every value is an argument of
 // its own, and running those vectors.
 #include "platform/actions/internal.hpp"
+#include "platform/kernel.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
@@ -211,20 +208,17 @@ int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *
     Action_StringList *args = Action_ShellCommandArgs(tool, context, text);
     if (!args) return 1;
     std::fflush(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, args->words, environ);
+    const query::kernel::ProcessEnd end = query::kernel::runProcess(args->words, false, false);
     Action_CommandStringListDestroy(args);
-    if (rc != 0) {
-        setLastError(std::string("cannot start /bin/sh: ") + std::strerror(rc));
+    if (!end.started) {
+        setLastError(std::string("cannot start /bin/sh: ") + std::strerror(end.failure));
         return 1;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            setLastError(std::string("cannot wait for /bin/sh: ") + std::strerror(errno));
-            return 1;
-        }
+    if (end.failure != 0) {
+        setLastError(std::string("cannot wait for /bin/sh: ") + std::strerror(end.failure));
+        return 1;
     }
+    const int status = end.status;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
     setLastError(WIFEXITED(status) ? "the command exited with status " + std::to_string(WEXITSTATUS(status))
                                    : std::string("the command was stopped by a signal"));

@@ -1,22 +1,16 @@
 // help.cpp - help keys: the page of a key under the installation's docs,
 // shown by the help viewer: the program named by the option QUERY_HELP_VIEWER
-// when it is set, else the user's browser through the window system; tests
-// put their own viewer.
+// when it is set, else the user's browser through the browser the window
+// toolkit sets; tests put their own viewer.
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
-#include "platform/toolkit.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
@@ -25,16 +19,13 @@ namespace {
 bool startViewerProgram(const std::string &program, const std::string &page) {
     const char *argv[] = {"/bin/sh", "-c", "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &", program.c_str(),
                           page.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
-    if (rc != 0) query::kernel::raise(EX_CIO, "cannot start the help viewer: " + std::string(std::strerror(rc)));
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const query::kernel::ProcessEnd end = query::kernel::runProcess(const_cast<char **>(argv), false, false);
+    if (!end.started)
+        query::kernel::raise(EX_CIO, "cannot start the help viewer: " + std::string(std::strerror(end.failure)));
     return true;
 }
 
-int browserViewer(const char *url) { return WDraw_OpenURL(url); }
+Help_Viewer browser = nullptr; // set by the window toolkit
 Help_Viewer viewer = nullptr; // NULL: the default (option program, else browser)
 
 // A key is components of letters, digits, '_', '-' and '.' between '/'; no
@@ -95,9 +86,11 @@ extern "C" void Help_Display(const char *key) {
         startViewerProgram(option, file);
         return;
     }
-    if (!browserViewer(fileUrl(file).c_str()))
+    if (!browser || !browser(fileUrl(file).c_str()))
         query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
 }
+
+void query::kernel::setBrowser(Help_Viewer b) noexcept { browser = b; }
 
 extern "C" Help_Viewer Help_SetViewer(Help_Viewer v) {
     Help_Viewer old = viewer;

@@ -8,6 +8,7 @@
 #include "platform/toolkit.h"
 #include "platform/toolkit/windows.hpp"
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 
 #include <dlfcn.h>
 
@@ -845,3 +846,8 @@ void WTextView_ScrollToLine(WDraw_Win *view, int line) {
 }
 
 }  // extern "C"
+
+namespace {
+// Help pages that no viewer takes open in the user's browser.
+[[maybe_unused]] const bool kBrowser = (query::kernel::setBrowser(WDraw_OpenURL), true);
+}  // namespace
