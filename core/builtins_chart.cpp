@@ -88,8 +88,8 @@ struct Call {
 void hand(const Call &call, DrawablePtr drawable, int separateScale) {
     if (call.report) {
         QueryReport_Drawable(call.reportHandle(), drawable.get(), call.landscape(), separateScale);
-    } else if (QueryCqlView *view = Query_GetCQLView(); view) {
-        QueryCqlView_AddDrawable(view, drawable.release(), "", nullptr);
+    } else if (ResultView shown = currentResultView()) {
+        shown.ops->addDrawable(shown.view, drawable.release(), "", nullptr);
     }
 }
 

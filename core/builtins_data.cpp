@@ -11,7 +11,7 @@
 namespace query {
 
 CQL_Value builtinSynchronize() {
-    if (QueryCqlView *view = Query_GetCQLView(); view) QueryCqlView_Show(view);
+    if (ResultView shown = currentResultView()) shown.ops->show(shown.view);
     QueryMessage_Show();
     cql_valueUnion = 0;
     return 0;

@@ -25,7 +25,6 @@ extern "C" {
 typedef CQL_Table *(*QueryGraphLoadTableCallback)(CQL_Table *table);
 void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback);
 QueryGraph *QueryGraph_FromCQLFile(const char *file);
-void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref);
 }
 
 namespace query {
@@ -121,8 +120,8 @@ CQL_Value graphCreate(std::vector<Argument> &a, const ColumnNames &names) {
         if (arg.undefined()) argumentError("query:CqlArgUndef");
     GraphPtr graph = buildGraph(a[0].table(), a[1].string(), Query_GraphShapesGet(), names, 1);
     if (!graph) return boolResult(false);
-    if (QueryCqlView *view = Query_GetCQLView()) {
-        QueryCqlView_AddGraph(view, graph.release(), "", nullptr);
+    if (ResultView shown = currentResultView()) {
+        shown.ops->addGraph(shown.view, graph.release(), "", nullptr);
     }
     return boolResult(true);
 }

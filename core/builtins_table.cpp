@@ -125,8 +125,8 @@ CQL_Value tableBuiltin(CQL_Expr **args, int mode) {
         // The writer lays the table out and prints it now; a bad handle stops
         // the run (the table is destroyed on the way out).
         QueryReport_Table(a[0].integer(), drawable.get(), a[first + 4].integer(), 1);
-    } else if (QueryCqlView *view = Query_GetCQLView(); view) {
-        QueryCqlView_AddDrawable(view, drawable.release(), "", nullptr);
+    } else if (ResultView shown = currentResultView()) {
+        shown.ops->addDrawable(shown.view, drawable.release(), "", nullptr);
     }
     return boolResult(true);
 }
@@ -139,8 +139,8 @@ CQL_Value builtinTableReport(CQL_Expr **args) { return tableBuiltin(args, kRepor
 
 CQL_Value builtinText(CQL_Expr *textExpr) {
     Argument text(textExpr);
-    if (QueryCqlView *view = Query_GetCQLView(); view && !text.undefined() && text.string())
-        QueryCqlView_AddLabel(view, text.string(), "", nullptr);
+    if (ResultView shown = currentResultView(); shown && !text.undefined() && text.string())
+        shown.ops->addLabel(shown.view, text.string(), "", nullptr);
     cql_valueUnion = 0;
     return 0;
 }

@@ -98,9 +98,9 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
         query::kernel::Frame frame;
         try {
             input = open();
-            if (view && reset) QueryCqlView_Reset(view, label);
+            if (const query::ResultViewOps *ops = query::resultViewOps(); view && reset && ops) ops->reset(view, label);
             CQL_Eval(input, count, names, values);
-            if (view) QueryCqlView_Show(view);
+            if (const query::ResultViewOps *ops = query::resultViewOps(); view && ops) ops->show(view);
         } catch (const query::kernel::Exception &e) {
             reportFailure(frame, &e, fileRun, file, "");
         } catch (const std::bad_alloc &) {
@@ -135,6 +135,15 @@ extern "C" void Query_Extend(void) {}
 
 extern "C" void Query_SetCQLView(QueryCqlView *view) { binding().view = view; }
 extern "C" QueryCqlView *Query_GetCQLView(void) { return binding().view; }
+
+namespace query {
+namespace {
+const ResultViewOps *attachedViewOps = nullptr;
+}  // namespace
+void attachResultView(const ResultViewOps *ops) noexcept { attachedViewOps = ops; }
+const ResultViewOps *resultViewOps() noexcept { return attachedViewOps; }
+ResultView currentResultView() noexcept { return {binding().view, attachedViewOps}; }
+}  // namespace query
 
 extern "C" void Query_SetCQLPath(const char *path, const char *defaultDir) {
     // Build the new list before dropping the old one, so that arguments

@@ -1,10 +1,9 @@
 // tool.cpp - start-up inside an interactive tool: the screen fonts, the top
 // level window and the host's tool context; the busy cursor and dragging.
 #include "platform/kernel/messages.h"
+#include "core/tool_dialogs.h"
 #include "core/views.h"
 #include "drawables/drawable.h"
-#include "interaction/input.h"
-#include "interaction/print.h"
 #include "platform/toolkit.h"
 
 namespace {
@@ -12,6 +11,9 @@ struct Tool {
     void *record = nullptr;
     void *topLevel = nullptr;
 };
+// Constant-initialised: the dialogs' files fill them while the program starts.
+query::ToolDialogParent printDialog = nullptr;
+query::ToolDialogParent inputDialog = nullptr;
 Tool &tool() {
     static Tool t;
     return t;
@@ -43,9 +45,13 @@ extern "C" void Query_ToolInit(void *record, void *context) {
     fill(query_view_fonts[QUERY_FONT_TITLE], QueryDraw_TitleMetrics(), 12);
     fill(query_view_fonts[QUERY_FONT_LABEL], QueryDraw_TextMetrics(), 10);
     // The dialogs learn their parent.
-    QueryPrint_Create(mainWindow);
-    QueryInputValues_Create(mainWindow);
+    if (printDialog) printDialog(mainWindow);
+    if (inputDialog) inputDialog(mainWindow);
     WDraw_ScreenDevFree(screen);
+}
+
+void query::setToolDialog(ToolDialog which, ToolDialogParent parent) noexcept {
+    (which == ToolDialog::print ? printDialog : inputDialog) = parent;
 }
 
 extern "C" void *QueryView_GetTopLevel(void) { return tool().topLevel; }

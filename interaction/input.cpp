@@ -5,6 +5,7 @@
 // to line and on to the buttons.
 #include "interaction/input.h"
 
+#include "core/tool_dialogs.h"
 #include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
@@ -367,6 +368,16 @@ void *QueryInputValues_Create(void *parent) {
     state().parent = parent;
     return parent;
 }
+}  // extern "C"
+
+namespace {
+// The dialog learns the tool's main window at Query_ToolInit.
+[[maybe_unused]] const bool kToolDialog = (query::setToolDialog(query::ToolDialog::input,
+                                                                [](void *mainWindow) { QueryInputValues_Create(mainWindow); }),
+                                           true);
+}  // namespace
+
+extern "C" {
 
 int Query_QueryInputValues(const char *title, QueryInputList *items, QueryInputOkCallback ok,
                            QueryInputCancelCallback cancel, QueryInputValueCallback toWidget,

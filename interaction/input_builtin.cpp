@@ -344,9 +344,9 @@ CQL_Value builtinInput(CQL_Expr *titleExpr, CQL_Expr *itemsExpr) {
         for (auto &r : records) append(words.get(), reinterpret_cast<uintptr_t>(&r->item));
 
         // The user sees what the run has made so far.
-        if (QueryCqlView *view = Query_GetCQLView(); view) {
-            QueryCqlView_Show(view);
-            QueryView_Map(reinterpret_cast<QueryView *>(view));
+        if (query::ResultView shown = query::currentResultView()) {
+            shown.ops->show(shown.view);
+            QueryView_Map(reinterpret_cast<QueryView *>(shown.view));
         }
         QueryMessage_Show();
 

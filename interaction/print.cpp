@@ -4,6 +4,7 @@
 // extension that follows the chosen format.
 #include "interaction/print.h"
 
+#include "core/tool_dialogs.h"
 #include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
@@ -195,6 +196,14 @@ void QueryPrint_Create(void *parent) {
 }
 
 WDraw_Win *QueryPrint_Window(void) { return state().window; }
+}  // extern "C"
+
+namespace {
+// The dialog learns the tool's main window at Query_ToolInit.
+[[maybe_unused]] const bool kToolDialog = (query::setToolDialog(query::ToolDialog::print, QueryPrint_Create), true);
+}  // namespace
+
+extern "C" {
 
 void Query_QueryPrint(int request, QueryPrintCallback callback, const char *helpKey, void *clientData) {
     PrintDialog &d = state();

@@ -3,6 +3,7 @@
 #include "views/cql_view.h"
 
 #include "platform/kernel/messages.h"
+#include "core/result_view.h"
 #include "core/views.h"
 #include "drawables/list.h"
 #include "graph/graph.h"
@@ -219,6 +220,10 @@ extern "C" {
 
 QueryCqlView *QueryCqlView_Create(WDraw_Win *parent, const char *title) {
     return query::kernel::guard<QueryCqlView *>("QueryCqlView_Create", nullptr, [&]() -> QueryCqlView * {
+        // The binding reaches the views through these operations.
+        static const query::ResultViewOps kOps = {QueryCqlView_AddDrawable, QueryCqlView_AddLabel,
+                                                  QueryCqlView_AddGraph, QueryCqlView_Show, QueryCqlView_Reset};
+        query::attachResultView(&kOps);
         Query_CQLInit();
         GraphX_Init();
         auto made = std::make_unique<QueryCqlView>();

@@ -7,12 +7,12 @@
 #define QUERY_CORE_CQL_BINDING_H
 
 #include "query/api.h"
+#include "graph/shapes.h"
 #include "platform/cql.h"
 
 QUERY_BEGIN_DECLS
 
 typedef struct QueryCqlView QueryCqlView;
-typedef struct QueryShapes QueryShapes;
 
 /* Start-up. The first of the two init calls fixes the mode for the process. */
 void Query_CQLInit(void);

@@ -27,7 +27,6 @@
 #include "query/api.h"
 #include <stdio.h>
 
-#include "core/cql_binding.h"
 #include "drawables/drawable.h"
 #include "platform/kernel.h"
 #include "platform/toolkit.h"
@@ -64,7 +63,8 @@ typedef struct ShapeArc {
 
 typedef struct QueryShapeIcon QueryShapeIcon; /* the elements of one icon */
 
-struct QueryShapes { /* typedef in core/cql_binding.h */
+typedef struct QueryShapes QueryShapes;
+struct QueryShapes {
     char *name;
     int marginLeft, marginTop;
     int boxWidth, boxHeight;

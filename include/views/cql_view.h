@@ -16,14 +16,14 @@
 #include "core/views.h"
 #include "drawables/drawable.h"
 #include "drawables/list.h"
+#include "interaction/menus.h"
 #include "values/reference.h"
 
 QUERY_BEGIN_DECLS
 
 typedef void (*QueryCqlViewDblClickCallback)(QueryCqlView *view, QueryReference *ref);
 /* Runs a CQL file for a menu entry of the view (handed to the menu loader). */
-typedef void (*QueryCqlViewEvalCallback)(void *view, const char *file, int count, const char **names,
-                                         const char **values);
+typedef QueryMenuEvalFile QueryCqlViewEvalCallback;
 
 /* The data word of each index line: at most one of drawable and graph. */
 typedef struct QueryCqlViewItem {

@@ -36,7 +36,9 @@ void clearAdded() {
 using testsupport::added;
 using testsupport::Added;
 
-extern "C" void QueryCqlView_AddDrawable(QueryCqlView *, QueryDrawable *d, const char *note, QueryReference *ref) {
+namespace {
+
+void addDrawable(QueryCqlView *, QueryDrawable *d, const char *note, QueryReference *ref) {
     query::kernel::guard("QueryCqlView_AddDrawable", [&] {
         testsupport::ReferenceHeld heldRef(ref, QueryReference_Destroy);
         testsupport::DrawableHeld held(d, testsupport::destroyDrawable);
@@ -55,7 +57,7 @@ extern "C" void QueryCqlView_AddDrawable(QueryCqlView *, QueryDrawable *d, const
     });
 }
 
-extern "C" void QueryCqlView_AddLabel(QueryCqlView *, const char *label, const char *note, QueryReference *ref) {
+void addLabel(QueryCqlView *, const char *label, const char *note, QueryReference *ref) {
     query::kernel::guard("QueryCqlView_AddLabel", [&] {
         testsupport::ReferenceHeld heldRef(ref, QueryReference_Destroy);
         added().push_back({nullptr, std::string(label) + "|" + note, {}});
@@ -63,10 +65,15 @@ extern "C" void QueryCqlView_AddLabel(QueryCqlView *, const char *label, const c
 }
 
 // The stand-in view takes a graph as the drawable it also is.
-extern "C" void QueryCqlView_AddGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref) {
-    QueryCqlView_AddDrawable(view, reinterpret_cast<QueryDrawable *>(graph), note, ref);
+void addGraph(QueryCqlView *view, QueryGraph *graph, const char *note, QueryReference *ref) {
+    addDrawable(view, reinterpret_cast<QueryDrawable *>(graph), note, ref);
 }
 
 // The stand-in view is not drawn or reset here: only what it is given counts.
-extern "C" void QueryCqlView_Show(QueryCqlView *) {}
-extern "C" void QueryCqlView_Reset(QueryCqlView *, const char *) {}
+void show(QueryCqlView *) {}
+void reset(QueryCqlView *, const char *) {}
+
+// Attached when the test program starts: the binding hands its results here.
+const query::ResultViewOps kOps = {addDrawable, addLabel, addGraph, show, reset};
+[[maybe_unused]] const bool kAttached = (query::attachResultView(&kOps), true);
+}  // namespace

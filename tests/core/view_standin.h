@@ -1,8 +1,8 @@
 // view_standin.h - the recording CQL result view of the binding tests.
 //
-// Defined in the test program (view_standin.cpp), its functions take the
-// place of the view module's (the linker then leaves views/cql_view.cpp out
-// of test_core), keeping what they are given. Like the real view it takes
+// Defined in the test program (view_standin.cpp), it attaches its own
+// operations to the binding when the program starts, keeping what they are
+// given. Like the real view it takes
 // over what it is handed, under the face's guard: what it cannot keep (no
 // memory) is destroyed after the guard's message.
 #ifndef QUERY_TESTS_CORE_VIEW_STANDIN_H
