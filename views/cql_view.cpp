@@ -12,6 +12,7 @@
 #include "report/report.h"
 #include "resources/resources.h"
 #include "views/graph_view.h"
+#include "views/view_dialog.hpp"
 #include "platform/kernel.hpp"
 
 #include <cstdio>
@@ -132,9 +133,25 @@ void addItem(QueryCqlView *v, const char *label, const char *note, QueryCqlViewI
 
 // ---- The dialog ----
 
+// The view's panes go with its window.
+void destroying(QueryView *view) {
+    auto *v = reinterpret_cast<QueryCqlView *>(view);
+    GraphX_Destroy(v->indexPane);
+    GraphX_Destroy(v->itemPane);
+    v->indexPane = v->itemPane = nullptr;
+    v->indexWindow = v->itemWindow = nullptr;
+    v->shownDrawable = nullptr;
+}
+
+// The panes repaint themselves after a resize.
+const query::views::ViewDialogParts kDialogParts = {0, nullptr, destroying};
+
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryCqlView", 0, [&] {
         QueryCqlView *v = viewOf(dialog);
+        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message, wparam,
+                                                        lparam, result))
+            return result;
         switch (message) {
         case WDIALOG_MSG_CREATE:
             return 0;
@@ -158,34 +175,6 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
             return 0;
         }
-        case WDIALOG_MSG_SIZE:
-            if (v && v->view.layout)
-                WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
-                               static_cast<int>((lparam >> 16) & 0xffff), 0);
-            return 0;
-        case WDIALOG_MSG_MINMAX:
-            if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
-            return 1;
-        case WDIALOG_MSG_CLOSE:
-            WDraw_ShowWindow(dialog, 0);
-            return 1;
-        case WDIALOG_MSG_COMMAND:
-            if (wparam >= 2000 && wparam <= 2999) {
-                WMenu_OnMenuId(static_cast<int>(wparam));
-                return 1;
-            }
-            return 0;
-        case WDIALOG_MSG_DESTROY:
-            if (v) {
-                GraphX_Destroy(v->indexPane);
-                GraphX_Destroy(v->itemPane);
-                v->indexPane = v->itemPane = nullptr;
-                v->indexWindow = v->itemWindow = nullptr;
-                v->shownDrawable = nullptr;
-                WLayout_Free(static_cast<WLayout *>(v->view.layout));
-                v->view.layout = nullptr;
-            }
-            return 0;
         case GRAPHX_MSG_CLICK:
         case GRAPHX_MSG_DOUBLECLICK: {
             if (!v) return 1;

@@ -9,6 +9,7 @@
 #include "report/report.h"
 #include "resources/resources.h"
 #include "interaction/print.h"
+#include "views/view_dialog.hpp"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -217,9 +218,33 @@ void followSelection(QueryView *view, QueryReference *selection) {
 
 // ---- The dialog ----
 
+// A graph of shapes only is drawn to the new size; the neighbourhood is
+// laid out again.
+void resized(QueryView *view) {
+    auto *v = reinterpret_cast<QueryGraphView *>(view);
+    if (v->graph && v->graph->labelMode == QUERY_GRAPH_SHAPES_ONLY) redraw(v);
+    relayoutNeighbourhood(v);
+}
+
+// The view's panes and controls go with its window.
+void destroying(QueryView *view) {
+    auto *v = reinterpret_cast<QueryGraphView *>(view);
+    clearNeighbourhood(v);
+    GraphX_Destroy(v->graphPane);
+    GraphX_Destroy(v->neighbourPane);
+    v->graphPane = v->neighbourPane = nullptr;
+    v->graphWindow = v->neighbourWindow = nullptr;
+    v->nodeNameField = nullptr;
+}
+
+const query::views::ViewDialogParts kDialogParts = {1, resized, destroying};
+
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryGraphView", 0, [&] {
         QueryGraphView *v = viewOf(dialog);
+        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message, wparam,
+                                                        lparam, result))
+            return result;
         switch (message) {
         case WDIALOG_MSG_CREATE:
             return 0;
@@ -253,40 +278,9 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
             return 0;
         }
-        case WDIALOG_MSG_SIZE:
-            if (v && v->view.layout) {
-                WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
-                               static_cast<int>((lparam >> 16) & 0xffff), 1);
-                if (v->graph && v->graph->labelMode == QUERY_GRAPH_SHAPES_ONLY) redraw(v);
-                relayoutNeighbourhood(v);
-            }
-            return 0;
-        case WDIALOG_MSG_MINMAX:
-            if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
-            return 1;
-        case WDIALOG_MSG_CLOSE:
-            WDraw_ShowWindow(dialog, 0);
-            return 1;
-        case WDIALOG_MSG_DESTROY:
-            if (v) {
-                clearNeighbourhood(v);
-                GraphX_Destroy(v->graphPane);
-                GraphX_Destroy(v->neighbourPane);
-                v->graphPane = v->neighbourPane = nullptr;
-                v->graphWindow = v->neighbourWindow = nullptr;
-                v->nodeNameField = nullptr;
-                WLayout_Free(static_cast<WLayout *>(v->view.layout));
-                v->view.layout = nullptr;
-                v->view.window = nullptr;
-            }
-            return 1;
         case WDIALOG_MSG_COMMAND: {
             int id = static_cast<int>(wparam & 0xffff);
             int code = static_cast<int>((wparam >> 16) & 0xffff);
-            if (id >= 2000 && id <= 2999) {
-                WMenu_OnMenuId(id);
-                return 1;
-            }
             if (id == IDC_QUERY_GRAPHVIEW_ZOOM) {
                 QueryGraphView_UISetScrollMode(dialog, WCheckB_Checked(WDialog_Item(dialog, id)) == 1 ? 1 : 0);
                 return 1;

@@ -9,6 +9,7 @@
 #include "platform/kernel.hpp"
 #include "resources/resources.h"
 #include "views/filepos.h"
+#include "views/view_dialog.hpp"
 
 #include <sys/stat.h>
 
@@ -159,9 +160,20 @@ void userSelection(QueryModuleView *v) {
     if (ref) QueryReference_Destroy(ref);
 }
 
+// The view's controls go with its window.
+void destroying(QueryView *view) {
+    auto *v = reinterpret_cast<QueryModuleView *>(view);
+    v->lineField = v->searchField = v->textControl = nullptr;
+}
+
+const query::views::ViewDialogParts kDialogParts = {1, nullptr, destroying};
+
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryModuleView", 0, [&] {
         QueryModuleView *v = viewOf(dialog);
+        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message, wparam,
+                                                        lparam, result))
+            return result;
         switch (message) {
         case WDIALOG_MSG_INITDIALOG: {
             if (!v) return 1;
@@ -184,25 +196,6 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
             return 1;
         }
-        case WDIALOG_MSG_SIZE:
-            if (v && v->view.layout)
-                WLayout_Layout(static_cast<WLayout *>(v->view.layout), static_cast<int>(lparam & 0xffff),
-                               static_cast<int>((lparam >> 16) & 0xffff), 1);
-            return 1;
-        case WDIALOG_MSG_MINMAX:
-            if (v && v->view.layout) WLayout_MinMaxInfo(static_cast<WLayout *>(v->view.layout), reinterpret_cast<int *>(lparam));
-            return 1;
-        case WDIALOG_MSG_CLOSE:
-            WDraw_ShowWindow(dialog, 0);
-            return 1;
-        case WDIALOG_MSG_DESTROY:
-            if (v) {
-                WLayout_Free(static_cast<WLayout *>(v->view.layout));
-                v->view.layout = nullptr;
-                v->lineField = v->searchField = v->textControl = nullptr;
-                v->view.window = nullptr;
-            }
-            return 0;
         case WDIALOG_MSG_DROPFILES:
             if (v && wparam) {
                 std::string file(reinterpret_cast<const char *>(wparam));
@@ -214,10 +207,6 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (!v) return 0;
             int id = static_cast<int>(wparam & 0xffff);
             int code = static_cast<int>((wparam >> 16) & 0xffff);
-            if (id >= 2000 && id <= 2999) {
-                WMenu_OnMenuId(id);
-                return 1;
-            }
             if (id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) {
                 std::unique_ptr<char, void (*)(void *)> t(WText_String(v->searchField), std::free);
                 std::string what = t ? t.get() : "";
