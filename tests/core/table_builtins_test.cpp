@@ -266,4 +266,41 @@ TEST(TableCreateRun, HandsTablesAndTextsToTheCurrentViewWithReferences) {
     EXPECT_EXIT(std::_Exit(interactiveCase(cells)), testing::ExitedWithCode(0), "");
 }
 
+// A host that calls a text's function outside a run (a menu's Open) makes
+// its view current with Query_SetCQLView: the built-ins show in that view,
+// and in none once it is set to NULL. Query_Init and Query_Extend, which a
+// host may call at any time, leave the current view alone.
+int currentViewCase() {
+    Failures f;
+    Query_CQLInit();
+    QueryMessage_SetMode(0);
+    Recorder rec;
+    Query_CqlEvalString(nullptr, "function Open(s: string): boolean { Text(s); return true; }", 0);
+    f.check(Query_LastRunFailed() == 0 && rec.errors().empty(), "the text does not run: " + rec.errors());
+    CQL_Function *open = Query_CQLGetFunction(0, CQL_stringType);
+    f.check(open != nullptr, "no Open function");
+    if (!open) return f.done();
+    int viewMarker = 0;
+    std::string shown = "shown", hidden = "hidden";
+    CQL_Value arg = CQL_FromPtr(shown.data());
+    Query_SetCQLView(reinterpret_cast<QueryCqlView *>(&viewMarker));
+    Query_Init();
+    Query_Extend();
+    CQL_EvalSeparateFunction(open, &arg);
+    Query_SetCQLView(nullptr);
+    arg = CQL_FromPtr(hidden.data());
+    CQL_EvalSeparateFunction(open, &arg);
+    std::vector<Added> &got = added();
+    f.check(got.size() == 1 && got[0].label == "shown|",
+            "the view got " + std::to_string(got.size()) + " items" + (got.empty() ? "" : ", first " + got[0].label));
+    f.check(rec.errors().empty(), "errors: " + rec.errors());
+    clearAdded();
+    return f.done();
+}
+
+TEST(TableCreateRun, FunctionsCalledOutsideARunShowInTheViewTheHostSet) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(currentViewCase()), testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

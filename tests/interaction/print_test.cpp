@@ -10,6 +10,7 @@
 #include "resources/resources.h"
 #include "support/as_drawable.hpp"
 #include "views/cql_view.h"
+#include "views/graph_view.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -234,6 +235,36 @@ std::string slurp(const std::string &path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The graph view's print action offers every kind but HTML and no
+// all-items choice; without a view the bell rings.
+TEST_F(PrintTest, TheGraphViewPrintsThroughTheDialogWithoutHtml) {
+    QueryGraphView *view = QueryGraphView_Create(nullptr, "Graph");
+    ASSERT_NE(nullptr, view);
+    QueryGraph *g = QueryGraph_Create("g");
+    QueryGraphNode_Create(g, 1, "one", 0, nullptr);
+    QueryGraphView_LoadGraph(view, g);
+    QueryGraphView_PrintAction(nullptr, view);
+    ASSERT_TRUE(WDraw_IsVisible(QueryPrint_Window()));
+    std::vector<std::string> kinds = formats();
+    EXPECT_EQ(5u, kinds.size());
+    EXPECT_EQ(kinds.end(), std::find(kinds.begin(), kinds.end(), "HTML"));
+    EXPECT_EQ(0, WButton_IsOn(ctl(IDC_QUERY_PRINT_ALLITEMS)));
+    char tmpl[] = "/tmp/printgraphXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    std::string dir = tmpl;
+    press(IDC_QUERY_PRINT_SAVE);
+    pick(static_cast<int>(std::find(kinds.begin(), kinds.end(), "PostScript") - kinds.begin()));
+    WText_SetString(ctl(IDC_QUERY_PRINT_FILE), (dir + "/graph.ps").c_str());
+    press(IDC_QUERY_PRINT_OK);
+    EXPECT_EQ(0u, slurp(dir + "/graph.ps").rfind("%!PS", 0));
+    EXPECT_TRUE(errors.empty());
+    unsigned long bells = query::toolkit::bellCount();
+    QueryGraphView_PrintAction(nullptr, nullptr);
+    EXPECT_EQ(bells + 1, query::toolkit::bellCount());
+    EXPECT_EQ(0, std::system(("rm -rf '" + dir + "'").c_str()));
+    QueryGraphView_Destroy(view); // and the graph with it
 }
 
 TEST_F(PrintTest, TheResultViewPrintsThroughTheDialog) {

@@ -364,4 +364,24 @@ TEST_F(CqlViewTest, DialogsComeFromResourcesWithDictionaryCaptionsAndMenus) {
     EXPECT_EQ(QueryDraw_TextMetrics()->width, query_view_fonts[QUERY_FONT_LABEL].charWidth);
 }
 
+// The main window in the tool record given at start-up is the top level the
+// library's windows find; a canvas can be made draggable.
+TEST_F(CqlViewTest, TheToolsMainWindowIsTheTopLevelAndCanvasesCanBeDragged) {
+    WDraw_Win *main = static_cast<WDraw_Win *>(view->view.window);
+    ASSERT_NE(nullptr, main);
+    void *tool[1] = {main};
+    Query_ToolInit(tool, nullptr);
+    EXPECT_EQ(main, QueryView_GetTopLevel());
+    void *none[1] = {nullptr};
+    Query_ToolInit(none, nullptr);
+    EXPECT_EQ(nullptr, QueryView_GetTopLevel());
+
+    GraphX_Tree *canvas = GraphX_Create();
+    ASSERT_NE(nullptr, canvas);
+    EXPECT_EQ(0, GraphX_GetDrag(canvas));
+    Query_SetDrag(canvas);
+    EXPECT_EQ(1, GraphX_GetDrag(canvas));
+    GraphX_Destroy(canvas);
+}
+
 }  // namespace

@@ -465,6 +465,8 @@ TEST_F(SourceViewsTest, AGraphLineOfTheResultViewOpensTheManagedGraphView) {
     QueryCqlView *cv = QueryCqlView_Create(nullptr, "Results");
     ASSERT_NE(nullptr, cv);
     QueryCqlView_SetManagedGraphView(cv, graphView);
+    EXPECT_EQ(graphView, QueryCqlView_GetManagedGraphView(cv));
+    EXPECT_EQ(nullptr, QueryCqlView_GetManagedGraphView(nullptr));
     QueryView_Unmap(&graphView->view);
     QueryGraph *g = callGraph();
     QueryCqlView_AddGraph(cv, g, "", nullptr);
@@ -483,6 +485,76 @@ TEST_F(SourceViewsTest, AGraphLineOfTheResultViewOpensTheManagedGraphView) {
     EXPECT_EQ(3, QueryGraph_NodeCount(graphView->graph));
     QueryGraphView_Clear(graphView);
     QueryView_Unmap(&cv->view);
+}
+
+// The host's hooks of the graph view: told of each graph it loads, asked to
+// shorten a name that does not fit its neighbour button, told of a double
+// click on a node with the node's reference. New shapes replace the view's
+// own (the old ones are freed: the leak check sees it).
+namespace hooks {
+std::vector<QueryGraph *> loaded;
+std::vector<std::pair<std::string, int>> shortened;
+std::vector<int> doubleClicked; // the start of each position handed over
+void onLoad(QueryGraph *g) { loaded.push_back(g); }
+char *shorten(char *text, int maxChars) {
+    shortened.emplace_back(text, maxChars);
+    if (maxChars >= 0 && static_cast<int>(std::strlen(text)) > maxChars) text[maxChars] = '\0';
+    return text;
+}
+void onDoubleClick(QueryGraphView *, QueryReference *ref) {
+    const QueryFilePosition *p = fpOf(ref);
+    doubleClicked.push_back(p ? p->start : -1);
+}
+}  // namespace hooks
+
+TEST_F(SourceViewsTest, TheHostsHooksHearOfLoadsLongNamesAndDoubleClicks) {
+    hooks::loaded.clear();
+    hooks::shortened.clear();
+    hooks::doubleClicked.clear();
+    QueryGraphView_SetLoadCallback(graphView, hooks::onLoad);
+    QueryGraphView_SetTruncCallback(graphView, hooks::shorten);
+    QueryGraphView_SetDblClickCallback(graphView, hooks::onDoubleClick);
+    QueryGraph *g = callGraph();
+    const std::string longName(200, 'n');
+    QueryReference *r = fpRef("calls.c", 5, 9);
+    QueryGraphNode *wide = QueryGraphNode_Create(g, 4, longName.c_str(), 0, r);
+    QueryReference_Destroy(r);
+    QueryGraphLink_Create(g, wide, QueryGraphNode_Get(g, 1));
+    QueryGraphView_LoadGraph(graphView, g);
+    EXPECT_EQ(hooks::loaded, std::vector<QueryGraph *>{g});
+    QApplication::processEvents();
+
+    // The wide node's button in the neighbourhood pane is painted shortened.
+    QueryGraphView_SelectNode(graphView, wide);
+    viewportOf(graphView->neighbourWindow)->grab();
+    bool asked = false;
+    for (const auto &s : hooks::shortened)
+        asked = asked || (s.first == longName && s.second > 0 && s.second < static_cast<int>(longName.size()));
+    EXPECT_TRUE(asked) << hooks::shortened.size() << " names shortened";
+
+    // A double click on beta hands over beta's position.
+    clickNode(QueryGraphNode_Get(g, 2), true);
+    EXPECT_EQ(hooks::doubleClicked, std::vector<int>{34});
+
+    QueryShapes *shapes = QueryShapes_Create(5, 0, 10, 10, 20, 10);
+    ASSERT_NE(nullptr, shapes);
+    QueryGraphView_ShapesReset(graphView, shapes);
+    EXPECT_EQ(shapes, graphView->shapes);
+    QueryGraphView_ShapesReset(graphView, nullptr);
+    EXPECT_EQ(nullptr, graphView->shapes);
+    // Without a view the shapes handed over are freed.
+    QueryGraphView_ShapesReset(nullptr, QueryShapes_Create(5, 0, 10, 10, 20, 10));
+    QueryGraphView_Clear(graphView); // the view held the graph's last count
+}
+
+// The module view keeps the directory it reads modules from, also when it is
+// set from its own text.
+TEST_F(SourceViewsTest, TheModuleViewKeepsItsDirectoryEvenSetFromItself) {
+    EXPECT_EQ(dir, QueryModuleView_GetDirectory(moduleView));
+    QueryModuleView_SetDirectory(moduleView, QueryModuleView_GetDirectory(moduleView));
+    EXPECT_EQ(dir, QueryModuleView_GetDirectory(moduleView));
+    EXPECT_EQ(1, QueryModuleView_Load(moduleView, "calls.c"));
+    EXPECT_EQ(nullptr, QueryModuleView_GetDirectory(nullptr));
 }
 
 TEST_F(SourceViewsTest, DroppedFilesLoadAndPrintingWritesTheKindsAsked) {

@@ -192,6 +192,21 @@ TEST(Drawing, CallsReachTheDeviceAsGiven) {
     EXPECT_EQ(h, 800);
 }
 
+// Painting a window outside a canvas: BeginPaint gives the window's device
+// with the paint begun, EndPaint ends it; NULL windows give no device.
+TEST(Drawing, PaintingAWindowBracketsItsDevicesCalls) {
+    RecordingDevice dev;
+    OffscreenWindow win(&dev, 100, 50);
+    WDraw_Dev *painted = WDraw_BeginPaint(&win);
+    EXPECT_EQ(painted, &dev);
+    WDraw_DrawLine(painted, nullptr, 0, 0, 9, 9);
+    WDraw_EndPaint(&win);
+    EXPECT_EQ(dev.dump(), "begin\nline black 0 0 9 9\nend\n");
+    EXPECT_EQ(WDraw_BeginPaint(nullptr), nullptr);
+    WDraw_EndPaint(nullptr);
+    EXPECT_EQ(dev.calls().size(), 3u);
+}
+
 TEST(Toolkit, ScreenDeviceMessagesAndBell) {
     WDraw_Init();
     GraphX_Init();
