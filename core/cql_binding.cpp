@@ -134,7 +134,6 @@ extern "C" void Query_Init(void) {}
 extern "C" void Query_Extend(void) {}
 
 extern "C" void Query_SetCQLView(QueryCqlView *view) { binding().view = view; }
-extern "C" QueryCqlView *Query_GetCQLView(void) { return binding().view; }
 
 namespace query {
 namespace {
@@ -274,4 +273,3 @@ extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int re
 
 extern "C" int Query_LastRunFailed(void) { return binding().lastRunFailed ? 1 : 0; }
 
-extern "C" int Query_CQLMode(void) { return query::builtinsMode(); }

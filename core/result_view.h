@@ -2,7 +2,7 @@
 // it: a table of operations that the view module attaches when it makes a
 // view (views/cql_view.cpp), or a stand-in its own (the binding tests). core/
 // sits below the views and never calls them by name. The callers act only on
-// the current view (Query_GetCQLView); without one, or before a table is
+// the current view (Query_SetCQLView, or the run's); without one, or before a table is
 // attached, drawables are destroyed, labels dropped, nothing is shown.
 #ifndef QUERY_CORE_RESULT_VIEW_H
 #define QUERY_CORE_RESULT_VIEW_H

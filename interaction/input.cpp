@@ -354,10 +354,6 @@ int QueryInputList_Append(QueryInputList *list, uintptr_t word) {
     return 1;
 }
 
-void QueryInputList_Empty(QueryInputList *list) {
-    if (list) list->count = 0;
-}
-
 void QueryInputList_Destroy(QueryInputList *list) {
     if (!list) return;
     std::free(list->words);

@@ -90,8 +90,6 @@ extern "C" void QueryMifBuffer_Append(QueryMifBuffer *b, const char *text, size_
     });
 }
 
-extern "C" size_t QueryMifBuffer_Length(const QueryMifBuffer *b) { return b ? b->length : 0; }
-
 extern "C" int QueryMifBuffer_Failed(const QueryMifBuffer *b) { return b && b->failed ? 1 : 0; }
 
 namespace query::mif {

@@ -201,8 +201,6 @@ extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *t
 
 namespace query::ps {
 
-const QueryReportWriter &reportWriter() { return kPSWriter; }
-
 void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
     ::placeItem(r, d, landscape, separateScale);
 }

@@ -1,15 +1,11 @@
 // ps_writer.hpp - what a writer built on the PostScript report writer uses
-// of it: its operations table and its item placement.
+// of it: its item placement.
 #ifndef QUERY_REPORT_PS_WRITER_HPP
 #define QUERY_REPORT_PS_WRITER_HPP
 
 #include "report/report.h"
 
 namespace query::ps {
-
-// The operations of a "ps" report (the table QueryReport_CreatePS gives its
-// reports).
-const QueryReportWriter &reportWriter();
 
 // Lays `d` out for the room left on the report's current page and prints it
 // piece by piece, starting new pages as needed (the PostScript writer's own

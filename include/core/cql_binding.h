@@ -19,11 +19,10 @@ void Query_CQLInit(void);
 void Query_CQLInitBatch(void);
 void Query_Init(void);
 void Query_Extend(void);
-/* 1 interactive, 0 batch, -1 not started yet. */
-int Query_CQLMode(void);
 
+/* The current CQL view: where the built-ins show what they make. A run sets
+ * it to its own view; a host sets it before calling a text's function. */
 void Query_SetCQLView(QueryCqlView *view);
-QueryCqlView *Query_GetCQLView(void);
 
 /* The CQL path: ';'-separated directories; a leading ';' or an empty text
  * puts `defaultDir` first. The list is owned by the library; Query_GetCQLPath

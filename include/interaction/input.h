@@ -31,7 +31,6 @@ typedef struct QueryInputList {
 QueryInputList *QueryInputList_Create(void);
 /* 1 appended, 0 out of memory. */
 int QueryInputList_Append(QueryInputList *list, uintptr_t word);
-void QueryInputList_Empty(QueryInputList *list);
 /* Frees the list, not what its words point to. */
 void QueryInputList_Destroy(QueryInputList *list);
 

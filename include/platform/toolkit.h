@@ -275,10 +275,9 @@ int WDraw_HasDisplay(void);
  * program that opened the display calls it before it ends. */
 void WDraw_CloseDisplay(void);
 const char *WDraw_DisplayError(void);
-/* Runs the event loop until no top-level window is visible any more (or
- * WDraw_QuitLoop); returns at once without a display. */
+/* Runs the event loop until no top-level window is visible any more;
+ * returns at once without a display. */
 void WDraw_MainLoop(void);
-void WDraw_QuitLoop(void);
 /* Handles the events that are waiting, then returns. */
 void WDraw_ProcessEvents(void);
 
@@ -544,8 +543,7 @@ void WTextView_SetText(WDraw_Win *view, const char *text, size_t length);
 void WTextView_GetSel(WDraw_Win *view, int *start, int *stop);
 /* Selects start .. stop (clamped to the text) and scrolls it into view. */
 void WTextView_SetSel(WDraw_Win *view, int start, int stop);
-/* The first line shown (from 0), and a scroll that makes `line` the first. */
-int WTextView_FirstVisibleLine(WDraw_Win *view);
+/* Scrolls so that `line` (from 0) is the first shown. */
 void WTextView_ScrollToLine(WDraw_Win *view, int line);
 
 QUERY_END_DECLS

@@ -55,8 +55,6 @@ QueryMifBuffer *QueryMifBuffer_Create(void);
 void QueryMifBuffer_Destroy(QueryMifBuffer *b);
 /* Appends n bytes (a NULL buffer or text does nothing). */
 void QueryMifBuffer_Append(QueryMifBuffer *b, const char *text, size_t n);
-/* Bytes held. */
-size_t QueryMifBuffer_Length(const QueryMifBuffer *b);
 /* 1 when an append failed for want of memory (the text is then incomplete). */
 int QueryMifBuffer_Failed(const QueryMifBuffer *b);
 

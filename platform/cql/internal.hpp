@@ -52,8 +52,7 @@ inline void freeValue(CQL_Type t, CQL_Value v) {
 }
 inline bool numberIsNull(float f) { return f != f || f == CQL_NUMBER_UNDEF; }
 
-// The declared (library) types, in declaration order.
-const std::vector<CQL_Type> &declaredTypes();
+// Forgets the declared (library) types.
 void clearDeclaredTypes();
 // A type by its language name: the engine's eight, then declared ones.
 CQL_Type typeByName(std::string_view name);

@@ -520,7 +520,6 @@ CQL_Type CQL_taggedType = &tagDesc;
 
 namespace cql {
 
-const std::vector<CQL_Type> &declaredTypes() { return declared(); }
 void clearDeclaredTypes() { declared().clear(); }
 
 CQL_Type typeByName(std::string_view name) {

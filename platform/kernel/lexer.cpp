@@ -129,11 +129,6 @@ int CLex_GetAdaComment(CLex *lex) {
     return lineComment(lex, 2);
 }
 
-int CLex_GetHashComment(CLex *lex) {
-    if (CLex_Peek(lex, 0) != '#') return 0;
-    return lineComment(lex, 1);
-}
-
 int CLex_CheckSeparator(CLex *lex) {
     int c = CLex_Peek(lex, 0);
     if (c <= 0 || lex->separators.find(static_cast<char>(c)) == std::string::npos) return 0;

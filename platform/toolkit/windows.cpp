@@ -142,7 +142,6 @@ struct WLayout {
 };
 
 namespace query::toolkit {
-WindowSystem *windowSystem() { return display().system; }
 }  // namespace query::toolkit
 
 extern "C" {
@@ -210,12 +209,6 @@ const char *WDraw_DisplayError(void) { return display().error.c_str(); }
 void WDraw_MainLoop(void) {
     withSystem(0, [](WindowSystem &s) {
         s.run();
-        return 0;
-    });
-}
-void WDraw_QuitLoop(void) {
-    withSystem(0, [](WindowSystem &s) {
-        s.quit();
         return 0;
     });
 }
@@ -835,10 +828,6 @@ void WTextView_GetSel(WDraw_Win *view, int *start, int *stop) {
 void WTextView_SetSel(WDraw_Win *view, int start, int stop) {
     if (!view) return;
     withSystem(0, [&](WindowSystem &s) { s.textViewSetSelection(win(view), start, stop); return 0; });
-}
-int WTextView_FirstVisibleLine(WDraw_Win *view) {
-    if (!view) return 0;
-    return withSystem(0, [&](WindowSystem &s) { return s.textViewFirstLine(win(view)); });
 }
 void WTextView_ScrollToLine(WDraw_Win *view, int line) {
     if (!view) return;

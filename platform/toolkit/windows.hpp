@@ -81,11 +81,9 @@ public:
     virtual void textViewSet(Window *, const char *, size_t) {}
     virtual void textViewSelection(Window *, int &start, int &stop) { start = stop = 0; }
     virtual void textViewSetSelection(Window *, int, int) {}
-    virtual int textViewFirstLine(Window *) { return 0; }
     virtual void textViewScrollToLine(Window *, int) {}
 
     virtual void run() = 0;
-    virtual void quit() = 0;
     virtual void processEvents() = 0;
     // Dialog controls (toolkit.h, "Controls of dialogs").
     virtual Window *createChild(const WDialog_Resource &, Window *, WDialog_Proc) { return nullptr; }
@@ -117,8 +115,6 @@ public:
     virtual void forget() {}
 };
 
-// The loaded window system, NULL without a display.
-WindowSystem *windowSystem();
 
 }  // namespace query::toolkit
 

@@ -39,8 +39,6 @@ typedef int (*CLex_Recogniser)(CLex *lex);
 int CLex_GetSpaces(CLex *lex);
 /* A comment from "--" to the end of the line. */
 int CLex_GetAdaComment(CLex *lex);
-/* A comment from '#' to the end of the line. */
-int CLex_GetHashComment(CLex *lex);
 /* A separator character (see CLex_SetSeparators): white space ones are
  * skipped, the others become CLEX_SEPARATOR tokens. */
 int CLex_CheckSeparator(CLex *lex);

@@ -767,10 +767,6 @@ public:
         t->setTextCursor(c);
         t->ensureCursorVisible();
     }
-    int textViewFirstLine(Window *w) override {
-        auto *t = as<QPlainTextEdit>(w);
-        return t ? t->verticalScrollBar()->value() : 0;
-    }
     void textViewScrollToLine(Window *w, int line) override {
         if (auto *t = as<QPlainTextEdit>(w)) t->verticalScrollBar()->setValue(line);
     }
@@ -892,7 +888,6 @@ public:
         QApplication::exec();
         running_ = false;
     }
-    void quit() override { QApplication::quit(); }
     void forget() override { theSystem() = nullptr; }
     void processEvents() override { QApplication::processEvents(); }
 
