@@ -36,6 +36,9 @@ namespace {
                                             }),
                                             true);
 
+// The engine's warnings (about its databases) are CQL warnings of the run.
+[[maybe_unused]] const bool kWarningSink = (CQL_SetWarningSink([](const char *text) { Query_CQLError(0, text); }), true);
+
 struct Pending {
     int mode = 0;
     bool hasBuffer = false;

@@ -152,6 +152,9 @@ MemTable *queryFile(const std::string &path, const std::string &sql, std::string
                     const BoundValues *values = nullptr);
 // Makes `table` queryable as `name` (replacing an earlier table of that name).
 bool addTable(const std::string &name, const MemTable &table, std::string &error);
+// A warning of the run database, through the sink the library set
+// (CQL_SetWarningSink), else on standard error.
+void warn(const std::string &text);
 } // namespace store
 
 } // namespace cql

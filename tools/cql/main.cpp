@@ -385,7 +385,9 @@ int main(int argc, char **argv) {
     QueryGraph_SetLoadTableCallback(QueryGraph_FilePositionToReference);
     if (!interactive) Query_InitFilepos(); // interactive runs declared it before loading menus
     if (db && CQL_SetDatabase(db) != 0) {
-        showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
+        // The engine's message names the database (a server's password
+        // replaced by ***) and says why.
+        showText(0, (std::string("cql: ") + CQL_LastError()).c_str());
         CQL_Terminate();
         return 1;
     }
