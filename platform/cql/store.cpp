@@ -27,6 +27,7 @@ using namespace cql;
 namespace {
 
 sqlite3 *db = nullptr;
+std::string server;   // the URI of the run's database when it is a PostgreSQL server
 bool trusted = false; // the engine's own statements are running
 std::string denied;   // why the authorizer refused the statement being prepared
 
@@ -279,6 +280,7 @@ bool bind(sqlite3 *h, sqlite3_stmt *s, const std::string &sql, const store::Boun
         case store::Bound::Text:
             rc = sqlite3_bind_text64(s, i + 1, v.text.data(), v.text.size(), SQLITE_STATIC, SQLITE_UTF8);
             break;
+        case store::Bound::Boolean: rc = sqlite3_bind_int64(s, i + 1, v.integer ? 1 : 0); break;
         default: rc = sqlite3_bind_null(s, i + 1); break;
         }
         if (rc != SQLITE_OK) {
@@ -456,7 +458,13 @@ bool open(const char *path, std::string &error) {
         return false;
     }
     guard(h);
-    if (path) {
+    if (path && pg::isUri(path)) {
+        // A server: checked now, connected at its first query.
+        if (!pg::check(path, error)) {
+            sqlite3_close(h);
+            return false;
+        }
+    } else if (path) {
         // The file is attached as "db"; ATTACH of a URI with mode=ro refuses
         // to create it.
         auto attach = [&](const std::string &uri, std::string &why) {
@@ -483,21 +491,28 @@ bool open(const char *path, std::string &error) {
     }
     close();
     db = h;
+    if (path && pg::isUri(path)) server = path;
     return true;
 }
 
 void close() {
+    pg::closeAll();
+    server.clear();
     if (db) sqlite3_close(db);
     db = nullptr;
 }
 
+bool isServer(std::string_view name) { return pg::isUri(name); }
+
 MemTable *query(const std::string &sql, std::string &error, const BoundValues *values) {
     if (!ensureOpen(error)) return nullptr;
+    if (!server.empty()) return pg::query(server, sql, error, values);
     return run(db, sql, error, values);
 }
 
 MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error,
                     const BoundValues *values) {
+    if (pg::isUri(path)) return pg::query(path, sql, error, values);
     sqlite3 *h = nullptr;
     auto openFile = [&](const std::string &uri, std::string &why) {
         if (h) sqlite3_close(h);
@@ -525,6 +540,10 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
         error = "a table without columns cannot be added to the database";
         return false;
     }
+    if (!server.empty())
+        warn("load(path, \"" + name + "\"): the table is added to the run's own SQLite database, which sql(query) "
+             "does not reach while the run's database is the server " + pg::redact(server) +
+             " (sql(database, query) on a SQLite file does not reach it either)");
     Trusted own;
     std::string q = "main." + quoteIdentifier(name);
     if (!exec("DROP TABLE IF EXISTS " + q, error)) return false;
