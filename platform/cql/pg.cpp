@@ -183,6 +183,32 @@ bool timeoutMs(long long &ms, std::string &error) {
     return true;
 }
 
+// Notices of the server (NOTICE, WARNING: a function's RAISE, a statement
+// that did nothing) during a text's query become warnings of the run; those
+// of the engine's own statements (ROLLBACK after a query that ended the
+// transaction itself) are dropped.
+const std::string *noticesOf = nullptr; // the URI of the query running, when its notices are shown
+
+void receiveNotice(void *, const PGresult *r) {
+    if (!noticesOf) return;
+    const char *severity = PQresultErrorField(r, PG_DIAG_SEVERITY);
+    const char *primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    try {
+        store::warn(std::string(severity ? severity : "NOTICE") + " from " + pg::redact(*noticesOf) + ": " +
+                    withoutPasswords(primary ? primary : messageText(PQresultErrorMessage(r)), *noticesOf));
+    } catch (...) {
+        // A notice that cannot be shown (no memory) is lost, not the query.
+    }
+}
+
+// Shows the server's notices for the life of the scope.
+struct ShowNotices {
+    explicit ShowNotices(const std::string &uri) { noticesOf = &uri; }
+    ShowNotices(const ShowNotices &) = delete;
+    ShowNotices &operator=(const ShowNotices &) = delete;
+    ~ShowNotices() { noticesOf = nullptr; }
+};
+
 PGconn *connectionFor(const std::string &uri, std::string &error) {
     auto &all = connections();
     auto found = all.find(uri);
@@ -234,6 +260,7 @@ PGconn *connectionFor(const std::string &uri, std::string &error) {
             return nullptr;
         }
     }
+    PQsetNoticeReceiver(holder->conn, receiveNotice, nullptr);
     PGconn *c = holder->conn;
     all[uri] = std::move(holder);
     return c;
@@ -402,6 +429,7 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
         }
     } rollback{c, uri};
 
+    ShowNotices notices(uri);
     Result prepared(PQprepare(c, "", sql.c_str(), 0, nullptr));
     if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
         error = serverError(uri, prepared.get(), c, sql);

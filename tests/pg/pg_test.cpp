@@ -383,4 +383,40 @@ TEST_F(Server, TheProgramWithAServerDatabase) {
     EXPECT_EQ(r.out, "");
 }
 
+// The server's notices during a query are warnings of the run; those of the
+// engine's own statements are not shown. A password of --db is not in the
+// running program's arguments (what ps shows).
+TEST_F(Server, NoticesAndTheProgramsArguments) {
+    Ran r = cql("-e 'let a = sql(\"BEGIN\"); let b = sql(\"ROLLBACK\"); print(length(sql(\"SELECT 1 AS x\")));'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    EXPECT_NE(r.err.find("WARNING from " + shown + ": there is already a transaction in progress"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("there is no transaction in progress"), std::string::npos) << r.err;
+
+    // A run that waits on the server while its arguments are read.
+    std::string pidFile = (tmp.path / "pid").string();
+    std::string secretUri = uri + "&password=" + kPassword; // the password twice over
+    std::thread running([&] {
+        shell("'" + std::string(std::getenv("QUERY_CQL")) + "' --db '" + secretUri +
+                  "' -e 'let t = sql(\"SELECT pg_sleep(2) AS s /* ps-marker */\");' & echo $! >'" + pidFile +
+                  "'; wait",
+              tmp);
+    });
+    std::string active;
+    for (int i = 0; i < 200 && active != "1"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        active = value("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%ps-marker */' AND state = 'active'");
+    }
+    std::string pid;
+    std::ifstream(pidFile) >> pid;
+    std::ifstream cmd("/proc/" + pid + "/cmdline", std::ios::binary);
+    std::string args((std::istreambuf_iterator<char>(cmd)), {});
+    running.join();
+    ASSERT_EQ(active, "1");
+    EXPECT_NE(args.find("--db"), std::string::npos) << args;
+    EXPECT_EQ(args.find(kPassword), std::string::npos) << args;
+    EXPECT_NE(args.find("postgresql://cqltest:***************@/cql"), std::string::npos) << args;
+}
+
 } // namespace

@@ -47,7 +47,11 @@ if [ "$what" = stop ]; then
 fi
 stop
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/cql-pg.XXXXXX")
+# Run as root, the cluster's owner must reach the directory: TMPDIR only if
+# it can, else /tmp.
+base=${TMPDIR:-/tmp}
+if [ "$(id -u)" = 0 ] && ! runuser -u "$pguser" -- test -w "$base" -a -x "$base"; then base=/tmp; fi
+dir=$(mktemp -d "$base/cql-pg.XXXXXX")
 echo "$dir" >"$state"
 chmod 755 "$dir"
 if [ "$(id -u)" = 0 ]; then chown "$pguser" "$dir"; fi
