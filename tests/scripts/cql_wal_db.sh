@@ -74,12 +74,19 @@ touch "$T/stop"; wait "$writer"; writer=""
 
 # A copy of the database file alone, its rows left behind in the -wal file.
 mkdir "$T/sealed" && cp "$T/rw/w.db" "$T/sealed/"
+# A database that a writer keeps writing, in a directory that becomes
+# read-only for the reading runs (the writer holds its -shm and -wal open).
+mkdir "$T/live"
+rm -f "$T/count" "$T/stop"
+python3 "$T/writer.py" "$T/live/w.db" "$T/count" "$T/stop" &
+writer=$!
+i=0
+while [ ! -s "$T/count" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
 
-# The runs in a read-only directory. $1: the directory to make read-only
-# (mounted on itself read-only, or its write permission taken away); the
-# rest: the cql command.
+# The runs in read-only directories: $T/sealed and $T/live are mounted on
+# themselves read-only, or their write permission is taken away.
 readonly_runs() {
-    dir=$1; db=$dir/w.db
+    db=$T/sealed/w.db
     # Only the database file: opened immutable with a warning.
     "$CQL" --db "$db" -e 'print(length(sql("SELECT name FROM sqlite_master")));' >"$T/out" 2>"$T/err"
     check ro-file 0 $?
@@ -89,34 +96,45 @@ readonly_runs() {
     "$CQL" -e "print(length(sql(\"$db\", \"SELECT name FROM sqlite_master\")));" >"$T/out" 2>"$T/err"
     check ro-file-call 0 $?
     contains ro-file-call "$T/err" "is in WAL mode"
+    # Beside the writer: read-only through its -shm and -wal, no warning,
+    # the writer's rows seen, and more of them a moment later.
+    "$CQL" --db "$T/live/w.db" -e "$count_text" >"$T/out1" 2>"$T/err"; check ro-live 0 $?
+    lacks ro-live "$T/err" "WAL mode"
+    sleep 0.2
+    "$CQL" -e "print(length(sql(\"$T/live/w.db\", \"SELECT n FROM t\")));" >"$T/out2" 2>"$T/err"
+    check ro-live-call 0 $?
+    first=$(cat "$T/out1"); second=$(cat "$T/out2")
+    if [ "${first:-0}" -lt 100 ] || [ "${second:-0}" -le "$first" ]; then
+        echo "FAIL ro-live: counts $first then $second (at least 100, then more)"; fail=1
+    fi
 }
 
-ro_mount() { # true when this process may mount $T/sealed read-only
+ro_mount() { # true when this process may mount a directory read-only
     unshare -m sh -c "mount --bind '$T/sealed' '$T/sealed' && mount -o remount,bind,ro '$T/sealed'" 2>/dev/null
 }
 
 if [ "$(id -u)" = 0 ]; then
     if ro_mount; then
-        # Each run in a namespace of its own where the directory is read-only.
+        # Each run in a namespace of its own where both directories are read-only.
         cat >"$T/cql-ro" <<EOF
 #!/bin/sh
-exec unshare -m sh -c 'mount --bind "\$0" "\$0" && mount -o remount,bind,ro "\$0" && shift && exec "\$@"' "$T/sealed" x "$CQL" "\$@"
+exec unshare -m sh -c 'for d in "$T/sealed" "$T/live"; do mount --bind "\$d" "\$d" && mount -o remount,bind,ro "\$d" || exit 99; done; exec "\$@"' x "$CQL" "\$@"
 EOF
         chmod +x "$T/cql-ro"
-        CQL="$T/cql-ro" readonly_runs "$T/sealed"
-        # Refused for real: nothing can be made in the mounted directory.
-        unshare -m sh -c "mount --bind '$T/sealed' '$T/sealed' && mount -o remount,bind,ro '$T/sealed' && ! touch '$T/sealed/probe' 2>/dev/null" ||
+        CQL="$T/cql-ro" readonly_runs
+        # Refused for real: nothing can be made in a mounted directory.
+        unshare -m sh -c "mount --bind '$T/live' '$T/live' && mount -o remount,bind,ro '$T/live' && ! touch '$T/live/probe' 2>/dev/null" ||
             { echo "FAIL ro-mount: the mounted directory takes new files"; fail=1; }
-        ls "$T/sealed" | grep -q -- '-shm\|-wal' && { echo "FAIL ro-mount: files made beside the database"; fail=1; }
     else
         echo "SKIP read-only directory: running as root without the right to mount (unshare -m failed), and permissions do not refuse root"
     fi
 else
-    chmod a-w "$T/sealed"
-    readonly_runs "$T/sealed"
-    ls "$T/sealed" | grep -q -- '-shm\|-wal' && { echo "FAIL ro-dir: files made beside the database"; fail=1; }
-    chmod u+w "$T/sealed"
+    chmod a-w "$T/sealed" "$T/live"
+    readonly_runs
+    chmod u+w "$T/sealed" "$T/live"
 fi
+ls "$T/sealed" | grep -q -- '-shm\|-wal' && { echo "FAIL ro-dir: files made beside the database"; fail=1; }
+touch "$T/stop"; wait "$writer"; writer=""
 
 # A file that is no database is refused whatever its directory allows.
 printf 'not a database at all, just some text..' >"$T/rw/junk.db"
