@@ -252,14 +252,6 @@ PGconn *connectionFor(const std::string &uri, std::string &error) {
                 withoutPasswords(messageText(PQerrorMessage(holder->conn)), uri);
         return nullptr;
     }
-    if (ms > 0) {
-        std::string set = "SET statement_timeout = " + std::to_string(ms);
-        Result r(PQexec(holder->conn, set.c_str()));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-            error = serverError(uri, r.get(), holder->conn, set);
-            return nullptr;
-        }
-    }
     PQsetNoticeReceiver(holder->conn, receiveNotice, nullptr);
     PGconn *c = holder->conn;
     all[uri] = std::move(holder);
@@ -396,9 +388,13 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
         error = "SQL error on " + pg::redact(uri) + ": COPY is refused, only queries may be run" + inSql(sql);
         return nullptr;
     }
-    // The transaction, and its snapshot before the query: after the first
-    // query of a transaction, it cannot be made read-write.
-    Result begun(PQexec(c, "BEGIN TRANSACTION READ ONLY; SELECT 1"));
+    // The transaction, its time limit, and its snapshot before the query:
+    // after the first query of a transaction, it cannot be made read-write.
+    long long ms;
+    if (!timeoutMs(ms, error)) return nullptr;
+    std::string begin = "BEGIN TRANSACTION READ ONLY; ";
+    if (ms > 0) begin += "SET LOCAL statement_timeout = " + std::to_string(ms) + "; ";
+    Result begun(PQexec(c, (begin + "SELECT 1").c_str()));
     if (PQresultStatus(begun.get()) != PGRES_TUPLES_OK) {
         error = serverError(uri, begun.get(), c, sql);
         return nullptr;

@@ -329,6 +329,8 @@ TEST_F(Server, OneConnectionPerUriAndTheTimeout) {
     }
     EXPECT_EQ(left, "0");
 
+    // The option holds from the next query on, also on an open connection.
+    EXPECT_EQ(output("print(length(" + call("SELECT 1 AS x") + "));"), "1\n");
     Fast_SetStringOption("QUERY_PG_TIMEOUT", "1");
     auto start = std::chrono::steady_clock::now();
     Outcome o = run("let t = " + call("SELECT pg_sleep(5) AS s") + ";");
