@@ -217,6 +217,11 @@ PGconn *connectionFor(const std::string &uri, std::string &error) {
         if (PQstatus(c) == CONNECTION_OK) return c;
         all.erase(found); // lost (a backend ended): connect afresh
     }
+#ifdef QUERY_NO_SERVERS
+    // The fuzz targets: a text must not reach whatever server its URI names.
+    error = "cannot connect to " + pg::redact(uri) + ": this build reaches no servers";
+    return nullptr;
+#endif
     long long ms;
     if (!timeoutMs(ms, error)) return nullptr;
     // Keywords before the URI give defaults that the URI overrides: a server
