@@ -236,6 +236,11 @@ PGconn *connectionFor(const std::string &uri, std::string &error) {
         keys.push_back("connect_timeout");
         values.push_back(connectTimeout.c_str());
     }
+    // The language's texts are UTF-8.
+    if (!std::getenv("PGCLIENTENCODING")) {
+        keys.push_back("client_encoding");
+        values.push_back("UTF8");
+    }
     const char *keepalive[][2] = {
         {"keepalives", "1"}, {"keepalives_idle", "60"}, {"keepalives_interval", "10"}, {"keepalives_count", "6"}};
     for (auto &kv : keepalive) {

@@ -155,6 +155,7 @@ TEST_F(Server, ValuesBindToParameters) {
         {"SELECT $1::bool AS b, $2::int AS i, $3 AS a", "[true, false, true]", "[true, 0, 1]\n"},
         {"SELECT $1::float8 * 2 AS f, $2::numeric AS n", "[2.5, 0.1]", "[5, 0.1]\n"},
         {"SELECT $1::int + $1::int AS twice", "[21]", "[42]\n"},
+        {"SELECT $1::text AS s, length($1::text) AS n", "[\"d\u00e9j\u00e0\"]", "[d\u00e9j\u00e0, 4]\n"},
     };
     for (bool perCall : {false, true}) {
         for (const Case &c : cases) {
