@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # Safe to run again: it only asks apt for what is not installed yet.
 set -e
-PKGS="cmake g++ make pkg-config python3 libgtest-dev libsqlite3-dev ghostscript python-matplotlib-data qt6-base-dev qt6-svg-dev fonts-dejavu-core"
+PKGS="cmake g++ make pkg-config python3 libgtest-dev libsqlite3-dev libpq-dev ghostscript python-matplotlib-data qt6-base-dev qt6-svg-dev fonts-dejavu-core"
 if [ -n "$QUERY_EXTRA_PACKAGES" ]; then PKGS="$PKGS $QUERY_EXTRA_PACKAGES"; fi
 # The PDF report tests read their files back with pdfinfo and pdftotext.
 PKGS="$PKGS poppler-utils"

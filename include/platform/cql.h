@@ -166,6 +166,9 @@ void CQL_Parse(CIO_Input *input);
 /* Opens the run database: a SQLite file opened read-only, or NULL for a fresh
  * in-memory database. Returns 0 on success, else -1 (the old one stays). */
 int CQL_SetDatabase(const char *path);
+/* Where the engine's warnings go (opening a database read as it is on disk,
+ * for one); NULL: standard error. */
+void CQL_SetWarningSink(void (*sink)(const char *text));
 /* The evaluation context of the kernel's actions (opaque), or NULL. */
 void CQL_SetEvalContext(void *context);
 void *CQL_GetEvalContext(void);

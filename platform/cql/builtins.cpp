@@ -204,8 +204,14 @@ CQL_Value bSql(Runtime &rt, CQL_Expr *const *a) {
     return CQL_FromPtr(&t->table);
 }
 
+// A database argument: a server URI as it is, a file relative to the text.
+std::string databaseName(Runtime &rt, CQL_Expr *e) {
+    std::string name = argText(rt, e, "database name");
+    return store::isServer(name) ? name : resolve(rt, name);
+}
+
 CQL_Value bSqlFile(Runtime &rt, CQL_Expr *const *a) {
-    std::string db = resolve(rt, argText(rt, a[0], "database name"));
+    std::string db = databaseName(rt, a[0]);
     std::string q = argText(rt, a[1], "query");
     std::string error;
     MemTable *t = store::queryFile(db, q, error);
@@ -231,7 +237,7 @@ store::BoundValues boundValues(Runtime &rt, CQL_Expr *e) {
             b.kind = store::Bound::Integer;
             b.integer = CQL_ToInt(v);
         } else if (t == CQL_booleanType) {
-            b.kind = store::Bound::Integer;
+            b.kind = store::Bound::Boolean;
             b.integer = v ? 1 : 0;
         } else if (t == CQL_numberType) {
             b.kind = store::Bound::Real;
@@ -257,7 +263,7 @@ CQL_Value bSqlValues(Runtime &rt, CQL_Expr *const *a) {
 }
 
 CQL_Value bSqlFileValues(Runtime &rt, CQL_Expr *const *a) {
-    std::string db = resolve(rt, argText(rt, a[0], "database name"));
+    std::string db = databaseName(rt, a[0]);
     std::string q = argText(rt, a[1], "query");
     store::BoundValues values = boundValues(rt, a[2]);
     std::string error;

@@ -3,6 +3,7 @@
 // evaluation, abort, coordinates), function lookup and calls with values,
 // and the globals of the last run.
 #include "platform/cql/nodes.hpp"
+#include "platform/kernel/messages.h"
 #include "platform/kernel/messages.hpp"
 
 #include <algorithm>
@@ -193,6 +194,8 @@ extern "C" int CQL_GetCurrentCoord(int *line, int *column) {
 namespace {
 // The kernel's diagnostics name the coordinate of the call running now.
 [[maybe_unused]] const bool kCoordinateSource = (query::kernel::setCoordinateSource(CQL_GetCurrentCoord), true);
+// The engine's warnings about its databases are CQL warnings of the run.
+[[maybe_unused]] const bool kWarningSink = (CQL_SetWarningSink([](const char *text) { Query_CQLError(0, text); }), true);
 }  // namespace
 
 extern "C" void CQL_Parse(CIO_Input *input) {

@@ -131,7 +131,7 @@ void setLastError(std::string text);
 namespace store {
 // A value bound to a `?` parameter of a query.
 struct Bound {
-    enum Kind { Null, Integer, Real, Text } kind = Null;
+    enum Kind { Null, Integer, Real, Text, Boolean } kind = Null; // Boolean: integer 1 or 0
     int64_t integer = 0;
     double real = 0;
     std::string text;
@@ -139,19 +139,45 @@ struct Bound {
 using BoundValues = std::vector<Bound>;
 
 // NULL: a fresh in-memory database; else that file, opened read-only and
-// attached (as "db") to the in-memory one. Returns false with `error` set.
+// attached (as "db") to the in-memory one, or the PostgreSQL server of that
+// URI (the in-memory database then holds only the tables of load). Returns
+// false with `error` set.
 bool open(const char *path, std::string &error);
 void close();
 // Runs one SQL statement on the run database; NULL with `error` set. With
 // `values`, they are bound to the statement's parameters, which must be as
 // many.
 MemTable *query(const std::string &sql, std::string &error, const BoundValues *values = nullptr);
-// Runs one SQL statement on a database file opened read-only for this call.
+// Runs one SQL statement on a database file opened read-only for this call,
+// or on the PostgreSQL server that a URI names.
 MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error,
                     const BoundValues *values = nullptr);
 // Makes `table` queryable as `name` (replacing an earlier table of that name).
 bool addTable(const std::string &name, const MemTable &table, std::string &error);
+// A warning of the run database, through the sink the library set
+// (CQL_SetWarningSink), else on standard error.
+void warn(const std::string &text);
+// True when a database name is a PostgreSQL URI rather than a file.
+bool isServer(std::string_view name);
 } // namespace store
+
+// ---- PostgreSQL servers (libpq) ----------------------------------------------
+
+namespace pg {
+// postgresql://... or postgres://...
+bool isUri(std::string_view s);
+// The URI with its password (if any) shown as ***.
+std::string redact(std::string_view uri);
+// False with `error` set when libpq cannot read the URI or the option
+// QUERY_PG_TIMEOUT is no number of seconds. Connects to nothing.
+bool check(const std::string &uri, std::string &error);
+// Runs one statement in a read-only transaction on the server of `uri`
+// (connected on first use); NULL with `error` set.
+MemTable *query(const std::string &uri, const std::string &sql, std::string &error,
+                const store::BoundValues *values = nullptr);
+// Closes every connection.
+void closeAll();
+} // namespace pg
 
 } // namespace cql
 

@@ -13,17 +13,23 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 using namespace cql;
 
 namespace {
 
 sqlite3 *db = nullptr;
+std::string server;   // the URI of the run's database when it is a PostgreSQL server
 bool trusted = false; // the engine's own statements are running
+std::string denied;   // why the authorizer refused the statement being prepared
 
 // The engine's own statements for the life of the scope.
 struct Trusted {
@@ -41,6 +47,47 @@ bool oneOf(const char *name, std::initializer_list<const char *> names) {
     return false;
 }
 
+// The SQL functions a query may call: SQLite's core scalar, aggregate, date
+// and time, JSON, math and window functions, and the full-text query
+// functions. Every other function is refused, among them fts3_tokenizer
+// (which hands out and takes code addresses), load_extension, fts5() and
+// the r-tree debugging functions, and whatever a later SQLite adds.
+bool allowedFunction(const char *name) {
+    static const char *const names[] = {
+        // core scalar
+        "abs", "changes", "char", "coalesce", "concat", "concat_ws", "format", "glob", "hex", "if", "ifnull", "iif",
+        "instr", "last_insert_rowid", "length", "like", "likelihood", "likely", "lower", "ltrim", "max", "min",
+        "nullif", "octet_length", "printf", "quote", "random", "randomblob", "replace", "round", "rtrim", "sign",
+        "soundex", "sqlite_compileoption_get", "sqlite_compileoption_used", "sqlite_offset", "sqlite_source_id",
+        "sqlite_version", "substr", "substring", "total_changes", "trim", "typeof", "unhex", "unicode", "unlikely",
+        "upper", "zeroblob",
+        // aggregate
+        "avg", "count", "group_concat", "string_agg", "sum", "total", "median", "percentile", "percentile_cont",
+        "percentile_disc",
+        // date and time
+        "date", "time", "datetime", "julianday", "unixepoch", "strftime", "timediff", "current_date",
+        "current_time", "current_timestamp",
+        // JSON
+        "->", "->>", "json", "jsonb", "json_array", "jsonb_array", "json_array_length", "json_error_position",
+        "json_extract", "jsonb_extract", "json_insert", "jsonb_insert", "json_object", "jsonb_object", "json_patch",
+        "jsonb_patch", "json_pretty", "json_quote", "json_remove", "jsonb_remove", "json_replace", "jsonb_replace",
+        "json_set", "jsonb_set", "json_type", "json_valid", "json_group_array", "jsonb_group_array",
+        "json_group_object", "jsonb_group_object", "json_each", "json_tree",
+        // math
+        "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees",
+        "exp", "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh", "sqrt",
+        "tan", "tanh", "trunc",
+        // window
+        "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value",
+        "last_value", "nth_value",
+        // full-text queries (MATCH calls match())
+        "match", "snippet", "highlight", "bm25", "matchinfo", "offsets"};
+    if (!name) return false;
+    for (const char *n : names)
+        if (sqlite3_stricmp(name, n) == 0) return true;
+    return false;
+}
+
 // Lets the texts' statements read and nothing else.
 int authorize(void *, int action, const char *a, const char *b, const char *, const char *) {
     if (trusted) return SQLITE_OK;
@@ -48,7 +95,20 @@ int authorize(void *, int action, const char *a, const char *b, const char *, co
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_RECURSIVE: return SQLITE_OK;
-    case SQLITE_FUNCTION: return oneOf(b, {"load_extension"}) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (allowedFunction(b)) return SQLITE_OK;
+        denied = std::string("the SQL function ") + (b ? b : "?") +
+                 "() may not be called in a query (core, aggregate, date, JSON, math, window and full-text "
+                 "functions may)";
+        return SQLITE_DENY;
+    case SQLITE_UPDATE:
+        // A full-text table declares its columns when it is first used, and
+        // SQLite asks about that declaration as an update of the schema
+        // table. Nothing of a text's can change it: its statements are
+        // refused unless SQLite calls them read-only, and the schema table
+        // cannot be written on a defensive connection.
+        if (oneOf(a, {"sqlite_master", "sqlite_schema"})) return SQLITE_OK;
+        return SQLITE_DENY;
     case SQLITE_PRAGMA:
         // Pragmas that only tell about the database, with or without an
         // argument; any other pragma may change something.
@@ -59,7 +119,7 @@ int authorize(void *, int action, const char *a, const char *b, const char *, co
         if (!b && oneOf(a, {"database_list", "collation_list", "function_list", "module_list",
                             "pragma_list", "compile_options", "encoding", "user_version",
                             "schema_version", "application_id", "page_size", "page_count",
-                            "freelist_count"}))
+                            "freelist_count", "data_version"}))
             return SQLITE_OK;
         return SQLITE_DENY;
     default: return SQLITE_DENY;
@@ -68,6 +128,12 @@ int authorize(void *, int action, const char *a, const char *b, const char *, co
 
 void guard(sqlite3 *h) {
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // Functions and virtual tables named in a database's schema (views,
+    // triggers, defaults) run only when SQLite marks them harmless, and the
+    // schema and the file cannot be changed through SQL.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     sqlite3_set_authorizer(h, authorize, nullptr);
 }
 
@@ -154,14 +220,26 @@ CQL_Value cellOf(sqlite3_stmt *s, int i, CQL_Type t) {
     return t->fromText(text.c_str());
 }
 
+// A statement as errors quote it: at most 200 characters, then an ellipsis.
+std::string inSql(const std::string &sql) {
+    constexpr size_t kShown = 200;
+    if (sql.size() <= kShown) return " (in \"" + sql + "\")";
+    size_t cut = kShown;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(sql[cut]) & 0xC0) == 0x80) --cut;
+    return " (in \"" + sql.substr(0, cut) + "...\")";
+}
+
 std::string sqlError(sqlite3 *h, const std::string &sql) {
-    return std::string("SQL error: ") + sqlite3_errmsg(h) + " (in \"" + sql + "\")";
+    std::string why = !denied.empty() ? denied : sqlite3_errmsg(h);
+    return "SQL error: " + why + inSql(sql);
 }
 
 // Prepares exactly one statement; anything after it is an error.
 Stmt prepare(sqlite3 *h, const std::string &sql, std::string &error) {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
+    denied.clear();
     if (sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size() + 1), &raw, &tail) !=
         SQLITE_OK) {
         error = sqlError(h, sql);
@@ -169,16 +247,16 @@ Stmt prepare(sqlite3 *h, const std::string &sql, std::string &error) {
     }
     Stmt s(raw);
     if (!s) {
-        error = "SQL error: the query holds no statement (in \"" + sql + "\")";
+        error = "SQL error: the query holds no statement" + inSql(sql);
         return nullptr;
     }
     if (!trusted && !sqlite3_stmt_readonly(s.get())) {
-        error = "SQL error: the database is read-only, only queries may be run (in \"" + sql + "\")";
+        error = "SQL error: the database is read-only, only queries may be run" + inSql(sql);
         return nullptr;
     }
     for (; tail && *tail; ++tail) {
         if (std::isspace(static_cast<unsigned char>(*tail)) || *tail == ';') continue;
-        error = "SQL error: only one statement may be given (in \"" + sql + "\")";
+        error = "SQL error: only one statement may be given" + inSql(sql);
         return nullptr;
     }
     return s;
@@ -190,7 +268,7 @@ bool bind(sqlite3 *h, sqlite3_stmt *s, const std::string &sql, const store::Boun
     if (static_cast<size_t>(wanted) != values.size()) {
         error = "SQL error: the query has " + std::to_string(wanted) + " parameter" + (wanted == 1 ? "" : "s") +
                 " but " + std::to_string(values.size()) + " value" + (values.size() == 1 ? " was" : "s were") +
-                " given (in \"" + sql + "\")";
+                " given" + inSql(sql);
         return false;
     }
     for (int i = 0; i < wanted; ++i) {
@@ -202,6 +280,7 @@ bool bind(sqlite3 *h, sqlite3_stmt *s, const std::string &sql, const store::Boun
         case store::Bound::Text:
             rc = sqlite3_bind_text64(s, i + 1, v.text.data(), v.text.size(), SQLITE_STATIC, SQLITE_UTF8);
             break;
+        case store::Bound::Boolean: rc = sqlite3_bind_int64(s, i + 1, v.integer ? 1 : 0); break;
         default: rc = sqlite3_bind_null(s, i + 1); break;
         }
         if (rc != SQLITE_OK) {
@@ -284,9 +363,91 @@ bool exec(const std::string &sql, std::string &error) {
 
 bool ensureOpen(std::string &error) { return db || store::open(nullptr, error); }
 
+void (*warningSink)(const char *text) = nullptr;
+
+// ---- Database files -------------------------------------------------------
+
+// A file: URI of `path` (made absolute) with every byte that is not plainly
+// part of a path percent-encoded, and the query `options`.
+std::string fileUri(const char *path, const char *options) {
+    char *full = Path_Fullname(path);
+    std::string uri = "file:";
+    for (const char *p = full ? full : path; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (std::isalnum(c) || std::strchr("/-_.~", c)) uri += static_cast<char>(c);
+        else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        }
+    }
+    std::free(full);
+    return uri + "?" + options;
+}
+
+// True for a database file whose header says write-ahead logging.
+bool isWal(const char *path) {
+    unsigned char header[20];
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
+    bool wal = std::fread(header, 1, sizeof header, f) == sizeof header &&
+               std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+    std::fclose(f);
+    return wal;
+}
+
+// True when new files cannot be made in the directory of `path` (read-only
+// file system, or no write permission).
+bool directoryRefusesFiles(const char *path) {
+    char *full = Path_Fullname(path);
+    std::string dir = full ? full : path;
+    std::free(full);
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+    return access(dir.c_str(), W_OK) != 0;
+}
+
+// Reaches the database file `path` read-only through `attempt`, which opens
+// the URI it is given and reads the schema (false with `error` set). A WAL
+// database needs its -shm and -wal files beside it; where the directory
+// refuses them, the file is opened immutable, with a warning: it is then read
+// as it is on disk.
+template <class Attempt> bool reachFile(const char *path, Attempt attempt, std::string &error) {
+    if (Path_FileType(path) != PATH_TYPE_REGULAR) {
+        error = std::string("cannot open the database \"") + path + "\": no such file";
+        return false;
+    }
+    if (attempt(fileUri(path, "mode=ro"), error)) return true;
+    if (!isWal(path) || !directoryRefusesFiles(path)) return false;
+    std::string second;
+    if (!attempt(fileUri(path, "mode=ro&immutable=1"), second)) return false;
+    error.clear();
+    store::warn(std::string("the database \"") + path +
+                "\" is in WAL mode in a directory where its -shm and -wal files cannot be made: it is read "
+                "as it is in the file, without what its -wal file holds, and changes that other programs make "
+                "while the run reads it are not seen");
+    return true;
+}
+
+// Reading the schema proves a file is a database (and makes a WAL database
+// that cannot be read fail now rather than at the first query).
+bool readsSchema(sqlite3 *h, const char *schema) {
+    Trusted own;
+    sqlite3_stmt *c = nullptr;
+    std::string q = std::string("SELECT count(*) FROM ") + schema + ".sqlite_master";
+    bool ok = sqlite3_prepare_v2(h, q.c_str(), -1, &c, nullptr) == SQLITE_OK;
+    Stmt check(c);
+    return ok && sqlite3_step(c) == SQLITE_ROW;
+}
+
 } // namespace
 
 namespace cql::store {
+
+void warn(const std::string &text) {
+    if (warningSink) warningSink(text.c_str());
+    else std::fprintf(stderr, "warning: %s\n", text.c_str());
+}
 
 bool open(const char *path, std::string &error) {
     sqlite3 *h = nullptr;
@@ -297,75 +458,74 @@ bool open(const char *path, std::string &error) {
         return false;
     }
     guard(h);
-    if (path) {
-        Trusted own;
-        // The file must exist and be a database: ATTACH of a URI with mode=ro
-        // refuses to create it.
-        if (Path_FileType(path) != PATH_TYPE_REGULAR) {
-            error = std::string("cannot open the database \"") + path + "\"";
+    if (path && pg::isUri(path)) {
+        // A server: checked now, connected at its first query.
+        if (!pg::check(path, error)) {
             sqlite3_close(h);
             return false;
         }
-        char *full = Path_Fullname(path);
-        std::string uri = "file:";
-        for (const char *p = full; p && *p; ++p) {
-            unsigned char c = static_cast<unsigned char>(*p);
-            if (std::isalnum(c) || std::strchr("/-_.~", c)) uri += static_cast<char>(c);
-            else {
-                char buf[4];
-                std::snprintf(buf, sizeof buf, "%%%02X", c);
-                uri += buf;
-            }
-        }
-        std::free(full);
-        uri += "?mode=ro";
-        sqlite3_stmt *raw = nullptr;
-        bool ok = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS db", -1, &raw, nullptr) == SQLITE_OK;
-        Stmt s(raw);
-        if (ok) ok = sqlite3_bind_text(raw, 1, uri.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
-        if (ok) ok = sqlite3_step(raw) == SQLITE_DONE;
-        if (ok) {
-            // Reading the schema proves the file is a database.
-            Stmt check;
-            sqlite3_stmt *c = nullptr;
-            ok = sqlite3_prepare_v2(h, "SELECT count(*) FROM db.sqlite_master", -1, &c, nullptr) ==
-                 SQLITE_OK;
-            check.reset(c);
-            if (ok) ok = sqlite3_step(c) == SQLITE_ROW;
-        }
-        if (!ok) {
-            error = std::string("cannot open the database \"") + path + "\": " + sqlite3_errmsg(h);
+    } else if (path) {
+        // The file is attached as "db"; ATTACH of a URI with mode=ro refuses
+        // to create it.
+        auto attach = [&](const std::string &uri, std::string &why) {
+            Trusted own;
+            sqlite3_stmt *raw = nullptr;
+            bool ok = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS db", -1, &raw, nullptr) == SQLITE_OK;
+            Stmt s(raw);
+            if (ok) ok = sqlite3_bind_text(raw, 1, uri.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+            if (ok) ok = sqlite3_step(raw) == SQLITE_DONE;
             s.reset();
+            if (ok && readsSchema(h, "db")) return true;
+            why = std::string("cannot open the database \"") + path + "\": " + sqlite3_errmsg(h);
+            if (ok) {
+                char *detach = nullptr;
+                sqlite3_exec(h, "DETACH DATABASE db", nullptr, nullptr, &detach);
+                sqlite3_free(detach);
+            }
+            return false;
+        };
+        if (!reachFile(path, attach, error)) {
             sqlite3_close(h);
             return false;
         }
     }
     close();
     db = h;
+    if (path && pg::isUri(path)) server = path;
     return true;
 }
 
 void close() {
+    pg::closeAll();
+    server.clear();
     if (db) sqlite3_close(db);
     db = nullptr;
 }
 
+bool isServer(std::string_view name) { return pg::isUri(name); }
+
 MemTable *query(const std::string &sql, std::string &error, const BoundValues *values) {
     if (!ensureOpen(error)) return nullptr;
+    if (!server.empty()) return pg::query(server, sql, error, values);
     return run(db, sql, error, values);
 }
 
 MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error,
                     const BoundValues *values) {
+    if (pg::isUri(path)) return pg::query(path, sql, error, values);
     sqlite3 *h = nullptr;
-    if (Path_FileType(path.c_str()) != PATH_TYPE_REGULAR ||
-        sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = "cannot open the database \"" + path + "\"";
-        sqlite3_close(h);
-        return nullptr;
-    }
-    guard(h);
-    MemTable *t = run(h, sql, error, values);
+    auto openFile = [&](const std::string &uri, std::string &why) {
+        if (h) sqlite3_close(h);
+        h = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            guard(h);
+            if (readsSchema(h, "main")) return true;
+        }
+        why = "cannot open the database \"" + path + "\": " + (h ? sqlite3_errmsg(h) : "out of memory");
+        return false;
+    };
+    bool ok = reachFile(path.c_str(), openFile, error);
+    MemTable *t = ok ? run(h, sql, error, values) : nullptr;
     sqlite3_close(h);
     return t;
 }
@@ -380,6 +540,10 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
         error = "a table without columns cannot be added to the database";
         return false;
     }
+    if (!server.empty())
+        warn("load(path, \"" + name + "\"): the table is added to the run's own SQLite database, which sql(query) "
+             "does not reach while the run's database is the server " + pg::redact(server) +
+             " (sql(database, query) on a SQLite file does not reach it either)");
     Trusted own;
     std::string q = "main." + quoteIdentifier(name);
     if (!exec("DROP TABLE IF EXISTS " + q, error)) return false;
@@ -437,10 +601,18 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
 } // namespace cql::store
 
 extern "C" int CQL_SetDatabase(const char *path) {
-    std::string error;
-    if (!store::open(path, error)) {
-        setLastError(error);
+    try {
+        std::string error;
+        if (!store::open(path, error)) {
+            setLastError(error);
+            return -1;
+        }
+        setLastError("");
+        return 0;
+    } catch (const std::exception &e) {
+        setLastError(e.what());
         return -1;
     }
-    return 0;
 }
+
+extern "C" void CQL_SetWarningSink(void (*sink)(const char *text)) { warningSink = sink; }

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -49,7 +50,7 @@ void showText(int kind, const char *text) {
 }
 
 const char *kUsage =
-    "usage: cql [--batch | --interactive [--select N] [--snapshot DIR]] [--db FILE]\n"
+    "usage: cql [--batch | --interactive [--select N] [--snapshot DIR]] [--db FILE|URI]\n"
     "           [--data-dir DIR] [--source-dir DIR] [--cql-path PATH] [--option NAME=VALUE]...\n"
     "           (FILE | -e TEXT) [NAME=VALUE]...\n";
 
@@ -72,7 +73,10 @@ void help() {
         "  --select N        (interactive) pick index line N after the run, as a click would\n"
         "  --snapshot DIR    (interactive) after the run write every shown view to\n"
         "                    DIR/KIND.png (cqlView.png) and exit; no box waits for a click\n"
-        "  --db FILE         run SQL queries on this SQLite database (opened read-only)\n"
+        "  --db FILE|URI     run SQL queries on this SQLite database (opened read-only),\n"
+        "                    or on the PostgreSQL server of a postgresql:// URI (each\n"
+        "                    query in a read-only transaction; QUERY_PG_TIMEOUT, seconds,\n"
+        "                    limits each statement)\n"
         "  --data-dir DIR    the data directory of QueryDataFile(name)\n"
         "  --source-dir DIR  (interactive) the directory that the module names of file\n"
         "                    positions are read against (default: the CQL file's)\n"
@@ -82,7 +86,8 @@ void help() {
         "                    give the result view's menus (without --cql-path: the\n"
         "                    option MENU_PATH)\n"
         "  --option N=V      set a library option: QUERY_EPS_TO_HTML, MENU_PATH,\n"
-        "                    QUERY_OPEN_FILEPOS, QUERY_DICTIONARY, QUERY_HOME\n"
+        "                    QUERY_OPEN_FILEPOS, QUERY_DICTIONARY, QUERY_HOME,\n"
+        "                    QUERY_PG_TIMEOUT\n"
         "                    (an environment variable of the same name works too);\n"
         "                    QUERY_EPS_TO_HTML defaults to the installed eps2png, which\n"
         "                    turns the pictures of HTML reports into PNG images\n"
@@ -260,10 +265,31 @@ bool splitAssignment(const std::string &word, std::string &name, std::string &va
 }
 }  // namespace
 
+// A password in a server URI given on the command line is overwritten with
+// '*' in the argument itself (the program keeps its copy), so that what ps
+// shows of the running program holds none. (The moments before this runs,
+// and the shell's history, still see it: PGPASSWORD or ~/.pgpass keep a
+// password off the command line.)
+static void hidePassword(char *arg) {
+    std::string_view a = arg;
+    if (a.rfind("postgresql://", 0) != 0 && a.rfind("postgres://", 0) != 0) return;
+    size_t start = a.find("://") + 3, end = a.find_first_of("@/", start);
+    if (end != std::string_view::npos && a[end] == '@') {
+        size_t colon = a.find(':', start);
+        if (colon != std::string_view::npos && colon < end)
+            for (size_t k = colon + 1; k < end; ++k) arg[k] = '*';
+    }
+    for (size_t q = a.find('?'); q != std::string_view::npos; q = a.find('&', q + 1)) {
+        if (a.compare(q + 1, 9, "password=") != 0) continue;
+        for (size_t k = q + 10; k < a.size() && a[k] != '&'; ++k) arg[k] = '*';
+    }
+}
+
 int main(int argc, char **argv) {
     bool interactive = false;
     int select = 0;
     const char *snapshot = nullptr;
+    std::string dbName;
     const char *db = nullptr, *dataDir = nullptr, *sourceDir = nullptr, *cqlPath = nullptr, *text = nullptr, *file = nullptr;
     std::vector<std::pair<std::string, std::string>> options, params;
     int i = 1;
@@ -296,7 +322,11 @@ int main(int argc, char **argv) {
                    a == "-e") {
             const char *v = needValue(a.c_str());
             if (!v) return usage(a + " needs a value");
-            if (a == "--db") db = v;
+            if (a == "--db") {
+                dbName = v;
+                db = dbName.c_str();
+                hidePassword(argv[i]);
+            }
             else if (a == "--data-dir") dataDir = v;
             else if (a == "--source-dir") sourceDir = v;
             else if (a == "--cql-path") cqlPath = v;
@@ -385,7 +415,9 @@ int main(int argc, char **argv) {
     QueryGraph_SetLoadTableCallback(QueryGraph_FilePositionToReference);
     if (!interactive) Query_InitFilepos(); // interactive runs declared it before loading menus
     if (db && CQL_SetDatabase(db) != 0) {
-        showText(0, (std::string("cql: cannot open the database \"") + db + "\" (read-only SQLite file expected)").c_str());
+        // The engine's message names the database (a server's password
+        // replaced by ***) and says why.
+        showText(0, (std::string("cql: ") + CQL_LastError()).c_str());
         CQL_Terminate();
         return 1;
     }

@@ -457,6 +457,8 @@ TEST_F(Tables, QueriesCannotWriteAttachOrVacuum) {
         "BEGIN",
         "ANALYZE",
         "CREATE INDEX i ON t (a)",
+        "UPDATE sqlite_master SET sql = 'CREATE TABLE t (b)'",
+        "UPDATE db.sqlite_schema SET name = 'u' WHERE name = 't'",
     };
     ASSERT_EQ(CQL_SetDatabase(victim.c_str()), 0);
     for (const std::string &q : refused) {
@@ -480,6 +482,94 @@ TEST_F(Tables, QueriesCannotWriteAttachOrVacuum) {
                      "print(length(sql(\"SELECT n FROM nums WHERE n > 1\")));"),
               "2\n");
     EXPECT_EQ(CQL_SetDatabase(nullptr), 0);
+}
+
+// Queries call the functions of a list of harmless ones: full-text MATCH and
+// its functions work on a database's FTS3, FTS4 and FTS5 tables, JSON, math,
+// date and window functions too; anything else (fts3_tokenizer, which hands
+// out code addresses and takes them, fts5(), r-tree internals,
+// load_extension) is refused by name, in both forms of sql.
+TEST_F(Tables, QueriesCallOnlyKnownFunctions) {
+    std::string path = (dir.path / "text.db").string();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE VIRTUAL TABLE d3 USING fts3(body);"
+                           "CREATE VIRTUAL TABLE d4 USING fts4(body);"
+                           "CREATE VIRTUAL TABLE d5 USING fts5(body);"
+                           "INSERT INTO d3 VALUES ('hello world'), ('other text');"
+                           "INSERT INTO d4 VALUES ('hello world'), ('other text');"
+                           "INSERT INTO d5 VALUES ('hello world'), ('other text');"
+                           "CREATE TABLE n (x INTEGER); INSERT INTO n VALUES (1), (2), (3);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    struct Case {
+        std::string query, printed;
+    };
+    const Case allowed[] = {
+        {"SELECT body FROM d3 WHERE d3 MATCH 'hello'", "[hello world]\n"},
+        {"SELECT body FROM d4 WHERE d4 MATCH 'text'", "[other text]\n"},
+        {"SELECT body FROM d5 WHERE d5 MATCH 'hello'", "[hello world]\n"},
+        {"SELECT snippet(d4) AS s, offsets(d4) AS o FROM d4 WHERE d4 MATCH 'hello'", "[<b>hello</b> world, 0 0 0 5]\n"},
+        {"SELECT length(matchinfo(d4)) AS m FROM d4 WHERE body MATCH 'world'", "[20]\n"},
+        {"SELECT highlight(d5, 0, '[', ']') AS h, bm25(d5) < 0 AS b FROM d5 WHERE d5 MATCH 'world'",
+         "[hello [world], 1]\n"},
+        {"SELECT group_concat(value, '+') AS v FROM json_each('[1,2,3]')", "[1+2+3]\n"},
+        {"SELECT json_extract('{\\\"a\\\":7}', '$.a') AS a, '[4]' ->> 0 AS b", "[7, 4]\n"},
+        {"SELECT sqrt(16) AS r, date('2024-02-28', '+1 day') AS d, upper('x') AS u", "[4, 2024-02-29, X]\n"},
+        {"SELECT sum(x) OVER (ORDER BY x) AS s, row_number() OVER () AS r FROM n ORDER BY x DESC", "[6, 3]\n"},
+    };
+    const char *refused[] = {"fts3_tokenizer", "fts5", "rtreenode", "load_extension", "sqlite_log", "rtreedepth"};
+    const std::string calls[] = {"hex(fts3_tokenizer('simple'))", "fts5(1)", "rtreenode(2, x'00')",
+                                 "load_extension('/tmp/x.so')", "sqlite_log(1, 'x')", "rtreedepth(x'00')"};
+    ASSERT_EQ(CQL_SetDatabase(path.c_str()), 0);
+    for (bool fileForm : {false, true}) {
+        auto call = [&](const std::string &q) {
+            return fileForm ? "sql(\"" + path + "\", \"" + q + "\")" : "sql(\"" + q + "\")";
+        };
+        for (const Case &c : allowed) {
+            Outcome o = run("let t = " + call(c.query) + "; print(t[1]);");
+            EXPECT_EQ(o.id, 0) << c.query << ": " << o.text;
+            EXPECT_EQ(o.output, c.printed) << c.query;
+        }
+        for (size_t i = 0; i < std::size(calls); ++i) {
+            std::string q = "SELECT " + calls[i] + " AS x";
+            Outcome o = run("let t = " + call(q) + ";");
+            EXPECT_EQ(o.id, EX_CQL_RUNTIME) << q;
+            EXPECT_NE(o.text.find(std::string("the SQL function ") + refused[i] + "() may not be called"),
+                      std::string::npos)
+                << q << ": " << o.text;
+        }
+        // Refused in a view's or a subquery's text as well.
+        Outcome o = run("let t = " + call("SELECT (SELECT fts3_tokenizer('simple')) AS x FROM n") + ";");
+        EXPECT_NE(o.text.find("fts3_tokenizer() may not be called"), std::string::npos) << o.text;
+    }
+    EXPECT_EQ(CQL_SetDatabase(nullptr), 0);
+}
+
+// An error quotes at most 200 characters of its statement, then "...": a
+// table of thousands of columns does not print its whole CREATE TABLE.
+TEST_F(Tables, ErrorsQuoteLongStatementsCut) {
+    std::string wide;
+    for (int i = 0; i < 3000; ++i) wide += (i ? "\t" : "") + std::string("column_with_a_long_name_") + std::to_string(i);
+    std::string file = dir.file("wide.tsv", wide + "\n");
+    Outcome o = run("let t = load(\"" + file + "\", \"wide\");");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    EXPECT_NE(o.text.find("(in \"CREATE TABLE main.\"wide\" (\"column_with_a_long_name_0\""), std::string::npos)
+        << o.text.substr(0, 400);
+    EXPECT_LT(o.text.size(), 400u) << o.text.substr(0, 400);
+    EXPECT_EQ(o.text.substr(o.text.size() - 5), "...\")");
+    // A long query of the text's own, cut at 200 characters; one of 200 is
+    // quoted whole.
+    std::string pad(300, 'x');
+    o = run("let t = sql(\"SELECT '" + pad + "' FROM nowhere\");");
+    size_t in = o.text.find("(in \"");
+    ASSERT_NE(in, std::string::npos) << o.text;
+    EXPECT_EQ(o.text.substr(in), "(in \"SELECT '" + pad.substr(0, 192) + "...\")");
+    std::string exact = "SELECT 1 FROM nowhere " + std::string(200 - 22, ' ');
+    o = run("let t = sql(\"" + exact + "\");");
+    EXPECT_NE(o.text.find("(in \"" + exact + "\")"), std::string::npos) << o.text;
 }
 
 // Reading query results: rows as lists (t[i], for r in t), cells as tagged
