@@ -7,9 +7,7 @@
 // (2n + 2)-ths of the group wide, one (2n + 2)-th stays free at each side.
 #include "drawables/histogram.h"
 
-#include "report/picture_mif.h"
 #include "drawables/picture.h"
-#include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -157,16 +155,17 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->groups, event, canvas, x, y);
 }
 
-// The HTML report shows a histogram as an EPS picture.
-int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF and RTF: the picture's one description on each writer's target
-// (MIF in an anchored frame, RTF as a group of drawing objects).
-int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryHisto_Describe, 0); }
-int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryHisto_Describe(self(d), &query_picture_rtf_ops, report); }); return 0; }
+// The print forms run the picture's one description on each target
+// (target.hpp): PostScript, a MIF anchored frame, an RTF group of drawing
+// objects; the HTML report shows a histogram as an EPS picture.
 
 // Every operation is reached from C through the class table: none may let an
 // exception out.
 namespace chart = query::chart;
+
+// The one description, as the print adapters run it on their targets.
+constexpr query::target::PictureDescribe kDescribe =
+    chart::describeAs<QueryHisto, query::histogram::asHisto, QueryHisto_Describe>;
 
 const QueryDrawableClass kHistoClass = {
     chart::guardedDestroy<destroy>,
@@ -175,10 +174,10 @@ const QueryDrawableClass kHistoClass = {
     chart::guardedLayout<layout>,
     chart::guardedDraw<chart::drawOnCanvas<QueryHisto, query::histogram::asHisto, layout, QueryHisto_Describe>>,
     click,
-    chart::guardedPrintPS<chart::printPostScript<QueryHisto, query::histogram::asHisto, QueryHisto_Describe>>,
-    writeHTML,
-    writeMIF,
-    writeRTF,
+    query::target::printPicture<kDescribe>,
+    query::target::noHTML,
+    query::target::writePictureMIF<kDescribe, 0>,
+    query::target::writePictureRTF<kDescribe, 0>,
 };
 
 }  // namespace

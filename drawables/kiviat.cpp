@@ -3,9 +3,7 @@
 // swatches with label buttons below the diagram (see kiviat.h).
 #include "drawables/kiviat.h"
 
-#include "report/picture_mif.h"
 #include "drawables/picture.h"
-#include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -157,14 +155,15 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->rows, event, canvas, x, y);
 }
 
-// The HTML report shows a Kiviat diagram as an EPS picture.
-int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF and RTF: the picture's one description on each writer's target
-// (MIF in an anchored frame, RTF as a group of drawing objects).
-int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryKiviat_Describe, 1); }
-int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryKiviat_Describe(self(d), &query_picture_rtf_ops, report); }); return 1; }
+// The print forms run the picture's one description on each target
+// (target.hpp): PostScript, a MIF anchored frame, an RTF group of drawing
+// objects; the HTML report shows a Kiviat diagram as an EPS picture.
 
 namespace chart = query::chart;
+
+// The one description, as the print adapters run it on their targets.
+constexpr query::target::PictureDescribe kDescribe =
+    chart::describeAs<QueryKiviat, query::kiviat::asKiviat, QueryKiviat_Describe>;
 
 const QueryDrawableClass kKiviatClass = {
     chart::guardedDestroy<destroy>,
@@ -173,10 +172,10 @@ const QueryDrawableClass kKiviatClass = {
     chart::guardedLayout<layout>,
     chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, query::kiviat::asKiviat, layout, QueryKiviat_Describe>>,
     click,
-    chart::guardedPrintPS<chart::printPostScript<QueryKiviat, query::kiviat::asKiviat, QueryKiviat_Describe>>,
-    writeHTML,
-    writeMIF,
-    writeRTF,
+    query::target::printPicture<kDescribe>,
+    query::target::noHTML,
+    query::target::writePictureMIF<kDescribe, 1>,
+    query::target::writePictureRTF<kDescribe, 1>,
 };
 
 }  // namespace

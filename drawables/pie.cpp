@@ -10,9 +10,7 @@
 // overlapping. The canvas then grows to hold the highest and lowest button.
 #include "drawables/pie.h"
 
-#include "report/picture_mif.h"
 #include "drawables/picture.h"
-#include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -169,14 +167,15 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->slices, event, canvas, x, y);
 }
 
-// The HTML report shows a pie chart as an EPS picture.
-int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF and RTF: the picture's one description on each writer's target
-// (MIF in an anchored frame, RTF as a group of drawing objects).
-int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryPie_Describe, 1); }
-int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryPie_Describe(self(d), &query_picture_rtf_ops, report); }); return 1; }
+// The print forms run the picture's one description on each target
+// (target.hpp): PostScript, a MIF anchored frame, an RTF group of drawing
+// objects; the HTML report shows a pie chart as an EPS picture.
 
 namespace chart = query::chart;
+
+// The one description, as the print adapters run it on their targets.
+constexpr query::target::PictureDescribe kDescribe =
+    chart::describeAs<QueryPie, query::pie::asPie, QueryPie_Describe>;
 
 const QueryDrawableClass kPieClass = {
     chart::guardedDestroy<destroy>,
@@ -185,10 +184,10 @@ const QueryDrawableClass kPieClass = {
     chart::guardedLayout<layout>,
     chart::guardedDraw<chart::drawOnCanvas<QueryPie, query::pie::asPie, layout, QueryPie_Describe>>,
     click,
-    chart::guardedPrintPS<chart::printPostScript<QueryPie, query::pie::asPie, QueryPie_Describe>>,
-    writeHTML,
-    writeMIF,
-    writeRTF,
+    query::target::printPicture<kDescribe>,
+    query::target::noHTML,
+    query::target::writePictureMIF<kDescribe, 1>,
+    query::target::writePictureRTF<kDescribe, 1>,
 };
 
 }  // namespace
