@@ -95,7 +95,8 @@ public:
     // The button of `c` at the row whose frame y is y1 = y + 1 and whose first
     // baseline is `baseline` (`baselineValue` as digits): its frame, then its
     // text in lines of at most charsPerLine bytes, each escaped.
-    void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
+    // Inlined into the row loops: a table of many rows calls it for every cell.
+    [[gnu::always_inline]] inline void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
         const size_t len = std::strlen(text);
         if (len <= c.charsPerLine && len <= kPlainMax) {
             // One line (or none): the whole button in one piece of the buffer.
@@ -224,7 +225,7 @@ struct RowColumns {
 // next row goes, and the current row's frame y and first baseline.
 struct BlockTable {
     std::vector<Buffer::Column> heading, body;
-    int headingY = 0, nextY = 0, rowHeight = 0;
+    int headingY = 0, nextY = 0, rowHeight = 0, ascent = 0;
     Digits rowY1{0}, rowBase{0};
     int rowBaseline = 0;
 };
@@ -442,6 +443,7 @@ void psTableBegin(void *ctx, const QueryBlockTable *t) {
         table.headingY = y;
         table.nextY = y + t->headingHeight;
         table.rowHeight = t->rowHeight;
+        table.ascent = labelFont().ascent;
     });
 }
 
@@ -461,7 +463,7 @@ void psRow(void *ctx) {
     const int y = table.nextY;
     table.nextY += table.rowHeight;
     table.rowY1 = Digits(y + 1);
-    table.rowBaseline = y + labelFont().ascent + 3;
+    table.rowBaseline = y + table.ascent + 3;
     table.rowBase = Digits(table.rowBaseline);
 }
 
