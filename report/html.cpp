@@ -9,10 +9,12 @@
 #include "report/html.h"
 
 #include "core/messages.h"
-#include "graph/graph.h"
+#include "drawables/target.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
+#include "report/ps_document.hpp"
+#include "report/report.hpp"
 #include "platform/kernel.hpp"
 
 #include <cstddef>
@@ -102,29 +104,33 @@ bool inRun() {
 // file cannot be created ("query:OpenFileError", as an error: the picture is
 // left out, its number not used up) or not written whole
 // ("query:CqlCannotWriteFile": the picture is left out).
-bool writePicture(HtmlReport *r, QueryDrawable *d, const int rect[4], int landscape,
-                  int separateScale) {
+bool writePicture(HtmlReport *r, QueryDrawable *d, int rect[4], int landscape, int separateScale) {
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
-    FILE *f = std::fopen(r->scratchPath.c_str(), "w");
-    if (!f) {
+    switch (QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale)) {
+    case 0: break;
+    case 1:
         Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath}).c_str());
         return false;
+    default:
+        query::report::cannotWrite(r->scratchPath.c_str());
+        return false;
     }
-    Query_StartEPS(f, r->scratchPath.c_str(), landscape, separateScale, rect);
-    d->cls->printPS(d, f);
-    std::fputs("Stop\n%%EOF\n", f);
-    if (QueryReport_FileClose(f, r->scratchPath.c_str()) != 0) return false;
     QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
                                 &r->pictureCount);
     return true;
 }
 
-// Lays d out in one piece with the print fonts, in the room of one page.
-void layoutWhole(QueryDrawable *d, int rect[4], int landscape) {
-    rect[0] = rect[1] = 0;
-    rect[2] = landscape ? 700 : 500;
-    rect[3] = landscape ? 500 : 700;
+// A drawable in the current page: laid out whole with the print fonts in an
+// area of width x height, then its HTML form, or else its EPS picture with
+// `caption` (NULL: its label) below it.
+void placeDrawable(HtmlReport *r, QueryDrawable *d, int width, int height, int landscape, int separateScale,
+                   const char *caption) {
+    int rect[4] = {0, 0, width, height};
     d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    if (d->cls->writeHTML(d, &r->common)) return;
+    if (!writePicture(r, d, rect, landscape, separateScale)) return;
+    if (!caption) caption = d->cls->label(d);
+    std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
 }
 
 // ---- The writer's operations -------------------------------------------------
@@ -214,29 +220,22 @@ void htmlTable(QueryReport *report, QueryDrawable *table, int, int) {
     table->cls->writeHTML(table, report);
 }
 
+// Drawables are laid out in the room of one page.
 void htmlDrawable(QueryReport *report, QueryDrawable *d, int landscape, int separateScale) {
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
-    guarded([&] {
-        int rect[4];
-        layoutWhole(d, rect, landscape);
-        if (d->cls->writeHTML(d, report)) return;
-        if (!writePicture(r, d, rect, landscape, separateScale)) return;
-        const char *label = d->cls->label(d);
-        std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
-    });
+    guarded([&] { placeDrawable(r, d, landscape ? 700 : 500, landscape ? 500 : 700, landscape, separateScale, nullptr); });
 }
 
-void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int landscape,
-               int separateScale) {
+// A graph is a drawable like the others (it has no HTML form: it becomes a
+// picture), laid out whole at its natural size and captioned with the
+// caption given.
+void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int landscape, int separateScale) {
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
     guarded([&] {
-        r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
-        QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
-        QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
-                                    &r->pictureCount);
-        std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
+        placeDrawable(r, reinterpret_cast<QueryDrawable *>(g), query::ps::kWholeArea[0], query::ps::kWholeArea[1],
+                      landscape, separateScale, caption ? caption : "");
     });
 }
 

@@ -247,9 +247,4 @@ void QueryPicturePS_Destroy(QueryPicturePS *ps);
 
 QUERY_END_DECLS
 
-/* The library's own C++ side of these declarations (not installed). */
-#if defined(__cplusplus) && defined(QUERY_INTERNAL)
-#include "drawables/picture.hpp"
-#endif
-
 #endif

@@ -55,6 +55,26 @@ int QueryTarget_OpenRTF(QueryTarget *target, QueryReport *report, const char *ca
 /* Releases an opened target (an emptied one is ignored). */
 void QueryTarget_Close(QueryTarget *target);
 
+/* ---- Whole pictures on the PostScript path (implemented by the PostScript
+ * module, for drawables that print themselves outside a report's flow) ---- */
+
+/* Lays `d` out whole (mode 0, print fonts) in an area of width x height and
+ * prints it as the next item of a PostScript document on `out`, placed as
+ * the report writer places every piece (Query_StartPSItem with the page
+ * counters, printPS, Query_StopPSItem). NULL d or out: nothing. */
+void QueryTarget_PlacePS(QueryDrawable *d, FILE *out, int width, int height, int landscape,
+                         int separateScale, int *pageNumber, int *pageY);
+/* Writes `d` as the EPS picture `file` (also its title): once the file is
+ * created, with `layout` non-zero d is laid out whole (mode 0, print fonts)
+ * into rect (given as {0, 0, width, height} of the area, left as the
+ * layout's extent), else rect is its extent from the caller's layout; then
+ * the EPS header with that bounding box, the printPS form and the trailer.
+ * 0 when written; 1 when the file cannot be created (nothing is laid out or
+ * written); 2 when it was not written whole. Says nothing itself: callers
+ * report in their own words. */
+int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect[4], int layout, int landscape,
+                         int separateScale);
+
 QUERY_END_DECLS
 
 /* The library's own C++ side of these declarations (not installed). */
