@@ -16,6 +16,7 @@
 #include "report/ps_document.hpp"
 #include "report/report.hpp"
 #include "platform/kernel.hpp"
+#include "platform/kernel/escape.hpp"
 
 #include <cstddef>
 #include <cstdio>
@@ -257,20 +258,6 @@ const QueryReportWriter kHtmlWriter = {
 
 // ---- Helpers ---------------------------------------------------------------------
 
-// What each byte becomes in HTML text; NULL for bytes written as they are.
-struct EscapeTable {
-    const char *text[256] = {};
-    EscapeTable() {
-        text[static_cast<unsigned char>('\n')] = "<BR>\n";
-        text[static_cast<unsigned char>('<')] = "&lt;";
-        text[static_cast<unsigned char>('>')] = "&gt;";
-        text[static_cast<unsigned char>('&')] = "&amp;";
-        text[static_cast<unsigned char>('"')] = "&quot;";
-        text[169] = "&copy;";
-    }
-};
-const EscapeTable kEscapes;
-
 // A path as a program argument: a relative one starting with '-' gets "./",
 // so that it cannot be read as an option.
 std::string argumentPath(const std::string &path) {
@@ -287,36 +274,9 @@ bool isExecutableFile(const char *path) {
 
 namespace query::html {
 
-std::string attribute(const char *text) {
-    std::string out;
-    for (const char *p = text ? text : ""; *p; ++p) {
-        switch (*p) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        // "&quot;" is not an entity of HTML 3.2; the character reference is.
-        case '"': out += "&#34;"; break;
-        default: out += *p;
-        }
-    }
-    return out;
-}
+std::string attribute(const char *text) { return query::kernel::escaped(query::kernel::htmlAttribute(), text ? text : ""); }
 
-std::string urlPath(const std::string &name) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : name) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~' || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string urlPath(const std::string &name) { return query::kernel::escaped(query::kernel::urlPath(), name.c_str()); }
 
 std::string basePath(const std::string &fileName) {
     const size_t slash = fileName.rfind('/');
@@ -344,16 +304,9 @@ int runConverter(const char *command, const std::string &eps, const std::string 
 
 extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
     if (!f || !text) return;
-    const unsigned char *run = reinterpret_cast<const unsigned char *>(text);
-    const unsigned char *p = run;
-    for (; *p; ++p) {
-        const char *escape = kEscapes.text[*p];
-        if (!escape) continue;
-        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
-        std::fputs(escape, f);
-        run = p + 1;
-    }
-    if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
+    query::kernel::guard("QueryReport_HtmlString", [&] {
+        query::kernel::escape(query::kernel::htmlText(), text, query::kernel::kWholeText, query::kernel::EscapeSink(f));
+    });
 }
 
 extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase,
