@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace query::kernel {
 
 EscapeTable &EscapeTable::set(unsigned char c, std::string_view form) {
-    forms_[c].assign(form);
+    if (form.size() > kRoom - used_) throw std::length_error("escape table");
+    start_[c] = used_;
+    size_[c] = form.size();
+    for (char b : form) forms_[used_++] = b;
     escaped_[c] = true;
     return *this;
 }

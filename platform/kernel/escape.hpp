@@ -24,17 +24,22 @@ namespace query::kernel {
 class EscapeTable {
 public:
     EscapeTable() = default;
-    // Sets the form of byte c.
+    // Sets the form of byte c (std::length_error when the forms of one
+    // table outgrow their room).
     EscapeTable &set(unsigned char c, std::string_view form);
     EscapeTable &cap(size_t stopAt, size_t limit);
 
     bool plain(unsigned char c) const { return !escaped_[c]; }
-    std::string_view form(unsigned char c) const { return forms_[c]; }
+    std::string_view form(unsigned char c) const { return {forms_ + start_[c], size_[c]}; }
     size_t stopAt() const { return stopAt_; }
     size_t limit() const { return limit_; }
 
 private:
-    std::string forms_[256];
+    // Every form set, one after the other (a form set again takes new room).
+    static constexpr size_t kRoom = 4096;
+    char forms_[kRoom] = {};
+    size_t used_ = 0;
+    size_t start_[256] = {}, size_[256] = {};
     bool escaped_[256] = {};
     size_t stopAt_ = 0, limit_ = 0;
 };
