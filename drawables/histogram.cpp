@@ -174,10 +174,10 @@ const QueryDrawableClass kHistoClass = {
     chart::guardedLayout<layout>,
     chart::guardedDraw<chart::drawOnCanvas<QueryHisto, query::histogram::asHisto, layout, QueryHisto_Describe>>,
     click,
-    query::target::printPicture<kDescribe>,
+    query::target::printPS<kDescribe>,
     query::target::noHTML,
-    query::target::writePictureMIF<kDescribe, 0>,
-    query::target::writePictureRTF<kDescribe, 0>,
+    query::target::writeMIF<kDescribe, 0>,
+    query::target::writeRTF<kDescribe, 0>,
 };
 
 }  // namespace

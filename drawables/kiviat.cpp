@@ -172,10 +172,10 @@ const QueryDrawableClass kKiviatClass = {
     chart::guardedLayout<layout>,
     chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, query::kiviat::asKiviat, layout, QueryKiviat_Describe>>,
     click,
-    query::target::printPicture<kDescribe>,
+    query::target::printPS<kDescribe>,
     query::target::noHTML,
-    query::target::writePictureMIF<kDescribe, 1>,
-    query::target::writePictureRTF<kDescribe, 1>,
+    query::target::writeMIF<kDescribe, 1>,
+    query::target::writeRTF<kDescribe, 1>,
 };
 
 }  // namespace

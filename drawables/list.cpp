@@ -226,7 +226,7 @@ void describeList(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
 int listNoForm(QueryDrawable *, QueryReport *) { return 0; }
 
 const QueryDrawableClass kListClass = {listDestroy, listCopy,    listLabel,  listLayout, listDraw,
-                                       listClick,   query::target::printBlocks<describeList>,
+                                       listClick,   query::target::printPS<describeList>,
                                        listNoForm,  listNoForm, listNoForm};
 
 QueryListItem *makeItem(QueryList *l, const char *label, const char *note, void *data) {

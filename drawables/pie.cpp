@@ -184,10 +184,10 @@ const QueryDrawableClass kPieClass = {
     chart::guardedLayout<layout>,
     chart::guardedDraw<chart::drawOnCanvas<QueryPie, query::pie::asPie, layout, QueryPie_Describe>>,
     click,
-    query::target::printPicture<kDescribe>,
+    query::target::printPS<kDescribe>,
     query::target::noHTML,
-    query::target::writePictureMIF<kDescribe, 1>,
-    query::target::writePictureRTF<kDescribe, 1>,
+    query::target::writeMIF<kDescribe, 1>,
+    query::target::writeRTF<kDescribe, 1>,
 };
 
 }  // namespace

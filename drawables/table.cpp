@@ -468,13 +468,13 @@ void describeTable(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
 // longer pending.
 void tablePrintPS(QueryDrawable *d, FILE *out) {
     asTable(d)->piecePending = 0;
-    query::target::printBlocks<describeTable>(d, out);
+    query::target::printPS<describeTable>(d, out);
 }
 
 const QueryDrawableClass kTableClass = {
     tableDestroy, tableCopy,  tableLabel,     tableLayout,   tableDraw,
-    tableClick,   tablePrintPS, query::target::writeBlocksHTML<describeTable, 1>,
-    query::target::writeBlocksMIF<describeTable>, query::target::writeBlocksRTF<describeTable>,
+    tableClick,   tablePrintPS, query::target::writeHTML<describeTable, 1>,
+    query::target::writeMIF<describeTable, 1>, query::target::writeRTF<describeTable, 1>,
 };
 
 } // namespace

@@ -36,78 +36,66 @@ private:
     bool open_ = false;
 };
 
-// A description of a drawable's running content on a block target.
+// A kind's one description, of its running content (block vocabulary) or
+// of its picture (picture vocabulary).
 using BlockDescribe = void (*)(QueryDrawable *, const QueryBlockOps *, void *);
-
-// The output operations of a kind that describes itself with the block
-// vocabulary. `Unwritten` is what writeHTML says when the report has no
-// page to write to.
-template <BlockDescribe Describe>
-void printBlocks(QueryDrawable *d, FILE *out) {
-    if (!out) return;
-    query::kernel::guard("QueryDrawable", [&] {
-        Scope t;
-        if (t.open(QueryTarget_OpenPS, out)) Describe(d, t.block(), t.context());
-    });
-}
-template <BlockDescribe Describe, int Unwritten>
-int writeBlocksHTML(QueryDrawable *d, QueryReport *report) {
-    return query::kernel::guard("QueryDrawable", Unwritten, [&] {
-        Scope t;
-        if (!t.open(QueryTarget_OpenHTML, report)) return Unwritten;
-        Describe(d, t.block(), t.context());
-        return 1;
-    });
-}
-template <BlockDescribe Describe>
-int writeBlocksMIF(QueryDrawable *d, QueryReport *report) {
-    query::kernel::guard("QueryDrawable", [&] {
-        Scope t;
-        if (t.open(QueryTarget_OpenMIF, report, nullptr, d->cls->label(d)))
-            Describe(d, t.block(), t.context());
-    });
-    return 1;
-}
-template <BlockDescribe Describe>
-int writeBlocksRTF(QueryDrawable *d, QueryReport *report) {
-    query::kernel::guard("QueryDrawable", [&] {
-        Scope t;
-        if (t.open(QueryTarget_OpenRTF, report, d->cls->label(d))) Describe(d, t.block(), t.context());
-    });
-    return 1;
-}
-
-// A description of a drawable's picture on a picture target.
 using PictureDescribe = void (*)(QueryDrawable *, const QueryPictureOps *, void *);
 
-// The output operations of a kind that describes itself with the picture
-// vocabulary: PostScript, and a frame captioned with its label in MIF and
-// RTF (the kind's `Result`). It has no HTML form (the HTML report shows its
-// PostScript as a picture).
-template <PictureDescribe Describe>
-void printPicture(QueryDrawable *d, FILE *out) {
-    query::kernel::guard("QueryDrawable", [&] {
+inline void describeOn(const Scope &t, QueryDrawable *d, BlockDescribe describe) {
+    if (t.block()) describe(d, t.block(), t.context());
+}
+inline void describeOn(const Scope &t, QueryDrawable *d, PictureDescribe describe) {
+    if (t.picture()) describe(d, t.picture(), t.context());
+}
+
+// Runs Describe on the target `opener` opens with `args`, under the C face's
+// guard (the output operations are reached from C through the class
+// tables); false when no target opened (or the description failed).
+template <auto Describe, class... P, class... A>
+bool runOn(QueryDrawable *d, int (*opener)(QueryTarget *, P...), A... args) {
+    return query::kernel::guard("QueryDrawable", false, [&] {
         Scope t;
-        if (t.open(QueryTarget_OpenPS, out)) Describe(d, t.picture(), t.context());
+        if (!t.open(opener, args...)) return false;
+        describeOn(t, d, Describe);
+        return true;
     });
+}
+
+// The output operations of every kind, over its one description: printPS
+// on the PostScript target of the stream; writeHTML on the HTML report's
+// page (1 when written, else `Unwritten`); writeMIF and writeRTF on the MIF
+// or RTF report, frames captioned with the drawable's label (the kind's
+// `Result` either way). A kind without an HTML form (a picture: the HTML
+// report shows its PostScript as an EPS picture) has noHTML.
+template <auto Describe>
+void printPS(QueryDrawable *d, FILE *out) {
+    runOn<Describe>(d, QueryTarget_OpenPS, out);
+}
+template <auto Describe, int Unwritten>
+int writeHTML(QueryDrawable *d, QueryReport *report) {
+    return runOn<Describe>(d, QueryTarget_OpenHTML, report) ? 1 : Unwritten;
 }
 inline int noHTML(QueryDrawable *, QueryReport *) { return 0; }
-template <PictureDescribe Describe, int Result>
-int writePictureMIF(QueryDrawable *d, QueryReport *report) {
-    query::kernel::guard("QueryDrawable", [&] {
-        Scope t;
-        if (t.open(QueryTarget_OpenMIF, report, nullptr, d->cls->label(d)))
-            Describe(d, t.picture(), t.context());
-    });
+template <auto Describe, int Result>
+int writeMIF(QueryDrawable *d, QueryReport *report) {
+    runOn<Describe>(d, QueryTarget_OpenMIF, report, static_cast<QueryMifBuffer *>(nullptr), d->cls->label(d));
     return Result;
 }
-template <PictureDescribe Describe, int Result>
-int writePictureRTF(QueryDrawable *d, QueryReport *report) {
-    query::kernel::guard("QueryDrawable", [&] {
-        Scope t;
-        if (t.open(QueryTarget_OpenRTF, report, d->cls->label(d))) Describe(d, t.picture(), t.context());
-    });
+template <auto Describe, int Result>
+int writeRTF(QueryDrawable *d, QueryReport *report) {
+    runOn<Describe>(d, QueryTarget_OpenRTF, report, d->cls->label(d));
     return Result;
+}
+
+// Where a print target puts the baseline of a one-line text anchored at y
+// as `align` says (picture.h: BASELINE, MIDDLE, BOTTOM, TOP) in `font`.
+inline int baseline(int y, int align, const QueryFontMetrics &font) {
+    switch (align & QUERY_PICTURE_VMASK) {
+    case QUERY_PICTURE_MIDDLE: return y + font.descent;
+    case QUERY_PICTURE_BOTTOM: return y - font.descent;
+    case QUERY_PICTURE_TOP: return y + font.ascent;
+    default: return y;
+    }
 }
 
 }  // namespace query::target

@@ -235,8 +235,8 @@ void describeText(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
 
 const QueryDrawableClass kTextClass = {
     textDestroy, textCopy, textLabel, textLayout, textDraw,
-    textClick,   query::target::printBlocks<describeText>, query::target::writeBlocksHTML<describeText, 0>,
-    query::target::writeBlocksMIF<describeText>, query::target::writeBlocksRTF<describeText>,
+    textClick,   query::target::printPS<describeText>, query::target::writeHTML<describeText, 0>,
+    query::target::writeMIF<describeText, 1>, query::target::writeRTF<describeText, 1>,
 };
 
 QueryText *newText(const char *text, float lineSpacing, int isBody) {

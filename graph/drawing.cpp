@@ -387,17 +387,17 @@ extern "C" void QueryShapes_GenerateRTF(QueryShapes *shapes, int index, QueryRep
 // MIF: every node's filled elements in fill pattern 5 (10 % black). RTF:
 // nodes in the style file's colour 2, marked ones in colour 8.
 extern "C" int QueryGraph_WriteMIF(QueryGraph *g, QueryReport *report) {
-    return g ? query::target::writePictureMIF<describeFramed<5, 5>, 1>(&g->header, report) : 1;
+    return g ? query::target::writeMIF<describeFramed<5, 5>, 1>(&g->header, report) : 1;
 }
 
 extern "C" int QueryGraph_WriteRTF(QueryGraph *g, QueryReport *report) {
-    return g ? query::target::writePictureRTF<describeFramed<2, 8>, 1>(&g->header, report) : 1;
+    return g ? query::target::writeRTF<describeFramed<2, 8>, 1>(&g->header, report) : 1;
 }
 
 // ---- PostScript -------------------------------------------------------------------
 
 extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
-    if (g && out) query::target::printPicture<describePS>(&g->header, out);
+    if (g && out) query::target::printPS<describePS>(&g->header, out);
 }
 
 // The EPS file and the report item are any drawable's, laid out whole at

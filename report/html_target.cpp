@@ -36,22 +36,20 @@ void tableBegin(void *ctx, const QueryBlockTable *t) {
     std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
 }
 
-void headingCell(void *ctx, int, const char *text) {
+// A cell: its opening (the heading's in a larger font), the escaped text.
+void cellOf(void *ctx, const char *opening, const char *text) {
     FILE *f = page(ctx);
-    std::fputs("<TD><FONT SIZE=+1>", f);
+    std::fputs(opening, f);
     QueryReport_HtmlString(f, text);
     std::fputs("</TD>\n", f);
 }
+
+void headingCell(void *ctx, int, const char *text) { cellOf(ctx, "<TD><FONT SIZE=+1>", text); }
 
 // A row ends the heading row or the row before it.
 void row(void *ctx) { std::fputs("</TR>\n<TR ALIGN=LEFT VALIGN=TOP>\n", page(ctx)); }
 
-void cell(void *ctx, int, const char *text) {
-    FILE *f = page(ctx);
-    std::fputs("<TD>", f);
-    QueryReport_HtmlString(f, text);
-    std::fputs("</TD>\n", f);
-}
+void cell(void *ctx, int, const char *text) { cellOf(ctx, "<TD>", text); }
 
 void tableEnd(void *ctx) { std::fputs("</TR>\n</TABLE></CENTER>\n", page(ctx)); }
 

@@ -61,13 +61,7 @@ void text(void *ctx, const char *text, int x, int y, int width, int chars, int a
     if (!b) return;
     if (!text) text = "";
     const QueryFontMetrics &font = labelFont();
-    int baseline = y;
-    switch (align & QUERY_PICTURE_VMASK) {
-    case QUERY_PICTURE_MIDDLE: baseline = y + font.descent; break;
-    case QUERY_PICTURE_BOTTOM: baseline = y - font.descent; break;
-    case QUERY_PICTURE_TOP: baseline = y + font.ascent; break;
-    default: break;
-    }
+    const int baseline = query::target::baseline(y, align, font);
     const int h = align & QUERY_PICTURE_HMASK;
     const long len = static_cast<long>(std::strlen(text));
     if (chars >= 0 && chars != len && h != QUERY_PICTURE_LEFT) {

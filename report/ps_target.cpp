@@ -288,13 +288,7 @@ void psText(void *ctx, const char *text, int x, int y, int width, int chars, int
     case QUERY_PICTURE_RIGHT: left = toInt(x + width - w); break;
     default: break;
     }
-    int base = y;
-    switch (align & QUERY_PICTURE_VMASK) {
-    case QUERY_PICTURE_MIDDLE: base = y + f.descent; break;
-    case QUERY_PICTURE_BOTTOM: base = y - f.descent; break;
-    case QUERY_PICTURE_TOP: base = y + f.ascent; break;
-    default: break;
-    }
+    const int base = query::target::baseline(y, align, f);
     textLine(ps(ctx), text, left, base, "Label");
 }
 

@@ -81,13 +81,7 @@ void title(void *ctx, const char *text, int, int) {
 void text(void *ctx, const char *s, int x, int y, int width, int, int align) {
     if (!s) s = "";
     const QueryFontMetrics &f = Query_PrintFonts()[QUERY_FONT_LABEL];
-    int baseline = y;
-    switch (align & QUERY_PICTURE_VMASK) {
-    case QUERY_PICTURE_MIDDLE: baseline = y + f.descent; break;
-    case QUERY_PICTURE_BOTTOM: baseline = y - f.descent; break;
-    case QUERY_PICTURE_TOP: baseline = y + f.ascent; break;
-    default: break;
-    }
+    const int baseline = query::target::baseline(y, align, f);
     // RTF text boxes are placed by the middle of their line.
     const int middle = baseline - (f.ascent - f.descent) / 2;
     switch (align & QUERY_PICTURE_HMASK) {

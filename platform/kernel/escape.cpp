@@ -149,35 +149,26 @@ EscapeTable makeMif(std::string_view tab, std::string_view lineEnd) {
     return t;
 }
 
+EscapeTable makeMifString() {
+    return makeMif("'>\n <Char Tab>\n <String `", "'>\n <Char HardReturn>>\n <ParaLine\n <String `");
+}
+EscapeTable makeMifInline() { return makeMif(" ", " "); }
+
 }  // namespace
 
-const EscapeTable &postScriptString() {
-    static const EscapeTable table = makePostScript();
+// Each table is made once, on first use.
+template <EscapeTable (*Make)()>
+const EscapeTable &once() {
+    static const EscapeTable table = Make();
     return table;
 }
-const EscapeTable &htmlText() {
-    static const EscapeTable table = makeHtmlText();
-    return table;
-}
-const EscapeTable &htmlAttribute() {
-    static const EscapeTable table = makeHtmlAttribute();
-    return table;
-}
-const EscapeTable &urlPath() {
-    static const EscapeTable table = makeUrlPath();
-    return table;
-}
-const EscapeTable &rtfText() {
-    static const EscapeTable table = makeRtf();
-    return table;
-}
-const EscapeTable &mifString() {
-    static const EscapeTable table = makeMif("'>\n <Char Tab>\n <String `", "'>\n <Char HardReturn>>\n <ParaLine\n <String `");
-    return table;
-}
-const EscapeTable &mifInline() {
-    static const EscapeTable table = makeMif(" ", " ");
-    return table;
-}
+
+const EscapeTable &postScriptString() { return once<makePostScript>(); }
+const EscapeTable &htmlText() { return once<makeHtmlText>(); }
+const EscapeTable &htmlAttribute() { return once<makeHtmlAttribute>(); }
+const EscapeTable &urlPath() { return once<makeUrlPath>(); }
+const EscapeTable &rtfText() { return once<makeRtf>(); }
+const EscapeTable &mifString() { return once<makeMifString>(); }
+const EscapeTable &mifInline() { return once<makeMifInline>(); }
 
 }  // namespace query::kernel
