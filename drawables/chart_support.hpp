@@ -65,6 +65,31 @@ void describeAs(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) {
     Describe(As(d), ops, ctx);
 }
 
+// The class of a chart kind C: its own destroy, copy, label, layout and
+// click, and every other entry an adapter of its one picture description
+// (drawOnCanvas and the print adapters of target.hpp); `Result` is what its
+// writeMIF and writeRTF say. Every entry is reached from C through the class
+// table: none lets an exception out.
+template <class C, C *(*As)(QueryDrawable *), void (*Destroy)(QueryDrawable *), QueryDrawable *(*Copy)(QueryDrawable *),
+          const char *(*Label)(QueryDrawable *), int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
+          void (*Click)(QueryDrawable *, int, GraphX_Tree *, int, int),
+          void (*Describe)(C *, const QueryPictureOps *, void *), int Result>
+constexpr QueryDrawableClass chartClass() {
+    constexpr query::target::PictureDescribe describe = describeAs<C, As, Describe>;
+    return {
+        guardedDestroy<Destroy>,
+        Copy,
+        Label,
+        guardedLayout<Layout>,
+        guardedDraw<drawOnCanvas<C, As, Layout, Describe>>,
+        Click,
+        query::target::printPS<describe>,
+        query::target::noHTML,
+        query::target::writeMIF<describe, Result>,
+        query::target::writeRTF<describe, Result>,
+    };
+}
+
 // The click rule of drawable.h over a chart's items (owning pointers to item
 // records, in order); without memory for the list only the highlight is
 // cleared.

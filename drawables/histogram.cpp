@@ -155,30 +155,12 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->groups, event, canvas, x, y);
 }
 
-// The print forms run the picture's one description on each target
-// (target.hpp): PostScript, a MIF anchored frame, an RTF group of drawing
-// objects; the HTML report shows a histogram as an EPS picture.
-
-// Every operation is reached from C through the class table: none may let an
-// exception out.
-namespace chart = query::chart;
-
-// The one description, as the print adapters run it on their targets.
-constexpr query::target::PictureDescribe kDescribe =
-    chart::describeAs<QueryHisto, query::histogram::asHisto, QueryHisto_Describe>;
-
-const QueryDrawableClass kHistoClass = {
-    chart::guardedDestroy<destroy>,
-    copy,
-    label,
-    chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryHisto, query::histogram::asHisto, layout, QueryHisto_Describe>>,
-    click,
-    query::target::printPS<kDescribe>,
-    query::target::noHTML,
-    query::target::writeMIF<kDescribe, 0>,
-    query::target::writeRTF<kDescribe, 0>,
-};
+// Drawn on the canvas and printed through the picture's one description
+// (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
+// HTML report shows a histogram as an EPS picture.
+const QueryDrawableClass kHistoClass =
+    query::chart::chartClass<QueryHisto, query::histogram::asHisto, destroy, copy, label, layout, click,
+                              QueryHisto_Describe, 0>();
 
 }  // namespace
 

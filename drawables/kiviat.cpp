@@ -155,28 +155,12 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->rows, event, canvas, x, y);
 }
 
-// The print forms run the picture's one description on each target
-// (target.hpp): PostScript, a MIF anchored frame, an RTF group of drawing
-// objects; the HTML report shows a Kiviat diagram as an EPS picture.
-
-namespace chart = query::chart;
-
-// The one description, as the print adapters run it on their targets.
-constexpr query::target::PictureDescribe kDescribe =
-    chart::describeAs<QueryKiviat, query::kiviat::asKiviat, QueryKiviat_Describe>;
-
-const QueryDrawableClass kKiviatClass = {
-    chart::guardedDestroy<destroy>,
-    copy,
-    label,
-    chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, query::kiviat::asKiviat, layout, QueryKiviat_Describe>>,
-    click,
-    query::target::printPS<kDescribe>,
-    query::target::noHTML,
-    query::target::writeMIF<kDescribe, 1>,
-    query::target::writeRTF<kDescribe, 1>,
-};
+// Drawn on the canvas and printed through the picture's one description
+// (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
+// HTML report shows a Kiviat diagram as an EPS picture.
+const QueryDrawableClass kKiviatClass =
+    query::chart::chartClass<QueryKiviat, query::kiviat::asKiviat, destroy, copy, label, layout, click,
+                              QueryKiviat_Describe, 1>();
 
 }  // namespace
 

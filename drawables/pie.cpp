@@ -167,28 +167,12 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->slices, event, canvas, x, y);
 }
 
-// The print forms run the picture's one description on each target
-// (target.hpp): PostScript, a MIF anchored frame, an RTF group of drawing
-// objects; the HTML report shows a pie chart as an EPS picture.
-
-namespace chart = query::chart;
-
-// The one description, as the print adapters run it on their targets.
-constexpr query::target::PictureDescribe kDescribe =
-    chart::describeAs<QueryPie, query::pie::asPie, QueryPie_Describe>;
-
-const QueryDrawableClass kPieClass = {
-    chart::guardedDestroy<destroy>,
-    copy,
-    label,
-    chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryPie, query::pie::asPie, layout, QueryPie_Describe>>,
-    click,
-    query::target::printPS<kDescribe>,
-    query::target::noHTML,
-    query::target::writeMIF<kDescribe, 1>,
-    query::target::writeRTF<kDescribe, 1>,
-};
+// Drawn on the canvas and printed through the picture's one description
+// (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
+// HTML report shows a pie chart as an EPS picture.
+const QueryDrawableClass kPieClass =
+    query::chart::chartClass<QueryPie, query::pie::asPie, destroy, copy, label, layout, click,
+                              QueryPie_Describe, 1>();
 
 }  // namespace
 
