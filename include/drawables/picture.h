@@ -160,8 +160,9 @@ typedef struct QueryPictureOps {
 
     /* 9: a row of `count` buttons, each as `button` with no item and
      * charsPerLine >= 1: button i at (columns[i].x, y, columns[i].width,
-     * height) with text textOf(data, i). For tables of many rows: the
-     * PostScript target writes rows of buttons without per-call overhead. */
+     * height) with text textOf(data, i). For grids of many buttons: the
+     * PostScript target writes rows of buttons without per-call overhead.
+     * (Tables and lists print through the block vocabulary, block.h.) */
     void (*buttonRow)(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
                       QueryPictureTextFn textOf, void *data);
 
