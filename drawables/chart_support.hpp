@@ -6,6 +6,7 @@
 
 #include "drawables/drawable.h"
 #include "drawables/picture.h"
+#include "drawables/target.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -47,9 +48,9 @@ void guardedPrintPS(QueryDrawable *d, FILE *out) {
 
 // The class entries of a chart kind C that are adapters of its one picture
 // description Describe: draw lays the chart out with the screen fonts, clears
-// the highlight and describes it on the canvas; printPS describes the piece
-// last laid out on the PostScript target. As is the kind's conversion from
-// its header to its record.
+// the highlight and describes it on the canvas; describeAs is the
+// description as the print adapters of target.hpp take it. As is the kind's
+// conversion from its header to its record.
 template <class C, C *(*As)(QueryDrawable *), int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
           void (*Describe)(C *, const QueryPictureOps *, void *)>
 void drawOnCanvas(QueryDrawable *d, GraphX_Tree *canvas) {
@@ -60,9 +61,33 @@ void drawOnCanvas(QueryDrawable *d, GraphX_Tree *canvas) {
     Describe(c, &query_picture_canvas_ops, canvas);
 }
 template <class C, C *(*As)(QueryDrawable *), void (*Describe)(C *, const QueryPictureOps *, void *)>
-void printPostScript(QueryDrawable *d, FILE *out) {
-    query::picture::PostScript ps(out);
-    if (ps) Describe(As(d), ps.ops(), ps.context());
+void describeAs(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) {
+    Describe(As(d), ops, ctx);
+}
+
+// The class of a chart kind C: its own destroy, copy, label, layout and
+// click, and every other entry an adapter of its one picture description
+// (drawOnCanvas and the print adapters of target.hpp); `Result` is what its
+// writeMIF and writeRTF say. Every entry is reached from C through the class
+// table: none lets an exception out.
+template <class C, C *(*As)(QueryDrawable *), void (*Destroy)(QueryDrawable *), QueryDrawable *(*Copy)(QueryDrawable *),
+          const char *(*Label)(QueryDrawable *), int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
+          void (*Click)(QueryDrawable *, int, GraphX_Tree *, int, int),
+          void (*Describe)(C *, const QueryPictureOps *, void *), int Result>
+constexpr QueryDrawableClass chartClass() {
+    constexpr query::target::PictureDescribe describe = describeAs<C, As, Describe>;
+    return {
+        guardedDestroy<Destroy>,
+        Copy,
+        Label,
+        guardedLayout<Layout>,
+        guardedDraw<drawOnCanvas<C, As, Layout, Describe>>,
+        Click,
+        query::target::printPS<describe>,
+        query::target::noHTML,
+        query::target::writeMIF<describe, Result>,
+        query::target::writeRTF<describe, Result>,
+    };
 }
 
 // The click rule of drawable.h over a chart's items (owning pointers to item

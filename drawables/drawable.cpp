@@ -5,6 +5,7 @@
 #include "drawables/drawable.h"
 
 #include "drawables/picture.h"
+#include "drawables/target.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -236,9 +237,15 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
 
 void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width,
                            int height) {
-    if (!out) return;
-    query::picture::PostScript ps(out);
-    if (ps) ps.ops()->button(ps.context(), nullptr, text, std::max(1, charsPerLine), x, y, width, height);
+    query::target::Scope ps;
+    if (ps.open(QueryTarget_OpenPS, out))
+        ps.picture()->button(ps.context(), nullptr, text, std::max(1, charsPerLine), x, y, width, height);
+}
+
+void QueryTarget_Close(QueryTarget *target) {
+    if (!target) return;
+    if (target->close) target->close(target->context);
+    *target = QueryTarget{};
 }
 
 }  // extern "C"

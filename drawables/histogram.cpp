@@ -7,9 +7,7 @@
 // (2n + 2)-ths of the group wide, one (2n + 2)-th stays free at each side.
 #include "drawables/histogram.h"
 
-#include "report/picture_mif.h"
 #include "drawables/picture.h"
-#include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -157,29 +155,12 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->groups, event, canvas, x, y);
 }
 
-// The HTML report shows a histogram as an EPS picture.
-int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF and RTF: the picture's one description on each writer's target
-// (MIF in an anchored frame, RTF as a group of drawing objects).
-int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryHisto_Describe, 0); }
-int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryHisto_Describe(self(d), &query_picture_rtf_ops, report); }); return 0; }
-
-// Every operation is reached from C through the class table: none may let an
-// exception out.
-namespace chart = query::chart;
-
-const QueryDrawableClass kHistoClass = {
-    chart::guardedDestroy<destroy>,
-    copy,
-    label,
-    chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryHisto, query::histogram::asHisto, layout, QueryHisto_Describe>>,
-    click,
-    chart::guardedPrintPS<chart::printPostScript<QueryHisto, query::histogram::asHisto, QueryHisto_Describe>>,
-    writeHTML,
-    writeMIF,
-    writeRTF,
-};
+// Drawn on the canvas and printed through the picture's one description
+// (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
+// HTML report shows a histogram as an EPS picture.
+const QueryDrawableClass kHistoClass =
+    query::chart::chartClass<QueryHisto, query::histogram::asHisto, destroy, copy, label, layout, click,
+                              QueryHisto_Describe, 0>();
 
 }  // namespace
 

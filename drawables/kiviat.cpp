@@ -3,9 +3,7 @@
 // swatches with label buttons below the diagram (see kiviat.h).
 #include "drawables/kiviat.h"
 
-#include "report/picture_mif.h"
 #include "drawables/picture.h"
-#include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -157,27 +155,12 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->rows, event, canvas, x, y);
 }
 
-// The HTML report shows a Kiviat diagram as an EPS picture.
-int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF and RTF: the picture's one description on each writer's target
-// (MIF in an anchored frame, RTF as a group of drawing objects).
-int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryKiviat_Describe, 1); }
-int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryKiviat_Describe(self(d), &query_picture_rtf_ops, report); }); return 1; }
-
-namespace chart = query::chart;
-
-const QueryDrawableClass kKiviatClass = {
-    chart::guardedDestroy<destroy>,
-    copy,
-    label,
-    chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryKiviat, query::kiviat::asKiviat, layout, QueryKiviat_Describe>>,
-    click,
-    chart::guardedPrintPS<chart::printPostScript<QueryKiviat, query::kiviat::asKiviat, QueryKiviat_Describe>>,
-    writeHTML,
-    writeMIF,
-    writeRTF,
-};
+// Drawn on the canvas and printed through the picture's one description
+// (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
+// HTML report shows a Kiviat diagram as an EPS picture.
+const QueryDrawableClass kKiviatClass =
+    query::chart::chartClass<QueryKiviat, query::kiviat::asKiviat, destroy, copy, label, layout, click,
+                              QueryKiviat_Describe, 1>();
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 // dropped where a piece ends.
 #include "drawables/list.h"
 
-#include "report/ps_string.h"
+#include "drawables/block.h"
+#include "drawables/target.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -201,29 +202,32 @@ void listClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
                              reinterpret_cast<QueryItem *const *>(items.data()), items.size());
 }
 
-void listPrintPS(QueryDrawable *d, FILE *out) {
+// The list in the block vocabulary: a table of one column without a heading
+// row, an item a row, its line as the cell (on a paged target the items of
+// the piece last laid out, the title on the first piece only).
+void describeList(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
     QueryList *l = asList(d);
-    if (!out) return;
-    query::kernel::guard("QueryDrawable", [&] {
-        int y = 10;
-        if (l->firstItem == 0) {
-            std::fprintf(out, "(%s) %d %d Title\n", Query_PSString(l->title), 40, 20);
-            y = 70;
-        }
-        auto &items = l->state->items;
-        int end = std::min(static_cast<int>(items.size()), l->firstItem + l->itemCount);
-        for (int i = std::max(0, l->firstItem); i < end; ++i) {
-            std::string line = lineOf(l, items[static_cast<size_t>(i)]);
-            QueryDraw_PrintButton(out, line.c_str(), l->lineChars, 10, y, l->itemWidth, l->itemHeight);
-            y += l->itemHeight;
-        }
-    });
+    const bool paged = ops->paged(ctx) != 0;
+    auto &items = l->state->items;
+    const int total = static_cast<int>(items.size());
+    const int first = paged ? std::max(0, l->firstItem) : 0;
+    const int end = paged ? std::min(total, l->firstItem + l->itemCount) : total;
+    const QueryPictureColumn column = {10, l->itemWidth, l->lineChars};
+    const QueryBlockTable table = {paged && l->firstItem != 0 ? nullptr : l->title, 1, &column, 0, l->itemHeight};
+    ops->tableBegin(ctx, &table);
+    for (int i = first; i < end; ++i) {
+        const std::string line = lineOf(l, items[static_cast<size_t>(i)]);
+        ops->row(ctx);
+        ops->cell(ctx, 0, line.c_str());
+    }
+    ops->tableEnd(ctx);
 }
 
 int listNoForm(QueryDrawable *, QueryReport *) { return 0; }
 
 const QueryDrawableClass kListClass = {listDestroy, listCopy,    listLabel,  listLayout, listDraw,
-                                       listClick,   listPrintPS, listNoForm, listNoForm, listNoForm};
+                                       listClick,   query::target::printPS<describeList>,
+                                       listNoForm,  listNoForm, listNoForm};
 
 QueryListItem *makeItem(QueryList *l, const char *label, const char *note, void *data) {
     auto item = std::make_unique<QueryListItem>();

@@ -10,9 +10,7 @@
 // overlapping. The canvas then grows to hold the highest and lowest button.
 #include "drawables/pie.h"
 
-#include "report/picture_mif.h"
 #include "drawables/picture.h"
-#include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -169,27 +167,12 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
     query::chart::clickItems(self(d), self(d)->slices, event, canvas, x, y);
 }
 
-// The HTML report shows a pie chart as an EPS picture.
-int writeHTML(QueryDrawable *, QueryReport *) { return 0; }
-// MIF and RTF: the picture's one description on each writer's target
-// (MIF in an anchored frame, RTF as a group of drawing objects).
-int writeMIF(QueryDrawable *d, QueryReport *report) { return query::picture::writeMIF(report, self(d), QueryPie_Describe, 1); }
-int writeRTF(QueryDrawable *d, QueryReport *report) { query::chart::guarded([&] { QueryPie_Describe(self(d), &query_picture_rtf_ops, report); }); return 1; }
-
-namespace chart = query::chart;
-
-const QueryDrawableClass kPieClass = {
-    chart::guardedDestroy<destroy>,
-    copy,
-    label,
-    chart::guardedLayout<layout>,
-    chart::guardedDraw<chart::drawOnCanvas<QueryPie, query::pie::asPie, layout, QueryPie_Describe>>,
-    click,
-    chart::guardedPrintPS<chart::printPostScript<QueryPie, query::pie::asPie, QueryPie_Describe>>,
-    writeHTML,
-    writeMIF,
-    writeRTF,
-};
+// Drawn on the canvas and printed through the picture's one description
+// (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
+// HTML report shows a pie chart as an EPS picture.
+const QueryDrawableClass kPieClass =
+    query::chart::chartClass<QueryPie, query::pie::asPie, destroy, copy, label, layout, click,
+                              QueryPie_Describe, 1>();
 
 }  // namespace
 

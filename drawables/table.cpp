@@ -1,6 +1,6 @@
 // table.cpp - the table drawable: columns with value types and formats, rows
-// as clickable items, paged layout, and its PostScript (through the
-// PostScript picture target) and HTML forms.
+// as clickable items, paged layout, and its one description in the block
+// vocabulary, which every output form runs on its target.
 //
 // Rows live in blocks: each row is its item element record followed by its
 // cells, and the texts of string cells are copied into a text pool, so a table
@@ -9,11 +9,8 @@
 // the string type; integer, number and null cells need neither.)
 #include "drawables/table.h"
 
-#include "report/html.h"
-#include "report/mif.h"
-#include "drawables/picture.h"
-#include "report/report.h"
-#include "report/rtf.h"
+#include "drawables/block.h"
+#include "drawables/target.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -435,92 +432,49 @@ void tableClick(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) 
     QueryDrawable_ClickItems(d, event, canvas, x, y, &t->highlighted, items, count);
 }
 
-// The PostScript form goes through the PostScript picture target, whose rows
-// of buttons keep a table of many rows fast: the title on the first piece,
-// the header buttons, then one row of buttons per row of the piece.
-struct CellTexts {
-    const QueryTable *t;
-    const unsigned char *cells;
-};
-
-const char *headerText(void *data, int i) { return static_cast<const QueryTable *>(data)->names[i]; }
-
-const char *cellText(void *data, int i) {
-    const CellTexts &c = *static_cast<const CellTexts *>(data);
-    return c.t->types[i]->format(c.t->store->cell(c.cells, static_cast<size_t>(i)), c.t->formats[i]);
+// The table in the block vocabulary: a paged target gets the piece of the
+// last layout (the caption on the first piece only, each column a button as
+// wide as its characters in the target's label font plus 10, the heights the
+// layout found), a flowing one every row.
+void describeTable(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
+    QueryTable *t = asTable(d);
+    const bool paged = ops->paged(ctx) != 0;
+    const int cw = paged ? ops->fonts(ctx)[QUERY_FONT_LABEL].charWidth : 0;
+    std::vector<QueryPictureColumn> columns;
+    columns.reserve(static_cast<size_t>(t->columnCount));
+    for (int i = 0, x = 10; i < t->columnCount; ++i) {
+        const int w = paged ? buttonWidth(t, i, cw) : 0;
+        columns.push_back({x, w, columnWidth(t, i)});
+        x += w;
+    }
+    const int total = static_cast<int>(rowTotal(t));
+    const int first = paged ? t->firstRow : 0;
+    const int end = paged ? std::min(t->firstRow + t->rowCount, total) : total;
+    const QueryBlockTable table = {paged && t->firstRow != 0 ? nullptr : t->title, t->columnCount, columns.data(),
+                                   paged ? t->headerHeight : 0, paged ? t->rowHeight : 0};
+    ops->tableBegin(ctx, &table);
+    for (int i = 0; i < t->columnCount; ++i) ops->headingCell(ctx, i, t->names[i]);
+    const RowStore &store = *t->store;
+    for (int r = first; r < end; ++r) {
+        const unsigned char *row = store.row(static_cast<size_t>(r));
+        ops->row(ctx);
+        for (int i = 0; i < t->columnCount; ++i)
+            ops->cell(ctx, i, t->types[i]->format(store.cell(row, static_cast<size_t>(i)), t->formats[i]));
+    }
+    ops->tableEnd(ctx);
 }
 
+// The PostScript form prints the piece last laid out, which is then no
+// longer pending.
 void tablePrintPS(QueryDrawable *d, FILE *out) {
-    QueryTable *t = asTable(d);
-    t->piecePending = 0;
-    if (!out) return;
-    query::kernel::guard("QueryDrawable", [&] {
-        query::picture::PostScript ps(out);
-        if (!ps) return;
-        const QueryPictureOps *ops = ps.ops();
-        void *ctx = ps.context();
-        const QueryFontMetrics &font = ops->fonts(ctx)[QUERY_FONT_LABEL];
-        int y = 10;
-        if (t->firstRow == 0) {
-            ops->title(ctx, t->title, 40, 20);
-            y = 70;
-        }
-        std::vector<QueryPictureColumn> columns;
-        for (int i = 0, x = 10; i < t->columnCount; ++i) {
-            const int w = buttonWidth(t, i, font.charWidth);
-            columns.push_back({x, w, columnWidth(t, i)});
-            x += w;
-        }
-        ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->headerHeight, headerText, t);
-        y += t->headerHeight;
-        const int end = std::min(t->firstRow + t->rowCount, static_cast<int>(rowTotal(t)));
-        for (int r = t->firstRow; r < end; ++r) {
-            CellTexts texts{t, t->store->row(static_cast<size_t>(r))};
-            ops->buttonRow(ctx, columns.data(), t->columnCount, y, t->rowHeight, cellText, &texts);
-            y += t->rowHeight;
-        }
-    });
+    asTable(d)->piecePending = 0;
+    query::target::printPS<describeTable>(d, out);
 }
-
-// The caption stays unescaped (authors may put markup in a title); names and
-// cells are data and are escaped.
-int tableWriteHTML(QueryDrawable *d, QueryReport *report) {
-    QueryTable *t = asTable(d);
-    FILE *f = report ? report->pageOut : nullptr;
-    if (!f) return 1;
-    query::kernel::guard("QueryDrawable", [&] {
-        std::fputs("<CENTER><TABLE ALIGN=ABSCENTER BORDER=1 CELLSPACING=0 CELLPADDING=5 >\n", f);
-        std::fprintf(f, "<CAPTION>%s</CAPTION>\n", t->title);
-        std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
-        for (int i = 0; i < t->columnCount; ++i) {
-            std::fputs("<TD><FONT SIZE=+1>", f);
-            QueryReport_HtmlString(f, t->names[i]);
-            std::fputs("</TD>\n", f);
-        }
-        std::fputs("</TR>\n", f);
-        std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
-        for (size_t r = 0; r < rowTotal(t); ++r) {
-            rowCells(t, r, cells.data());
-            std::fputs("<TR ALIGN=LEFT VALIGN=TOP>\n", f);
-            for (int i = 0; i < t->columnCount; ++i) {
-                std::fputs("<TD>", f);
-                QueryReport_HtmlString(f, t->types[i]->format(cells[static_cast<size_t>(i)], t->formats[i]));
-                std::fputs("</TD>\n", f);
-            }
-            std::fputs("</TR>\n", f);
-        }
-        std::fputs("</TABLE></CENTER>\n", f);
-    });
-    return 1;
-}
-
-// The MIF and RTF forms belong with those writers' buffers and styles.
-int tableWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteMIF(asTable(d), report); }
-int tableWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryTable_WriteRTF(asTable(d), report); }
 
 const QueryDrawableClass kTableClass = {
     tableDestroy, tableCopy,  tableLabel,     tableLayout,   tableDraw,
-    tableClick,   tablePrintPS, tableWriteHTML, tableWriteMIF, tableWriteRTF,
+    tableClick,   tablePrintPS, query::target::writeHTML<describeTable, 1>,
+    query::target::writeMIF<describeTable, 1>, query::target::writeRTF<describeTable, 1>,
 };
 
 } // namespace

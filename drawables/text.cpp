@@ -1,5 +1,6 @@
 // text.cpp - the text drawable: line breaking, justification and pieces across
-// pages, with its PostScript and HTML forms.
+// pages, and its one description in the block vocabulary, which every output
+// form runs on its target.
 //
 // Widths are measured in thousandths of a device unit (the unit of the print
 // fonts' width tables), so a line is broken exactly where the printer's font
@@ -8,11 +9,8 @@
 // of the text) stay as they are.
 #include "drawables/text.h"
 
-#include "report/html.h"
-#include "report/mif.h"
-#include "report/ps_string.h"
-#include "report/report.h"
-#include "report/rtf.h"
+#include "drawables/block.h"
+#include "drawables/target.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -28,9 +26,6 @@
 
 namespace {
 
-// A line printed with one PostScript string: short enough that its escaped
-// form (at most four characters a byte) stays within Query_PSString's limit.
-constexpr size_t kPrintChunk = 200;
 constexpr size_t kNowhere = static_cast<size_t>(-1);
 
 struct TextLines {
@@ -223,42 +218,25 @@ int textLayout(QueryDrawable *d, int rect[4], QueryFontMetrics *fonts, int mode)
 void textDraw(QueryDrawable *, GraphX_Tree *) {}
 void textClick(QueryDrawable *, int, GraphX_Tree *, int, int) {}
 
-void textPrintPS(QueryDrawable *d, FILE *out) {
-    query::kernel::guard("QueryDrawable", [&] {
-        QueryText *t = asText(d);
-        const char *proc = t->isBody ? "Text" : "Title";
-        const std::vector<std::string> &lines = t->lines->lines;
-        for (size_t k = 0; k < lines.size(); ++k) {
-            const std::string &line = lines[k];
-            int y = static_cast<int>(k) * t->lineStep;
-            int64_t x = 0; // thousandths of a unit
-            for (size_t at = 0; at < line.size(); at += kPrintChunk) {
-                std::string piece = line.substr(at, kPrintChunk);
-                const char *escaped = Query_PSString(piece.c_str());
-                if (*escaped)
-                    std::fprintf(out, "(%s) %d %d %s\n", escaped, static_cast<int>(x / 1000), y, proc);
-                if (t->font)
-                    for (char c : piece) x += widthOf(*t->font, c);
-            }
-        }
-    });
+// The text in the block vocabulary: on a paged target the lines of the piece
+// last laid out, one line step apart, with the font they were set in; on a
+// flowing one the whole text as one paragraph.
+void describeText(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
+    QueryText *t = asText(d);
+    const int style = t->isBody ? QUERY_BLOCK_BODY : QUERY_BLOCK_TITLE;
+    if (!ops->paged(ctx)) {
+        ops->paragraph(ctx, t->text, style);
+        return;
+    }
+    const std::vector<std::string> &lines = t->lines->lines;
+    for (size_t k = 0; k < lines.size(); ++k)
+        ops->line(ctx, lines[k].c_str(), static_cast<int>(k) * t->lineStep, style, t->font);
 }
-
-int textWriteHTML(QueryDrawable *d, QueryReport *report) {
-    if (!report || !report->pageOut) return 0;
-    std::fputs("<UL><P>", report->pageOut);
-    QueryReport_HtmlString(report->pageOut, asText(d)->text);
-    std::fputs("</P></UL>\n", report->pageOut);
-    return 1;
-}
-
-// The MIF and RTF forms belong with those writers' buffers and styles.
-int textWriteMIF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteMIF(asText(d), report); }
-int textWriteRTF(QueryDrawable *d, QueryReport *report) { return QueryText_WriteRTF(asText(d), report); }
 
 const QueryDrawableClass kTextClass = {
     textDestroy, textCopy, textLabel, textLayout, textDraw,
-    textClick,   textPrintPS, textWriteHTML, textWriteMIF, textWriteRTF,
+    textClick,   query::target::printPS<describeText>, query::target::writeHTML<describeText, 0>,
+    query::target::writeMIF<describeText, 1>, query::target::writeRTF<describeText, 1>,
 };
 
 QueryText *newText(const char *text, float lineSpacing, int isBody) {

@@ -4,9 +4,11 @@
 //
 // Every form writes the nodes in creation order, each followed by its
 // out-links. The printed forms (PostScript, MIF, RTF) describe the graph
-// through the picture vocabulary (drawables/picture.h): shapes as filled
-// polygons and arcs in a grey level or colour, labels, link polylines (dashed
-// when they run back); MIF and RTF put it in a frame of the report. The screen
+// through the picture vocabulary (drawables/picture.h) and reach their
+// targets through the drawables' shared adapters (drawables/target.hpp), as
+// every drawable does: shapes as filled polygons and arcs in a grey level or
+// colour, labels, link polylines (dashed when they run back); MIF and RTF put
+// it in a frame of the report. The screen
 // form inserts one element per node and per link into the canvas, so the
 // graph view can redisplay, centre and hit-test single nodes; those elements
 // paint themselves on the canvas's device at every repaint, which the
@@ -15,10 +17,7 @@
 
 #include "platform/kernel/messages.h"
 #include "drawables/picture.h"
-#include "report/picture_mif.h"
-#include "report/postscript.h"
-#include "report/ps_string.h"
-#include "report/rtf.h"
+#include "drawables/target.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -111,9 +110,11 @@ int greySeries(float grey) {
 }  // namespace
 
 extern "C" void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *stream, int x, int y, float grey) {
-    if (!stream) return;
-    query::picture::PostScript ps(stream);
-    if (ps) QueryShapes_Describe(shapes, index, ps.ops(), ps.context(), x, y, greySeries(grey), 10);
+    query::kernel::guard("QueryShapes_PrintShape", [&] {
+        query::target::Scope ps;
+        if (ps.open(QueryTarget_OpenPS, stream))
+            QueryShapes_Describe(shapes, index, ps.picture(), ps.context(), x, y, greySeries(grey), 10);
+    });
 }
 
 // ---- Labels -----------------------------------------------------------------------
@@ -325,20 +326,37 @@ void describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx, const Form &
 }
 
 // The frame of a graph in MIF and RTF: the drawing's width and its height
-// without the title room (50 above, of which 10 stay, and 10 below it), the
-// y shift that goes with it, and the caption.
+// without the title room (50 above, of which 10 stay, and 10 below it), and
+// the y shift that goes with it.
 struct Frame {
     int width, height, dy;
-    const char *caption;
 };
 
 Frame frameOf(const QueryGraph *g) {
-    return {g->dag->x + g->dag->width, g->dag->y + g->dag->height - 20, 10 - g->dag->y, g->name ? g->name : ""};
+    return {g->dag->x + g->dag->width, g->dag->y + g->dag->height - 20, 10 - g->dag->y};
+}
+
+QueryGraph *asGraph(QueryDrawable *d) { return reinterpret_cast<QueryGraph *>(d); }
+
+// The graph's description on each print target. PostScript: the picture as
+// composed, its name as the title, nodes grey 0.7 and marked ones 0.4
+// (series 7 and 4 of 10 are those greys).
+void describePS(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) { QueryGraph_Describe(asGraph(d), ops, ctx); }
+
+// MIF and RTF: a frame without the title room, captioned with the name (the
+// adapters open the target with the label); without memory the frame is
+// closed with what it holds, and the guard says so.
+template <int Fill, int MarkedFill>
+void describeFramed(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) {
+    QueryGraph *g = asGraph(d);
+    const Frame f = frameOf(g);
+    ops->frameStart(ctx, f.width, f.height);
+    query::kernel::guard("QueryGraph_Describe", [&] { describe(g, ops, ctx, Form{false, f.dy, true, Fill, MarkedFill}); });
+    ops->frameEnd(ctx);
 }
 
 }  // namespace
 
-// Nodes grey 0.7, marked ones 0.4 (series 7 and 4 of 10 are those greys).
 extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx) {
     if (!g || !ops) return;
     query::kernel::guard("QueryGraph_Describe", [&] { describe(g, ops, ctx, Form{true, 0, false, 7, 4}); });
@@ -351,76 +369,49 @@ extern "C" void QueryShapes_GenerateMIF(QueryShapes *shapes, int index, QueryMif
     if (!buffer) return;
     // Without memory the shape stays incomplete, and the guard says so.
     query::kernel::guard("QueryShapes_GenerateMIF", [&] {
-        QueryPictureMIF ctx{nullptr, nullptr, buffer};
-        QueryShapes_Describe(shapes, index, &query_picture_mif_ops, &ctx, x, y, fill, 10);
+        query::target::Scope mif;
+        if (mif.open(QueryTarget_OpenMIF, nullptr, buffer, nullptr))
+            QueryShapes_Describe(shapes, index, mif.picture(), mif.context(), x, y, fill, 10);
     });
 }
 
 extern "C" void QueryShapes_GenerateRTF(QueryShapes *shapes, int index, QueryReport *report, int x, int y,
                                         int fill) {
-    if (!query::rtf::asRtf(report)) return;
-    query::kernel::guard("QueryShapes_GenerateRTF",
-                         [&] { QueryShapes_Describe(shapes, index, &query_picture_rtf_ops, report, x, y, fill, 10); });
-}
-
-// Every node's filled elements in fill pattern 5 (10 % black).
-extern "C" int QueryGraph_WriteMIF(QueryGraph *g, QueryReport *report) {
-    if (!g || !QueryReport_Mif(report)) return 1;
-    const Frame f = frameOf(g);
-    QueryReport_MifFrameStart(report, f.width, f.height);
-    // Without memory the frame is closed with what it holds, and the guard says so.
-    query::kernel::guard("QueryGraph_WriteMIF", [&] {
-        QueryPictureMIF ctx{report, f.caption, nullptr};
-        describe(g, &query_picture_mif_ops, &ctx, Form{false, f.dy, true, 5, 5});
+    query::kernel::guard("QueryShapes_GenerateRTF", [&] {
+        query::target::Scope rtf;
+        if (rtf.open(QueryTarget_OpenRTF, report, nullptr))
+            QueryShapes_Describe(shapes, index, rtf.picture(), rtf.context(), x, y, fill, 10);
     });
-    QueryReport_MifFrameStop(report, f.caption);
-    return 1;
 }
 
-// Nodes in the style file's colour 2, marked ones in colour 8.
+// MIF: every node's filled elements in fill pattern 5 (10 % black). RTF:
+// nodes in the style file's colour 2, marked ones in colour 8.
+extern "C" int QueryGraph_WriteMIF(QueryGraph *g, QueryReport *report) {
+    return g ? query::target::writeMIF<describeFramed<5, 5>, 1>(&g->header, report) : 1;
+}
+
 extern "C" int QueryGraph_WriteRTF(QueryGraph *g, QueryReport *report) {
-    if (!g || !query::rtf::asRtf(report)) return 1;
-    const Frame f = frameOf(g);
-    QueryReport_RtfFrameStart(report, f.width, f.height);
-    query::kernel::guard("QueryGraph_WriteRTF",
-                         [&] { describe(g, &query_picture_rtf_ops, report, Form{false, f.dy, true, 2, 8}); });
-    QueryReport_RtfFrameStop(report, f.caption);
-    return 1;
+    return g ? query::target::writeRTF<describeFramed<2, 8>, 1>(&g->header, report) : 1;
 }
 
 // ---- PostScript -------------------------------------------------------------------
 
 extern "C" void QueryGraph_PrintPSBody(QueryGraph *g, FILE *out) {
-    if (!g || !out) return;
-    query::picture::PostScript ps(out);
-    if (ps) QueryGraph_Describe(g, ps.ops(), ps.context());
+    if (g && out) query::target::printPS<describePS>(&g->header, out);
 }
 
+// The EPS file and the report item are any drawable's, laid out whole at
+// the graph's natural size.
 extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape, int separateScale) {
     if (!g) return;
     query::kernel::guard("QueryGraph_Print", [&] {
-        FILE *out = file ? std::fopen(file, "w") : nullptr;
-        if (!out) {
+        int rect[4] = {0, 0, 1000000, 1000000};
+        if (QueryTarget_WriteEPS(&g->header, file, rect, 1, landscape, separateScale) != 0)
             Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : ""}).c_str());
-            return;
-        }
-        QueryGraph_Compose(g, 1000000, 1000000);
-        const int rect[4] = {g->dag->x, g->dag->y, g->dag->width, g->dag->height};
-        Query_StartEPS(out, file, landscape, separateScale, rect);
-        QueryGraph_PrintPSBody(g, out);
-        std::fprintf(out, "Stop\n%%%%EOF\n");
-        bool failed = std::ferror(out) != 0;
-        failed = std::fclose(out) != 0 || failed;
-        if (failed) Query_DisplayError(query::message("query:OpenFileError", {"call", file}).c_str());
     });
 }
 
 extern "C" void QueryGraph_PrintPS(QueryGraph *g, FILE *out, int landscape, int separateScale, int *pageNumber,
                                    int *pageY) {
-    if (!g || !out) return;
-    QueryGraph_Compose(g, 1000000, 1000000);
-    const int rect[4] = {g->dag->x, g->dag->y, g->dag->width, g->dag->height};
-    Query_StartPSItem(out, landscape, separateScale, rect, pageNumber, pageY);
-    QueryGraph_PrintPSBody(g, out);
-    Query_StopPSItem(out, 0);
+    if (g) QueryTarget_PlacePS(&g->header, out, 1000000, 1000000, landscape, separateScale, pageNumber, pageY);
 }

@@ -3,6 +3,7 @@
 #include "graph/graph.h"
 
 #include "platform/kernel/messages.h"
+#include "drawables/target.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 
@@ -74,7 +75,6 @@ void graphClick(QueryDrawable *d, int event, GraphX_Tree *, int x, int y) {
 }
 
 void graphPrintPS(QueryDrawable *d, FILE *out) { QueryGraph_PrintPSBody(reinterpret_cast<QueryGraph *>(d), out); }
-int graphWriteHTML(QueryDrawable *, QueryReport *) { return 0; }
 int graphWriteMIF(QueryDrawable *d, QueryReport *r) { return QueryGraph_WriteMIF(reinterpret_cast<QueryGraph *>(d), r); }
 int graphWriteRTF(QueryDrawable *d, QueryReport *r) { return QueryGraph_WriteRTF(reinterpret_cast<QueryGraph *>(d), r); }
 
@@ -84,7 +84,7 @@ extern "C" {
 
 const QueryDrawableClass queryGraphClass = {
     graphDestroy, graphCopy,    graphLabel,     graphLayout,   graphDraw,
-    graphClick,   graphPrintPS, graphWriteHTML, graphWriteMIF, graphWriteRTF,
+    graphClick,   graphPrintPS, query::target::noHTML, graphWriteMIF, graphWriteRTF,
 };
 
 QueryGraph *QueryGraph_Create(const char *name) {

@@ -9,11 +9,14 @@
 #include "report/html.h"
 
 #include "platform/kernel/messages.h"
-#include "graph/graph.h"
+#include "drawables/target.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
+#include "report/ps_document.hpp"
+#include "report/report.hpp"
 #include "platform/kernel.hpp"
+#include "platform/kernel/escape.hpp"
 
 #include <cstddef>
 #include <cstdio>
@@ -102,29 +105,33 @@ bool inRun() {
 // file cannot be created ("query:OpenFileError", as an error: the picture is
 // left out, its number not used up) or not written whole
 // ("query:CqlCannotWriteFile": the picture is left out).
-bool writePicture(HtmlReport *r, QueryDrawable *d, const int rect[4], int landscape,
-                  int separateScale) {
+bool writePicture(HtmlReport *r, QueryDrawable *d, int rect[4], int landscape, int separateScale) {
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
-    FILE *f = std::fopen(r->scratchPath.c_str(), "w");
-    if (!f) {
+    switch (QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale)) {
+    case 0: break;
+    case 1:
         Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath}).c_str());
         return false;
+    default:
+        query::report::cannotWrite(r->scratchPath.c_str());
+        return false;
     }
-    Query_StartEPS(f, r->scratchPath.c_str(), landscape, separateScale, rect);
-    d->cls->printPS(d, f);
-    std::fputs("Stop\n%%EOF\n", f);
-    if (QueryReport_FileClose(f, r->scratchPath.c_str()) != 0) return false;
     QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
                                 &r->pictureCount);
     return true;
 }
 
-// Lays d out in one piece with the print fonts, in the room of one page.
-void layoutWhole(QueryDrawable *d, int rect[4], int landscape) {
-    rect[0] = rect[1] = 0;
-    rect[2] = landscape ? 700 : 500;
-    rect[3] = landscape ? 500 : 700;
+// A drawable in the current page: laid out whole with the print fonts in an
+// area of width x height, then its HTML form, or else its EPS picture with
+// `caption` (NULL: its label) below it.
+void placeDrawable(HtmlReport *r, QueryDrawable *d, int width, int height, int landscape, int separateScale,
+                   const char *caption) {
+    int rect[4] = {0, 0, width, height};
     d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    if (d->cls->writeHTML(d, &r->common)) return;
+    if (!writePicture(r, d, rect, landscape, separateScale)) return;
+    if (!caption) caption = d->cls->label(d);
+    std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
 }
 
 // ---- The writer's operations -------------------------------------------------
@@ -214,29 +221,22 @@ void htmlTable(QueryReport *report, QueryDrawable *table, int, int) {
     table->cls->writeHTML(table, report);
 }
 
+// Drawables are laid out in the room of one page.
 void htmlDrawable(QueryReport *report, QueryDrawable *d, int landscape, int separateScale) {
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
-    guarded([&] {
-        int rect[4];
-        layoutWhole(d, rect, landscape);
-        if (d->cls->writeHTML(d, report)) return;
-        if (!writePicture(r, d, rect, landscape, separateScale)) return;
-        const char *label = d->cls->label(d);
-        std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", label ? label : "");
-    });
+    guarded([&] { placeDrawable(r, d, landscape ? 700 : 500, landscape ? 500 : 700, landscape, separateScale, nullptr); });
 }
 
-void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int landscape,
-               int separateScale) {
+// A graph is a drawable like the others (it has no HTML form: it becomes a
+// picture), laid out whole at its natural size and captioned with the
+// caption given.
+void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int landscape, int separateScale) {
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
     guarded([&] {
-        r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
-        QueryGraph_Print(g, r->scratchPath.c_str(), landscape, separateScale);
-        QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
-                                    &r->pictureCount);
-        std::fprintf(r->common.pageOut, "<CENTER><P>%s</P></CENTER>", caption ? caption : "");
+        placeDrawable(r, reinterpret_cast<QueryDrawable *>(g), query::ps::kWholeArea[0], query::ps::kWholeArea[1],
+                      landscape, separateScale, caption ? caption : "");
     });
 }
 
@@ -258,20 +258,6 @@ const QueryReportWriter kHtmlWriter = {
 
 // ---- Helpers ---------------------------------------------------------------------
 
-// What each byte becomes in HTML text; NULL for bytes written as they are.
-struct EscapeTable {
-    const char *text[256] = {};
-    EscapeTable() {
-        text[static_cast<unsigned char>('\n')] = "<BR>\n";
-        text[static_cast<unsigned char>('<')] = "&lt;";
-        text[static_cast<unsigned char>('>')] = "&gt;";
-        text[static_cast<unsigned char>('&')] = "&amp;";
-        text[static_cast<unsigned char>('"')] = "&quot;";
-        text[169] = "&copy;";
-    }
-};
-const EscapeTable kEscapes;
-
 // A path as a program argument: a relative one starting with '-' gets "./",
 // so that it cannot be read as an option.
 std::string argumentPath(const std::string &path) {
@@ -288,36 +274,9 @@ bool isExecutableFile(const char *path) {
 
 namespace query::html {
 
-std::string attribute(const char *text) {
-    std::string out;
-    for (const char *p = text ? text : ""; *p; ++p) {
-        switch (*p) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        // "&quot;" is not an entity of HTML 3.2; the character reference is.
-        case '"': out += "&#34;"; break;
-        default: out += *p;
-        }
-    }
-    return out;
-}
+std::string attribute(const char *text) { return query::kernel::escaped(query::kernel::htmlAttribute(), text ? text : ""); }
 
-std::string urlPath(const std::string &name) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : name) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~' || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string urlPath(const std::string &name) { return query::kernel::escaped(query::kernel::urlPath(), name.c_str()); }
 
 std::string basePath(const std::string &fileName) {
     const size_t slash = fileName.rfind('/');
@@ -345,16 +304,9 @@ int runConverter(const char *command, const std::string &eps, const std::string 
 
 extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
     if (!f || !text) return;
-    const unsigned char *run = reinterpret_cast<const unsigned char *>(text);
-    const unsigned char *p = run;
-    for (; *p; ++p) {
-        const char *escape = kEscapes.text[*p];
-        if (!escape) continue;
-        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
-        std::fputs(escape, f);
-        run = p + 1;
-    }
-    if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
+    query::kernel::guard("QueryReport_HtmlString", [&] {
+        query::kernel::escape(query::kernel::htmlText(), text, query::kernel::kWholeText, query::kernel::EscapeSink(f));
+    });
 }
 
 extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase,

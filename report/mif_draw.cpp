@@ -6,6 +6,7 @@
 // are process-wide, set when a frame starts and stops.
 #include "report/mif.h"
 #include "platform/kernel.hpp"
+#include "platform/kernel/escape.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -29,85 +30,6 @@ double pt(double units) { return units * static_cast<double>(g_scale); }
 // Runs a drawing function under the C face's guard; running out of memory
 // leaves the buffer marked failed.
 template <class F> void guarded(F &&f) { query::kernel::guard("MIF", f); }
-
-// What a byte becomes inside a MIF string. Tab and line end are handled by
-// the callers (they leave the string); a NUL ends the text.
-struct Escapes {
-    struct Entry {
-        char bytes[8];
-        unsigned char size;
-    } text[256];
-    void set(int c, const char *s) {
-        const size_t n = std::strlen(s);
-        std::memcpy(text[c].bytes, s, n);
-        text[c].size = static_cast<unsigned char>(n);
-    }
-    Escapes() {
-        // Latin-1 letters and signs by their code in the MIF character set,
-        // byte 160 + i at i (0: the set lacks the character; spelled out
-        // below). The first entry is the no-break space.
-        static const unsigned char codes[96] = {
-            0x11, 0xc1, 0xa2, 0xa3, 0xdb, 0xb4,    0, 0xa4, 0xac, 0xa9, 0xbb, 0xc7, 0xc2,    0, 0xa8, 0xf8,
-            0xa1, 0xb1,    0,    0, 0xab, 0xb5, 0xa6, 0xe1, 0xfc,    0, 0xbc, 0xc8,    0,    0,    0, 0xc0,
-            0xcb, 0xe7, 0xe5, 0xcc, 0x80, 0x81, 0xae, 0x82, 0xe9, 0x83, 0xe6, 0xe8, 0xed, 0xea, 0xeb, 0xec,
-               0, 0x84, 0xf1, 0xee, 0xef, 0xcd, 0x85,    0, 0xaf, 0xf4, 0xf2, 0xf3, 0x86,    0,    0, 0xa7,
-            0x88, 0x87, 0x89, 0x8b, 0x8a, 0x8c, 0xbe, 0x8d, 0x8f, 0x8e, 0x90, 0x91, 0x93, 0x92, 0x94, 0x95,
-               0, 0x96, 0x98, 0x97, 0x99, 0x9b, 0x9a, 0xd6, 0xbf, 0x9d, 0x9c, 0x9e, 0x9f,    0,    0, 0xd8,
-        };
-        for (int c = 0; c < 256; ++c) {
-            text[c].bytes[0] = static_cast<char>(c);
-            text[c].size = 1;
-        }
-        for (int c = 0; c < 32; ++c) set(c, " "); // control bytes: blanks
-        set(127, " ");
-        for (int c = 128; c < 160; ++c) set(c, " ");
-        for (int i = 0; i < 96; ++i) {
-            if (!codes[i]) continue;
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x ", codes[i]);
-            set(160 + i, hex);
-        }
-        // Characters the MIF character set lacks, in plain ASCII.
-        set(166, "|");
-        set(173, ""); // soft hyphen
-        set(178, "2");
-        set(179, "3");
-        set(185, "1");
-        set(188, "1/4");
-        set(189, "1/2");
-        set(190, "3/4");
-        set(208, "D");
-        set(215, "x");
-        set(221, "Y");
-        set(222, "Th");
-        set(240, "d");
-        set(253, "y");
-        set(254, "th");
-        // MIF's own characters.
-        set('<', "\\<");
-        set('>', "\\>");
-        set('\\', "\\\\");
-        set('`', "\\xd4 ");
-        set('\'', "\\xd5 ");
-    }
-};
-
-const Escapes &escapes() {
-    static const Escapes table;
-    return table;
-}
-
-// Appends the bytes of text (at most n, stopping at a NUL) escaped; tabs and
-// line ends become `tab` and `lineEnd`.
-void appendEscaped(std::string &out, const char *text, size_t n, std::string_view tab, std::string_view lineEnd) {
-    const Escapes &e = escapes();
-    for (size_t i = 0; i < n && text[i]; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\t') out += tab;
-        else if (c == '\n') out += lineEnd;
-        else out.append(e.text[c].bytes, e.text[c].size);
-    }
-}
 
 void fillLine(QueryMifBuffer *b, int fill) { appendf(b, "  <Fill %d> \n", fill >= 0 ? fill : 15); }
 
@@ -190,11 +112,7 @@ void dashedPolyline(QueryMifBuffer *b, const int *points, int count) {
     });
 }
 
-std::string inlineText(const char *text, size_t n) {
-    std::string out;
-    if (text) appendEscaped(out, text, n, " ", " ");
-    return out;
-}
+std::string inlineText(const char *text, size_t n) { return query::kernel::escaped(query::kernel::mifInline(), text, n); }
 
 }  // namespace query::mif
 
@@ -205,10 +123,8 @@ float QueryReport_MifScale(void) { return g_scale; }
 void QueryReport_MifString(QueryMifBuffer *b, const char *text, int length) {
     guarded([&] {
         std::string out = " <String `";
-        const size_t n = length < 0 ? static_cast<size_t>(-1) : static_cast<size_t>(length);
-        if (text)
-            appendEscaped(out, text, n, "'>\n <Char Tab>\n <String `",
-                          "'>\n <Char HardReturn>>\n <ParaLine\n <String `");
+        const size_t n = length < 0 ? query::kernel::kWholeText : static_cast<size_t>(length);
+        query::kernel::escape(query::kernel::mifString(), text, n, query::kernel::EscapeSink(out));
         out += "'>\n";
         append(b, out);
     });

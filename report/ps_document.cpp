@@ -4,6 +4,7 @@
 #include "report/postscript.h"
 
 #include "platform/kernel/messages.h"
+#include "drawables/target.h"
 #include "platform/kernel.hpp"
 #include "report/ps_document.hpp"
 
@@ -235,3 +236,16 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
     });
 }
 
+
+extern "C" int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect[4], int layout, int landscape,
+                                    int separateScale) {
+    FILE *f = d && file ? std::fopen(file, "w") : nullptr;
+    if (!f) return 1;
+    if (layout) d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    Query_StartEPS(f, file, landscape, separateScale, rect);
+    d->cls->printPS(d, f);
+    std::fputs("Stop\n%%EOF\n", f);
+    bool failed = std::ferror(f) != 0;
+    failed = std::fclose(f) != 0 || failed;
+    return failed ? 2 : 0;
+}

@@ -8,8 +8,8 @@
 #include "report/postscript.h"
 
 #include "platform/kernel/messages.h"
+#include "drawables/target.h"
 #include "drawables/text.h"
-#include "graph/graph.h"
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
@@ -65,13 +65,28 @@ void takeOrientation(QueryReport *r, int landscape) {
     s.pageLandscape = landscape != 0;
 }
 
-// Lays out `d` for the room left on the page and prints it piece by piece.
-void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
+// Prints the piece `d` was last laid out to (extent rect) as the next item
+// of the pages: placed, shrunk to the page and moved to a new page as
+// Query_StartPSItem decides.
+void printPiece(FILE *out, QueryDrawable *d, const int rect[4], int landscape, int separateScale, int *pageNumber,
+                int *pageY) {
+    Query_StartPSItem(out, landscape, separateScale, rect, pageNumber, pageY);
+    d->cls->printPS(d, out);
+    Query_StopPSItem(out, 0);
+}
+
+// Lays out `d` and prints it piece by piece: for the room left on the page
+// (area NULL), or whole in an area of area[0] x area[1] (a graph, which the
+// placement shrinks to the page).
+void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale, const int *area = nullptr) {
     takeOrientation(r, landscape);
-    int mode = 1;
+    int mode = area ? 0 : 1;
     for (;;) {
         int rect[4] = {0, 0, 0, 0};
-        if (landscape) {
+        if (area) {
+            rect[2] = area[0];
+            rect[3] = area[1];
+        } else if (landscape) {
             rect[2] = 700;
             rect[3] = r->pageY + kGap < 500 ? 500 - kGap - r->pageY : 0;
         } else {
@@ -85,11 +100,9 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
             continue;
         }
         result &= ~QUERY_LAYOUT_NEWPAGE;
-        Query_StartPSItem(r->out, landscape, separateScale, rect, &r->pageNumber, &r->pageY);
-        d->cls->printPS(d, r->out);
-        Query_StopPSItem(r->out, 0);
+        printPiece(r->out, d, rect, landscape, separateScale, &r->pageNumber, &r->pageY);
         mode = 2;
-        if (result == 0) break;
+        if (result == 0 || area) break;
     }
 }
 
@@ -153,6 +166,9 @@ void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale)
     placeItem(r, d, landscape, separateScale);
 }
 
+// A graph is a drawable placed as any other, laid out whole at its natural
+// size (the placement shrinks it to the page); a landscape graph has its
+// page to itself.
 void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
     auto freshPage = [&] {
         if (landscape == 1 && r->pageY > 0) {
@@ -162,7 +178,7 @@ void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int sep
     };
     takeOrientation(r, landscape);
     freshPage();
-    QueryGraph_PrintPS(g, r->out, landscape, separateScale, &r->pageNumber, &r->pageY);
+    placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea);
     freshPage();
 }
 
@@ -197,6 +213,14 @@ extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *t
         if (title) placeText(&r->common, title, 0);
         return &r->common;
     });
+}
+
+extern "C" void QueryTarget_PlacePS(QueryDrawable *d, FILE *out, int width, int height, int landscape,
+                                    int separateScale, int *pageNumber, int *pageY) {
+    if (!d || !out) return;
+    int rect[4] = {0, 0, width, height};
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    printPiece(out, d, rect, landscape, separateScale, pageNumber, pageY);
 }
 
 namespace query::ps {

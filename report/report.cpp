@@ -239,6 +239,8 @@ extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
 
 namespace query::report {
 
+void cannotWrite(const char *fileName) { ::cannotWrite(fileName); }
+
 FormatState formatState(const char *format) {
     if (!format) return FormatState::unknown;
     for (const WriterEntry &w : kWriters)

@@ -18,6 +18,9 @@ enum class FormatState { available, unknown };
 FormatState formatState(const char *format);
 // The formats, for messages: "ps, html, mif, rtf, pdf".
 std::string formatList();
+// Reports "query:CqlCannotWriteFile" ("report", fileName) as an error
+// diagnostic, as QueryReport_FileClose does for a file not written whole.
+void cannotWrite(const char *fileName);
 }  // namespace query::report
 
 #endif

@@ -30,10 +30,18 @@ struct RtfReport {
     float textWidth = 9200.0f; // usable text width in twips
     float twipsPerUnit = 15.0f;
     float fontScale = 1.33f;   // print font point size to RTF font size value
-    // The picture vocabulary's state: the caption of the open frame (its
+    // The picture vocabulary's state: the caption the target was opened
+    // with, the caption of the open frame (that one, or the picture's
     // title) and the pens saved by `save`.
+    std::string frameCaption;
     std::string pictureCaption;
     std::vector<std::pair<float, int>> savedPens;
+    // The block vocabulary's table: the text not yet written, the start of
+    // every body row, and the body rows begun (-1: no table open, or one
+    // without columns).
+    std::string tableText;
+    std::string tableRow;
+    int tableRows = -1;
 };
 static_assert(std::is_standard_layout_v<RtfReport>);
 static_assert(offsetof(RtfReport, common) == 0);

@@ -7,6 +7,7 @@
 // twipsPerUnit, cut towards zero.
 #include "report/rtf.h"
 #include "platform/kernel.hpp"
+#include "platform/kernel/escape.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,31 +19,6 @@
 namespace {
 
 using query::rtf::RtfReport;
-
-// What each byte becomes in RTF text; NULL for bytes written as they are.
-struct EscapeTable {
-    const char *text[256] = {};
-    char hex[256][5] = {};
-    EscapeTable() {
-        text[static_cast<unsigned char>('\t')] = "\\tab ";
-        text[static_cast<unsigned char>('\n')] = "\\line ";
-        text[static_cast<unsigned char>('\\')] = "\\\\";
-        text[static_cast<unsigned char>('{')] = "\\{";
-        text[static_cast<unsigned char>('}')] = "\\}";
-        text[160] = "\\~";
-        text[171] = "\\ldblquote ";
-        text[187] = "\\rdblquote ";
-        const int ranges[][2] = {{169, 169}, {174, 174}, {180, 182}, {188, 196}, {198, 207}, {209, 214},
-                                 {216, 221}, {224, 239}, {241, 246}, {248, 253}};
-        for (const auto &range : ranges) {
-            for (int c = range[0]; c <= range[1]; ++c) {
-                std::snprintf(hex[c], sizeof hex[c], "\\'%02x", c);
-                text[c] = hex[c];
-            }
-        }
-    }
-};
-const EscapeTable kEscapes;
 
 RtfReport *rtf(QueryReport *report) { return query::rtf::asRtf(report); }
 
@@ -113,17 +89,8 @@ template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
 namespace query::rtf {
 
 void appendEscaped(std::string &out, const char *text, int length) {
-    if (!text) return;
-    const unsigned char *run = reinterpret_cast<const unsigned char *>(text);
-    const unsigned char *p = run;
-    for (size_t n = 0; *p && (length < 0 || n < static_cast<size_t>(length)); ++p, ++n) {
-        const char *escape = kEscapes.text[*p];
-        if (!escape) continue;
-        out.append(reinterpret_cast<const char *>(run), static_cast<size_t>(p - run));
-        out.append(escape);
-        run = p + 1;
-    }
-    out.append(reinterpret_cast<const char *>(run), static_cast<size_t>(p - run));
+    const size_t n = length < 0 ? query::kernel::kWholeText : static_cast<size_t>(length);
+    query::kernel::escape(query::kernel::rtfText(), text, n, query::kernel::EscapeSink(out));
 }
 
 // A free-form shape through the points: a move to the first, a line to each
@@ -164,19 +131,10 @@ extern "C" {
 
 void QueryReport_RtfString(FILE *f, const char *text, int length) {
     if (!f) return;
-    if (text) {
-        const unsigned char *run = reinterpret_cast<const unsigned char *>(text);
-        const unsigned char *p = run;
-        // length -1: the whole text; any length stops at the NUL.
-        for (size_t n = 0; *p && (length < 0 || n < static_cast<size_t>(length)); ++p, ++n) {
-            const char *escape = kEscapes.text[*p];
-            if (!escape) continue;
-            if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
-            std::fputs(escape, f);
-            run = p + 1;
-        }
-        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), f);
-    }
+    // length -1: the whole text; any length stops at the NUL.
+    const size_t n = length < 0 ? query::kernel::kWholeText : static_cast<size_t>(length);
+    query::kernel::guard("QueryReport_RtfString",
+                         [&] { query::kernel::escape(query::kernel::rtfText(), text, n, query::kernel::EscapeSink(f)); });
     std::fputc('\n', f);
 }
 

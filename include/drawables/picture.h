@@ -7,11 +7,15 @@
  * QueryPictureOps table with the target's context pointer as first argument
  * (each chart kind has a describe function for this, e.g. QueryHisto_Describe).
  * A target is a static QueryPictureOps table plus a context record of its own;
- * nothing else. Two targets are here: the canvas element tree of a window
- * (query_picture_canvas_ops, context GraphX_Tree *) and PostScript
- * (query_picture_ps_ops, context QueryPicturePS *). Further targets (RTF, MIF)
- * are new tables with their own contexts: every entry must be set (a target
- * that has no use for an operation gives a function that does nothing).
+ * nothing else. Two targets are declared here: the canvas element tree of a
+ * window (query_picture_canvas_ops, context GraphX_Tree *, drawables/
+ * picture_canvas.cpp) and PostScript (query_picture_ps_ops, context
+ * QueryPicturePS *, written by the report module's report/ps_target.cpp).
+ * The print targets (PostScript, MIF, RTF) each implement this vocabulary and
+ * the block vocabulary (block.h) in one file of the report module, and reach
+ * the drawables' output operations through target.h. Every entry must be set
+ * (a target that has no use for an operation gives a function that does
+ * nothing).
  *
  * Description order: the operations are called in drawing order (later calls
  * paint over earlier ones), between frameStart and frameEnd. A description is
@@ -156,8 +160,9 @@ typedef struct QueryPictureOps {
 
     /* 9: a row of `count` buttons, each as `button` with no item and
      * charsPerLine >= 1: button i at (columns[i].x, y, columns[i].width,
-     * height) with text textOf(data, i). For tables of many rows: the
-     * PostScript target writes rows of buttons without per-call overhead. */
+     * height) with text textOf(data, i). For grids of many buttons: the
+     * PostScript target writes rows of buttons without per-call overhead.
+     * (Tables and lists print through the block vocabulary, block.h.) */
     void (*buttonRow)(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
                       QueryPictureTextFn textOf, void *data);
 
@@ -242,10 +247,5 @@ QueryPicturePS *QueryPicturePS_Create(FILE *out);
 void QueryPicturePS_Destroy(QueryPicturePS *ps);
 
 QUERY_END_DECLS
-
-/* The library's own C++ side of these declarations (not installed). */
-#if defined(__cplusplus) && defined(QUERY_INTERNAL)
-#include "drawables/picture.hpp"
-#endif
 
 #endif

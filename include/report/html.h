@@ -30,9 +30,9 @@ QUERY_BEGIN_DECLS
 /* Writes `text` to f with the HTML escapes: a line end
  * becomes "<BR>" and a line end, '<' "&lt;", '>' "&gt;", '&' "&amp;", '"'
  * "&quot;" and the Latin-1 copyright sign (byte 169) "&copy;"; every other
- * byte is written unchanged. A NULL text or stream writes nothing. The one
- * HTML escaping of the library: the drawables' writeHTML use it for cells and
- * running text. */
+ * byte is written unchanged (the kernel's HTML text table). A NULL text or
+ * stream writes nothing. The HTML target of the drawables uses it for cells
+ * and running text. */
 void QueryReport_HtmlString(FILE *f, const char *text);
 
 /* Writes the reference to picture number *counter of a page (a centred image

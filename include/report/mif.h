@@ -8,12 +8,14 @@
  * when the report ends. The buffers are chains of blocks: appending never
  * moves what was written, so memory stays linear in the output.
  *
- * Drawables write themselves through their writeMIF operation with the
- * drawing functions below: a picture opens an anchored frame
+ * Drawables write themselves through their writeMIF operation, which runs
+ * their description on the MIF target (mif_target.cpp, opened with
+ * QueryTarget_OpenMIF) and so reaches the drawing functions below: a picture
+ * opens an anchored frame
  * (QueryReport_MifFrameStart), draws text lines, polylines, rectangles,
  * ellipses and arcs into the report's frameFlow, and closes it with a caption
- * (QueryReport_MifFrameStop); a table anchors itself with
- * QueryReport_MifTableInsert and writes its table into tableFlow.
+ * (QueryReport_MifFrameStop); a table is anchored with
+ * QueryReport_MifTableInsert and written into tableFlow.
  *
  * Coordinates: drawing functions are given drawable units and write points:
  * every coordinate is multiplied by the current drawing scale (0.7 points per
@@ -39,8 +41,6 @@
 #include <stddef.h>
 
 #include "drawables/drawable.h"
-#include "drawables/table.h"
-#include "drawables/text.h"
 #include "report/report.h"
 
 QUERY_BEGIN_DECLS
@@ -126,10 +126,6 @@ void QueryReport_MifButton(QueryMifBuffer *b, const char *text, int charsPerLine
  * element, a line end a hard return that continues in a new paragraph line.
  * For texts inside a paragraph line. */
 void QueryReport_MifString(QueryMifBuffer *b, const char *text, int length);
-
-/* The MIF forms of the table and the text drawable (their classes' writeMIF). */
-int QueryTable_WriteMIF(QueryTable *table, QueryReport *report);
-int QueryText_WriteMIF(QueryText *text, QueryReport *report);
 
 QUERY_END_DECLS
 

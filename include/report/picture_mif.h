@@ -37,9 +37,4 @@ extern const QueryPictureOps query_picture_mif_ops;
 
 QUERY_END_DECLS
 
-/* The library's own C++ side of these declarations (not installed). */
-#if defined(__cplusplus) && defined(QUERY_INTERNAL)
-#include "report/picture_mif.hpp"
-#endif
-
 #endif

@@ -20,9 +20,11 @@
  * A missing or malformed start or style file is an error
  * ("query:FileRead", "query:BadDataFile"): no report is created.
  *
- * Drawing: a drawable's writeRTF calls QueryReport_RtfFrameStart, then the
- * shape functions with coordinates relative to the frame in drawable units,
- * then QueryReport_RtfFrameStop with its caption. A unit is twipsPerUnit
+ * Drawing: a drawable's writeRTF runs its description on the RTF target
+ * (rtf_target.cpp, opened with QueryTarget_OpenRTF), which calls
+ * QueryReport_RtfFrameStart, then the shape functions with coordinates
+ * relative to the frame in drawable units, then QueryReport_RtfFrameStop
+ * with its caption. A unit is twipsPerUnit
  * twips (15, so a unit is 0.75 point); a frame wider than the text width
  * (613 units) lowers twipsPerUnit and the font scale for it and every later
  * frame of the report. Every shape takes the next shape id (\shplid, from
@@ -35,8 +37,6 @@
 #include "query/api.h"
 #include <stdio.h>
 
-#include "drawables/table.h"
-#include "drawables/text.h"
 #include "report/report.h"
 
 QUERY_BEGIN_DECLS
@@ -80,23 +80,19 @@ void QueryReport_RtfButton(QueryReport *report, const char *text, int charsPerLi
 void QueryReport_RtfString(FILE *f, const char *text, int length);
 
 /* The style file's value of `key`, or `fallback` when it has none (borrowed,
- * valid while the report is open). For the drawables' RTF forms. */
+ * valid while the report is open). */
 const char *QueryReport_RtfStyle(QueryReport *report, const char *key, const char *fallback);
-
-/* The RTF forms of the table and the text drawable (their class's writeRTF
- * slot): a real RTF table, and one paragraph in the Normal style. Both
- * write to report->out and return 1. */
-int QueryTable_WriteRTF(QueryTable *table, QueryReport *report);
-int QueryText_WriteRTF(QueryText *text, QueryReport *report);
 
 /* The RTF target of the picture vocabulary (drawables/picture.h). Context:
  * the RTF report (QueryReport *). Fonts: Query_PrintFonts(). The frame is an
- * RTF drawing frame whose caption is the picture's title; texts are text
- * boxes placed as the print targets place them; series colours are the
- * colour numbers series mod 10, black is colour number 10 (the style file's
- * Color0..Color10); series lines are 2 points wide; filled polygons are
- * closed free-form shapes, dashed polylines free-form lines with dashes. The charts' writeRTF run
- * their description on it. */
+ * RTF drawing frame captioned with the caption QueryTarget_OpenRTF was given,
+ * or the picture's title when it gives one; texts are text boxes placed as
+ * the print targets place them; series colours are the colour numbers series
+ * mod 10, black is colour number 10 (the style file's Color0..Color10);
+ * series lines are 2 points wide; filled polygons are closed free-form
+ * shapes, dashed polylines free-form lines with dashes. The same target's
+ * block side writes paragraphs in the Normal style and real RTF tables
+ * (styles TableTitle, TableHeader, TableCell). */
 struct QueryPictureOps;
 extern const struct QueryPictureOps query_picture_rtf_ops;
 

@@ -1,7 +1,8 @@
 // The outputs of a report with every drawable kind (paragraph texts,
 // portrait and landscape tables, histograms, a pie chart, a Kiviat diagram)
-// kept byte for byte: the PostScript report, and the HTML report with its
-// pages and EPS pictures, against the files in tests/report/golden/. Only the
+// kept byte for byte: the PostScript report, the HTML report with its pages
+// and EPS pictures, and the MIF and RTF reports, against the files in
+// tests/report/golden/; and a graph between paragraphs in all four formats. Only the
 // creation date and the user's name (%%For) may differ.
 //
 // After a deliberate change of the output, QUERY_UPDATE_GOLDEN=1 writes the
@@ -42,14 +43,15 @@ std::string masked(const std::string &text) {
     return out;
 }
 
-// Runs cql in `dir` on the golden report text with `args`; its exit status.
-int runReport(const fs::path &dir, const std::string &args) {
+// Runs cql in `dir` on the golden report text `script` with `args`; its
+// exit status.
+int runReport(const fs::path &dir, const std::string &args, const char *script = "kinds.cql") {
     const char *cql = std::getenv("QUERY_CQL");
     const fs::path golden = goldenDir();
     const std::string cmd = "cd " + pscheck::shellQuote(dir.string()) + " && QUERY_EPS_TO_HTML= " +
                             pscheck::shellQuote(cql ? cql : "cql") + " --data-dir " +
                             pscheck::shellQuote(golden.string()) + " " +
-                            pscheck::shellQuote((golden / "kinds.cql").string()) + " " + args +
+                            pscheck::shellQuote((golden / script).string()) + " " + args +
                             " >cql.out 2>cql.err";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -92,4 +94,33 @@ TEST(GoldenReport, HtmlPagesAndPicturesOfEveryDrawableKindStayTheSame) {
     for (const fs::path &f : written) expectSameAsGolden(f);
     for (const fs::path &f : written)
         if (f.extension() == ".eps") pscheck::expectRenders(f.string());
+}
+
+// The formats that write one file: the report of every kind, and the graph
+// report, in each.
+TEST(GoldenReport, MifRtfAndGraphReportsStayTheSame) {
+    struct Case {
+        const char *script, *args, *file;
+    };
+    const Case cases[] = {
+        {"kinds.cql", "out=kinds format=mif", "kinds.mif"},
+        {"kinds.cql", "out=kinds format=rtf", "kinds.rtf"},
+        {"graph.cql", "out=graph", "graph.ps"},
+        {"graph.cql", "out=graph format=mif", "graph.mif"},
+        {"graph.cql", "out=graph format=rtf", "graph.rtf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir dir;
+        ASSERT_EQ(runReport(dir.path, c.args, c.script), 0) << pscheck::readFile((dir.path / "cql.err").string());
+        expectSameAsGolden(dir.path / c.file);
+    }
+}
+
+TEST(GoldenReport, HtmlPageAndPictureOfAGraphStayTheSame) {
+    TempDir dir;
+    ASSERT_EQ(runReport(dir.path, "out=graph format=html", "graph.cql"), 0)
+        << pscheck::readFile((dir.path / "cql.err").string());
+    for (const char *f : {"graph.html", "graph_1.html", "graph_1_1.eps"}) expectSameAsGolden(dir.path / f);
+    pscheck::expectRenders((dir.path / "graph_1_1.eps").string());
 }

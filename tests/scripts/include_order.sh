@@ -13,7 +13,10 @@ P="$T/tree"
 mkdir -p "$P/include/core" "$P/include/views" "$P/include/report" "$P/include/graph" "$P/include/drawables" \
     "$P/include/platform/kernel" "$P/core" "$P/report" "$P/drawables" "$P/platform/kernel" "$P/platform/toolkit" \
     "$P/interaction" "$P/views" "$P/newfolder" "$P/tests" "$P/platform/cql" "$P/include/platform"
-cp "$SRC/CONTRIBUTING.md" "$P/"
+# The real rule, with two planted exceptions: one that an include uses and
+# one that none does.
+sed 's/^```exceptions$/```exceptions\ndrawables -> report: planted\ngraph -> report: planted/' \
+    "$SRC/CONTRIBUTING.md" >"$P/CONTRIBUTING.md"
 for h in core/views.h views/cql_view.h report/report.h graph/graph.h drawables/drawable.h platform/kernel/messages.h; do
     printf '/* planted */\n' >"$P/include/$h"
 done

@@ -1,14 +1,26 @@
-// picture_rtf.cpp - the RTF target of the picture vocabulary: each operation
-// becomes the RTF drawing objects of report/rtf_draw.cpp.
+// rtf_target.cpp - the RTF target of the picture and block vocabularies: a
+// picture's operations become the RTF drawing objects of rtf_draw.cpp, a
+// paragraph an RTF paragraph in the style file's Normal style, and a table a
+// real RTF table: a title paragraph, a header row of the column names and a
+// row per body row. RTF is a flowing target (the word processor breaks the
+// pages).
 //
 // Texts are text boxes in the label font placed where the print targets put
 // their text: the box starts, is centred or ends where a PostScript label
 // would, and the word processor aligns the text inside it the same way.
+//
+// Table cells are 150 twips a character, or less when the table would be
+// wider than the report's text width. Rows are built in a buffer written in
+// large blocks: a table may hold tens of thousands of rows.
 #include "drawables/picture.h"
+
+#include "drawables/block.h"
+#include "drawables/target.h"
 #include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,8 +43,10 @@ template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
 
 const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
 
+// The caption is the one the target was opened with until the picture
+// gives a title.
 void frameStart(void *ctx, int width, int height) {
-    if (RtfReport *r = rtf(ctx)) r->pictureCaption.clear();
+    if (RtfReport *r = rtf(ctx)) guarded([&] { r->pictureCaption = r->frameCaption; });
     QueryReport_RtfFrameStart(report(ctx), width, height);
 }
 
@@ -67,13 +81,7 @@ void title(void *ctx, const char *text, int, int) {
 void text(void *ctx, const char *s, int x, int y, int width, int, int align) {
     if (!s) s = "";
     const QueryFontMetrics &f = Query_PrintFonts()[QUERY_FONT_LABEL];
-    int baseline = y;
-    switch (align & QUERY_PICTURE_VMASK) {
-    case QUERY_PICTURE_MIDDLE: baseline = y + f.descent; break;
-    case QUERY_PICTURE_BOTTOM: baseline = y - f.descent; break;
-    case QUERY_PICTURE_TOP: baseline = y + f.ascent; break;
-    default: break;
-    }
+    const int baseline = query::target::baseline(y, align, f);
     // RTF text boxes are placed by the middle of their line.
     const int middle = baseline - (f.ascent - f.descent) / 2;
     switch (align & QUERY_PICTURE_HMASK) {
@@ -192,6 +200,103 @@ void dashedPolyline(void *ctx, const WDraw_Point *points, int count) {
     guarded([&] { query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, -1, false, kDashes); });
 }
 
+// ---- The block vocabulary ----
+
+int paged(void *) { return 0; }
+const QueryFontMetrics *noFonts(void *) { return nullptr; }
+void noLine(void *, const char *, int, int, const QueryFontMetrics *) {}
+
+// A paragraph in the style of `key` (a missing style: no widow control).
+void styledParagraph(RtfReport *r, const char *key, const char *text) {
+    FILE *out = r->common.out;
+    std::fprintf(out, "\\pard\\plain %s {\n", QueryReport_RtfStyle(&r->common, key, "\\nowidctlpar"));
+    QueryReport_RtfString(out, text, -1);
+    std::fputs("\\par }\n", out);
+}
+
+void paragraph(void *ctx, const char *text, int) {
+    RtfReport *r = rtf(ctx);
+    if (r && r->common.out) styledParagraph(r, "Normal", text);
+}
+
+// The table being written: tableRows is -1 when the table has no cells (no
+// columns: its title alone), else the body rows begun so far.
+void flushTable(RtfReport *r) {
+    std::fwrite(r->tableText.data(), 1, r->tableText.size(), r->common.out);
+    r->tableText.clear();
+}
+
+void tableBegin(void *ctx, const QueryBlockTable *t) {
+    RtfReport *r = rtf(ctx);
+    if (!r || !r->common.out || !t) return;
+    r->tableRows = -1;
+    r->tableCount += 1;
+    styledParagraph(r, "TableTitle", t->title);
+    const int columns = t->columnCount;
+    if (columns == 0) return; // a row without cells is no table row
+    guarded([&] {
+        long chars = 0;
+        for (int i = 0; i < columns; ++i) chars += t->columns[i].charsPerLine;
+        int perChar = 150;
+        if (chars * 150 > r->textWidth) perChar = static_cast<int>(r->textWidth / chars);
+
+        // The cell definitions are the same for every body row.
+        std::string heading = std::string("\\trowd ") + QueryReport_RtfStyle(&r->common, "TableHeader", "\\s1") + "\n";
+        std::string body = std::string("\\trowd ") + QueryReport_RtfStyle(&r->common, "TableCell", "\\s1") +
+                           "\n\\clbrdrl\\brdrs\\brdrw15";
+        long x = 0;
+        for (int i = 0; i < columns; ++i) {
+            x += static_cast<long>(t->columns[i].charsPerLine) * perChar;
+            const std::string cellx = std::to_string(x);
+            heading += "\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30"
+                       "\\clbrdrr\\brdrs\\brdrw30\\cellx" + cellx + " \n";
+            body += "\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15\\cellx" + cellx + " \n";
+        }
+        body += "{\n";
+        r->tableRow.swap(body);
+        r->tableText = heading + "{\n";
+        r->tableRows = 0;
+    });
+}
+
+// Heading and body cells alike: the escaped text and the cell's end.
+void cell(void *ctx, int, const char *text) {
+    RtfReport *r = rtf(ctx);
+    if (!r || r->tableRows < 0) return;
+    guarded([&] {
+        query::rtf::appendEscaped(r->tableText, text, -1);
+        r->tableText += "\n\\cell \n";
+    });
+}
+
+// A row ends the row before it (or the header row).
+void row(void *ctx) {
+    RtfReport *r = rtf(ctx);
+    if (!r || r->tableRows < 0) return;
+    guarded([&] {
+        r->tableText += "} \\row\n";
+        if (r->tableText.size() >= (1 << 17)) flushTable(r);
+        r->tableText += r->tableRow;
+        r->tableRows += 1;
+    });
+}
+
+void tableEnd(void *ctx) {
+    RtfReport *r = rtf(ctx);
+    if (!r || r->tableRows < 0) return;
+    // Without memory for the last row's end the rows so far still go out.
+    guarded([&] { r->tableText += "} \\row\n"; });
+    flushTable(r);
+    r->tableRows = -1;
+    r->tableRow.clear();
+}
+
+const QueryBlockOps kBlockOps = {paged, noFonts, paragraph, noLine, tableBegin, cell, row, cell, tableEnd};
+
+void closeTarget(void *ctx) {
+    if (RtfReport *r = rtf(ctx)) r->frameCaption.clear();
+}
+
 }  // namespace
 
 extern "C" const QueryPictureOps query_picture_rtf_ops = {
@@ -199,3 +304,17 @@ extern "C" const QueryPictureOps query_picture_rtf_ops = {
     button, buttonRow, polyline, rectangle, fillRectangle, arc,   fillArc,
     fillPolygon, dashedPolyline,
 };
+
+extern "C" int QueryTarget_OpenRTF(QueryTarget *target, QueryReport *report, const char *caption) {
+    if (!target) return 0;
+    *target = QueryTarget{};
+    RtfReport *r = query::rtf::asRtf(report);
+    if (!r) return 0;
+    const bool captioned = query::kernel::guard("QueryTarget_OpenRTF", false, [&] {
+        r->frameCaption = caption ? caption : "";
+        return true;
+    });
+    if (!captioned) return 0;
+    *target = {&query_picture_rtf_ops, &kBlockOps, report, closeTarget};
+    return 1;
+}

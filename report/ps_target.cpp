@@ -1,13 +1,18 @@
-// picture_ps.cpp - the PostScript target of the picture vocabulary: each
-// operation writes the prolog procedure that draws it.
+// ps_target.cpp - the PostScript target of the picture and block
+// vocabularies: each operation writes the prolog procedure that draws it.
+// PostScript is a paged target: a table's rows and a text's lines are those
+// of the piece its layout made.
 //
 // Output is collected in a raw buffer and written in large blocks: a table of
 // many rows prints hundreds of thousands of buttons, and stream output per
 // piece would cost more than everything else together. Rows of buttons
-// (buttonRow) keep the fixed parts of each column's lines between rows, so a
-// row costs little more than copying its cell texts.
+// (buttonRow) and the rows of a block table keep the fixed parts of each
+// column's lines between rows, so a row costs little more than copying its
+// cell texts.
 #include "drawables/picture.h"
 
+#include "drawables/block.h"
+#include "drawables/target.h"
 #include "drawables/chart_support.hpp"
 #include "report/ps_string.h"
 #include "platform/kernel.hpp"
@@ -90,7 +95,8 @@ public:
     // The button of `c` at the row whose frame y is y1 = y + 1 and whose first
     // baseline is `baseline` (`baselineValue` as digits): its frame, then its
     // text in lines of at most charsPerLine bytes, each escaped.
-    void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
+    // Inlined into the row loops: a table of many rows calls it for every cell.
+    [[gnu::always_inline]] inline void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
         const size_t len = std::strlen(text);
         if (len <= c.charsPerLine && len <= kPlainMax) {
             // One line (or none): the whole button in one piece of the buffer.
@@ -214,12 +220,23 @@ struct RowColumns {
     }
 };
 
+// The table a block description is in: its columns' fixed parts for the
+// heading row and for the body rows, where the heading row is and where the
+// next row goes, and the current row's frame y and first baseline.
+struct BlockTable {
+    std::vector<Buffer::Column> heading, body;
+    int headingY = 0, nextY = 0, rowHeight = 0, ascent = 0;
+    Digits rowY1{0}, rowBase{0};
+    int rowBaseline = 0;
+};
+
 }  // namespace
 
 struct QueryPicturePS {
     Buffer out;
     RowColumns rows[2]; // a table's header row and its body rows
     int nextRows = 0;   // the slot made next
+    BlockTable table;   // the block table being described
 
     explicit QueryPicturePS(FILE *f) : out(f) {}
 
@@ -271,13 +288,7 @@ void psText(void *ctx, const char *text, int x, int y, int width, int chars, int
     case QUERY_PICTURE_RIGHT: left = toInt(x + width - w); break;
     default: break;
     }
-    int base = y;
-    switch (align & QUERY_PICTURE_VMASK) {
-    case QUERY_PICTURE_MIDDLE: base = y + f.descent; break;
-    case QUERY_PICTURE_BOTTOM: base = y - f.descent; break;
-    case QUERY_PICTURE_TOP: base = y + f.ascent; break;
-    default: break;
-    }
+    const int base = query::target::baseline(y, align, f);
     textLine(ps(ctx), text, left, base, "Label");
 }
 
@@ -376,9 +387,115 @@ void psDashedPolyline(void *ctx, const WDraw_Point *points, int count) {
     b.put(count - 1), b.put(" RLines\n");
 }
 
+// ---- The block vocabulary ----
+
+int psPaged(void *) { return 1; }
+void psParagraph(void *, const char *, int) {} // a paged target gets the lines
+
+// A line in parts of at most kLinePart bytes, each short enough that its
+// escaped form (at most four characters a byte) stays within the string
+// escaper's limit, placed side by side after the advances of the line's font.
+constexpr size_t kLinePart = 200;
+
+void psLine(void *ctx, const char *text, int y, int style, const QueryFontMetrics *font) {
+    query::kernel::guard("PostScript", [&] {
+        Buffer &b = ps(ctx)->out;
+        const std::string_view proc = style == QUERY_BLOCK_TITLE ? "Title" : "Text";
+        const std::string_view line(text ? text : "");
+        std::string piece;
+        long long x = 0; // thousandths of a unit
+        for (size_t at = 0; at < line.size(); at += kLinePart) {
+            piece.assign(line.substr(at, kLinePart));
+            const char *escaped = Query_PSString(piece.c_str());
+            if (*escaped) {
+                b.putChar('('), b.put(std::string_view(escaped)), b.put(") ");
+                b.put(static_cast<int>(x / 1000)), b.putChar(' '), b.put(y), b.putChar(' '), b.put(proc);
+                b.putChar('\n');
+            }
+            if (font)
+                for (char c : piece) x += font->widths[static_cast<unsigned char>(c)];
+        }
+    });
+}
+
+void psTableBegin(void *ctx, const QueryBlockTable *t) {
+    if (!t) return;
+    query::kernel::guard("PostScript", [&] {
+        BlockTable &table = ps(ctx)->table;
+        int y = 10;
+        if (t->title) {
+            psTitle(ctx, t->title, 40, 20);
+            y = 70;
+        }
+        table.heading.clear();
+        table.body.clear();
+        for (int i = 0; i < t->columnCount; ++i) {
+            const QueryPictureColumn &c = t->columns[i];
+            table.heading.push_back(Buffer::column(c.x, c.width, t->headingHeight, c.charsPerLine));
+            table.body.push_back(Buffer::column(c.x, c.width, t->rowHeight, c.charsPerLine));
+        }
+        table.headingY = y;
+        table.nextY = y + t->headingHeight;
+        table.rowHeight = t->rowHeight;
+        table.ascent = labelFont().ascent;
+    });
+}
+
+void psHeadingCell(void *ctx, int column, const char *text) {
+    QueryPicturePS *p = ps(ctx);
+    if (column < 0 || static_cast<size_t>(column) >= p->table.heading.size()) return;
+    query::kernel::guard("PostScript", [&] {
+        const int y = p->table.headingY;
+        const int baseline = y + labelFont().ascent + 3;
+        p->out.button(p->table.heading[static_cast<size_t>(column)], Digits(y + 1), Digits(baseline), baseline,
+                      text ? text : "");
+    });
+}
+
+void psRow(void *ctx) {
+    BlockTable &table = ps(ctx)->table;
+    const int y = table.nextY;
+    table.nextY += table.rowHeight;
+    table.rowY1 = Digits(y + 1);
+    table.rowBaseline = y + table.ascent + 3;
+    table.rowBase = Digits(table.rowBaseline);
+}
+
+void psCell(void *ctx, int column, const char *text) {
+    QueryPicturePS *p = ps(ctx);
+    BlockTable &table = p->table;
+    if (column < 0 || static_cast<size_t>(column) >= table.body.size()) return;
+    query::kernel::guard("PostScript", [&] {
+        p->out.button(table.body[static_cast<size_t>(column)], table.rowY1, table.rowBase, table.rowBaseline,
+                      text ? text : "");
+    });
+}
+
+void psTableEnd(void *ctx) {
+    BlockTable &table = ps(ctx)->table;
+    table.heading.clear();
+    table.body.clear();
+}
+
+void closePS(void *ctx) { QueryPicturePS_Destroy(ps(ctx)); }
+
+const QueryBlockOps kBlockOps = {
+    psPaged, psFonts, psParagraph, psLine, psTableBegin, psHeadingCell, psRow, psCell, psTableEnd,
+};
+
 }  // namespace
 
 extern "C" {
+
+int QueryTarget_OpenPS(QueryTarget *target, FILE *out) {
+    if (!target) return 0;
+    *target = QueryTarget{};
+    if (!out) return 0;
+    QueryPicturePS *p = QueryPicturePS_Create(out);
+    if (!p) return 0;
+    *target = {&query_picture_ps_ops, &kBlockOps, p, closePS};
+    return 1;
+}
 
 const QueryPictureOps query_picture_ps_ops = {
     psFonts,  psFrameStart, psFrameEnd,  psSave,      psRestore,       psTitle,  psLabel,   psText,

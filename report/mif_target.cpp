@@ -1,13 +1,21 @@
-// picture_mif.cpp - the MIF target of the picture vocabulary: each operation
-// mapped onto the MIF drawing functions, in the frame the report holds open.
+// mif_target.cpp - the MIF target of the picture and block vocabularies: a
+// picture's operations mapped onto the MIF drawing functions, in the frame
+// the report holds open; a paragraph a Body paragraph of the text flow; a
+// table a real MIF table in the report's table section, anchored in the text
+// flow. MIF is a flowing target (the program that shows it breaks the
+// pages).
 #include "report/picture_mif.h"
 
+#include "drawables/block.h"
+#include "drawables/target.h"
 #include "report/mif.h"
 #include "platform/kernel.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -53,13 +61,7 @@ void text(void *ctx, const char *text, int x, int y, int width, int chars, int a
     if (!b) return;
     if (!text) text = "";
     const QueryFontMetrics &font = labelFont();
-    int baseline = y;
-    switch (align & QUERY_PICTURE_VMASK) {
-    case QUERY_PICTURE_MIDDLE: baseline = y + font.descent; break;
-    case QUERY_PICTURE_BOTTOM: baseline = y - font.descent; break;
-    case QUERY_PICTURE_TOP: baseline = y + font.ascent; break;
-    default: break;
-    }
+    const int baseline = query::target::baseline(y, align, font);
     const int h = align & QUERY_PICTURE_HMASK;
     const long len = static_cast<long>(std::strlen(text));
     if (chars >= 0 && chars != len && h != QUERY_PICTURE_LEFT) {
@@ -151,6 +153,138 @@ void dashedPolyline(void *ctx, const WDraw_Point *points, int count) {
     query::kernel::guard("MIF", [&] { query::mif::dashedPolyline(b, pairs(points, count).data(), count); });
 }
 
+// ---- The block vocabulary ----
+
+using query::mif::append;
+using query::mif::appendf;
+
+// The context of both vocabularies: the picture's first (its operations take
+// a QueryPictureMIF), then the table being written.
+struct Target {
+    QueryPictureMIF picture;
+    int columns = 0;   // of the table
+    int rows = -1;     // body rows begun; -1: no table open (or one without columns)
+};
+static_assert(std::is_standard_layout_v<Target>);
+static_assert(offsetof(Target, picture) == 0);
+
+Target *target(void *ctx) { return static_cast<Target *>(ctx); }
+QueryMifReport *mif(void *ctx) { return QueryReport_Mif(target(ctx)->picture.report); }
+
+int paged(void *) { return 0; }
+const QueryFontMetrics *noFonts(void *) { return nullptr; }
+void noLine(void *, const char *, int, int, const QueryFontMetrics *) {}
+
+void paragraph(void *ctx, const char *text, int) {
+    QueryMifReport *r = mif(ctx);
+    if (!r) return;
+    append(r->textFlow, "<Para <PgfTag `Body'>\n");
+    append(r->textFlow, " <ParaLine \n");
+    QueryReport_MifString(r->textFlow, text, -1);
+    append(r->textFlow, ">> \n");
+}
+
+// One cell: its paragraph (with the tag when given, for the first cell of
+// the heading and of the body) and its text.
+void cellOf(QueryMifBuffer *b, const char *tag, const char *text) {
+    append(b, "   <Cell\n"
+              "    <CellContent\n"
+              "     <Para \n");
+    if (tag) appendf(b, "       <PgfTag `%s'>\n", tag);
+    append(b, "      <ParaLine\n");
+    QueryReport_MifString(b, text, -1);
+    append(b, "      >\n"
+              "     >\n"
+              "    >\n"
+              "   >\n");
+}
+
+void tableBegin(void *ctx, const QueryBlockTable *t) {
+    QueryMifReport *r = mif(ctx);
+    Target *self = target(ctx);
+    self->rows = -1;
+    if (!r || !t) return;
+    const char *title = t->title;
+    const int columns = t->columnCount;
+    if (columns < 1) {
+        // A table without columns is its title alone: MIF has no table of
+        // no columns.
+        append(r->textFlow, "<Para <PgfTag `TableTitle'>\n <ParaLine \n");
+        QueryReport_MifString(r->textFlow, title, -1);
+        append(r->textFlow, ">>\n");
+        return;
+    }
+    const int id = QueryReport_MifTableInsert(&r->common);
+
+    // Points per character: 6 / frameScale, scaled down so that the table is
+    // at most maxFrameWidth wide.
+    double sum = 0;
+    for (int i = 0; i < columns; ++i) sum += t->columns[i].charsPerLine;
+    double f = r->frameScale / 6.0;
+    if (sum > f * r->maxFrameWidth) f = sum / r->maxFrameWidth;
+
+    QueryMifBuffer *b = r->tableFlow;
+    append(b, "<Tbl\n");
+    appendf(b, " <TblID %d>\n", id);
+    append(b, " <TblTag `Format A'>\n");
+    appendf(b, " <TblNumColumns %d>\n", columns);
+    for (int i = 0; i < columns; ++i) appendf(b, " <TblColumnWidth %f pt>\n", t->columns[i].charsPerLine / f);
+
+    append(b, " <TblTitle \n"
+              "  <TblTitleContent \n"
+              "   <Para <PgfTag `TableTitle'>\n"
+              "    <ParaLine\n");
+    QueryReport_MifString(b, title, -1);
+    append(b, "    >\n"
+              "   >\n"
+              "  >\n"
+              " >\n");
+    append(b, " <TblH \n  <Row \n");
+    self->columns = columns;
+    self->rows = 0;
+}
+
+void headingCell(void *ctx, int column, const char *text) {
+    QueryMifReport *r = mif(ctx);
+    if (!r || target(ctx)->rows != 0) return;
+    cellOf(r->tableFlow, column == 0 ? "CellHeading" : nullptr, text);
+}
+
+// A row ends the heading (and opens the body) or the row before it.
+void row(void *ctx) {
+    QueryMifReport *r = mif(ctx);
+    Target *self = target(ctx);
+    if (!r || self->rows < 0) return;
+    if (self->rows == 0) append(r->tableFlow, "  >\n >\n <TblBody \n");
+    else append(r->tableFlow, "  >\n");
+    append(r->tableFlow, "  <Row \n");
+    self->rows += 1;
+}
+
+void cell(void *ctx, int column, const char *text) {
+    QueryMifReport *r = mif(ctx);
+    Target *self = target(ctx);
+    if (!r || self->rows < 1) return;
+    cellOf(r->tableFlow, self->rows == 1 && column == 0 ? "CellBody" : nullptr, text);
+}
+
+// A table without rows gets one empty row, as MIF tables need a body row.
+void tableEnd(void *ctx) {
+    QueryMifReport *r = mif(ctx);
+    Target *self = target(ctx);
+    if (!r || self->rows < 0) return;
+    if (self->rows == 0) {
+        row(ctx);
+        for (int i = 0; i < self->columns; ++i) cell(ctx, i, "");
+    }
+    append(r->tableFlow, "  >\n >\n>\n");
+    self->rows = -1;
+}
+
+const QueryBlockOps kBlockOps = {paged, noFonts, paragraph, noLine, tableBegin, headingCell, row, cell, tableEnd};
+
+void closeTarget(void *ctx) { delete target(ctx); }
+
 }  // namespace
 
 extern "C" const QueryPictureOps query_picture_mif_ops = {
@@ -158,3 +292,15 @@ extern "C" const QueryPictureOps query_picture_mif_ops = {
     button,    buttonRow,  polyline,     rectangle, fillRectangle, arc, fillArc,
     fillPolygon, dashedPolyline,
 };
+
+extern "C" int QueryTarget_OpenMIF(QueryTarget *target, QueryReport *report, QueryMifBuffer *buffer,
+                                   const char *caption) {
+    if (!target) return 0;
+    *target = QueryTarget{};
+    if (!buffer && !QueryReport_Mif(report)) return 0;
+    Target *made = query::kernel::guard<Target *>("QueryTarget_OpenMIF", nullptr, [&] { return new Target{}; });
+    if (!made) return 0;
+    made->picture = {report, caption, buffer};
+    *target = {&query_picture_mif_ops, &kBlockOps, made, closeTarget};
+    return 1;
+}
