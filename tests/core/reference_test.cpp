@@ -3,7 +3,7 @@
 // position functions, the engine's own) has its name's entry with each of its
 // declarations, nothing documented is undeclared, the message keys it names
 // exist; and every example of the page runs through cql with the status it
-// documents.
+// documents; and the links between the manual's pages lead somewhere.
 #include "core/builtins.h"
 #include "platform/cql.h"
 #include "platform/cql/nodes.hpp"
@@ -221,8 +221,9 @@ TEST_P(ReferenceExample, RunsWithItsStatus) {
     if (c.example.interactive) {
         EXPECT_TRUE(fs::exists(dir.path / "snap/cqlView.png")) << err;
         // An input dialog is pictured and closed: the snapshot waits for nobody.
-        if (c.example.code.find("input") != std::string::npos)
+        if (c.example.code.find("input") != std::string::npos) {
             EXPECT_TRUE(fs::exists(dir.path / "snap/dialog.png")) << err;
+        }
     }
 }
 
@@ -233,5 +234,61 @@ INSTANTIATE_TEST_SUITE_P(Page, ReferenceExample, testing::ValuesIn(cases()),
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
+
+}  // namespace
+
+namespace {
+
+// The anchor a heading gets: lower case, punctuation but '-' and '_' left
+// out, blanks as '-'.
+std::string anchorOf(const std::string &heading) {
+    std::string a;
+    for (char ch : heading) {
+        unsigned char u = static_cast<unsigned char>(ch);
+        if (std::isalnum(u) || ch == '-' || ch == '_') a += static_cast<char>(std::tolower(u));
+        else if (ch == ' ') a += '-';
+    }
+    return a;
+}
+
+std::set<std::string> anchorsOf(const std::string &page) {
+    std::set<std::string> out;
+    std::stringstream ss(page);
+    std::string line;
+    bool fence = false;
+    while (std::getline(ss, line)) {
+        if (line.rfind("```", 0) == 0) fence = !fence;
+        if (fence || line.empty() || line[0] != '#') continue;
+        size_t start = line.find_first_not_of('#');
+        out.insert(anchorOf(trim(line.substr(start))));
+    }
+    return out;
+}
+
+TEST(Manual, EveryLinkOfTheManualLeadsToAPageAndHeading) {
+    const fs::path docs = fs::path(sourceDir()) / "docs";
+    size_t links = 0;
+    for (const auto &item : fs::directory_iterator(docs)) {
+        if (item.path().extension() != ".md") continue;
+        const std::string page = readFile(item.path());
+        size_t pos = 0;
+        while ((pos = page.find("](", pos)) != std::string::npos) {
+            size_t end = page.find(')', pos);
+            std::string target = page.substr(pos + 2, end - pos - 2);
+            pos = end;
+            if (target.rfind("http", 0) == 0 || target.find(' ') != std::string::npos) continue;
+            std::string file = target.substr(0, target.find('#'));
+            std::string anchor = target.find('#') == std::string::npos ? "" : target.substr(target.find('#') + 1);
+            fs::path to = file.empty() ? item.path() : docs / file;
+            ++links;
+            ASSERT_TRUE(fs::exists(to)) << item.path().filename() << " links to " << target;
+            if (!anchor.empty()) {
+                EXPECT_TRUE(anchorsOf(readFile(to)).count(anchor))
+                    << item.path().filename() << " links to " << target << ", a heading it does not have";
+            }
+        }
+    }
+    EXPECT_GT(links, 50u);
+}
 
 }  // namespace
