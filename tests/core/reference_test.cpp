@@ -191,6 +191,27 @@ std::string quoted(const std::string &s) {
     return q + "'";
 }
 
+// What an example says it prints: the comments after its print calls
+// ("print(x);  -- 3 (a remark)" prints 3), or nothing to compare when a
+// print has no such comment or may print more than one line.
+bool expectedOutput(const std::string &code, std::vector<std::string> &out) {
+    std::stringstream ss(code);
+    std::string line;
+    while (std::getline(ss, line)) {
+        if (line.find("for ") != std::string::npos || line.find("while") != std::string::npos) return false;
+        if (line.find("print(") == std::string::npos) continue;
+        size_t comment = line.find("-- ");
+        if (comment == std::string::npos) return false;
+        std::string text = line.substr(comment + 3);
+        if (size_t remark = text.find("("); remark != std::string::npos && (remark == 0 || text[remark - 1] == ' '))
+            text = text.substr(0, remark);
+        text = trim(text);
+        if (text.empty()) continue; // a remark only: the print is not reached
+        out.push_back(text);
+    }
+    return !out.empty();
+}
+
 class ReferenceExample : public testing::TestWithParam<Case> {};
 
 TEST_P(ReferenceExample, RunsWithItsStatus) {
@@ -212,6 +233,13 @@ TEST_P(ReferenceExample, RunsWithItsStatus) {
     EXPECT_EQ(WEXITSTATUS(raw), c.example.status)
         << "the example at line " << c.example.line << " of docs/reference.md:\n"
         << c.example.code << "printed:\n" << readFile(dir.path / "out.txt") << "said:\n" << err;
+    std::vector<std::string> expected;
+    if (!c.example.interactive && expectedOutput(c.example.code, expected)) {
+        std::stringstream printed(readFile(dir.path / "out.txt"));
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(printed, l);) lines.push_back(trim(l));
+        EXPECT_EQ(lines, expected) << "line " << c.example.line << ": what the comments say it prints";
+    }
     if (c.example.status == 0) {
         std::string lower = err;
         for (char &ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
