@@ -462,7 +462,10 @@ CQL_Value bSprintf(Runtime &rt, CQL_Expr *const *a) {
     unwrap(t, v);
     std::string fmt = "%" + c.flags;
     if (c.width >= 0) fmt += std::to_string(c.width);
-    if (c.precision >= 0) fmt += "." + std::to_string(c.precision);
+    if (c.precision >= 0) {
+        fmt += '.';
+        fmt += std::to_string(c.precision);
+    }
     std::string text;
     bool undefined = t == CQL_voidType || t->isNull(v);
     if (undefined) {

@@ -670,7 +670,12 @@ int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialo
             s.show(d, true);
             s.processEvents();
             ++m.count;
-            std::string file = m.directory + "/dialog" + (m.count > 1 ? "-" + std::to_string(m.count) : "") + ".png";
+            std::string file = m.directory + "/dialog";
+            if (m.count > 1) {
+                file += '-';
+                file += std::to_string(m.count);
+            }
+            file += ".png";
             if (!s.saveImage(d, file)) std::fprintf(stderr, "cannot write the snapshot of a dialog \"%s\"\n", file.c_str());
             s.send(d, WDIALOG_MSG_CLOSE, 0, 0);
             s.destroy(d);
