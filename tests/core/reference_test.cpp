@@ -319,4 +319,14 @@ TEST(Manual, EveryLinkOfTheManualLeadsToAPageAndHeading) {
     EXPECT_GT(links, 50u);
 }
 
+TEST(Manual, TheIndexLinksEveryPage) {
+    const fs::path docs = fs::path(sourceDir()) / "docs";
+    const std::string index = readFile(docs / "README.md");
+    for (const auto &item : fs::directory_iterator(docs)) {
+        std::string name = item.path().filename().string();
+        if (name == "README.md" || !(item.path().extension() == ".md" || item.path().extension() == ".1")) continue;
+        EXPECT_NE(index.find("](" + name), std::string::npos) << "docs/" << name << " is not linked from docs/README.md, the index";
+    }
+}
+
 }  // namespace
