@@ -6,6 +6,8 @@ PKGS="cmake g++ make pkg-config python3 libgtest-dev libsqlite3-dev libpq-dev gh
 if [ -n "$QUERY_EXTRA_PACKAGES" ]; then PKGS="$PKGS $QUERY_EXTRA_PACKAGES"; fi
 # The PDF report tests read their files back with pdfinfo and pdftotext.
 PKGS="$PKGS poppler-utils"
+# The install test renders the manual page with man -l (man-db, groff-base).
+PKGS="$PKGS man-db groff-base"
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

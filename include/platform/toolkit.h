@@ -470,6 +470,11 @@ WDraw_Win *WDialog_CreateChild(const WDialog_Resource *resource, WDraw_Win *pare
  * after the close box, 0 without a display. */
 int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc);
 void WDialog_EndModal(WDraw_Win *dialog, int result);
+/* With a directory, WDialog_RunModal waits for nobody: each modal dialog is
+ * shown, written as a PNG picture into the directory (dialog.png, then
+ * dialog-2.png, ...) and closed as by its close box (result 2). NULL or ""
+ * runs dialogs again. For snapshots of interactive runs. */
+void WDialog_SetSnapshotDirectory(const char *dir);
 /* Enter pressed anywhere in `dialog` presses the button `id`; Escape is the
  * close box. */
 void WDialog_SetDefaultButton(WDraw_Win *dialog, int id);

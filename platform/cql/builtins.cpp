@@ -3,6 +3,7 @@
 #include "platform/cql/nodes.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -372,6 +373,131 @@ CQL_Value bColumns(Runtime &rt, CQL_Expr *const *a) {
     return CQL_FromPtr(l);
 }
 
+
+// sprintf(spec, value): one value formatted as C's printf formats it. The
+// spec holds exactly one conversion of d i x X o f e g s, with the flags
+// - + space # 0, a width up to 4096 and a precision up to 64, and any
+// number of %% for a percent sign. Everything else is refused before
+// printf sees it: %n, *, length modifiers, other or further conversions.
+// An undefined value is written "undef" (padded to the width as %s pads).
+constexpr int kMaxWidth = 4096, kMaxPrecision = 64;
+
+struct Conversion {
+    size_t start = 0, end = 0; // the conversion's bytes in the spec
+    std::string flags;
+    int width = -1, precision = -1;
+    char kind = 0;
+};
+
+[[noreturn]] void specError(const std::string &spec, const std::string &why) {
+    runtimeError("sprintf: the format \"" + spec + "\" has " + why);
+}
+
+Conversion parseSpec(const std::string &spec) {
+    Conversion c;
+    bool found = false;
+    for (size_t i = 0; i < spec.size(); ++i) {
+        if (spec[i] != '%') continue;
+        if (i + 1 < spec.size() && spec[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        if (found) specError(spec, "a second conversion");
+        found = true;
+        c.start = i++;
+        while (i < spec.size() && std::strchr("-+ #0", spec[i])) c.flags += spec[i++];
+        auto number = [&](int limit, const char *what) {
+            long n = 0;
+            while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') {
+                n = n * 10 + (spec[i++] - '0');
+                if (n > limit) specError(spec, std::string("a ") + what + " above " + std::to_string(limit));
+            }
+            return static_cast<int>(n);
+        };
+        if (i < spec.size() && spec[i] == '*') specError(spec, "a * width or precision (write the number into the format)");
+        if (i < spec.size() && spec[i] >= '1' && spec[i] <= '9') c.width = number(kMaxWidth, "width");
+        if (i < spec.size() && spec[i] == '.') {
+            ++i;
+            if (i < spec.size() && spec[i] == '*') specError(spec, "a * width or precision (write the number into the format)");
+            c.precision = number(kMaxPrecision, "precision");
+        }
+        if (i >= spec.size()) specError(spec, "a conversion without its letter at its end");
+        char k = spec[i];
+        if (std::strchr("hlLqjzt", k)) specError(spec, std::string("the length modifier '") + k + "' (write the conversion alone, as in %d)");
+        if (k == 'n') specError(spec, "the conversion %n, which is not allowed");
+        if (!std::strchr("dixXofegs", k))
+            specError(spec, std::string("the unknown conversion '") + k + "' (one of d i x X o f e g s expected)");
+        if (c.flags.find('#') != std::string::npos && std::strchr("dis", k))
+            specError(spec, std::string("the flag # with %") + k + ", which it does not take");
+        if (c.flags.find('0') != std::string::npos && k == 's')
+            specError(spec, "the flag 0 with %s, which it does not take");
+        c.kind = k;
+        c.end = i + 1;
+    }
+    if (!found) specError(spec, "no conversion (one of %d %i %x %X %o %f %e %g %s expected)");
+    return c;
+}
+
+// The literal text of a spec range with each %% as one percent sign.
+std::string literal(const std::string &spec, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) {
+        out += spec[i];
+        if (spec[i] == '%' && i + 1 < to && spec[i + 1] == '%') ++i;
+    }
+    return out;
+}
+
+template <typename T>
+std::string formatted(const std::string &fmt, T value) {
+    int n = std::snprintf(nullptr, 0, fmt.c_str(), value);
+    if (n < 0) runtimeError("sprintf: the value cannot be formatted");
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), fmt.c_str(), value);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+CQL_Value bSprintf(Runtime &rt, CQL_Expr *const *a) {
+    std::string spec = argText(rt, a[0], "format of sprintf");
+    Conversion c = parseSpec(spec);
+    Held x(a[1], rt);
+    CQL_Type t = x.type;
+    CQL_Value v = x.value;
+    if (t == undefType) t = CQL_voidType;
+    unwrap(t, v);
+    std::string fmt = "%" + c.flags;
+    if (c.width >= 0) fmt += std::to_string(c.width);
+    if (c.precision >= 0) {
+        fmt += '.';
+        fmt += std::to_string(c.precision);
+    }
+    std::string text;
+    bool undefined = t == CQL_voidType || t->isNull(v);
+    if (undefined) {
+        // Padded as %s pads, without a precision that would cut it.
+        std::string s = "%";
+        if (c.flags.find('-') != std::string::npos) s += '-';
+        if (c.width >= 0) s += std::to_string(c.width);
+        text = formatted(s + "s", "undef");
+    } else if (std::strchr("dixXo", c.kind)) {
+        if (t != CQL_integerType)
+            runtimeError(std::string("sprintf: %") + c.kind + " takes an integer, not a value of type " + t->name);
+        int32_t i = CQL_ToInt(v);
+        if (c.kind == 'd' || c.kind == 'i') text = formatted(fmt + c.kind, i);
+        else text = formatted(fmt + c.kind, static_cast<uint32_t>(i));
+    } else if (c.kind == 's') {
+        text = formatted(fmt + "s", textOf(t, v).c_str());
+    } else {
+        double d;
+        if (t == CQL_numberType) d = CQL_ToFloat(v);
+        else if (t == CQL_integerType) d = CQL_ToInt(v);
+        else runtimeError(std::string("sprintf: %") + c.kind + " takes an integer or a number, not a value of type " + t->name);
+        text = formatted(fmt + c.kind, d);
+    }
+    std::string out = literal(spec, 0, c.start) + text + literal(spec, c.end, spec.size());
+    return CQL_FromPtr(dupText(out));
+}
 } // namespace
 
 const std::vector<Builtin> &builtins() {
@@ -397,6 +523,7 @@ const std::vector<Builtin> &builtins() {
             {"append", L, {L, A}, bAppend},
             {"cell", G, {T, I, S}, bCell},
             {"columns", L, {T}, bColumns},
+            {"sprintf", S, {S, A}, bSprintf},
         };
         for (CQL_Type from : {S, G, N, I, B}) {
             b.push_back({"integer", I, {from}, bInteger});

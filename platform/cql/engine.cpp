@@ -107,6 +107,13 @@ const std::vector<Declared> *declaredFunctions(const std::string &name) {
     auto f = engine().functions.find(name);
     return f == engine().functions.end() ? nullptr : &f->second;
 }
+
+std::vector<const Declared *> allDeclaredFunctions() {
+    std::vector<const Declared *> out;
+    for (const auto &[name, list] : engine().functions)
+        for (const Declared &d : list) out.push_back(&d);
+    return out;
+}
 } // namespace cql
 
 extern "C" void CQL_Init(void) {

@@ -131,6 +131,8 @@ int matchLevel(const std::vector<CQL_Type> &params, const CQL_Type *args, size_t
 
 // The declared functions of a name (NULL when none).
 const std::vector<Declared> *declaredFunctions(const std::string &name);
+// Every declared function, each overload once (for the reference test).
+std::vector<const Declared *> allDeclaredFunctions();
 
 struct Runtime {
     std::unique_ptr<CQL_Value[]> stack;

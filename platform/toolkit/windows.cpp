@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -628,11 +629,52 @@ WDraw_Win *WDialog_CreateChild(const WDialog_Resource *resource, WDraw_Win *pare
     });
 }
 
+namespace {
+// Where modal dialogs are pictured instead of run (empty: they run), and how
+// many were pictured so far.
+struct ModalSnapshots {
+    std::string directory;
+    int count = 0;
+};
+ModalSnapshots &modalSnapshots() {
+    static ModalSnapshots m;
+    return m;
+}
+}  // namespace
+
+void WDialog_SetSnapshotDirectory(const char *dir) {
+    try {
+        modalSnapshots().directory = dir ? dir : "";
+        modalSnapshots().count = 0;
+    } catch (...) {
+        modalSnapshots().directory.clear();
+    }
+}
+
 int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc) {
     if (!resource) return 0;
     return withSystem(0, [&](WindowSystem &s) {
         Window *d = s.createDialog(*resource, win(parent), proc);
         if (!d) return 0;
+        if (!modalSnapshots().directory.empty()) {
+            // Nobody answers: the dialog is shown, pictured as
+            // DIR/dialog.png (dialog-2.png, ... for later ones) and closed
+            // as by its close box.
+            ModalSnapshots &m = modalSnapshots();
+            s.show(d, true);
+            s.processEvents();
+            ++m.count;
+            std::string file = m.directory + "/dialog";
+            if (m.count > 1) {
+                file += '-';
+                file += std::to_string(m.count);
+            }
+            file += ".png";
+            if (!s.saveImage(d, file)) std::fprintf(stderr, "cannot write the snapshot of a dialog \"%s\"\n", file.c_str());
+            s.send(d, WDIALOG_MSG_CLOSE, 0, 0);
+            s.destroy(d);
+            return 2;
+        }
         int result = s.runModal(d);
         s.destroy(d);
         return result;

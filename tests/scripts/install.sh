@@ -3,7 +3,7 @@
 # user would: a C99 program built against the installed headers with
 # pkg-config and with the CMake package writes a report, and the installed
 # cql runs from its prefix with the installed data (no QUERY_HOME, no
-# library path, another working directory).
+# library path, another working directory); its manual page renders.
 set -u
 B="${QUERY_BUILD_DIR:?}"
 T=$(mktemp -d)
@@ -95,4 +95,24 @@ elif ! grep -q '%%BeginProlog\|%%EndComments' "$T/run/out.ps" 2>/dev/null; then
     echo "FAIL: the installed cql wrote no PostScript document with its prolog"; fail=1
 fi
 ldd "$P/bin/cql" | grep libquery | grep -q "$P" || { echo "FAIL: the installed cql does not load the installed libquery"; ldd "$P/bin/cql"; fail=1; }
+
+# The manual page renders without warnings, and the installed cql prints
+# reference entries (compiled in) and the nearest names of an unknown one.
+MAN="$P/share/man/man1/cql.1"
+if [ ! -f "$MAN" ]; then
+    echo "FAIL: no manual page $MAN"; fail=1
+elif ! MANWIDTH=80 man --warnings -l "$MAN" >"$T/man.txt" 2>"$T/man.err" || [ -s "$T/man.err" ]; then
+    echo "FAIL: man -l $MAN does not render cleanly:"; cat "$T/man.err"; fail=1
+elif ! grep -q "EXIT STATUS" "$T/man.txt" || ! grep -q "QUERY_DICTIONARY" "$T/man.txt"; then
+    echo "FAIL: the rendered manual page lacks its sections:"; head -20 "$T/man.txt"; fail=1
+fi
+if ! (cd "$T/run" && env -u QUERY_HOME "$P/bin/cql" --help TableReport >"$T/help.out" 2>&1) ||
+    ! grep -q "TableReport(report: integer, table: table, title: string, columns: list, formats: list, landscape: integer): boolean" "$T/help.out"; then
+    echo "FAIL: the installed cql --help TableReport:"; cat "$T/help.out"; fail=1
+fi
+(cd "$T/run" && env -u QUERY_HOME "$P/bin/cql" --help Paragraf >"$T/help.out" 2>"$T/help.err")
+status=$?
+if [ "$status" != 2 ] || ! grep -q "Paragraph" "$T/help.err"; then
+    echo "FAIL: cql --help of an unknown name gave status $status and:"; cat "$T/help.err"; fail=1
+fi
 exit $fail

@@ -14,6 +14,7 @@
 #include "platform/cql.h"
 #include "platform/kernel.h"
 #include "report/report.h"
+#include "tools/cql/help.hpp"
 #include "views/cql_view.h"
 #include "views/filepos.h"
 #include "views/graph_view.h"
@@ -52,7 +53,8 @@ void showText(int kind, const char *text) {
 const char *kUsage =
     "usage: cql [--batch | --interactive [--select N] [--snapshot DIR]] [--db FILE|URI]\n"
     "           [--data-dir DIR] [--source-dir DIR] [--cql-path PATH] [--option NAME=VALUE]...\n"
-    "           (FILE | -e TEXT) [NAME=VALUE]...\n";
+    "           (FILE | -e TEXT) [NAME=VALUE]...\n"
+    "       cql --help [NAME]\n";
 
 void help() {
     std::fputs(kUsage, stdout);
@@ -94,10 +96,14 @@ void help() {
         "                    (an empty value makes no images); QUERY_GHOSTSCRIPT is\n"
         "                    the Ghostscript of PDF reports (default: gs on PATH)\n"
         "  -h, --help        this text\n"
+        "  --help NAME       the reference of the built-in function NAME: its\n"
+        "                    declarations, arguments, result, messages, an example\n"
         "\n"
         "Standard output carries only what the text prints; information, warnings\n"
         "and errors go to standard error.\n"
-        "Exit status: 0 no error was shown, 1 an error was shown, 2 usage error.\n"
+        "Exit status: 0 no error was shown, 1 an error was shown, 2 usage error\n"
+        "(also an unknown NAME of --help).\n"
+        "The manual: docs/ of the sources, man cql once installed.\n"
         "\n"
         "Examples: cql --data-dir examples/data examples/metrics.cql limit=20\n"
         "          cql --interactive --data-dir examples/data examples/metrics.cql\n",
@@ -301,6 +307,7 @@ int main(int argc, char **argv) {
             return argv[++i];
         };
         if (a == "-h" || a == "--help") {
+            if (i + 1 < argc) return printReference(argv[i + 1]);
             help();
             return 0;
         } else if (a == "--batch") {
@@ -387,6 +394,8 @@ int main(int argc, char **argv) {
             return 1;
         }
         textsInBoxes = !snapshot;
+        // Snapshots wait for nobody: input dialogs are pictured and closed.
+        if (snapshot) WDialog_SetSnapshotDirectory(snapshot);
         void *tool[1] = {nullptr};
         // The commands and variables of menu entries (the file positions add
         // theirs when they are declared).
