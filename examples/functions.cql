@@ -1,9 +1,11 @@
 -- The example code base in the view, tied to its source: a table of the
 -- largest functions and the graph of two modules with their functions. Each
 -- row and each node carries its function's FilePosition (module, first and
--- last byte in examples/src/), so picking one shows its source.
--- The sources and the positions come from:  sh examples/make-sources.sh
--- Run:  cql --interactive --data-dir examples/data examples/functions.cql limit=20
+-- last byte in src/ of the example code base), so picking one shows its
+-- source. The build writes the code base into BUILD/examples/src with
+-- examples/make-sources.sh, which computed the positions too. Run (in the
+-- source folder, after cmake --preset dev && cmake --build --preset dev):
+--   build/dev/cql --interactive --data-dir examples/data --source-dir build/dev/examples examples/functions.cql limit=20
 let limit: integer = integer(param("limit"));
 if (isundef(limit)) { limit = 20; }
 let functions = load(QueryDataFile("functions.tsv"), "functions");

@@ -67,7 +67,8 @@ contains badmenu "$T/out" "5"
 # view (hidden until then), and only the views in use are written.
 rm -rf "$T/snap2"; mkdir -p "$T/snap2"
 QT_QPA_PLATFORM=offscreen "$CQL" --interactive --select 2 --snapshot "$T/snap2" \
-    --data-dir "$SRC/examples/data" "$SRC/examples/functions.cql" >"$T/out" 2>"$T/err"
+    --data-dir "$SRC/examples/data" --source-dir "${QUERY_BUILD_DIR:?}/examples" "$SRC/examples/functions.cql" \
+    >"$T/out" 2>"$T/err"
 check sourceviews 0 $?
 for v in cqlView callView; do
     if ! head -c 4 "$T/snap2/$v.png" 2>/dev/null | grep -q PNG; then echo "FAIL sourceviews: no $v.png"; fail=1; fi

@@ -3,13 +3,18 @@
 # graphviz, installed when missing; run as a program, never linked) on random
 # DAGs of 250, 1,000 and 3,000 nodes with 1.5 links per node and on the
 # example's #include graph. Prints layout time and link crossings of both.
-#   scripts/bench-graph.sh [BUILD_DIR] [MODE]   (default build/release, mode 1)
+#   bench/bench_graph.sh [BUILD_DIR] [MODE]   (default build/bench, the bench
+#   preset's folder; mode 1)
 set -eu
 cd "$(dirname "$0")/.."
 QUERY_EXTRA_PACKAGES="graphviz" ./scripts/setup.sh
-BUILD=${1:-build/release}
+BUILD=${1:-build/bench}
 MODE=${2:-1}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQUERY_TESTS=OFF -DQUERY_BENCH=ON >/dev/null
+if [ "$BUILD" = build/bench ]; then
+    cmake --preset bench >/dev/null
+else
+    cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQUERY_TESTS=OFF -DQUERY_BENCH=ON >/dev/null
+fi
 cmake --build "$BUILD" -j "$(nproc)" --target bench_graph >/dev/null
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT

@@ -3,7 +3,7 @@
 # written by the cql program (release build), against pandas'
 # DataFrame.to_html of the same data. Needs Debian's python3-pandas.
 # Prints the best of three runs of each, in seconds.
-#   scripts/bench-html.sh [BUILD_DIR]   (default build/release, built if needed)
+#   bench/bench_html.sh [BUILD_DIR]   (default build/release, built if needed)
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}

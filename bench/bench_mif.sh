@@ -9,7 +9,7 @@
 # table is the baseline. The MIF writer holds its three sections in memory
 # until the report ends, so its peak grows with the output; it must grow
 # linearly (output size + a constant), never quadratically.
-#   bench/bench-mif.sh [BUILD_DIR]   (default build/release, built if needed)
+#   bench/bench_mif.sh [BUILD_DIR]   (default build/release, built if needed)
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}

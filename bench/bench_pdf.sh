@@ -6,7 +6,7 @@
 #     ps2pdf (Ghostscript's pdfwrite, as for the report).
 # Each pair runs in turn under farm-bench (A B A B ..., median of the ratio),
 # or, without it, best of three runs each. Then the sizes and page counts.
-#   bench/bench-pdf.sh [BUILD_DIR] [RUNS]   (default build/release, 3 runs)
+#   bench/bench_pdf.sh [BUILD_DIR] [RUNS]   (default build/release, 3 runs)
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}

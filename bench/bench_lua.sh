@@ -3,7 +3,7 @@
 # interpreter (luajit -joff) under farm-bench, and prints its reports.
 # Needs a Release build (build/release/cql) and the Debian packages lua5.4 and
 # luajit, which only this benchmark uses.
-#   bench/compare.sh [build/release/cql]
+#   bench/bench_lua.sh [build/release/cql]
 set -eu
 cd "$(dirname "$0")/.."
 CQL="${1:-build/release/cql}"
