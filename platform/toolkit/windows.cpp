@@ -629,6 +629,8 @@ WDraw_Win *WDialog_CreateChild(const WDialog_Resource *resource, WDraw_Win *pare
     });
 }
 
+}  // extern "C"
+
 namespace {
 // Where modal dialogs are pictured instead of run (empty: they run), and how
 // many were pictured so far.
@@ -641,6 +643,8 @@ ModalSnapshots &modalSnapshots() {
     return m;
 }
 }  // namespace
+
+extern "C" {
 
 void WDialog_SetSnapshotDirectory(const char *dir) {
     try {
