@@ -401,7 +401,8 @@ extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape,
     query::kernel::guard("QueryGraph_Print", [&] {
         FILE *out = file ? std::fopen(file, "w") : nullptr;
         if (!out) {
-            Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : ""}).c_str());
+            std::string why = file ? query::systemReason(errno) : query::writeReason(file);
+            Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : "", why}).c_str());
             return;
         }
         QueryGraph_Compose(g, 1000000, 1000000);
@@ -409,9 +410,11 @@ extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape,
         Query_StartEPS(out, file, landscape, separateScale, rect);
         QueryGraph_PrintPSBody(g, out);
         std::fprintf(out, "Stop\n%%%%EOF\n");
+        errno = 0;
         bool failed = std::ferror(out) != 0;
         failed = std::fclose(out) != 0 || failed;
-        if (failed) Query_DisplayError(query::message("query:OpenFileError", {"call", file}).c_str());
+        if (failed)
+            Query_DisplayError(query::message("query:OpenFileError", {"call", file, query::systemReason(errno)}).c_str());
     });
 }
 

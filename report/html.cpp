@@ -15,6 +15,7 @@
 #include "report/postscript.h"
 #include "platform/kernel.hpp"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -107,7 +108,7 @@ bool writePicture(HtmlReport *r, QueryDrawable *d, const int rect[4], int landsc
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
     FILE *f = std::fopen(r->scratchPath.c_str(), "w");
     if (!f) {
-        Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath}).c_str());
+        Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath, query::systemReason(errno)}).c_str());
         return false;
     }
     Query_StartEPS(f, r->scratchPath.c_str(), landscape, separateScale, rect);
