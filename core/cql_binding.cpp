@@ -34,6 +34,7 @@ struct Binding {
     std::vector<std::unique_ptr<FunctionSlots>> functionSlots;
     FunctionSlots *lastSlots = nullptr;
     bool lastRunFailed = false;
+    bool textStarted = false; // the run reached the engine (its parameters are this run's)
 };
 
 Binding &binding() {
@@ -47,6 +48,7 @@ const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "S
 // so that a misspelt NAME=VALUE is not lost. Said at the end of the run, also
 // of one that failed (a parameter read under another name may be the cause).
 void warnUnreadParameters() {
+    if (!binding().textStarted) return;
     for (int i = 0;; ++i) {
         const char *name = CQL_GetUnreadParameter(i);
         if (!name) break;
@@ -102,6 +104,7 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
     Binding &b = binding();
     b.view = view;
     b.lastRunFailed = false;
+    b.textStarted = false;
     // Functions a text defines belong to that text: forget what the last run's
     // text gave, so a lookup never hands out a function of a text that is gone.
     for (auto &s : b.functionSlots)
@@ -114,6 +117,7 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
         try {
             input = open();
             if (const query::ResultViewOps *ops = query::resultViewOps(); view && reset && ops) ops->reset(view, label);
+            b.textStarted = true;
             CQL_Eval(input, count, names, values);
             warnUnreadParameters();
             if (const query::ResultViewOps *ops = query::resultViewOps(); view && ops) ops->show(view);

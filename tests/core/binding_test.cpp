@@ -302,4 +302,10 @@ TEST(Runs, UnreadRunParametersAreWarnedAtTheEnd) {
             expected += query::cqlDiagnostic(0, query::message("query:CqlParamUnused", {"CQL", n}).c_str()) + "|";
         EXPECT_EQ(rec.warnings(), expected) << c.text;
     }
+    // A run whose file is missing never reached its text: the parameters of
+    // the run before are not said again.
+    Recorder rec;
+    Query_CqlEval(nullptr, (dir.path / "missing.cql").c_str(), 0, 2, names, values);
+    EXPECT_EQ(rec.warnings(), "");
+    EXPECT_NE(rec.errors(), "");
 }
