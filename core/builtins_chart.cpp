@@ -125,6 +125,11 @@ CQL_Value histogramBuiltin(CQL_Expr **exprs, int mode) {
             warning("query:CqlBadCol2", {"CQL", stringOf(name), title});
             return boolResult(false);
         }
+        // A value column of text would draw empty bars: said as the pie does.
+        if (values[i].type() != CQL_integerType && values[i].type() != CQL_numberType) {
+            warning("query:CqlBadType2", {"CQL", "integer/number", title});
+            return boolResult(false);
+        }
         legend += ' ';
         legend += stringOf(name);
     }

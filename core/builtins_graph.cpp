@@ -178,7 +178,7 @@ extern "C" QueryGraph *QueryGraph_FromCQLFile(const char *file) {
     QueryGraph *loaded = kernel::guard<QueryGraph *>("QueryGraph_FromCQLFile", nullptr, [&]() -> QueryGraph * {
         CQL_IOStream *stream = CQL_IOopen(file, "r");
         if (!stream) {
-            Query_CQLError(0, message("query:OpenFileError", {"CQL", name}).c_str());
+            Query_CQLError(0, message("query:OpenFileError", {"CQL", name, file ? readReason(file) : ""}).c_str());
             QueryMessage_Show();
             return QueryGraph_Create(file);
         }

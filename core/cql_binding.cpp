@@ -34,6 +34,7 @@ struct Binding {
     std::vector<std::unique_ptr<FunctionSlots>> functionSlots;
     FunctionSlots *lastSlots = nullptr;
     bool lastRunFailed = false;
+    bool textStarted = false; // the run reached the engine (its parameters are this run's)
 };
 
 Binding &binding() {
@@ -43,6 +44,18 @@ Binding &binding() {
 
 const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "SetClipboard"};
 
+// The run parameters that the text never read with param: a warning each,
+// so that a misspelt NAME=VALUE is not lost. Said at the end of the run, also
+// of one that failed (a parameter read under another name may be the cause).
+void warnUnreadParameters() {
+    if (!binding().textStarted) return;
+    for (int i = 0;; ++i) {
+        const char *name = CQL_GetUnreadParameter(i);
+        if (!name) break;
+        query::warning("query:CqlParamUnused", {"CQL", name});
+    }
+}
+
 // Classifies what reached a run's frame and shows it as an error. In mode 0
 // (each message shown at once) the failure goes straight to the error display,
 // so a failed batch run never reports its failure as information. `otherText`
@@ -50,25 +63,29 @@ const char *const kFunctionNames[4] = {"Open", "Synchronize", "GetClipboard", "S
 // C face's guard says it). Without memory for the texts the guard's own
 // message says that the run failed.
 void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *e, bool fileRun,
-                   const char *file, const char *otherText) {
+                   const char *file, const char *name, const char *otherText) {
     binding().lastRunFailed = true;
     query::kernel::guard("Query_CqlEval", [&] {
         std::vector<std::string> texts;
         if (e) frame.caught(*e);
         else if (otherText) frame.caught(EX_INTERNAL, otherText);
-        else frame.caught(EX_INTERNAL,
-                          query::message("query:FaceFailure", {"CQL", query::message("query:FaceOutOfMemory", {})}));
+        else frame.caught(EX_MEMORY, "");
+        warnUnreadParameters();
         if (_Exception_Raised(EX_PARSER)) {
             auto *record = static_cast<const ParserErrorRecord *>(_exception_Value);
             ParserErrorRecord r = record ? *record : ParserErrorRecord{};
+            std::string source = r.source && *r.source ? r.source : name;
+            std::string reason = r.reason && *r.reason ? r.reason : query::word("query:ParseErrorWord");
             texts.push_back(query::message("query:ParseError2", {"cql", std::to_string(r.offset),
                                                                  std::to_string(r.line),
-                                                                 std::to_string(r.column)}));
-            if (r.reason && *r.reason) texts.push_back(query::message("query:ParseReason", {r.reason}));
+                                                                 std::to_string(r.column), source, reason}));
         } else if (_Exception_Raised(EX_CQL_EVAL)) {
             texts.push_back(query::word("query:CQL_ABORT"));
         } else if (fileRun && _Exception_Raised(EX_CIO)) {
-            texts.push_back(query::message("query:OpenFileError", {"query_c_cql", file ? file : ""}));
+            texts.push_back(query::message("query:OpenFileError", {"query_c_cql", file ? file : "", query::readReason(file)}));
+        } else if (_Exception_Raised(EX_MEMORY)) {
+            // Said with the text's name: a bare "out of memory" says not which run.
+            texts.push_back(query::message("query:RunOutOfMemory", {"CQL", name}));
         } else {
             Exception_TextHandler handler =
                 _Exception_GetHandler(_exception_Raised, EX_HANDLER_STRING(_exception_Raised, _exception_Value));
@@ -76,17 +93,18 @@ void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *
             texts.push_back(text && *text ? std::string(text) : query::word("query:CQL_ABORT"));
         }
         for (auto &t : texts) query::stopText(t.c_str());
-        if (QueryMessage_GetMode() != 0) QueryMessage_ShowError();
+        if (QueryMessage_GetMode() != 0) QueryMessage_Show();
     });
 }
 
 // The common run: `open` gives the input (may raise), `label` the view's label.
 template <typename Open>
-void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const char *file, Open open,
-         int count, const char **names, const char **values) {
+void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const char *file, const char *name,
+         Open open, int count, const char **names, const char **values) {
     Binding &b = binding();
     b.view = view;
     b.lastRunFailed = false;
+    b.textStarted = false;
     // Functions a text defines belong to that text: forget what the last run's
     // text gave, so a lookup never hands out a function of a text that is gone.
     for (auto &s : b.functionSlots)
@@ -99,16 +117,18 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
         try {
             input = open();
             if (const query::ResultViewOps *ops = query::resultViewOps(); view && reset && ops) ops->reset(view, label);
+            b.textStarted = true;
             CQL_Eval(input, count, names, values);
+            warnUnreadParameters();
             if (const query::ResultViewOps *ops = query::resultViewOps(); view && ops) ops->show(view);
         } catch (const query::kernel::Exception &e) {
-            reportFailure(frame, &e, fileRun, file, "");
+            reportFailure(frame, &e, fileRun, file, name, "");
         } catch (const std::bad_alloc &) {
-            reportFailure(frame, nullptr, fileRun, file, nullptr);
+            reportFailure(frame, nullptr, fileRun, file, name, nullptr);
         } catch (const std::exception &e) {
-            reportFailure(frame, nullptr, fileRun, file, e.what());
+            reportFailure(frame, nullptr, fileRun, file, name, e.what());
         } catch (...) {
-            reportFailure(frame, nullptr, fileRun, file, "");
+            reportFailure(frame, nullptr, fileRun, file, name, "");
         }
     }
     if (input) {
@@ -260,14 +280,19 @@ extern "C" CQL_Function *Query_CQLGetFunction(int which, CQL_Type type) {
 extern "C" void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
                               const char **values) {
     query::kernel::guard("Query_CqlEval", [&] {
-        run(view, reset, file, true, file, [file] { return FileInput_Open(file); }, count, names, values);
+        run(view, reset, file, true, file, file ? file : "", [file] { return FileInput_Open(file); }, count,
+            names, values);
     });
 }
 
 extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset) {
-    query::kernel::guard("Query_CqlEvalString", [&] {
-        run(view, reset, "CQL", false, nullptr, [text] { return StringInput_Create(text, nullptr); }, 0,
-            nullptr, nullptr);
+    Query_CqlEvalText(view, text, nullptr, reset);
+}
+
+extern "C" void Query_CqlEvalText(QueryCqlView *view, const char *text, const char *name, int reset) {
+    query::kernel::guard("Query_CqlEvalText", [&] {
+        run(view, reset, "CQL", false, nullptr, name ? name : "string",
+            [text, name] { return StringInput_Create(text, name); }, 0, nullptr, nullptr);
     });
 }
 

@@ -406,8 +406,11 @@ extern "C" void QueryGraph_Print(QueryGraph *g, const char *file, int landscape,
     if (!g) return;
     query::kernel::guard("QueryGraph_Print", [&] {
         int rect[4] = {0, 0, 1000000, 1000000};
-        if (QueryTarget_WriteEPS(&g->header, file, rect, 1, landscape, separateScale) != 0)
-            Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : ""}).c_str());
+        errno = 0;
+        if (QueryTarget_WriteEPS(&g->header, file, rect, 1, landscape, separateScale) != 0) {
+            std::string why = file ? query::systemReason(errno) : query::writeReason(file);
+            Query_DisplayError(query::message("query:OpenFileError", {"call", file ? file : "", why}).c_str());
+        }
     });
 }
 

@@ -149,7 +149,7 @@ int cmdCqlEval(const char *arguments, Action_EvalContext *c) {
         if (!expanded.p) return 1;
         std::string file = hasDir && dirParam ? joined(dir, expanded.p) : std::string(expanded.p);
         if (Path_FileType(file.c_str()) != PATH_TYPE_REGULAR) {
-            showErrorMessage("query:OpenFileError", {"cql", file});
+            showErrorMessage("query:OpenFileError", {"cql", file, query::readReason(file.c_str())});
             return 1;
         }
         std::vector<std::string> names, values;
@@ -362,7 +362,7 @@ void pickFile(void *data) {
 }
 
 void openFileError(const std::string &path) {
-    Query_DisplayError(query::message("query:OpenFileError", {"QueryMenu", path}).c_str());
+    Query_DisplayError(query::message("query:OpenFileError", {"QueryMenu", path, query::readReason(path.c_str())}).c_str());
 }
 
 // The problems of the action file being read, shown together when it is done.

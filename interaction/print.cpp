@@ -170,7 +170,7 @@ bool act() {
         int separate = WCheckB_Checked(item(IDC_QUERY_PRINT_COMBINED)) ? 0 : 1;
         int all = WCheckB_Checked(item(IDC_QUERY_PRINT_ALLITEMS));
         if (mode <= QUERY_PRINTKIND_RTF && file.empty()) {
-            Query_DisplayError(query::message("query:OpenFileError", {"print", ""}).c_str());
+            Query_DisplayError(query::message("query:NoFileName", {"print"}).c_str());
             WDraw_SetFocus(item(IDC_QUERY_PRINT_FILE));
             return false;
         }

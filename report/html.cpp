@@ -18,6 +18,7 @@
 #include "platform/kernel.hpp"
 #include "platform/kernel/escape.hpp"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -110,7 +111,7 @@ bool writePicture(HtmlReport *r, QueryDrawable *d, int rect[4], int landscape, i
     switch (QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale)) {
     case 0: break;
     case 1:
-        Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath}).c_str());
+        Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath, query::systemReason(errno)}).c_str());
         return false;
     default:
         query::report::cannotWrite(r->scratchPath.c_str());

@@ -182,7 +182,7 @@ void releaseReport(MifReport *r) {
 
 void cannotWrite(const MifReport *r) {
     const char *name = r->mif.fileName ? r->mif.fileName : "";
-    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name}).c_str());
+    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name, query::writeReason(name)}).c_str());
 }
 
 // ---- The writer's operations -------------------------------------------------

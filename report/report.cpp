@@ -66,7 +66,7 @@ void failure(const char *key, const std::vector<std::string> &args) {
 }
 
 void cannotWrite(const char *fileName) {
-    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : ""}).c_str());
+    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : "", query::writeReason(fileName)}).c_str());
 }
 
 // The output buffers of the open report files, released when a file is closed.
@@ -165,7 +165,7 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
         if (!create) return -1; // unknown format
         std::string name;
         if (!buildFileName(format, fileName, name)) {
-            Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name}).c_str());
+            Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name, query::writeReason(name.c_str())}).c_str());
             return -1;
         }
         if (list.slots.size() >= QUERY_REPORT_MAX_REPORTS) {

@@ -200,7 +200,7 @@ using DrawableHeld = std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)>;
 void destroyDrawable(QueryDrawable *d) { d->cls->destroy(d); }
 
 void openFileError(const char *file) {
-    Query_DisplayError(query::message("query:OpenFileError", {"cqlview", file ? file : ""}).c_str());
+    Query_DisplayError(query::message("query:OpenFileError", {"cqlview", file ? file : "", query::writeReason(file)}).c_str());
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ void setLabelFont(QueryGraph *g) {
 }
 
 void fileError(const char *file) {
-    Query_DisplayError(query::message("query:OpenFileError", {"graph", file ? file : ""}).c_str());
+    Query_DisplayError(query::message("query:OpenFileError", {"graph", file ? file : "", query::writeReason(file)}).c_str());
 }
 
 void followSelection(QueryView *view, QueryReference *selection) {

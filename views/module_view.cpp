@@ -102,6 +102,7 @@ bool readText(const std::string &path, std::string &out) {
     return true;
 }
 
+// `failed`: the path that could not be shown (NULL or "" when none failed).
 void unload(QueryModuleView *v, const char *failed) {
     std::free(v->module);
     v->module = nullptr;
@@ -114,7 +115,7 @@ void unload(QueryModuleView *v, const char *failed) {
     }
     WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->title ? v->title : "");
     if (failed && *failed)
-        Query_DisplayError(query::message("query:OpenFileError", {"moduleView", failed}).c_str());
+        Query_DisplayError(query::message("query:OpenFileError", {"moduleView", failed, query::readReason(failed)}).c_str());
     showLine(v, 0);
 }
 
@@ -321,7 +322,7 @@ int QueryModuleView_Load(QueryModuleView *v, const char *module) {
         v->selStart = v->selStop = 0;
         std::string content;
         if (!readText(path, content)) {
-            unload(v, name.c_str());
+            unload(v, path.c_str());
             return 0;
         }
         v->module = copyOf(name.c_str());

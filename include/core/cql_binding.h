@@ -49,6 +49,9 @@ CQL_Function *Query_CQLGetFunction(int which, CQL_Type type);
 void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
                    const char **values);
 void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset);
+/* Query_CqlEvalString with `name` as the text's name in diagnostics
+ * (NAME:LINE:COLUMN: ...); NULL gives the default name "string". */
+void Query_CqlEvalText(QueryCqlView *view, const char *text, const char *name, int reset);
 /* 1 when the last run ended in a failure (a syntax error, a stop, a missing
  * file or any other exception). */
 int Query_LastRunFailed(void);

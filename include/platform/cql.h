@@ -159,6 +159,9 @@ int CQL_GetCurrentCoord(int *line, int *column);
 /* Parses the whole text of `input`, then runs it. `names` and `values` are the
  * run's parameters (param(name) in the text). Raises on failure. */
 void CQL_Eval(CIO_Input *input, int count, const char **names, const char **values);
+/* The name of the `index`-th (from 0) run parameter of the last text run that
+ * param(name) never read, or NULL past the last one (or when no text ran). */
+const char *CQL_GetUnreadParameter(int index);
 /* Parses and resolves the whole text of `input` without running it (a syntax
  * check: raises EX_PARSER on the first error). The last run's program and
  * globals stay as they are. */

@@ -132,9 +132,15 @@ CQL_Value bTypename(Runtime &rt, CQL_Expr *const *a) {
 CQL_Value bParam(Runtime &rt, CQL_Expr *const *a) {
     Held x(a[0], rt);
     if (!x.value || !rt.program) return 0;
-    for (auto &p : rt.program->params)
-        if (p.first == textPtr(x.value)) return CQL_FromPtr(dupText(p.second));
-    return 0;
+    // Every parameter of the name counts as read (the first one is the value).
+    Program &prog = *rt.program;
+    const char *found = nullptr;
+    for (size_t i = 0; i < prog.params.size(); ++i)
+        if (prog.params[i].first == textPtr(x.value)) {
+            if (i < prog.paramRead.size()) prog.paramRead[i] = true;
+            if (!found) found = prog.params[i].second.c_str();
+        }
+    return found ? CQL_FromPtr(dupText(found)) : 0;
 }
 
 CQL_Value bPrint(Runtime &rt, CQL_Expr *const *a) {
@@ -254,12 +260,32 @@ store::BoundValues boundValues(Runtime &rt, CQL_Expr *e) {
     return out;
 }
 
+// The error of a query with bound values, with the values that may have
+// caused it named: SQLite's own words ("datatype mismatch") say not which.
+std::string boundError(const std::string &error, const store::BoundValues &values) {
+    std::string undefined, text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::string n = std::to_string(i + 1);
+        if (values[i].kind == store::Bound::Null) undefined += (undefined.empty() ? "" : ", ") + n;
+        else if (values[i].kind == store::Bound::Text) text += (text.empty() ? "" : ", ") + n;
+    }
+    std::string out = error;
+    // Only errors that a value can cause get the note.
+    if (error.find("mismatch") == std::string::npos && error.find("constraint") == std::string::npos) return out;
+    if (!undefined.empty())
+        out += " (`?` number " + undefined + (undefined.find(',') == std::string::npos ? " was" : " were") +
+               " undefined, bound as NULL)";
+    else if (!text.empty())
+        out += " (`?` number " + text + (text.find(',') == std::string::npos ? " is a string" : " are strings") + ")";
+    return out;
+}
+
 CQL_Value bSqlValues(Runtime &rt, CQL_Expr *const *a) {
     std::string q = argText(rt, a[0], "query");
     store::BoundValues values = boundValues(rt, a[1]);
     std::string error;
     MemTable *t = store::query(q, error, &values);
-    if (!t) runtimeError(error);
+    if (!t) runtimeError(boundError(error, values));
     return CQL_FromPtr(&t->table);
 }
 
@@ -269,7 +295,7 @@ CQL_Value bSqlFileValues(Runtime &rt, CQL_Expr *const *a) {
     store::BoundValues values = boundValues(rt, a[2]);
     std::string error;
     MemTable *t = store::queryFile(db, q, error, &values);
-    if (!t) runtimeError(error);
+    if (!t) runtimeError(boundError(error, values));
     return CQL_FromPtr(&t->table);
 }
 

@@ -199,8 +199,14 @@ extern "C" int CQL_GetCurrentCoord(int *line, int *column) {
 }
 
 namespace {
-// The kernel's diagnostics name the coordinate of the call running now.
-[[maybe_unused]] const bool kCoordinateSource = (query::kernel::setCoordinateSource(CQL_GetCurrentCoord), true);
+// The kernel's diagnostics name the text and the coordinate of the call
+// running now.
+int currentCoordinate(int *line, int *column, const char **source) {
+    if (CQL_GetCurrentCoord(line, column) != 0) return 1;
+    if (source) *source = rt.program ? rt.program->source.c_str() : "";
+    return 0;
+}
+[[maybe_unused]] const bool kCoordinateSource = (query::kernel::setCoordinateSource(currentCoordinate), true);
 // The engine's warnings about its databases are CQL warnings of the run.
 [[maybe_unused]] const bool kWarningSink = (CQL_SetWarningSink([](const char *text) { Query_CQLError(0, text); }), true);
 }  // namespace
@@ -230,10 +236,19 @@ extern "C" void CQL_Eval(CIO_Input *input, int count, const char **names, const 
     }
     for (int i = 0; i < count && names && values; ++i)
         if (names[i]) prog->params.emplace_back(names[i], values[i] ? values[i] : "");
+    prog->paramRead.assign(prog->params.size(), false);
     e.current = prog;
     rt.ensureStack();
     ProgramScope scope(rt, prog.get());
     invoke(rt, prog->main, nullptr, nullptr);
+}
+
+extern "C" const char *CQL_GetUnreadParameter(int index) {
+    const Program *prog = engine().current.get();
+    if (!prog || index < 0) return nullptr;
+    for (size_t i = 0; i < prog->params.size(); ++i)
+        if (!prog->paramRead[i] && index-- == 0) return prog->params[i].first.c_str();
+    return nullptr;
 }
 
 extern "C" void CQL_SetEvalContext(void *context) { engine().evalContext = context; }

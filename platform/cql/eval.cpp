@@ -65,7 +65,7 @@ void runtimeError(const std::string &what) {
         where += ':';
         where += std::to_string(rt.column);
     }
-    query::kernel::raise(EX_CQL_RUNTIME, where + ": " + what);
+    query::kernel::raise(EX_CQL_RUNTIME, where + ": error: " + what);
 }
 
 void FunctionDef::finishSlots() {

@@ -114,6 +114,7 @@ struct Program {
     std::vector<GlobalVar> globals;
     FunctionDef main;
     std::vector<std::pair<std::string, std::string>> params;
+    std::vector<bool> paramRead; // one per params entry: param() asked for it
     Program() = default;
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

@@ -23,13 +23,18 @@
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 // The largest dictionary read: far above any real one (a few KiB), far below
@@ -86,7 +91,7 @@ void load() {
         // every message then shows as its key and arguments.
         static std::set<std::string> warned;
         if (chosen && warned.insert(path).second) {
-            std::fprintf(stderr, "Warning: the message dictionary \"%s\" (QUERY_DICTIONARY) is not read: %s; messages show their keys.\n",
+            std::fprintf(stderr, "error: the message dictionary \"%s\" (QUERY_DICTIONARY) is not read: %s; messages show their keys.\n",
                          path.c_str(), query::kernel::readResultText(read));
         }
         return;
@@ -147,32 +152,75 @@ extern "C" const char *Dic_Get(void *, const char *key) {
     return it->second.c_str();
 }
 
+namespace {
+// Formats `text` with the arguments into `out`. Beside %1..%9 and %%, two
+// forms keep source words and missing arguments out of the texts:
+//   %wN  the dictionary word "query:place:" + argument N (the place that
+//        argument N names in words a user knows), or argument N itself when
+//        the dictionary has no such word;
+//   %[...]  the text between the brackets only when every argument it names
+//        is given and not empty (no nesting).
+// Returns false when an argument named was missing or empty.
+bool formatText(const std::string &text, size_t from, size_t to, const char *const *args, int count,
+                std::string &out);
+
+std::string placeWord(const char *arg) {
+    auto it = dict().entries.find(std::string("query:place:") + arg);
+    return it == dict().entries.end() ? std::string(arg) : it->second;
+}
+
+bool formatText(const std::string &text, size_t from, size_t to, const char *const *args, int count,
+                std::string &out) {
+    bool complete = true;
+    auto arg = [&](int i) -> const char * {
+        const char *a = (args && i < count && args[i]) ? args[i] : "";
+        if (!*a) complete = false;
+        return a;
+    };
+    for (size_t i = from; i < to; ++i) {
+        if (text[i] == '%' && i + 1 < to) {
+            char n = text[i + 1];
+            if (n == '%') { out += '%'; ++i; continue; }
+            if (n >= '1' && n <= '9') { out += arg(n - '1'); ++i; continue; }
+            if (n == 'w' && i + 2 < to && text[i + 2] >= '1' && text[i + 2] <= '9') {
+                std::string w = placeWord(arg(text[i + 2] - '1'));
+                if (w.empty()) complete = false;
+                out += w;
+                i += 2;
+                continue;
+            }
+            if (n == '[') {
+                size_t close = text.find(']', i + 2);
+                if (close != std::string::npos && close < to) {
+                    std::string part;
+                    if (formatText(text, i + 2, close, args, count, part)) out += part;
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return complete;
+}
+}  // namespace
+
 extern "C" const char *Msg_Get(void *, const char *key, const char **args, int count) {
     load();
     std::string &out = result();
     out.clear();
     if (count < 0) count = 0;
-    auto arg = [&](int i) -> const char * {
-        return (args && i < count && args[i]) ? args[i] : "";
-    };
     auto it = key ? dict().entries.find(key) : dict().entries.end();
     if (!key || it == dict().entries.end()) {
         out = key ? key : "(no key)";
         for (int i = 0; i < count; ++i) {
             out += ' ';
-            out += arg(i);
+            out += (args && args[i]) ? args[i] : "";
         }
         return out.c_str();
     }
     const std::string &text = it->second;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            char n = text[i + 1];
-            if (n == '%') { out += '%'; ++i; continue; }
-            if (n >= '1' && n <= '9') { out += arg(n - '1'); ++i; continue; }
-        }
-        out += text[i];
-    }
+    formatText(text, 0, text.size(), args, count, out);
     return out.c_str();
 }
 
@@ -182,15 +230,20 @@ namespace {
 query::kernel::CoordinateSource coordinateSource = nullptr;
 query::kernel::MessageBox messageBox = nullptr;
 
-// The toolkit's box, else the text on standard error (errors) or standard
-// output, as "title: text".
-void showBox(const char *title, const char *text, bool error) {
+const char *const kTitles[3] = {"Query Error", "Query Warning", "Query Message"};
+
+int kindOf(int kind) { return kind < 0 || kind > 2 ? 0 : kind; }
+
+// The toolkit's box (errors as error boxes), else the text as "title: text"
+// on standard error (errors and warnings) or standard output (information).
+void showBox(int kind, const char *text) {
+    kind = kindOf(kind);
     if (messageBox) {
-        messageBox(title, text, error);
+        messageBox(kTitles[kind], text, kind == 0);
         return;
     }
-    FILE *out = error ? stderr : stdout;
-    std::fprintf(out, "%s: %s\n", title, text);
+    FILE *out = kind < 2 ? stderr : stdout;
+    std::fprintf(out, "%s: %s\n", kTitles[kind], text);
     std::fflush(out);
 }
 }  // namespace
@@ -216,16 +269,26 @@ namespace {
                                             }),
                                             true);
 
+// One text of the pending list, as its own text: the list's buffer holds
+// them for the box, each followed by its gap.
+struct Entry {
+    int kind;
+    std::string text;
+    bool notice;
+};
+
 struct Pending {
     int mode = 0;
     bool hasBuffer = false;
     std::string buffer;  // never longer than QUERY_MESSAGE_BUFFER - 1
+    std::vector<Entry> entries;
     int count = 0;
     bool truncated = false;
     bool hasError = false;
     bool noticeFetched = false;
     std::string notice;
     QueryErrorCallback callback = nullptr;
+    QueryErrorCallback textCallback = nullptr;
 };
 
 Pending &state() {
@@ -238,6 +301,7 @@ void clearPending() {
     p.hasBuffer = false;
     p.buffer.clear();
     p.buffer.shrink_to_fit();
+    p.entries.clear();
     p.count = 0;
     p.truncated = false;
     p.hasError = false;
@@ -255,6 +319,37 @@ void startBuffer(Pending &p) {
         // The notice must fit in the buffer on its own, with room for a stop text.
         if (p.notice.size() > QUERY_MESSAGE_BUFFER / 4) p.notice.resize(QUERY_MESSAGE_BUFFER / 4);
     }
+}
+
+// One text shown: the host's text callback learns it with its kind, then the
+// error callback or the box shows it.
+void display(int kind, const char *text) {
+    if (!text) text = "";
+    Pending &p = state();
+    if (p.textCallback) p.textCallback(kind, text);
+    if (p.callback) p.callback(kind, text);
+    else showBox(kind, text);
+}
+
+// Shows the pending list and empties it: the text callback learns each text
+// with its own kind (information as an error when `asError`), the error
+// callback or the box gets the whole list, as an error when it holds one (or
+// `asError`), else as a warning when it holds one, else as information.
+void showList(bool asError) {
+    Pending &p = state();
+    if (!p.hasBuffer) return;
+    std::string text;
+    text.swap(p.buffer);
+    std::vector<Entry> entries;
+    entries.swap(p.entries);
+    int kind = asError || p.hasError ? 0 : 2;
+    for (const Entry &e : entries)
+        if (e.kind == 1 && kind == 2) kind = 1;
+    clearPending();
+    if (p.textCallback)
+        for (const Entry &e : entries) p.textCallback(asError && e.kind == 2 && !e.notice ? 0 : e.kind, e.text.c_str());
+    if (p.callback) p.callback(kind, text.c_str());
+    else showBox(kind, text.c_str());
 }
 
 // Adds a text of the failure that stopped the run: it always goes in,
@@ -278,6 +373,16 @@ void addStopText(const char *text) {
         }
         size_t gap = kept.rfind("\n\n\n");
         kept.resize(gap == std::string::npos ? 0 : gap + 3);
+        // The texts that are still in the buffer, then the notice.
+        std::vector<Entry> keptEntries;
+        size_t used = 0;
+        for (Entry &e : p.entries) {
+            if (e.notice || used + e.text.size() + 3 > kept.size()) break;
+            used += e.text.size() + 3;
+            keptEntries.push_back(std::move(e));
+        }
+        keptEntries.push_back({2, p.notice, true});
+        p.entries.swap(keptEntries);
         kept += p.notice;
         kept += "\n\n\n";
         p.buffer.swap(kept);
@@ -285,6 +390,36 @@ void addStopText(const char *text) {
     }
     p.buffer += t;
     p.buffer += "\n\n\n";
+    p.entries.push_back({0, t, false});
+}
+
+// Adds a text of the given kind: shown at once in mode 0, else collected.
+void addText(int kind, const char *text) {
+    Pending &p = state();
+    if (!text) text = "";
+    if (p.mode == 0) {
+        display(kind, text);
+        return;
+    }
+    if (p.truncated) return;
+    startBuffer(p);
+    p.count += 1;
+    size_t length = std::strlen(text);
+    if (p.count > QUERY_MESSAGE_MAX_TEXTS ||
+        p.buffer.size() + length + p.notice.size() + 4 > QUERY_MESSAGE_BUFFER - 1) {
+        // The notice ends with its own line end, so that a text kept after
+        // it (the failure that stops the run) starts on a line of its own.
+        p.truncated = true;
+        p.buffer += p.notice;
+        p.buffer += '\n';
+        if (p.buffer.size() > QUERY_MESSAGE_BUFFER - 1) p.buffer.resize(QUERY_MESSAGE_BUFFER - 1);
+        if (!p.notice.empty()) p.entries.push_back({2, p.notice, true});
+        return;
+    }
+    p.buffer.append(text, length);
+    p.buffer += "\n\n\n";
+    p.entries.push_back({kind, text, false});
+    if (kind == 0) p.hasError = true;
 }
 }  // namespace
 
@@ -312,20 +447,13 @@ void argumentError(const char *key, int n) {
     query::kernel::abortRun();
 }
 
-void addError(const char *text) {
-    Pending &p = state();
-    if (!text) text = "";
-    if (p.mode == 0) {
-        Query_DisplayError(text);
-        return;
-    }
-    QueryMessage_Add(text);
-    p.hasError = true;
-}
+void addError(const char *text) { addText(0, text); }
+
+void addWarning(const char *text) { addText(1, text); }
 
 void stopText(const char *text) {
     if (!text) text = "";
-    if (state().mode == 0) Query_DisplayError(text);
+    if (state().mode == 0) display(0, text);
     else addStopText(text);
 }
 
@@ -335,13 +463,42 @@ std::string cqlDiagnostic(int level, const char *text) {
     std::string copy = text ? text : "";
     std::string w = word(level >= 1 ? "query:cql_error" : "query:cql_warning");
     int line = 0, column = 0;
-    if (coordinateSource && coordinateSource(&line, &column) == 0)
-        return message("query:CqlMsgCoord", {w, std::to_string(line), std::to_string(column), copy});
+    const char *source = nullptr;
+    if (coordinateSource && coordinateSource(&line, &column, &source) == 0)
+        return message("query:CqlMsgCoord",
+                       {w, std::to_string(line), std::to_string(column), copy, source ? source : ""});
     return message("query:CqlMsgNocoord", {w, copy});
 }
 
 void warning(const char *key, const std::vector<std::string> &args) {
     Query_CQLError(0, message(key, args).c_str());
+}
+
+std::string systemReason(int error) { return error ? std::strerror(error) : ""; }
+
+std::string readReason(const char *path) {
+    if (!path || !*path) return systemReason(ENOENT);
+    struct stat st {};
+    if (::stat(path, &st) != 0) return systemReason(errno);
+    if (S_ISDIR(st.st_mode)) return systemReason(EISDIR);
+    if (::access(path, R_OK) != 0) return systemReason(errno);
+    return "";
+}
+
+std::string writeReason(const char *path) {
+    if (!path || !*path) return systemReason(ENOENT);
+    struct stat st {};
+    if (::stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return systemReason(EISDIR);
+        return ::access(path, W_OK) != 0 ? systemReason(errno) : "";
+    }
+    if (errno != ENOENT) return systemReason(errno);
+    std::string dir = path;
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+    if (::stat(dir.c_str(), &st) != 0) return systemReason(errno);
+    if (!S_ISDIR(st.st_mode)) return systemReason(ENOTDIR);
+    return ::access(dir.c_str(), W_OK) != 0 ? systemReason(errno) : "";
 }
 }  // namespace query
 
@@ -354,82 +511,36 @@ extern "C" int QueryMessage_SetMode(int mode) {
 extern "C" int QueryMessage_GetMode(void) { return state().mode; }
 
 extern "C" void QueryMessage_Add(const char *text) {
-    query::kernel::guard("QueryMessage_Add", [&] {
-        Pending &p = state();
-        if (!text) text = "";
-        if (p.mode == 0) {
-            Query_DisplayMessage(text);
-            return;
-        }
-        if (p.truncated) return;
-        startBuffer(p);
-        p.count += 1;
-        size_t length = std::strlen(text);
-        if (p.count > QUERY_MESSAGE_MAX_TEXTS ||
-            p.buffer.size() + length + p.notice.size() + 4 > QUERY_MESSAGE_BUFFER - 1) {
-            p.truncated = true;
-            p.buffer += p.notice;
-            if (p.buffer.size() > QUERY_MESSAGE_BUFFER - 1) p.buffer.resize(QUERY_MESSAGE_BUFFER - 1);
-            return;
-        }
-        p.buffer.append(text, length);
-        p.buffer += "\n\n\n";
-    });
+    query::kernel::guard("QueryMessage_Add", [&] { addText(2, text); });
 }
 
 extern "C" const char *QueryMessage_Pending(void) { return state().buffer.c_str(); }
 
 // The pending texts are taken over, not copied: showing them needs no memory.
 extern "C" void QueryMessage_Show(void) {
-    query::kernel::guard("QueryMessage_Show", [&] {
-        Pending &p = state();
-        if (!p.hasBuffer) return;
-        std::string text;
-        text.swap(p.buffer);
-        bool error = p.hasError;
-        clearPending();
-        if (error) Query_DisplayError(text.c_str());
-        else Query_DisplayMessage(text.c_str());
-    });
+    query::kernel::guard("QueryMessage_Show", [&] { showList(false); });
 }
 
 extern "C" void QueryMessage_ShowError(void) {
-    query::kernel::guard("QueryMessage_ShowError", [&] {
-        Pending &p = state();
-        if (!p.hasBuffer) return;
-        std::string text;
-        text.swap(p.buffer);
-        clearPending();
-        Query_DisplayError(text.c_str());
-    });
+    query::kernel::guard("QueryMessage_ShowError", [&] { showList(true); });
 }
 
 extern "C" void QueryMessage_Reset(void) { clearPending(); }
 
 extern "C" void Query_SetErrorCallback(QueryErrorCallback callback) { state().callback = callback; }
 
-extern "C" void Query_DisplayError(const char *text) {
-    if (!text) text = "";
-    if (state().callback) {
-        state().callback(0, text);
-        return;
-    }
-    showBox("Query Error", text, true);
-}
+extern "C" void Query_SetTextCallback(QueryErrorCallback callback) { state().textCallback = callback; }
 
-extern "C" void Query_DisplayMessage(const char *text) {
-    if (!text) text = "";
-    if (state().callback) {
-        state().callback(2, text);
-        return;
-    }
-    showBox("Query Message", text, false);
-}
+extern "C" void Query_DisplayError(const char *text) { display(0, text); }
+
+extern "C" void Query_DisplayWarning(const char *text) { display(1, text); }
+
+extern "C" void Query_DisplayMessage(const char *text) { display(2, text); }
 
 extern "C" void Query_CQLError(int level, const char *text) {
     query::kernel::guard("Query_CQLError", [&] {
         std::string out = query::cqlDiagnostic(level, text);
         if (level >= 1) query::addError(out.c_str());
-        else QueryMessage_Add(out.c_str());
+        else query::addWarning(out.c_str());
     });
 }

@@ -22,6 +22,16 @@ void warning(const char *key, const std::vector<std::string> &args);
 // An error text: shown at once through the error display in mode 0, else
 // added to the pending list, which is then shown as an error.
 void addError(const char *text);
+// A warning text (kind 1): shown at once through the warning display in mode
+// 0, else added to the pending list.
+void addWarning(const char *text);
+// The system's words for an errno value ("" for 0), the last argument of the
+// messages about a file that could not be opened or written.
+std::string systemReason(int error);
+// Why `path` cannot be read or written, in the system's words, found without
+// touching the file ("" when nothing is wrong that can be seen beforehand).
+std::string readReason(const char *path);
+std::string writeReason(const char *path);
 // A text of the failure that stops the run (the failure, the stop notice): an
 // error as addError, but always kept in the pending list.
 void stopText(const char *text);
@@ -32,10 +42,11 @@ std::string cqlDiagnostic(int level, const char *text);
 }  // namespace query
 
 namespace query::kernel {
-// The source coordinate of the CQL call running now: 0 and the line and
-// column when there is one, else non-zero. The CQL engine sets it; without
-// it diagnostics carry no coordinate.
-using CoordinateSource = int (*)(int *line, int *column);
+// The source coordinate of the CQL call running now: 0 and the line, the
+// column and the name of the text (borrowed, valid until the run ends) when
+// there is one, else non-zero. The CQL engine sets it; without it
+// diagnostics carry no coordinate.
+using CoordinateSource = int (*)(int *line, int *column, const char **source);
 void setCoordinateSource(CoordinateSource source) noexcept;
 // Shows the error (error true) or information box of the displays when the
 // host set no error callback. The window toolkit sets it; without it the

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace testsupport;
 
 namespace {
@@ -150,17 +153,17 @@ TEST(Runs, EveryFailureIsClassifiedIntoOneErrorAfterTheRunsOwnMessages) {
          "first\n\n\nstop here\n\n\n" + abortWord + "\n\n\n"},
         {"let s: string = undef; error(s);",
          query::message("query:CqlMsgCoord", {query::word("query:cql_error"), "1", "24",
-                                              query::message("query:CqlMsgUndef")}) +
+                                              query::message("query:CqlMsgUndef"), "string"}) +
              "\n\n\n" + abortWord + "\n\n\n"},
         {"let x = ;",
-         query::message("query:ParseError2", {"cql", "8", "1", "9"}) + "\n\n\n"},
+         query::message("query:ParseError2", {"cql", "8", "1", "9", "string", "expected a value, found ';'"}) +
+             "\n\n\n"},
     };
     for (const Case &c : cases) {
         Recorder rec;
         Query_CqlEvalString(nullptr, c.text, 0);
         ASSERT_EQ(rec.all().size(), 1u) << c.text;
         EXPECT_EQ(rec.all()[0].kind, 0) << c.text;
-        // A syntax error also names its reason after the position.
         EXPECT_EQ(rec.all()[0].text.substr(0, c.expected.size()), c.expected) << c.text;
         EXPECT_EQ(Query_LastRunFailed(), 1);
     }
@@ -177,7 +180,9 @@ TEST(Runs, MissingFileReportsOpenFileErrorAndRestoresExceptionVariables) {
     Query_CqlEval(nullptr, "/nonexistent/run.cql", 1, 0, nullptr, nullptr);
     ASSERT_EQ(rec.all().size(), 1u);
     EXPECT_EQ(rec.all()[0].kind, 0);
-    EXPECT_EQ(rec.all()[0].text, query::message("query:OpenFileError", {"query_c_cql", "/nonexistent/run.cql"}) + "\n\n\n");
+    EXPECT_EQ(rec.all()[0].text, query::message("query:OpenFileError", {"query_c_cql", "/nonexistent/run.cql",
+                                                                        std::strerror(ENOENT)}) +
+                                     "\n\n\n");
     EXPECT_EQ(_exception_CurLock, &marker);
     EXPECT_EQ(_exception_Raised, 9);
     EXPECT_EQ(_exception_Value, &marker);
@@ -219,8 +224,9 @@ TEST(Runs, UndefinedMessageTextIsAWarningAndTheRunGoesOn) {
     Query_CqlEvalString(nullptr, "let s: string = undef;\nmessage(s);\nlet after = 1;", 0);
     EXPECT_EQ(rec.errors(), "");
     ASSERT_EQ(rec.all().size(), 1u);
+    EXPECT_EQ(rec.all()[0].kind, 1);
     EXPECT_EQ(rec.all()[0].text, query::message("query:CqlMsgCoord", {query::word("query:cql_warning"), "2", "1",
-                                                                       query::message("query:CqlMsgUndef")}));
+                                                                       query::message("query:CqlMsgUndef"), "string"}));
     EXPECT_EQ(globalInt("after"), 1);
 }
 
@@ -267,4 +273,39 @@ TEST(Runs, AnyOtherFailureShowsTheTextOfItsException) {
     Query_CqlEvalString(nullptr, "let ok = 1;", 0);
     EXPECT_EQ(Query_LastRunFailed(), 0);
     EXPECT_EQ(globalInt("ok"), 1);
+}
+
+// A run parameter that the text never reads with param (a misspelt name)
+// gets a warning naming it at the end of the run, also of a run that failed;
+// one that is read, under its own name, gets none.
+TEST(Runs, UnreadRunParametersAreWarnedAtTheEnd) {
+    Query_CQLInitBatch();
+    TempDir dir;
+    struct Case {
+        const char *text;
+        std::vector<std::string> unread;
+    } cases[] = {
+        {"let a = param(\"limit\");\n", {"tpo"}},
+        {"let a = param(\"limit\"); let b = param(\"tpo\");\n", {}},
+        {"let a = 1;\n", {"limit", "tpo"}},
+        {"let a = param(\"limit\"); error(\"stop\");\n", {"tpo"}},
+        {"function f(): string { return param(\"tpo\"); }\nlet a = param(\"limit\");\n", {"tpo"}},
+    };
+    const char *names[] = {"limit", "tpo"};
+    const char *values[] = {"20", "10"};
+    for (const Case &c : cases) {
+        std::string file = dir.file("p.cql", c.text);
+        Recorder rec;
+        Query_CqlEval(nullptr, file.c_str(), 0, 2, names, values);
+        std::string expected;
+        for (const std::string &n : c.unread)
+            expected += query::cqlDiagnostic(0, query::message("query:CqlParamUnused", {"CQL", n}).c_str()) + "|";
+        EXPECT_EQ(rec.warnings(), expected) << c.text;
+    }
+    // A run whose file is missing never reached its text: the parameters of
+    // the run before are not said again.
+    Recorder rec;
+    Query_CqlEval(nullptr, (dir.path / "missing.cql").c_str(), 0, 2, names, values);
+    EXPECT_EQ(rec.warnings(), "");
+    EXPECT_NE(rec.errors(), "");
 }

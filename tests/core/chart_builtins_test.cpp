@@ -168,6 +168,10 @@ TEST_F(ChartRun, ColumnProblemsWarnReturnFalseAndTheRunGoesOn) {
         {histo + "\"nosuch\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadCol2", {"CQL", "nosuch", "H"}},
         {histo + "\"name\", 80, [\"loc\", 3], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadType2", {"CQL", "string", "H"}},
         {histo + "\"name\", 80, [\"loc\", \"gone\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadCol2", {"CQL", "gone", "H"}},
+        // A value column of text, first or after a numeric one: nothing drawn, as for a pie.
+        {histo + "\"name\", 80, [\"file\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadType2", {"CQL", "integer/number", "H"}},
+        {histo + "\"name\", 80, [\"loc\", \"name\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadType2",
+         {"CQL", "integer/number", "H"}},
         {pie + "\"nosuch\", \"loc\", 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "nosuch", "P"}},
         {pie + "\"name\", \"file\", 100, 100, \"5\", 0)", "query:CqlBadType2", {"CQL", "integer/number", "P"}},
         {pie + "\"name\", \"gone\", 100, 100, \"5\", 0)", "query:CqlBadType2", {"CQL", "integer/number", "P"}},

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,8 +206,9 @@ TEST(GraphFile, LoadsATableFileWithItsTitleAndReportsAMissingFile) {
     ASSERT_NE(g, nullptr);
     EXPECT_STREQ(g->name, missing.c_str());
     EXPECT_EQ(QueryGraph_NodeCount(g), 0);
-    EXPECT_NE(rec.infos().find(query::message("query:OpenFileError", {"CQL", missing})), std::string::npos)
-        << rec.infos() << rec.errors();
+    EXPECT_NE(rec.warnings().find(query::message("query:OpenFileError", {"CQL", missing, std::strerror(ENOENT)})),
+              std::string::npos)
+        << rec.warnings() << rec.infos() << rec.errors();
     QueryGraph_Destroy(g);
 
     // a file that is not a table, and a table without the graph columns

@@ -37,7 +37,8 @@ TEST(Messages, CollectingModeKeepsTenTextsThenTheNotice) {
     ASSERT_EQ(rec.all().size(), 1u);
     std::string expected;
     for (int i = 0; i < 10; ++i) expected += "m" + std::to_string(i) + "\n\n\n";
-    expected += query::word("query:MSG_TRUNC");
+    // The notice ends with its own line end.
+    expected += query::word("query:MSG_TRUNC") + "\n";
     EXPECT_EQ(rec.all()[0].text, expected);
     EXPECT_EQ(rec.all()[0].kind, 2);
     // The list is empty after showing.
@@ -61,7 +62,7 @@ TEST(Messages, TextTooLongForTheBufferLeavesOnlyTheNotice) {
     QueryMessage_Add("dropped after truncation");
     QueryMessage_Show();
     ASSERT_EQ(rec.all().size(), 2u);
-    EXPECT_EQ(rec.all()[1].text, notice);
+    EXPECT_EQ(rec.all()[1].text, notice + "\n");
 }
 
 TEST(Messages, ResetDropsPendingTexts) {
@@ -94,4 +95,116 @@ TEST(Messages, DefaultDisplaysWriteTitleAndTextToTheStandardStreams) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, "Query Error: bad thing\n");
     EXPECT_EQ(out, "Query Message: news\n");
+}
+
+namespace {
+// What the text callback learned: one entry per text, with its kind.
+std::vector<Shown> &texts() {
+    static std::vector<Shown> t;
+    return t;
+}
+struct TextRecorder {
+    TextRecorder() {
+        texts().clear();
+        Query_SetTextCallback([](int kind, const char *text) { texts().push_back({kind, text ? text : ""}); });
+    }
+    ~TextRecorder() { Query_SetTextCallback(nullptr); }
+    std::string all() const {
+        std::string s;
+        for (auto &t : texts()) s += std::to_string(t.kind) + ":" + t.text + "|";
+        return s;
+    }
+};
+}  // namespace
+
+// Each text reaches the host with its own kind, in both modes: errors 0,
+// warnings 1, information 2. A collected list reaches the text callback text
+// by text (no gaps) and the error callback as one text with its worst kind.
+TEST(Messages, EveryTextReachesTheHostWithItsOwnKind) {
+    const std::string warned = query::cqlDiagnostic(0, "careful"), failed = query::cqlDiagnostic(1, "broken");
+    struct Case {
+        int mode;
+        bool error;            // add an error after the information and the warning
+        std::string callbacks; // kinds and texts the error callback gets
+    } cases[] = {
+        {0, true, "2:note|1:" + warned + "|0:" + failed + "|"},
+        {1, true, "0:note\n\n\n" + warned + "\n\n\n" + failed + "\n\n\n|"},
+        {1, false, "1:note\n\n\n" + warned + "\n\n\n|"},
+    };
+    for (const Case &c : cases) {
+        Recorder rec;
+        TextRecorder seen;
+        ModeGuard mode(c.mode);
+        QueryMessage_Add("note");
+        Query_CQLError(0, "careful");
+        if (c.error) Query_CQLError(1, "broken");
+        QueryMessage_Show();
+        std::string callbacks;
+        for (auto &s : rec.all()) callbacks += std::to_string(s.kind) + ":" + s.text + "|";
+        EXPECT_EQ(callbacks, c.callbacks) << c.mode;
+        EXPECT_EQ(seen.all(), "2:note|1:" + warned + "|" + (c.error ? "0:" + failed + "|" : "")) << c.mode;
+    }
+}
+
+TEST(Messages, ShowErrorMakesInformationErrorsAndWarningsStay) {
+    Recorder rec;
+    TextRecorder seen;
+    ModeGuard mode(1);
+    QueryMessage_Add("cannot do it");
+    Query_CQLError(0, "careful");
+    QueryMessage_ShowError();
+    EXPECT_EQ(seen.all(), "0:cannot do it|1:" + query::cqlDiagnostic(0, "careful") + "|");
+    ASSERT_EQ(rec.all().size(), 1u);
+    EXPECT_EQ(rec.all()[0].kind, 0);
+}
+
+// The failure that stops a run after the list is full starts on a line of its
+// own, and the text callback learns the notice as information.
+TEST(Messages, NoticeEndsWithItsLineEndBeforeTheStopText) {
+    Recorder rec;
+    TextRecorder seen;
+    ModeGuard mode(1);
+    for (int i = 0; i < 11; ++i) QueryMessage_Add(("m" + std::to_string(i)).c_str());
+    query::stopText("boom");
+    const std::string notice = query::word("query:MSG_TRUNC");
+    EXPECT_NE(std::string(QueryMessage_Pending()).find(notice + "\nboom\n\n\n"), std::string::npos)
+        << QueryMessage_Pending();
+    QueryMessage_Show();
+    ASSERT_EQ(texts().size(), 12u);
+    EXPECT_EQ(texts()[10].kind, 2);
+    EXPECT_EQ(texts()[10].text, notice);
+    EXPECT_EQ(texts()[11].kind, 0);
+    EXPECT_EQ(texts()[11].text, "boom");
+    ASSERT_EQ(rec.all().size(), 1u);
+    EXPECT_EQ(rec.all()[0].kind, 0);
+}
+
+// The shipped texts say where a problem is in words a user knows, never in
+// the source words the code passes, and name the system's reason.
+TEST(Messages, ShippedTextsShowPlacesNotSourceWords) {
+    struct Case {
+        const char *key;
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {"query:OpenFileError", {"cqlview", "o/r.ps", "No such file or directory"},
+         "result view: cannot open the file \"o/r.ps\": No such file or directory."},
+        {"query:OpenFileError", {"moduleView", "a.c", "Permission denied"},
+         "source view: cannot open the file \"a.c\": Permission denied."},
+        {"query:OpenFileError", {"graph", "g.ps", ""}, "graph view: cannot open the file \"g.ps\"."},
+        {"query:OpenFileError", {"call", "g.eps", "Is a directory"}, "graph: cannot open the file \"g.eps\": Is a directory."},
+        {"query:OpenFileError", {"query_c_cql", "r.cql", "No such file or directory"},
+         "cannot open the file \"r.cql\": No such file or directory."},
+        {"query:OpenFileError", {"QueryMenu", "m.menu"}, "menu: cannot open the file \"m.menu\"."},
+        {"query:NoFileName", {"print"}, "print dialog: no file name was given."},
+        {"query:GraphSizeErr", {"CALL", "32000"}, "graph: the graph is too large (more than 32000 units)."},
+        {"query:CqlCannotWriteFile", {"report", "out/r.rtf", "No such file or directory"},
+         "cannot write the file \"out/r.rtf\": No such file or directory."},
+        {"query:CqlBadCol2", {"CQL", "tpo", "T"}, "the table has no column \"tpo\" (in \"T\")."},
+        {"query:CqlParamUnused", {"CQL", "tpo"}, "the run parameter \"tpo\" is never read with param(\"tpo\") (misspelt?)."},
+        {"query:CqlMsgCoord", {"warning", "3", "7", "the reason", "r.cql"}, "r.cql:3:7: warning: the reason"},
+        {"query:ParseError2", {"cql", "12", "2", "9", "-e", "unterminated string literal"},
+         "-e:2:9: error: unterminated string literal"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(query::message(c.key, c.args), c.expected) << c.key;
 }

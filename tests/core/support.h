@@ -41,6 +41,12 @@ struct Recorder {
             if (x.kind == 0) s += x.text + "|";
         return s;
     }
+    std::string warnings() const {
+        std::string s;
+        for (auto &x : shown())
+            if (x.kind == 1) s += x.text + "|";
+        return s;
+    }
     std::string infos() const {
         std::string s;
         for (auto &x : shown())

@@ -227,8 +227,9 @@ int interactiveCase(const std::string &cells) {
                        "let s: string = undef; Text(s);\n";
     Query_CqlEvalString(view, text.c_str(), 0);
     f.check(rec.errors().empty(), "errors: " + rec.errors());
-    f.check(rec.infos().find(query::message("query:CqlBadCol2", {"CQL", "nope", "Bad"})) != std::string::npos,
-            "no BadCol2 warning: " + rec.infos());
+    // A list of warnings is shown as a warning.
+    f.check(rec.warnings().find(query::message("query:CqlBadCol2", {"CQL", "nope", "Bad"})) != std::string::npos,
+            "no BadCol2 warning: " + rec.warnings() + rec.infos());
     f.check(global("a", CQL_booleanType) == 1 && global("b", CQL_booleanType) == 1 &&
                 global("c", CQL_booleanType) == 1 && global("d", CQL_booleanType) == 0,
             "results");

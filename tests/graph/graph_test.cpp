@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -305,7 +307,10 @@ TEST(GraphOutput, EpsFileRendersAndAnUnwritableFileIsReported) {
     Shown shown;
     QueryGraph_Print(g.get(), "/nonexistent/dir/graph.eps", 0, 0);
     ASSERT_EQ(shown.errors.size(), 1u);
-    EXPECT_EQ(shown.errors[0], query::message("query:OpenFileError", {"call", "/nonexistent/dir/graph.eps"}));
+    // The place in words and the system's reason.
+    EXPECT_EQ(shown.errors[0], query::message("query:OpenFileError", {"call", "/nonexistent/dir/graph.eps",
+                                                                      std::strerror(ENOENT)}));
+    EXPECT_EQ(shown.errors[0].rfind("graph: cannot open the file", 0), 0u) << shown.errors[0];
     std::filesystem::remove_all(dir);
 }
 

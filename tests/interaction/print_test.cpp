@@ -169,7 +169,8 @@ TEST_F(PrintTest, EmptyFileHelpAndTheCloseBox) {
     press(IDC_QUERY_PRINT_OK);
     EXPECT_TRUE(calls.empty());
     ASSERT_EQ(1u, errors.size());
-    EXPECT_NE(std::string::npos, errors[0].find("cannot open the file")) << errors[0];
+    EXPECT_EQ(query::message("query:NoFileName", {"print"}), errors[0]);
+    EXPECT_EQ(0u, errors[0].rfind("print dialog: no file name was given", 0)) << errors[0];
     EXPECT_TRUE(WDraw_IsVisible(QueryPrint_Window()));
 
     press(IDC_QUERY_PRINT_HELP);

@@ -56,7 +56,7 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
     EXPECT_EQ(globalInt("x"), -1);
     EXPECT_EQ(globalInt("u"), -2);
     // The one message: the unknown format, with the formats there are.
-    const std::string shown = rec.errors() + rec.infos();
+    const std::string shown = rec.errors() + rec.warnings() + rec.infos();
     EXPECT_NE(shown.find("ReportCreate: there is no report format \"txt\"; the formats are ps, html"),
               std::string::npos)
         << shown;
@@ -84,7 +84,7 @@ TEST(ReportBuiltins, FormatsThatCannotBeWrittenAreNamedWithTheFormatsThereAre) {
         "ReportEnd(r);\nReportEnd(m);\n");
     EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
     EXPECT_EQ(globalInt("h"), -1);
-    const std::string shown = rec.errors() + rec.infos();
+    const std::string shown = rec.errors() + rec.warnings() + rec.infos();
     EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif, rtf, pdf."),
               std::string::npos)
         << shown;
@@ -108,7 +108,7 @@ TEST(ReportBuiltins, UseAfterReportEndStopsTheRun) {
     TempDir dir;
     run("let r = ReportCreate(\"T\", \"" + dir.path.string() + "/r\");\nReportEnd(r);\nNewPage(r);\n");
     EXPECT_EQ(Query_LastRunFailed(), 1);
-    EXPECT_NE((rec.errors() + rec.infos()).find("there is no open report with this handle"), std::string::npos);
+    EXPECT_NE((rec.errors() + rec.warnings() + rec.infos()).find("there is no open report with this handle"), std::string::npos);
     // The report itself was finished before the bad call.
     EXPECT_EQ(pscheck::expectDocumentStructure(pscheck::readFile(dir.path.string() + "/r.ps")), 1);
 }

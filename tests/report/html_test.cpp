@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -579,7 +580,8 @@ TEST(HtmlReport, EpsFileThatCannotBeCreatedLeavesThePictureOut) {
     const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
     ASSERT_GE(h, 0);
     QueryReport_Drawable(h, asDrawable(a), 0, 0);
-    EXPECT_NE(std::string(QueryMessage_Pending()).find("Error: cqlview: cannot open the file \"" + (dir / "rep_1_1.eps") + "\""),
+    EXPECT_NE(std::string(QueryMessage_Pending()).find("error: result view: cannot open the file \"" + (dir / "rep_1_1.eps") + "\": " +
+                                                       std::strerror(EISDIR)),
               std::string::npos)
         << QueryMessage_Pending();
     fs::remove(dir.path / "rep_1_1.eps");
@@ -621,7 +623,7 @@ TEST(HtmlReport, FullDiskIsAnErrorForEveryFile) {
             QueryReport_End(h);
         }
         EXPECT_EQ(QueryReport_Get(h), nullptr);
-        const std::string expected = "Error: report: cannot write the file \"" + (dir / c.full) + "\"";
+        const std::string expected = "error: cannot write the file \"" + (dir / c.full) + "\"";
         EXPECT_NE(shown.all().find(expected), std::string::npos) << c.full << ": " << shown.all();
         // Only the full file is reported.
         EXPECT_EQ(shown.all().find("cannot write", shown.all().find(expected) + expected.size()), std::string::npos)

@@ -245,7 +245,7 @@ TEST(PdfReport, FailedConversionIsAnErrorAndLeavesNoFile) {
             ASSERT_GE(h, 0);
             QueryReport_ParagraphStart(h, "text", nullptr);
             QueryReport_End(h);
-            const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+            const std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
             QueryMessage_Reset();
             EXPECT_NE(shown.find("\"" + file + ".pdf\""), std::string::npos) << shown;
             EXPECT_NE(shown.find(c.shown), std::string::npos) << c.program << ": " << shown;
@@ -257,7 +257,7 @@ TEST(PdfReport, FailedConversionIsAnErrorAndLeavesNoFile) {
     Recorder rec;
     const std::string missing = (dir.path / "no/such/r").string();
     EXPECT_EQ(QueryReport_Create("pdf", missing.c_str(), "T"), -1);
-    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.infos()).find("cannot write the file \"" + missing + ".pdf\""),
+    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos()).find("cannot write the file \"" + missing + ".pdf\""),
               std::string::npos);
     QueryMessage_Reset();
 }

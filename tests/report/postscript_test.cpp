@@ -322,7 +322,7 @@ TEST(Prolog, MissingFilesAreReportedOnceAndNothingIsCopied) {
         Query_PSNewPage(f, &page);
     });
     EXPECT_EQ(out.find("QueryDict"), std::string::npos);
-    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
     for (const char *name : {"ps_start.ps", "ps_start_page.ps"}) {
         std::string path = (dir.path / "data/query/pslib" / name).string();
         // The dictionary lives under the installation directory too: the
@@ -348,7 +348,7 @@ TEST(Prolog, MissingFilesAreAnErrorInEveryDocument) {
             Query_StartEPS(f, "t", 0, 0, rect);
         });
     }
-    const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    const std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
     for (const char *name : {"ps_start.ps", "eps_start.ps"}) {
         const std::string said = "query:FileRead prolog " + (dir.path / "data/query/pslib" / name).string() + "|";
         const size_t first = shown.find(said);
@@ -408,6 +408,6 @@ TEST(Prolog, EachDocumentCopiesThePagePrologFileOntoEveryPage) {
     std::filesystem::remove(dir.path / "data/query/pslib/ps_start_page.ps");
     std::string c = document();
     EXPECT_EQ(count(c, "page prolog"), 0) << c;
-    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.infos()).find("ps_start_page.ps"), std::string::npos);
+    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos()).find("ps_start_page.ps"), std::string::npos);
     QueryMessage_Reset();
 }

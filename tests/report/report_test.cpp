@@ -76,7 +76,7 @@ TEST(ReportFile, WritesGoThroughOneLargeBuffer) {
     EXPECT_EQ(fs::file_size(path), 0u) << "written before the buffer was full";
     EXPECT_EQ(QueryReport_FileClose(f, path.c_str()), 0);
     EXPECT_EQ(fs::file_size(path), 500000u);
-    EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
+    EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos(), "");
 }
 
 // A PostScript, MIF or RTF report on a full disk is one error naming its file,
@@ -91,8 +91,8 @@ TEST(ReportFile, FullDiskIsAnError) {
         ASSERT_GE(h, 0) << format;
         for (int i = 0; i < 200; ++i) QueryReport_ParagraphStart(h, "some text for the page", nullptr);
         QueryReport_End(h);
-        const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
-        const std::string error = "Error: report: cannot write the file \"" + file.string() + "\"";
+        const std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
+        const std::string error = "error: cannot write the file \"" + file.string() + "\"";
         const size_t at = shown.find(error);
         EXPECT_NE(at, std::string::npos) << format << ": " << shown;
         EXPECT_EQ(shown.find("cannot write", at + error.size()), std::string::npos) << format << ": " << shown;
@@ -112,7 +112,7 @@ TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale)
     // A missing directory, and a name without a last component.
     EXPECT_EQ(QueryReport_Create("ps", (dir.path / "no/such/dir/rep").c_str(), "T"), -1);
     EXPECT_EQ(QueryReport_Create("ps", (dir.path.string() + "/").c_str(), "T"), -1);
-    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
     EXPECT_NE(shown.find("cannot write the file \"" + (dir.path / "no/such/dir/rep.ps").string() + "\""),
               std::string::npos)
         << shown;
@@ -137,7 +137,7 @@ TEST(ReportHandles, AreNeverReusedAndEndedHandlesAreRefusedOutsideARun) {
         QueryReport_ParagraphStart(bad, "lost", nullptr);
         QueryReport_End(bad);
     }
-    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
     EXPECT_NE(shown.find("there is no open report with this handle"), std::string::npos) << shown;
     QueryMessage_Reset();
     QueryReport_End(b);
@@ -226,7 +226,7 @@ TEST(ReportSections, DeeperThanTheLimitAreLeftOutAndEndsStayBalanced) {
     EXPECT_EQ(ch[255].rfind("1.1.1.1.1.", 0), 0u);
     EXPECT_LE(ch[255].size() + 16, 255u);
     EXPECT_EQ(ch[256], "2. after");
-    std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+    std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
     EXPECT_NE(shown.find("at most 256 levels"), std::string::npos) << shown;
     QueryMessage_Reset();
     pscheck::expectRenders((dir.path / "deep.ps").string());
@@ -262,7 +262,7 @@ TEST(ReportInRun, BadHandleStopsTheRun) {
     CQL_Type t = CQL_GetGlobalVariable("r", &v);
     ASSERT_EQ(t, CQL_integerType);
     EXPECT_EQ(CQL_ToInt(v), -2);
-    std::string shown = rec.errors() + rec.infos();
+    std::string shown = rec.errors() + rec.warnings() + rec.infos();
     EXPECT_NE(shown.find("there is no open report with this handle"), std::string::npos) << shown;
     EXPECT_NE(rec.errors().find("The CQL run was stopped."), std::string::npos) << rec.errors();
 }

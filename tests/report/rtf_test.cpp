@@ -760,7 +760,7 @@ TEST(RtfReport, CqlReportsABadInstallationFileAsAnError) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
         const std::string output = slurp(out / "output");
-        EXPECT_NE(output.find("Error at line 1, column 9: report: " + c.message), std::string::npos)
+        EXPECT_NE(output.find("-e:1:9: error: " + c.message), std::string::npos)
             << c.what << ": " << output;
         EXPECT_NE(output.find("rtf_st"), std::string::npos) << c.what << ": " << output;
         EXPECT_NE(output.find("handle -1"), std::string::npos) << c.what << ": " << output;

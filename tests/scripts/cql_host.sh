@@ -31,7 +31,7 @@ contains params "$T/err" "limit is 10, name a=b"
 # A syntax error: reason, line and column on standard error, status 1.
 printf 'let a = 1;\nlet b = "open;\n' >"$T/bad.cql"
 "$CQL" "$T/bad.cql" >"$T/out" 2>"$T/err"; check syntax 1 $?
-contains syntax "$T/err" "syntax error at line 2, column 9."; contains syntax "$T/err" "string"; empty syntax "$T/out"
+contains syntax "$T/err" "$T/bad.cql:2:9: error: unterminated string"; empty syntax "$T/out"
 if grep -q character "$T/err"; then echo "FAIL syntax: the text gives a character offset"; fail=1; fi
 
 # error() stops the run: its text and the stop notice are errors on standard
@@ -51,7 +51,7 @@ QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T" -e 'let r = Repor
 check interactive-report-error 1 $?; contains interactive-report-error "$T/err" "after"; empty interactive-report-error "$T/out"
 # A warning alone is no error.
 "$CQL" -e 'message(undef); print(2);' >"$T/out" 2>"$T/err"; check warning 0 $?
-contains warning "$T/err" "Warning"
+contains warning "$T/err" "-e:1:1: warning: the message text is undefined."
 
 # Interactive mode: with the pending list full, the failure that stopped the
 # run and the stop notice are still shown.

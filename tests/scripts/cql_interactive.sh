@@ -59,8 +59,8 @@ ln -s "$T/m" "$T/m/sub/loop"
 QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T/snap" --option MENU_PATH="$T/m;$T/none.menu" \
     -e 'print(5);' >"$T/out" 2>"$T/err"
 check badmenu 1 $?
-contains badmenu "$T/err" "bad.menu, line 2, column 11: unknown command \"NOSUCH\""
-contains badmenu "$T/err" "QueryMenu: cannot open the file \"$T/none.menu\""
+contains badmenu "$T/err" "$T/m/bad.menu:2:11: error: unknown command \"NOSUCH\""
+contains badmenu "$T/err" "menu: cannot open the file \"$T/none.menu\": No such file or directory."
 contains badmenu "$T/out" "5"
 
 # The example tied to its source: picking the graph line shows the graph
@@ -78,6 +78,12 @@ if [ -e "$T/snap2/moduleView.png" ]; then echo "FAIL sourceviews: the module vie
 # Usage errors.
 "$CQL" --snapshot "$T/snap" -e 'print(1);' >"$T/out" 2>"$T/err"; check needsinteractive 2 $?
 "$CQL" --interactive --select 0 -e 'print(1);' >"$T/out" 2>"$T/err"; check badselect 2 $?
-"$CQL" --interactive --snapshot "$T/none" -e 'print(1);' >"$T/out" 2>"$T/err"; check nodir 2 $?
+# --snapshot makes its directory and the parents, as mkdir -p does; a file
+# in the way is a usage error.
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T/new/deep" -e 'print(1);' >"$T/out" 2>"$T/err"
+check mkdir 0 $?
+if ! head -c 4 "$T/new/deep/cqlView.png" 2>/dev/null | grep -q PNG; then echo "FAIL mkdir: no snapshot in the new directory"; fail=1; fi
+QT_QPA_PLATFORM=offscreen "$CQL" --interactive --snapshot "$T/out/x" -e 'print(1);' >"$T/o2" 2>"$T/err"; check notdir 2 $?
+contains notdir "$T/err" "--snapshot: cannot make the directory \"$T/out/x\""
 "$CQL" --help | grep -q -- "--snapshot DIR" || { echo "FAIL help: no --snapshot"; fail=1; }
 exit $fail

@@ -338,7 +338,7 @@ TEST_F(CqlViewTest, DialogsComeFromResourcesWithDictionaryCaptionsAndMenus) {
     WDraw_SetText(d, "query");
     QList<QLabel *> labels = widgetOf(d)->findChildren<QLabel *>();
     ASSERT_EQ(1, labels.size());
-    EXPECT_EQ("Error", labels[0]->text().toStdString());
+    EXPECT_EQ("error", labels[0]->text().toStdString());
     EXPECT_EQ("Query", widgetOf(d)->windowTitle().toStdString());
     EXPECT_EQ(nullptr, WDialog_Item(d, 3));
     EXPECT_EQ(d, WDraw_GetParent(WDialog_Item(d, 2)));

@@ -225,7 +225,7 @@ TEST_F(MenusTest, ActionFileEntriesRunTheirCommands) {
     errors.clear();
     ASSERT_TRUE(pick({"Tools", "Bad"}));
     ASSERT_EQ(1u, errors.size());
-    EXPECT_NE(std::string::npos, errors[0].find("cql: bad parameter \"limit\"")) << errors[0];
+    EXPECT_NE(std::string::npos, errors[0].find("menu entry: bad parameter \"limit\"")) << errors[0];
     ASSERT_TRUE(pick({"Tools", "Missing"}));
     ASSERT_EQ(2u, errors.size());
     EXPECT_NE(std::string::npos, errors[1].find("nothere.cql")) << errors[1];
@@ -321,12 +321,13 @@ TEST_F(MenusTest, BadInputIsLocatedAndTheRestStillLoads) {
     EXPECT_EQ("Good[One],Broken[Kept],Also good[Two]", tree());
     ASSERT_EQ(1u, errors.size()) << allErrors(); // one box for the file
     const std::string &e = errors[0];
-    for (const char *where : {"line 5, column 20", "line 6, column 13", "line 7, column 21", "line 8, column 21",
-                              "line 9, column 24", "line 10, column 5", "line 13, column 1", "line 17, column 1"})
-        EXPECT_NE(std::string::npos, e.find(std::string("bad.menu, ") + where)) << where << "\n" << e;
+    // Each problem in the one form FILE:LINE:COLUMN: error: REASON.
+    for (const char *where : {"5:20", "6:13", "7:21", "8:21", "9:24", "10:5", "13:1", "17:1"})
+        EXPECT_NE(std::string::npos, e.find((dir / "bad.menu").string() + ":" + where + ": error: ")) << where << "\n" << e;
     EXPECT_NE(std::string::npos, e.find("unknown command \"NOSUCH\"")) << e;
     EXPECT_NE(std::string::npos, e.find("unknown variable \"nosuchvar\"")) << e;
-    EXPECT_EQ(0u, e.rfind("QueryMenu: ", 0)) << e;
+    EXPECT_EQ(0u, e.rfind((dir / "bad.menu").string() + ":", 0)) << e;
+    EXPECT_EQ(std::string::npos, e.find("QueryMenu")) << e;
 
     // Paths that cannot be read: each reported, nothing hangs.
     errors.clear();
@@ -337,7 +338,7 @@ TEST_F(MenusTest, BadInputIsLocatedAndTheRestStillLoads) {
     load(dir / "missing.menu");
     load(dir / "fifo.menu");
     ASSERT_EQ(3u, errors.size()) << allErrors();
-    EXPECT_NE(std::string::npos, errors[0].find("QueryMenu: cannot open the file \"" + (dir / "l1").string()))
+    EXPECT_NE(std::string::npos, errors[0].find("menu: cannot open the file \"" + (dir / "l1").string() + "\": "))
         << errors[0];
     if (geteuid() != 0) { // root reads every directory
         write(dir / "locked" / "x.cql", "");

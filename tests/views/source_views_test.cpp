@@ -387,7 +387,7 @@ TEST_F(SourceViewsTest, BadModulesAndPositionsAreToldAndLeaveTheViewWorking) {
         if (c.selStart < 0) {
             EXPECT_EQ(nullptr, QueryModuleView_GetModule(moduleView)) << c.what;
             ASSERT_EQ(1u, errors.size()) << c.what;
-            EXPECT_NE(std::string::npos, errors[0].find("moduleView")) << errors[0];
+            EXPECT_EQ(0u, errors[0].rfind("source view: cannot open the file \"", 0)) << errors[0];
             EXPECT_NE(std::string::npos, errors[0].find(c.module)) << errors[0];
             EXPECT_EQ("Source", widgetOf(mwin())->windowTitle().toStdString());
             EXPECT_EQ("0", controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE)->text().toStdString());

@@ -2,9 +2,11 @@
 //
 // Standard output carries only what the text prints. Every text the library
 // shows (information, warnings, errors, the stop notice) goes to standard
-// error, each followed by one line end; the library tells which are errors.
-// The exit status is 0 when no error was shown, 1 when one was (also when the
-// run went on after it), 2 for a usage error.
+// error, each followed by one line end; the library tells each text's kind.
+// A run that showed warnings or errors ends with a line counting them. The
+// exit status is 0 when no error was shown, 1 when one was (also when the run
+// went on after it; with --strict also when a warning was), 2 for a usage
+// error.
 #include "core/cql_binding.h"
 #include "platform/kernel/messages.h"
 #include "core/views.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,24 +37,62 @@ void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback);
 }
 
 namespace {
-bool errorShown = false;
+// The errors and warnings shown (information is not counted).
+int errorsShown = 0;
+int warningsShown = 0;
 // Interactive runs show texts in boxes too (unless taking snapshots); every
 // text also goes to standard error, so print output alone is on stdout.
 bool textsInBoxes = false;
 
-void showText(int kind, const char *text) {
-    if (kind == 0) errorShown = true;
+// Every text the library shows, one by one with its kind (a run's collected
+// texts too): counted and written to standard error with one line end.
+void writeText(int kind, const char *text) {
+    if (kind == QUERY_KIND_ERROR) ++errorsShown;
+    else if (kind == QUERY_KIND_WARNING) ++warningsShown;
     std::fflush(stdout); // printed lines stay before the message that follows them
     std::fputs(text, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+// What the library would show in a box: a run's collected texts together.
+void showBox(int kind, const char *text) {
     if (textsInBoxes)
-        WDialog_DisplayMessage(nullptr, kind == 0 ? "Query Error" : "Query Message", text,
-                               kind == 0 ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
+        WDialog_DisplayMessage(nullptr, kind == QUERY_KIND_ERROR ? "Query Error" : kind == QUERY_KIND_WARNING ? "Query Warning" : "Query Message",
+                               text, kind == QUERY_KIND_ERROR ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
+}
+
+// A text of cql itself, shown as the library's are.
+void showText(int kind, const char *text) {
+    writeText(kind, text);
+    showBox(kind, text);
+}
+
+// "cql: 2 warnings, 1 error" on standard error when a run showed any.
+void closingCount() {
+    if (!errorsShown && !warningsShown) return;
+    std::string line = "cql: ";
+    auto part = [&](int n, const char *what) {
+        if (!n) return;
+        if (line.size() > 5) line += ", ";
+        line += std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    part(warningsShown, "warning");
+    part(errorsShown, "error");
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// The exit status of a run: 1 when an error was shown, or a warning in a
+// strict run.
+int runStatus(bool strict) {
+    closingCount();
+    return errorsShown || (strict && warningsShown) ? 1 : 0;
 }
 
 const char *kUsage =
-    "usage: cql [--batch | --interactive [--select N] [--snapshot DIR]] [--db FILE|URI]\n"
+    "usage: cql [--batch | --interactive [--select N] [--snapshot DIR]] [--strict] [--db FILE|URI]\n"
     "           [--data-dir DIR] [--source-dir DIR] [--cql-path PATH] [--option NAME=VALUE]...\n"
     "           (FILE | -e TEXT) [NAME=VALUE]...\n"
     "       cql --help [NAME]\n";
@@ -74,7 +115,10 @@ void help() {
         "                    closed. Needs a display (DISPLAY), or QT_QPA_PLATFORM=offscreen\n"
         "  --select N        (interactive) pick index line N after the run, as a click would\n"
         "  --snapshot DIR    (interactive) after the run write every shown view to\n"
-        "                    DIR/KIND.png (cqlView.png) and exit; no box waits for a click\n"
+        "                    DIR/KIND.png (cqlView.png) and exit; no box waits for a click;\n"
+        "                    DIR and its parents are created when missing\n"
+        "  --strict          warnings count as errors for the exit status (the run\n"
+        "                    goes on as they let it); the option QUERY_STRICT=1 too\n"
         "  --db FILE|URI     run SQL queries on this SQLite database (opened read-only),\n"
         "                    or on the PostgreSQL server of a postgresql:// URI (each\n"
         "                    query in a read-only transaction; QUERY_PG_TIMEOUT, seconds,\n"
@@ -89,7 +133,7 @@ void help() {
         "                    option MENU_PATH)\n"
         "  --option N=V      set a library option: QUERY_EPS_TO_HTML, MENU_PATH,\n"
         "                    QUERY_OPEN_FILEPOS, QUERY_DICTIONARY, QUERY_HOME,\n"
-        "                    QUERY_PG_TIMEOUT\n"
+        "                    QUERY_PG_TIMEOUT, QUERY_STRICT\n"
         "                    (an environment variable of the same name works too);\n"
         "                    QUERY_EPS_TO_HTML defaults to the installed eps2png, which\n"
         "                    turns the pictures of HTML reports into PNG images\n"
@@ -100,9 +144,10 @@ void help() {
         "                    declarations, arguments, result, messages, an example\n"
         "\n"
         "Standard output carries only what the text prints; information, warnings\n"
-        "and errors go to standard error.\n"
-        "Exit status: 0 no error was shown, 1 an error was shown, 2 usage error\n"
-        "(also an unknown NAME of --help).\n"
+        "and errors go to standard error, and a run that showed warnings or errors\n"
+        "ends with a line counting them (cql: 2 warnings, 1 error).\n"
+        "Exit status: 0 no error was shown, 1 an error was shown (or, with --strict,\n"
+        "a warning), 2 usage error (also an unknown NAME of --help).\n"
         "The manual: docs/ of the sources, man cql once installed.\n"
         "\n"
         "Examples: cql --data-dir examples/data examples/metrics.cql limit=20\n"
@@ -226,7 +271,7 @@ bool writeSnapshots(const char *dir) {
         if (!WDraw_IsVisible(w)) continue;
         std::string file = std::string(dir) + "/" + (views[i]->kindName ? views[i]->kindName : "view") + ".png";
         if (!WDraw_SaveWindowImage(w, file.c_str())) {
-            std::fprintf(stderr, "cql: cannot write the snapshot \"%s\"\n", file.c_str());
+            showText(QUERY_KIND_ERROR, ("cql: cannot write the snapshot \"" + file + "\"").c_str());
             ok = false;
         }
     }
@@ -247,7 +292,7 @@ void loadShapes() {
         return;
     }
     QueryShapes *shapes = QueryShapes_Parse(input, [](const char *source, int line, int column, const char *reason) {
-        showText(0, (std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason).c_str());
+        showText(0, (std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + reason).c_str());
     });
     FileInput_Close(input);
     if (shapes) Query_GraphShapesSet(shapes);
@@ -293,6 +338,7 @@ static void hidePassword(char *arg) {
 
 int main(int argc, char **argv) {
     bool interactive = false;
+    bool strict = false;
     int select = 0;
     const char *snapshot = nullptr;
     std::string dbName;
@@ -314,6 +360,8 @@ int main(int argc, char **argv) {
             interactive = false;
         } else if (a == "--interactive") {
             interactive = true;
+        } else if (a == "--strict") {
+            strict = true;
         } else if (a == "--select" || a == "--snapshot") {
             const char *v = needValue(a.c_str());
             if (!v) return usage(a + " needs a value");
@@ -360,12 +408,19 @@ int main(int argc, char **argv) {
     }
     if (text && !params.empty()) return usage("NAME=VALUE parameters are given to FILE runs only");
     if ((select || snapshot) && !interactive) return usage("--select and --snapshot need --interactive");
-    if (snapshot && Path_FileType(snapshot) != PATH_TYPE_DIRECTORY)
-        return usage(std::string("--snapshot: \"") + snapshot + "\" is no directory");
+    if (snapshot && Path_FileType(snapshot) != PATH_TYPE_DIRECTORY) {
+        // Made as mkdir -p makes it.
+        std::error_code failure;
+        std::filesystem::create_directories(snapshot, failure);
+        if (Path_FileType(snapshot) != PATH_TYPE_DIRECTORY)
+            return usage(std::string("--snapshot: cannot make the directory \"") + snapshot + "\"" +
+                         (failure ? ": " + failure.message() : std::string(": it is a file")));
+    }
     if (dataDir && Path_FileType(dataDir) != PATH_TYPE_DIRECTORY)
         return usage(std::string("--data-dir: \"") + dataDir + "\" is no directory");
 
     for (auto &[name, value] : options) Fast_SetStringOption(name.c_str(), value.c_str());
+    if (const char *s = Fast_GetStringOption("QUERY_STRICT"); s && *s && std::strcmp(s, "0") != 0) strict = true;
     // HTML reports show their charts through the installed converter unless
     // the user named another one (or none, with an empty value).
     if (!Fast_GetStringOption("QUERY_EPS_TO_HTML")) {
@@ -374,12 +429,13 @@ int main(int argc, char **argv) {
             Fast_SetStringOption("QUERY_EPS_TO_HTML", converter);
         std::free(converter);
     }
-    Query_SetErrorCallback(showText);
+    Query_SetTextCallback(writeText);
+    Query_SetErrorCallback(showBox);
     // A message dictionary the user chose is read now, so that one that cannot
     // be read is said before the run (the library says why) and the exit
     // status tells of it; the run goes on, every message showing its key.
     if (const char *dic = Fast_GetStringOption("QUERY_DICTIONARY"); dic && *dic && !Msg_MessagesLoad(nullptr, "query"))
-        errorShown = true;
+        ++errorsShown;
     // The CQL path; an interactive run without --cql-path takes the option
     // MENU_PATH, whose directories and action files give the view's menus.
     if (cqlPath) Query_SetCQLPath(cqlPath, ".");
@@ -428,12 +484,12 @@ int main(int argc, char **argv) {
         // replaced by ***) and says why.
         showText(0, (std::string("cql: ") + CQL_LastError()).c_str());
         CQL_Terminate();
-        return 1;
+        return runStatus(strict);
     }
     if (dataDir) Query_SetDataDirectory(dataDir);
 
     if (text) {
-        Query_CqlEvalString(view, text, view ? 1 : 0);
+        Query_CqlEvalText(view, text, "-e", view ? 1 : 0);
     } else {
         std::vector<const char *> names, values;
         for (auto &[n, v] : params) {
@@ -448,7 +504,7 @@ int main(int argc, char **argv) {
         if (select) QueryCqlView_SelectItem(view, select);
         QueryView_Map(&view->view);
         if (snapshot) {
-            if (!writeSnapshots(snapshot)) errorShown = true;
+            writeSnapshots(snapshot);
         } else {
             WDraw_MainLoop();
         }
@@ -463,5 +519,5 @@ int main(int argc, char **argv) {
     CQL_Terminate();
     query_toolContext = nullptr;
     Action_ToolContextDestroy(actions);
-    return errorShown ? 1 : 0;
+    return runStatus(strict);
 }

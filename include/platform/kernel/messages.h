@@ -13,7 +13,12 @@ QUERY_BEGIN_DECLS
 #define QUERY_MESSAGE_BUFFER 1025
 #define QUERY_MESSAGE_MAX_TEXTS 10
 
-/* Host display callback: kind 0 error, 2 information. */
+/* The kinds of a shown text. */
+#define QUERY_KIND_ERROR 0
+#define QUERY_KIND_WARNING 1
+#define QUERY_KIND_INFORMATION 2
+
+/* Host display callback: kind 0 error, 1 warning, 2 information. */
 typedef void (*QueryErrorCallback)(int kind, const char *text);
 
 /* 0: each text is shown at once; non-zero: texts collect until shown. Returns
@@ -29,12 +34,22 @@ void QueryMessage_Reset(void);
 /* The pending texts (borrowed, "" when none). */
 const char *QueryMessage_Pending(void);
 
+/* The error callback replaces the boxes: it gets every text shown at once,
+ * and a run's collected list as one text (each text followed by a blank-line
+ * gap), with the kind of the worst text in it. NULL restores the boxes. */
 void Query_SetErrorCallback(QueryErrorCallback callback);
+/* The text callback, beside the error callback or the boxes: called once for
+ * every text shown, with that text's own kind, a collected list's texts one
+ * by one (its truncation notice as information), before the list is shown.
+ * A host counts and logs the texts here. NULL: none. */
+void Query_SetTextCallback(QueryErrorCallback callback);
 void Query_DisplayError(const char *text);
+void Query_DisplayWarning(const char *text);
 void Query_DisplayMessage(const char *text);
 /* Adds a CQL diagnostic: the word for error (level >= 1) or warning, the
- * current source coordinate when known, the text. Does not stop the run. An
- * error is shown through the error display in mode 0. */
+ * current source file and coordinate when known, the text. Does not stop the
+ * run. In mode 0 an error is shown through the error display, a warning
+ * through the warning display. */
 void Query_CQLError(int level, const char *text);
 
 QUERY_END_DECLS

@@ -646,11 +646,14 @@ TEST_F(Tables, BadRowsCellsAndBoundValuesAreErrorsWithTheirPlace) {
         {"let l = [1]; let m = [[l]]; append(l, m[1]);", "q.cql:1:29", "cannot hold itself"},
         {"let l: list = undef; append(l, 1);", "q.cql:1:22", "not the undefined list"},
         {"let t = sql(\"INSERT INTO nowhere VALUES (?)\", [1]);", "q.cql:1:9", "SQL error"},
+        // SQLite's "datatype mismatch" says not which value: the error names it.
+        {"let t = sql(\"SELECT ? LIMIT ?\", [1, undef]);", "q.cql:1:9", "(`?` number 2 was undefined, bound as NULL)"},
+        {"let t = sql(\"SELECT 1 LIMIT ?\", [\"ten\"]);", "q.cql:1:9", "datatype mismatch (in \"SELECT 1 LIMIT ?\") (`?` number 1 is a string)"},
     };
     for (const Case &c : cases) {
         Outcome o = run(c.text, "q.cql");
         EXPECT_EQ(o.id, EX_CQL_RUNTIME) << c.text;
-        EXPECT_NE(o.text.find(std::string(c.where) + ": "), std::string::npos) << c.text << "\n" << o.text;
+        EXPECT_NE(o.text.find(std::string(c.where) + ": error: "), std::string::npos) << c.text << "\n" << o.text;
         EXPECT_NE(o.text.find(c.what), std::string::npos) << c.text << "\n" << o.text;
     }
     // Indexing anything but a list or table is refused when the text is parsed.

@@ -80,7 +80,7 @@ TEST(Dictionary, OnlyRegularFilesAreReadAndAnUnreadableChoiceIsWarnedOnce) {
         Msg_Unload();
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Warning: the message dictionary \"/dev/zero\" (QUERY_DICTIONARY) is not read: it is "
+    EXPECT_NE(err.find("error: the message dictionary \"/dev/zero\" (QUERY_DICTIONARY) is not read: it is "
                        "not a regular file; messages show their keys."),
               std::string::npos)
         << err;
@@ -253,4 +253,27 @@ TEST(Exceptions, ParserRecordCarriesLineColumnOffsetAndReason) {
         EXPECT_STREQ(r->reason, "unterminated string");
         EXPECT_STREQ(r->source, "t.cql");
     }
+}
+
+// %wN shows the place word of argument N (the argument itself without one);
+// %[...] is kept only when every argument it names is given and not empty.
+TEST(Dictionary, PlaceWordsAndOptionalParts) {
+    TempDir dir;
+    DictionaryOverride use(dir.file("d.dic", "k:file\t%[%w1: ]cannot open \"%2\"%[: %3].\n"
+                                             "query:place:view\tthe view\nquery:place:none\t\n"));
+    struct Case {
+        std::vector<const char *> args;
+        const char *expected;
+    } cases[] = {
+        {{"view", "f", "gone"}, "the view: cannot open \"f\": gone."},
+        {{"view", "f"}, "the view: cannot open \"f\"."},
+        {{"view", "f", ""}, "the view: cannot open \"f\"."},
+        {{"none", "f", "gone"}, "cannot open \"f\": gone."},
+        {{"other", "f"}, "other: cannot open \"f\"."},
+        {{"", "f"}, "cannot open \"f\"."},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(Msg_Get(nullptr, "k:file", const_cast<const char **>(c.args.data()), static_cast<int>(c.args.size())),
+                     c.expected)
+            << c.expected;
 }
