@@ -32,13 +32,22 @@ using Edge = std::pair<int, int>; // from, to (node indexes)
 
 // ---- ranks.cpp -------------------------------------------------------------
 
-// The links to turn round so that the graph has no cycle (a greedy order of
-// the nodes; the links that run against it).
+// The links to turn round so that the graph has no cycle: inside each
+// strongly connected component, the links that run against a greedy order of
+// its nodes; links between components keep their direction.
 std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges);
 // Ranks from 0 for an acyclic graph: longest paths from the sources, then
 // nodes are moved within their slack while that shortens their links (the
 // total link length that network simplex minimises), a few passes.
 std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges);
+
+// ---- simplex.cpp -----------------------------------------------------------
+
+// Shortens the links of a feasible ranking (every link to a higher rank) by
+// the network simplex method until the total link length is least or `budget`
+// units of work (nodes and links visited) are spent; every component then
+// starts at rank 0.
+void shortenLinks(int nodeCount, const std::vector<Edge> &edges, std::vector<int> &rank, long long budget);
 
 // ---- orders.cpp ------------------------------------------------------------
 

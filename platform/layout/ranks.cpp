@@ -7,7 +7,59 @@
 
 namespace query::layout {
 
-std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
+namespace {
+
+// The strongly connected components (Tarjan's method without recursion):
+// component numbers per node.
+std::vector<int> components(int nodeCount, const std::vector<Edge> &edges) {
+    const size_t n = static_cast<size_t>(nodeCount);
+    std::vector<std::vector<int>> out(n);
+    for (const Edge &e : edges)
+        if (e.first != e.second) out[static_cast<size_t>(e.first)].push_back(e.second);
+    std::vector<int> index(n, -1), low(n, 0), comp(n, -1), stack;
+    std::vector<std::pair<int, size_t>> calls;
+    int next = 0, count = 0;
+    for (size_t root = 0; root < n; ++root) {
+        if (index[root] >= 0) continue;
+        calls.emplace_back(static_cast<int>(root), 0);
+        index[root] = low[root] = next++;
+        stack.push_back(static_cast<int>(root));
+        while (!calls.empty()) {
+            auto &[v, i] = calls.back();
+            const size_t sv = static_cast<size_t>(v);
+            if (i < out[sv].size()) {
+                const int w = out[sv][i++];
+                const size_t sw = static_cast<size_t>(w);
+                if (index[sw] < 0) {
+                    index[sw] = low[sw] = next++;
+                    stack.push_back(w);
+                    calls.emplace_back(w, 0);
+                } else if (comp[sw] < 0) {
+                    low[sv] = std::min(low[sv], index[sw]);
+                }
+                continue;
+            }
+            if (low[sv] == index[sv]) {
+                int w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    comp[static_cast<size_t>(w)] = count;
+                } while (w != v);
+                ++count;
+            }
+            const int done = v;
+            calls.pop_back();
+            if (!calls.empty()) {
+                const size_t parent = static_cast<size_t>(calls.back().first);
+                low[parent] = std::min(low[parent], low[static_cast<size_t>(done)]);
+            }
+        }
+    }
+    return comp;
+}
+
+std::vector<char> greedyReversals(int nodeCount, const std::vector<Edge> &edges) {
     // The greedy order of Eades, Lin and Smyth: sinks go to the back, sources
     // to the front, and while neither is left the node with the most links
     // out over links in goes to the front. Links that run against the order
@@ -91,6 +143,29 @@ std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
     return reversed;
 }
 
+}  // namespace
+
+std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
+    // Only links inside a strongly connected component can close a cycle:
+    // links between components follow the components' own order and keep
+    // their direction. Inside the components the greedy order picks the
+    // links to turn round.
+    const std::vector<int> comp = components(nodeCount, edges);
+    std::vector<Edge> inner;
+    std::vector<size_t> innerOf;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        const Edge &x = edges[e];
+        if (x.first == x.second || comp[static_cast<size_t>(x.first)] != comp[static_cast<size_t>(x.second)]) continue;
+        inner.push_back(x);
+        innerOf.push_back(e);
+    }
+    std::vector<char> reversed(edges.size(), 0);
+    if (inner.empty()) return reversed;
+    const std::vector<char> turned = greedyReversals(nodeCount, inner);
+    for (size_t i = 0; i < inner.size(); ++i) reversed[innerOf[i]] = turned[i];
+    return reversed;
+}
+
 std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
     const size_t n = static_cast<size_t>(nodeCount);
     std::vector<std::vector<int>> in(n), out(n);
@@ -138,10 +213,9 @@ std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
         for (int v : order) visit(v);
         if (!moved) break;
     }
-    int lowest = INT_MAX;
-    for (int r : rank) lowest = std::min(lowest, r);
-    if (lowest != INT_MAX && lowest != 0)
-        for (int &r : rank) r -= lowest;
+    // Then the least total length, with work bounded by the graph's size.
+    const long long budget = 64 * static_cast<long long>(n + edges.size()) + 100000;
+    shortenLinks(nodeCount, edges, rank, budget);
     return rank;
 }
 

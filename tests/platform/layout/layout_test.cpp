@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <set>
@@ -219,6 +220,93 @@ TEST(Ranks, LongestPathsShortenedAndSourcesPulledToTheirTargets) {
     EXPECT_EQ(SGB_BoxRank(d.nodes[4]), 2);
     EXPECT_EQ(SGB_DagDummyCount(d.dag), 0);
     EXPECT_EQ(SGB_DagRankCount(d.dag), 4);
+}
+
+// The ranks give the least total link length (in ranks passed) of all
+// rankings that send every link to a higher rank: brute force over every
+// ranking of small random DAGs, nodes in ranks 0 .. n - 1.
+TEST(Ranks, TotalLinkLengthIsTheLeastOfAllRankings) {
+    int shorterThanLongestPaths = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const int n = 8;
+        auto edges = randomDag(n, 11, seed);
+        Dag d(n, edges);
+        Dag_Flatten(d.dag, 1, 0);
+        long long length = 0;
+        for (auto [u, v] : edges) {
+            const int ru = SGB_BoxRank(d.nodes[static_cast<size_t>(u)]), rv = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]);
+            ASSERT_GT(rv, ru) << "seed " << seed;
+            length += rv - ru;
+        }
+        // every feasible ranking in 0 .. n-1 (the nodes are numbered in a
+        // topological order: each one's rank is above those of its sources)
+        long long best = -1;
+        std::vector<int> r(n, 0);
+        std::function<void(int)> place = [&](int v) {
+            if (v == n) {
+                long long len = 0;
+                for (auto [a, b] : edges) len += r[static_cast<size_t>(b)] - r[static_cast<size_t>(a)];
+                if (best < 0 || len < best) best = len;
+                return;
+            }
+            int lowest = 0;
+            for (auto [a, b] : edges)
+                if (b == v) lowest = std::max(lowest, r[static_cast<size_t>(a)] + 1);
+            for (int k = lowest; k < n; ++k) {
+                r[static_cast<size_t>(v)] = k;
+                place(v + 1);
+            }
+        };
+        place(0);
+        EXPECT_EQ(length, best) << "seed " << seed;
+        // longest paths alone would not do: count the graphs where they are longer
+        std::vector<int> lp(n, 0);
+        for (int pass = 0; pass < n; ++pass)
+            for (auto [u, v] : edges) lp[static_cast<size_t>(v)] = std::max(lp[static_cast<size_t>(v)], lp[static_cast<size_t>(u)] + 1);
+        long long lpLength = 0;
+        for (auto [u, v] : edges) lpLength += lp[static_cast<size_t>(v)] - lp[static_cast<size_t>(u)];
+        if (lpLength > best) ++shorterThanLongestPaths;
+    }
+    EXPECT_GE(shorterThanLongestPaths, 5);
+}
+
+// Only links on a cycle are turned round: in graphs of a few cycles joined
+// by many links, every link between two strongly connected components goes
+// to a higher rank, and each cycle turns at least one of its links.
+TEST(Ranks, OnlyLinksOnCyclesAreTurnedRound) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const int n = 40;
+        auto edges = randomDag(n, 70, seed);
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> pick(0, n - 1);
+        for (int k = 0; k < 6; ++k) { // a few links against the order close cycles
+            int a = pick(rng), b = pick(rng);
+            if (a != b) edges.emplace_back(std::max(a, b), std::min(a, b));
+        }
+        // reachability, to know which links lie on a cycle
+        std::vector<std::vector<char>> reach(n, std::vector<char>(n, 0));
+        for (auto [u, v] : edges) reach[static_cast<size_t>(u)][static_cast<size_t>(v)] = 1;
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < n; ++i)
+                if (reach[static_cast<size_t>(i)][static_cast<size_t>(k)])
+                    for (int j = 0; j < n; ++j)
+                        if (reach[static_cast<size_t>(k)][static_cast<size_t>(j)]) reach[static_cast<size_t>(i)][static_cast<size_t>(j)] = 1;
+        Dag d(n, edges);
+        Dag_Flatten(d.dag, 1, 0);
+        int onCycles = 0, turned = 0;
+        for (auto [u, v] : edges) {
+            const bool cyclic = reach[static_cast<size_t>(v)][static_cast<size_t>(u)] != 0;
+            const bool back = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) < SGB_BoxRank(d.nodes[static_cast<size_t>(u)]);
+            onCycles += cyclic;
+            turned += back;
+            if (!cyclic) {
+                EXPECT_FALSE(back) << "seed " << seed << ": link " << u << " -> " << v << " lies on no cycle";
+            }
+        }
+        if (onCycles > 0) {
+            EXPECT_GT(turned, 0) << "seed " << seed;
+        }
+    }
 }
 
 TEST(Coordinates, MarginsColumnsAndScaling) {
