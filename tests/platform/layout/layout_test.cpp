@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -91,10 +92,12 @@ TEST(Orders, ReachTheKnownOptimumOfSmallGraphs) {
 }
 
 // Brute force over every order of every rank of small 3-rank graphs: the
-// counter never reports fewer crossings than the optimum, and the optimised
-// mode reaches it on nearly all of them (it is a heuristic: two boxes that
-// must move together can keep it one crossing away).
-TEST(Orders, OptimisedModeMatchesBruteForceOnSmallRandomGraphs) {
+// counter never reports fewer crossings than the optimum, and every mode
+// reaches it on nearly all of them (they are heuristics: two boxes that must
+// move together can keep them a few crossings away).
+TEST(Orders, EveryModeMatchesBruteForceOnSmallRandomGraphs) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
     int graphs = 0, optimal = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
@@ -113,7 +116,7 @@ TEST(Orders, OptimisedModeMatchesBruteForceOnSmallRandomGraphs) {
             if (!used) edges.push_back(v < 4 ? std::pair{v, 4} : v < 8 ? std::pair{0, v} : std::pair{4, v});
         }
         Dag d(11, edges);
-        Dag_Flatten(d.dag, 0, 0);
+        Dag_Flatten(d.dag, mode, 0);
         bool proper = true;
         for (auto [u, v] : edges) proper = proper && SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) == SGB_BoxRank(d.nodes[static_cast<size_t>(u)]) + 1;
         if (!proper || SGB_DagDummyCount(d.dag) != 0) continue; // ranks moved: not this test's case
@@ -151,11 +154,46 @@ TEST(Orders, OptimisedModeMatchesBruteForceOnSmallRandomGraphs) {
         ++graphs;
         const long long found = SGB_DagCrossings(d.dag);
         EXPECT_GE(found, best) << "seed " << seed;
-        EXPECT_LE(found, best + 1) << "seed " << seed;
+        EXPECT_LE(found, best + (mode == 0 ? 1 : 3)) << "seed " << seed;
         if (found == best) ++optimal;
     }
     EXPECT_GE(graphs, 20);
-    EXPECT_GE(optimal * 10, graphs * 9) << optimal << " of " << graphs << " optimal";
+    // the optimised mode nine times in ten, the others (from their own start
+    // orders, with less work) 85 times in a hundred
+    EXPECT_GE(optimal * 100, graphs * (mode == 0 ? 90 : 85)) << optimal << " of " << graphs << " optimal";
+  }
+}
+
+// Links of different components never cross: in every rank the boxes of one
+// component stand together, in every mode.
+TEST(Orders, ComponentsKeepToThemselves) {
+    // five random DAGs side by side, their node numbers interleaved
+    const int parts = 5, size = 30;
+    std::vector<std::pair<int, int>> edges;
+    for (int p = 0; p < parts; ++p)
+        for (auto [u, v] : randomDag(size, 40, static_cast<unsigned>(p + 11))) edges.emplace_back(u * parts + p, v * parts + p);
+    for (int mode = 0; mode < 3; ++mode) {
+        Dag d(parts * size, edges);
+        Dag_Flatten(d.dag, mode, 0);
+        // the component of every node (by union of its links)
+        std::vector<int> comp(parts * size);
+        std::iota(comp.begin(), comp.end(), 0);
+        std::function<int(int)> find = [&](int x) { return comp[static_cast<size_t>(x)] == x ? x : comp[static_cast<size_t>(x)] = find(comp[static_cast<size_t>(x)]); };
+        for (auto [u, v] : edges) comp[static_cast<size_t>(find(u))] = find(v);
+        std::map<int, std::vector<std::pair<int, int>>> byRank; // rank -> (order, component)
+        for (int v = 0; v < parts * size; ++v)
+            byRank[SGB_BoxRank(d.nodes[static_cast<size_t>(v)])].emplace_back(SGB_BoxOrder(d.nodes[static_cast<size_t>(v)]), find(v));
+        int splits = 0;
+        for (auto &[rank, boxes] : byRank) {
+            std::sort(boxes.begin(), boxes.end());
+            std::set<int> done;
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                if (i > 0 && boxes[i].second != boxes[i - 1].second && !done.insert(boxes[i - 1].second).second) ++splits;
+                if (done.count(boxes[i].second)) ++splits;
+            }
+        }
+        EXPECT_EQ(splits, 0) << "mode " << mode;
+    }
 }
 
 TEST(Orders, EveryModeReducesCrossingsAndOptimisedBeatsRootsFirst) {
