@@ -41,6 +41,13 @@ std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges);
 // total link length that network simplex minimises), a few passes.
 std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges);
 
+// Ranks of bounded room for an acyclic graph: list scheduling from the
+// sources, each rank taking ready nodes (longest path to a sink first) while
+// the room of its nodes (`room` each) and of the links passing through it
+// (`dummyRoom` each) stays within `capacity`; at least one node per rank.
+std::vector<int> boundedRanks(int nodeCount, const std::vector<Edge> &edges, const std::vector<int> &room,
+                              int dummyRoom, long long capacity);
+
 // ---- simplex.cpp -----------------------------------------------------------
 
 // Shortens the links of a feasible ranking (every link to a higher rank) by
@@ -61,6 +68,7 @@ struct Layered {
     std::vector<int> width, height; // dummies 0
     std::vector<double> top;        // top edge (a dummy: its line)
     std::vector<int> rankX, rankWidth;
+    int dummyGap = -1;              // room between two dummies (-1: the gap)
     int naturalWidth = 0, naturalHeight = 0;
 };
 

@@ -299,7 +299,12 @@ long long reduce(Layered &g, bool startDownward, int iterations, int patience, i
 // From the current order: sweeps, then sifting and sweeps while they find
 // better orders, within the work bound.
 void improve(Layered &g, bool downward) {
-    reduce(g, downward, 16, 4, 6);
+    // Sixteen sweeps, fewer for graphs of more than 300,000 boxes and
+    // dummies (at least three), so that their time stays near linear.
+    constexpr double kLarge = 300000;
+    const double boxes = static_cast<double>(g.rank.size());
+    const int sweeps = boxes > kLarge ? std::max(3, static_cast<int>(16 * kLarge / boxes)) : 16;
+    reduce(g, downward, sweeps, 4, 6);
     for (int round = 0; round < 16 && work < kOptimiseBudget; ++round) {
         long long before = countCrossings(g);
         std::vector<std::vector<int>> kept = g.layers;

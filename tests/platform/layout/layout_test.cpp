@@ -417,6 +417,30 @@ TEST(Routing, NoLinkOfThreeThousandNodesCrossesANodeBox) {
     EXPECT_EQ(overlaps, 0u);
 }
 
+// A graph whose ranks would be far taller than the hosts' 32,000-unit limit
+// (2,000 boxes of 120 units in a dozen ranks) is drawn within it both ways:
+// passing links packed closer, or ranks of bounded room; links still go to
+// higher ranks and pass no box.
+TEST(Ranks, TallGraphsStayWithinTheLimit) {
+    auto edges = randomDag(2000, 3000, 5);
+    Dag d(2000, edges, 143, 120);
+    d.layout(1);
+    EXPECT_LE(d.dag->height, 32000);
+    EXPECT_LE(d.dag->width, 32000);
+    size_t overlaps = 0;
+    for (size_t i = 0; i < d.links.size(); ++i) {
+        SGB_Box *l = d.links[i];
+        ASSERT_GE(l->pointCount, 2);
+        EXPECT_LT(SGB_BoxRank(l->source), SGB_BoxRank(l->target));
+        for (int k = 1; k + 3 < l->pointCount; ++k) // the polyline, not its arrow head
+            for (SGB_Box *b : d.nodes)
+                if (b != l->source && b != l->target &&
+                    crossesInside(l->points[2 * k - 2], l->points[2 * k - 1], l->points[2 * k], l->points[2 * k + 1], b))
+                    ++overlaps;
+    }
+    EXPECT_EQ(overlaps, 0u);
+}
+
 TEST(Boxes, DeletingANodeTakesItsLinksAlong) {
     Dag d(3, {{0, 1}, {1, 2}});
     SGB_DeleteBox(d.nodes[1]);
