@@ -11,6 +11,9 @@
 // weigh most (so the chains of long links line up), then boxes by their
 // number of neighbours; a box without neighbours there barely resists being
 // moved. A last pass straightens whole dummy chains where there is room.
+// Links of one start or one end that pass a rank side by side share one
+// track there (no gap between their dummies), so they run as one line until
+// they part.
 #include "platform/layout/internal.hpp"
 
 #include <algorithm>
@@ -29,10 +32,17 @@ struct LayerPlacer {
     // room from the top of the i-th box of `layer` to the next top: its
     // height and the gap (the dummy gap between two dummies)
     double need(const std::vector<int> &layer, size_t i) const {
-        // a passing link next to a box keeps the dummy gap too (at least 1)
+        // a passing link next to a box keeps the dummy gap too (at least 1);
+        // two passing links of one start or one end share their track
         const bool dummy = i + 1 < layer.size() && (layer[i] >= g.realCount || layer[i + 1] >= g.realCount);
         const bool both = dummy && layer[i] >= g.realCount && layer[i + 1] >= g.realCount;
+        if (both && together(layer[i], layer[i + 1])) return 0;
         return g.height[static_cast<size_t>(layer[i])] + (both ? dummyGap : dummy ? std::max(1.0, dummyGap) : gap);
+    }
+    // dummies of links that run together: one start or one end
+    bool together(int a, int b) const {
+        const size_t sa = static_cast<size_t>(a), sb = static_cast<size_t>(b);
+        return g.from[sa] == g.from[sb] || g.to[sa] == g.to[sb];
     }
 };
 
@@ -145,12 +155,14 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
         const size_t i = static_cast<size_t>(g.pos[static_cast<size_t>(c)]);
         if (i > 0) {
             int prev = layer[i - 1];
-            const double sep = prev >= g.realCount ? placer.dummyGap : std::max(1.0, placer.dummyGap);
+            const double sep = prev >= g.realCount ? (placer.together(prev, c) ? 0.0 : placer.dummyGap)
+                                                   : std::max(1.0, placer.dummyGap);
             if (y < g.top[static_cast<size_t>(prev)] + g.height[static_cast<size_t>(prev)] + sep) return false;
         }
         if (i + 1 < layer.size()) {
             const int next = layer[i + 1];
-            const double sep = next >= g.realCount ? placer.dummyGap : std::max(1.0, placer.dummyGap);
+            const double sep = next >= g.realCount ? (placer.together(next, c) ? 0.0 : placer.dummyGap)
+                                                   : std::max(1.0, placer.dummyGap);
             if (y > g.top[static_cast<size_t>(next)] - sep) return false;
         }
         return true;

@@ -64,6 +64,7 @@ struct Layered {
     std::vector<std::vector<int>> up, down; // neighbours one rank before / after
     std::vector<std::vector<int>> layers;   // the order of every rank
     std::vector<int> pos;           // place of a node in its rank
+    std::vector<int> from, to;      // a dummy's link: its layout start and end (-1 for boxes)
     // coordinates (natural units)
     std::vector<int> width, height; // dummies 0
     std::vector<double> top;        // top edge (a dummy: its line)

@@ -25,6 +25,8 @@ void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Ed
     g.down.assign(static_cast<size_t>(n), {});
     g.up.reserve(total);
     g.down.reserve(total);
+    g.from.assign(static_cast<size_t>(n), -1);
+    g.to.assign(static_cast<size_t>(n), -1);
     chains.assign(edges.size(), {});
     for (size_t i = 0; i < edges.size(); ++i) {
         auto [u, v] = edges[i];
@@ -36,6 +38,8 @@ void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Ed
             g.rank.push_back(r);
             g.up.emplace_back();
             g.down.emplace_back();
+            g.from.push_back(u);
+            g.to.push_back(v);
             g.down[static_cast<size_t>(prev)].push_back(d);
             g.up[static_cast<size_t>(d)].push_back(prev);
             chain.push_back(d);

@@ -375,6 +375,33 @@ TEST(Coordinates, LongLinksRunStraightThroughTheirRanks) {
     EXPECT_EQ(levels.size(), 1u);
 }
 
+// Links of one start or one end that pass ranks side by side share one
+// track there: beside the chain 0 -> 1 -> 2 -> 3 -> 4, the links 0 -> 3 and
+// 0 -> 4 pass ranks 1 and 2 together; beside 5 -> 6 -> 7 -> 8 -> 9, the links
+// 5 -> 9 and 6 -> 9 pass ranks 2 and 3 together.
+TEST(Coordinates, LinksOfOneStartOrOneEndShareTheirTrack) {
+    Dag d(10, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 3}, {0, 4}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {5, 9}, {6, 9}});
+    d.layout(1);
+    for (int v = 0; v < 10; ++v) ASSERT_EQ(SGB_BoxRank(d.nodes[static_cast<size_t>(v)]), v % 5);
+    // the level of a link where it passes rank r (its dummy's points)
+    auto levelAt = [&](const SGB_Box *l, int r) {
+        const int x = d.nodes[static_cast<size_t>(r)]->x;
+        for (int k = 0; k < l->pointCount; ++k)
+            if (l->points[2 * k] == x) return l->points[2 * k + 1];
+        return -1;
+    };
+    struct Case {
+        int first, second; // link numbers
+        std::vector<int> ranks;
+    } cases[] = {{4, 5, {1, 2}}, {10, 11, {2, 3}}};
+    for (const Case &c : cases)
+        for (int r : c.ranks) {
+            const int a = levelAt(d.links[static_cast<size_t>(c.first)], r);
+            EXPECT_GE(a, 0);
+            EXPECT_EQ(a, levelAt(d.links[static_cast<size_t>(c.second)], r)) << "links " << c.first << ", " << c.second << " at rank " << r;
+        }
+}
+
 // Does the segment (x0, y0)-(x1, y1) enter the inside of box b?
 bool crossesInside(double x0, double y0, double x1, double y1, const SGB_Box *b) {
     double lo = 0, hi = 1;
