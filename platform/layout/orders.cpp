@@ -385,7 +385,7 @@ long long orderComponent(Layered &g, int mode) {
     work = 0;
     kOptimiseBudget = b0;
     improve(g, true);
-    restart(g, 8, 12345);
+    restart(g, 64, 12345);
     return first;
 }
 
