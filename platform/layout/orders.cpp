@@ -202,10 +202,14 @@ void transpose(Layered &g, int passes, bool budgeted) {
     }
 }
 
-// Sifting: every box in turn is tried at every place of its rank (the others
-// keeping their order) and left where its links cross least. A round over
-// all ranks never raises the crossings.
+// Sifting: every box in turn is tried at every place of its rank (of a wide
+// rank: every place near its own), the others keeping their order, and left
+// where its links cross least (the leftmost such place). A round over all
+// ranks never raises the crossings.
 void sift(Layered &g, int rounds) {
+    // In a rank of more than 200 boxes a box is tried within 64 places of
+    // its own only: more boxes move for the same work.
+    constexpr size_t kWide = 200, kWindow = 64;
     std::vector<std::vector<int>> ups, downs; // sorted neighbour places per box of the rank
     auto sorted = [&](const std::vector<int> &nb, std::vector<int> &out) {
         out.clear();
@@ -236,25 +240,33 @@ void sift(Layered &g, int rounds) {
                 // take whichever box is at k now
                 const int v = order[k];
                 const auto &uv = ups[static_cast<size_t>(v)], &dv = downs[static_cast<size_t>(v)];
-                // v walks from the front to the back past every other box
-                long long delta = 0, bestDelta = 0, deltaAtOld = 0;
-                size_t bestAt = 0, at = 0;
-                for (size_t i = 0; i < n; ++i) {
-                    if (i == k) continue;
-                    const int u = order[i];
+                // v walks left, then right, past the boxes within the
+                // window; the change of crossings when v passes u only needs
+                // the places of their neighbours, which do not move meanwhile
+                auto passes = [&](int u) { // v before u, less u before v
                     const auto &uu = ups[static_cast<size_t>(u)], &du = downs[static_cast<size_t>(u)];
-                    // v passes u: pairs (v before u) become (u before v)
-                    delta += sortedCrossings(uu, uv) + sortedCrossings(du, dv) - sortedCrossings(uv, uu) -
-                             sortedCrossings(dv, du);
-                    ++at;
-                    if (at == k) deltaAtOld = delta;
-                    if (delta < bestDelta) {
+                    return sortedCrossings(uv, uu) + sortedCrossings(dv, du) - sortedCrossings(uu, uv) -
+                           sortedCrossings(du, dv);
+                };
+                long long delta = 0, bestDelta = 0;
+                size_t target = k;
+                const size_t window = n <= kWide ? n : kWindow;
+                const size_t lo = k > window ? k - window : 0, hi = std::min(n - 1, k + window);
+                for (size_t j = k; j-- > lo;) { // ties: the leftmost place
+                    delta += passes(order[j]);
+                    if (delta < 0 && delta <= bestDelta) {
                         bestDelta = delta;
-                        bestAt = at;
+                        target = j;
                     }
                 }
-                // at: the place v would take, counted among the others
-                const size_t target = bestDelta < deltaAtOld ? bestAt : k;
+                delta = 0;
+                for (size_t j = k + 1; j <= hi; ++j) {
+                    delta -= passes(order[j]);
+                    if (delta < bestDelta) {
+                        bestDelta = delta;
+                        target = j;
+                    }
+                }
                 if (target == k) continue;
                 moved = true;
                 order.erase(order.begin() + static_cast<long>(k));
