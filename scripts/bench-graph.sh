@@ -1,7 +1,7 @@
 #!/bin/sh
 # Benchmark (not a test): our layered layout against Graphviz dot (Debian
 # graphviz, installed when missing; run as a program, never linked) on random
-# DAGs of 300, 1,000, 3,000, 5,000 and 10,000 nodes with 1.5 links per node
+# DAGs of 100, 300, 1,000, 3,000, 5,000 and 10,000 nodes with 1.5 links per node
 # and on two #include graphs of header trees installed on this machine (the
 # C++ standard library's, the C library's with the kernel's user headers).
 # Prints one row per graph and flatten mode: our median time of five runs and
@@ -24,12 +24,12 @@ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQUERY_TESTS=OFF -DQUERY_BENC
 cmake --build "$BUILD" -j 4 --target bench_graph cql >/dev/null
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-for n in 300 1000 3000 5000 10000 50000; do "$BUILD/bench/bench_graph" --generate $n 1 "$T/dag$n.tsv"; done
+for n in 100 300 1000 3000 5000 10000 50000; do "$BUILD/bench/bench_graph" --generate $n 1 "$T/dag$n.tsv"; done
 python3 bench/graphs/include_graph.py "$T/cxx.tsv" cxx "C++ standard library headers" >/dev/null
 python3 bench/graphs/include_graph.py "$T/libc.tsv" libc "C library and kernel user headers" >/dev/null
 STORE=bench/graphs/dot_figures.tsv
 "$BUILD/bench/bench_graph" --modes "$MODES" --repeat 5 --dot-store "$STORE" \
-    "$T/cxx.tsv" "$T/libc.tsv" "$T/dag300.tsv" "$T/dag1000.tsv" "$T/dag3000.tsv" "$T/dag5000.tsv"
+    "$T/cxx.tsv" "$T/libc.tsv" "$T/dag100.tsv" "$T/dag300.tsv" "$T/dag1000.tsv" "$T/dag3000.tsv" "$T/dag5000.tsv"
 "$BUILD/bench/bench_graph" --modes "$MODES" --repeat 3 --dot-store "$STORE" --no-dot "$T/dag10000.tsv"
 for n in 10000 50000; do
     /usr/bin/time -f "GraphReport, $n nodes: %e s, %M KB" "$BUILD/cql" bench/graphs/report.cql table="$T/dag$n.tsv" out="$T/report$n"
