@@ -365,13 +365,13 @@ long long orderComponent(Layered &g, int mode) {
     // link, and more for graphs of few links, whose rounds are quick (their
     // sifting costs the square of a rank's width): 94 billion over the links;
     // 12 to 100 million in all, so that a layout of a few thousand nodes
-    // stays within tens of milliseconds. Optimised: 200 million units and
+    // stays within tens of milliseconds. Optimised: 100 million units and
     // 2,000 per link.
     long long links = 0;
     for (const auto &d : g.down) links += static_cast<long long>(d.size());
     constexpr long long kLeast = 12000000, kMost = 100000000, kQuick = 94000000000LL;
     const long long b12 = std::max(kLeast, std::min(kMost, std::max(kQuick / std::max(1LL, links), 1500 * links)));
-    const long long b0 = 200000000 + 2000 * links;
+    const long long b0 = 100000000 + 2000 * links;
     // Roots or leaves first: from the mode's own first order, sweeps and
     // sifting (never a shuffled restart: the order stays the mode's own).
     auto fromStart = [&](int m) {
