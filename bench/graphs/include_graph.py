@@ -48,14 +48,14 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     out, name, title = sys.argv[1:]
-    search, spec = tree(name)
+    search, parts = tree(name)
     files = []
     if name == "cxx":
-        for root in spec:
+        for root in parts:
             for d, _, fs in os.walk(root):
                 files += [os.path.join(d, f) for f in fs]
     else:
-        roots, top = spec
+        roots, top = parts
         files = list(top)
         for root in roots:
             for d, _, fs in os.walk(root):
