@@ -2,18 +2,31 @@
 //
 //   bench_graph --generate N SEED FILE   writes a random DAG of N nodes with
 //                                        1.5 links per node as a graph table
-//   bench_graph [--mode M] FILE...       lays out each graph table (node1,
+//   bench_graph [options] FILE...        lays out each graph table (node1,
 //                                        name, type, node2) with our library
-//                                        (flatten mode M, default 1) and with
-//                                        `dot -Tplain`, and prints the layout
-//                                        time and the link crossings of both
+//                                        and with `dot -Tplain`, and prints
+//                                        one row per graph and mode
+// Options:
+//   --mode M | --modes M,M...  flatten modes to run (default 1)
+//   --repeat K                 our layout K times per mode; the median time
+//   --dot-store FILE           dot's figures stored per graph (a table of
+//                              graph, nodes, links, seconds, crossings, ranks,
+//                              length, backward): a graph found there with the
+//                              same node and link counts is not run again; a
+//                              graph not found is run once and appended
+//   --no-dot                   ours only (a graph missing from the store is
+//                              shown without dot's figures)
+//   --dot-only                 dot's figures only (to fill the store)
+//   --ps FILE                  our drawing of the last graph (last mode) as
+//                              PostScript, boxes and polylines
 //
-// Both layouts' crossings are counted by one counter (crossings.hpp) from
-// what the layouts give: the ranks (node columns), the place of each node in
-// its rank and, for links that span ranks, where their polyline (our routed
-// points, dot's spline control points) passes every rank between. dot runs as
-// a separate program and is timed from start to end (its process start is a
-// few milliseconds); our time is that of the four layout calls.
+// Both layouts are measured by one counter (crossings.hpp) from what the
+// layouts give: the ranks (node columns), the place of each node in its rank
+// and, for links that span ranks, where their polyline (our routed points,
+// dot's spline control points) passes every rank between; the links' total
+// length in ranks passed and the links drawn right to left likewise. dot runs
+// as a separate program and is timed from start to end (its process start is
+// a few milliseconds); our time is that of the four layout calls.
 #include "bench/crossings.hpp"
 #include "platform/cql.h"
 #include "platform/layout.h"
@@ -22,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -121,6 +135,8 @@ struct Result {
     double seconds = 0;
     long long crossings = 0;
     int ranks = 0;
+    long long length = 0;
+    int backward = 0;
     bool ok = false;
     double phases[4] = {0, 0, 0, 0};
     long long ownCount = 0;
@@ -128,7 +144,28 @@ struct Result {
     int width = 0, height = 0;
 };
 
-Result ours(const Graph &g, int mode) {
+void writePostScript(const char *file, const std::vector<SGB_Box *> &boxes, const std::vector<SGB_Box *> &slaves,
+                     int width, int height) {
+    FILE *f = std::fopen(file, "w");
+    if (!f) {
+        std::perror(file);
+        return;
+    }
+    std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 %d %d\n", width, height);
+    std::fprintf(f, "0.5 setlinewidth 1 setlinejoin\n");
+    for (const SGB_Box *b : boxes)
+        std::fprintf(f, "%d %d %d %d rectstroke\n", b->x, height - b->y - b->height, b->width, b->height);
+    for (const SGB_Box *s : slaves) {
+        if (s->pointCount < 2) continue;
+        std::fprintf(f, "newpath %d %d moveto", s->points[0], height - s->points[1]);
+        for (int p = 1; p < s->pointCount; ++p) std::fprintf(f, " %d %d lineto", s->points[2 * p], height - s->points[2 * p + 1]);
+        std::fprintf(f, " stroke\n");
+    }
+    std::fprintf(f, "showpage\n%%%%EOF\n");
+    std::fclose(f);
+}
+
+Result ours(const Graph &g, int mode, const char *psFile = nullptr) {
     Result r;
     auto t0 = std::chrono::steady_clock::now();
     SGB_Box *dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
@@ -166,8 +203,14 @@ Result ours(const Graph &g, int mode) {
         for (int p = 0; p < n; ++p) l.points.push_back({static_cast<double>(s->points[2 * p]), static_cast<double>(s->points[2 * p + 1])});
         d.links.push_back(std::move(l));
     }
-    r.crossings = bench::countCrossings(d, &r.ranks);
+    bench::Figures fig;
+    bench::countCrossings(d, nullptr, &fig);
+    r.crossings = fig.crossings;
+    r.ranks = fig.ranks;
+    r.length = fig.length;
+    r.backward = fig.backward;
     r.ok = true;
+    if (psFile) writePostScript(psFile, boxes, slaves, r.width, r.height);
     SGB_DeleteBox(dag);
     return r;
 }
@@ -216,7 +259,12 @@ Result dot(const Graph &g, const std::string &dotProgram) {
                 d.links.push_back(std::move(l));
             }
         }
-        r.crossings = bench::countCrossings(d, &r.ranks);
+        bench::Figures fig;
+        bench::countCrossings(d, nullptr, &fig);
+        r.crossings = fig.crossings;
+        r.ranks = fig.ranks;
+        r.length = fig.length;
+        r.backward = fig.backward;
         r.ok = true;
     } else {
         std::fprintf(stderr, "bench_graph: \"%s\" failed\n", command.c_str());
@@ -227,47 +275,143 @@ Result dot(const Graph &g, const std::string &dotProgram) {
     return r;
 }
 
+// dot's stored figures: one line per graph, tab-separated.
+struct Stored {
+    size_t nodes = 0, links = 0;
+    Result r;
+};
+
+std::map<std::string, Stored> readStore(const std::string &file) {
+    std::map<std::string, Stored> store;
+    std::ifstream f(file);
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream s(line);
+        std::string name;
+        Stored st;
+        if (s >> name >> st.nodes >> st.links >> st.r.seconds >> st.r.crossings >> st.r.ranks >> st.r.length >> st.r.backward) {
+            st.r.ok = true;
+            store[name] = st;
+        }
+    }
+    return store;
+}
+
+void appendStore(const std::string &file, const std::string &name, const Graph &g, const Result &r) {
+    std::ifstream probe(file);
+    const bool fresh = !probe.good();
+    probe.close();
+    FILE *f = std::fopen(file.c_str(), "a");
+    if (!f) {
+        std::perror(file.c_str());
+        return;
+    }
+    if (fresh)
+        std::fprintf(f, "# dot's figures per graph, measured once by bench_graph (dot -Tplain, seconds from start to end)\n"
+                        "# graph\tnodes\tlinks\tseconds\tcrossings\tranks\tlength\tbackward\n");
+    std::fprintf(f, "%s\t%zu\t%zu\t%.3f\t%lld\t%d\t%lld\t%d\n", name.c_str(), g.keys.size(), g.links.size(), r.seconds,
+                 r.crossings, r.ranks, r.length, r.backward);
+    std::fclose(f);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc == 5 && std::strcmp(argv[1], "--generate") == 0)
         return generate(std::atoi(argv[2]), static_cast<unsigned>(std::atoi(argv[3])), argv[4]);
-    int mode = 1;
-    int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--mode") == 0) {
-        mode = std::atoi(argv[2]);
-        first = 3;
+    std::vector<int> modes{1};
+    int repeat = 1;
+    std::string storeFile;
+    bool noDot = false, dotOnly = false;
+    const char *psFile = nullptr;
+    std::vector<const char *> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool more = i + 1 < argc;
+        if ((a == "--mode" || a == "--modes") && more) {
+            modes.clear();
+            std::stringstream list(argv[++i]);
+            std::string m;
+            while (std::getline(list, m, ',')) modes.push_back(std::atoi(m.c_str()));
+        } else if (a == "--repeat" && more) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--dot-store" && more) {
+            storeFile = argv[++i];
+        } else if (a == "--ps" && more) {
+            psFile = argv[++i];
+        } else if (a == "--no-dot") {
+            noDot = true;
+        } else if (a == "--dot-only") {
+            dotOnly = true;
+        } else if (a.rfind("--", 0) == 0) {
+            files.clear();
+            break;
+        } else {
+            files.push_back(argv[i]);
+        }
     }
-    if (first >= argc) {
-        std::fprintf(stderr, "usage: bench_graph --generate N SEED FILE | bench_graph [--mode M] FILE...\n");
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: bench_graph --generate N SEED FILE | bench_graph [--modes M,...] [--repeat K] "
+                             "[--dot-store FILE] [--no-dot | --dot-only] [--ps FILE] FILE...\n");
         return 2;
     }
     const char *dotEnv = std::getenv("QUERY_DOT");
     std::string dotProgram = dotEnv ? dotEnv : QUERY_DOT;
     CQL_Init();
-    std::printf("%-28s %6s %6s | %9s %9s %6s | %9s %9s %6s | %7s %7s\n", "graph", "nodes", "links", "ours s",
-                "crossings", "ranks", "dot s", "crossings", "ranks", "speed", "cross");
+    std::map<std::string, Stored> store;
+    if (!storeFile.empty()) store = readStore(storeFile);
+    std::printf("%-18s %6s %6s %4s | %9s %9s %7s | %9s %9s %6s | %5s %5s | %7s %7s | %5s %5s\n", "graph", "nodes", "links",
+                "mode", "ours s", "dot s", "time", "crossings", "dot", "cross", "ranks", "dot", "length", "dot", "back",
+                "dot");
     int failures = 0;
-    for (int i = first; i < argc; ++i) {
+    for (const char *file : files) {
         Graph g;
-        if (!load(argv[i], g)) {
+        if (!load(file, g)) {
             ++failures;
             continue;
         }
-        Result a = ours(g, mode), b = dot(g, dotProgram);
-        const char *name = std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i];
-        std::printf("%-28s %6zu %6zu | %9.4f %9lld %6d | ", name, g.keys.size(), g.links.size(), a.seconds, a.crossings,
-                    a.ranks);
-        if (b.ok)
-            std::printf("%9.3f %9lld %6d | %6.1fx %6.2fx\n", b.seconds, b.crossings, b.ranks, b.seconds / a.seconds,
-                        b.crossings ? static_cast<double>(a.crossings) / static_cast<double>(b.crossings) : 0.0);
-        else
-            std::printf("%9s %9s %6s |\n", "-", "-", "-");
-        std::printf("  phases (ms): ranks %.2f, orders %.2f, coordinates %.2f, routing %.2f; %d dummies, %lld crossings "
-                    "counted on the layered graph; natural size %d x %d\n",
-                    a.phases[0] * 1e3, a.phases[1] * 1e3, a.phases[2] * 1e3, a.phases[3] * 1e3, a.dummies, a.ownCount,
-                    a.width, a.height);
-        std::fflush(stdout);
+        std::string name = std::strrchr(file, '/') ? std::strrchr(file, '/') + 1 : file;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tsv") == 0) name.resize(name.size() - 4);
+        Result b;
+        auto found = store.find(name);
+        if (found != store.end() && found->second.nodes == g.keys.size() && found->second.links == g.links.size()) {
+            b = found->second.r;
+        } else if (!noDot) {
+            b = dot(g, dotProgram);
+            if (b.ok && !storeFile.empty()) appendStore(storeFile, name, g, b);
+        }
+        if (dotOnly) {
+            std::printf("%-18s %6zu %6zu %4s | %9s %9.3f %7s | %9s %9lld %6s | %5s %5d | %7s %7lld | %5s %5d\n", name.c_str(),
+                        g.keys.size(), g.links.size(), "-", "-", b.seconds, "-", "-", b.crossings, "-", "-", b.ranks, "-",
+                        b.length, "-", b.backward);
+            std::fflush(stdout);
+            continue;
+        }
+        for (int mode : modes) {
+            std::vector<Result> runs;
+            for (int k = 0; k < repeat; ++k)
+                runs.push_back(ours(g, mode, k + 1 == repeat && mode == modes.back() && file == files.back() ? psFile : nullptr));
+            std::vector<double> times;
+            for (const Result &r : runs) times.push_back(r.seconds);
+            std::sort(times.begin(), times.end());
+            Result a = runs.back();
+            a.seconds = times[times.size() / 2];
+            std::printf("%-18s %6zu %6zu %4d | %9.4f ", name.c_str(), g.keys.size(), g.links.size(), mode, a.seconds);
+            if (b.ok)
+                std::printf("%9.3f %7.4f | %9lld %9lld %6.3f | %5d %5d | %7lld %7lld | %5d %5d\n", b.seconds,
+                            a.seconds / b.seconds, a.crossings, b.crossings,
+                            b.crossings ? static_cast<double>(a.crossings) / static_cast<double>(b.crossings) : 0.0, a.ranks,
+                            b.ranks, a.length, b.length, a.backward, b.backward);
+            else
+                std::printf("%9s %7s | %9lld %9s %6s | %5d %5s | %7lld %7s | %5d %5s\n", "-", "-", a.crossings, "-", "-",
+                            a.ranks, "-", a.length, "-", a.backward, "-");
+            std::printf("  phases (ms): ranks %.2f, orders %.2f, coordinates %.2f, routing %.2f; %d dummies, %lld crossings "
+                        "counted on the layered graph; natural size %d x %d\n",
+                        a.phases[0] * 1e3, a.phases[1] * 1e3, a.phases[2] * 1e3, a.phases[3] * 1e3, a.dummies, a.ownCount,
+                        a.width, a.height);
+            std::fflush(stdout);
+        }
     }
     return failures ? 1 : 0;
 }

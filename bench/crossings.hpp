@@ -28,7 +28,17 @@ struct Drawing {
     std::vector<Link> links;
 };
 
-inline long long countCrossings(const Drawing &d, int *rankCount = nullptr) {
+// What the benchmark compares besides crossings: the ranks, the links'
+// total length in ranks passed (the sum network simplex minimises) and the
+// links drawn right to left (their end's rank before their start's).
+struct Figures {
+    long long crossings = 0;
+    int ranks = 0;
+    long long length = 0;
+    int backward = 0;
+};
+
+inline long long countCrossings(const Drawing &d, int *rankCount = nullptr, Figures *figures = nullptr) {
     std::vector<double> xs;
     for (const Point &p : d.nodes) xs.push_back(p.x);
     std::sort(xs.begin(), xs.end());
@@ -55,6 +65,10 @@ inline long long countCrossings(const Drawing &d, int *rankCount = nullptr) {
     for (const Link &l : d.links) {
         Point a = d.nodes[static_cast<size_t>(l.from)], b = d.nodes[static_cast<size_t>(l.to)];
         int ra = rankOf(a.x), rb = rankOf(b.x);
+        if (figures) {
+            figures->length += ra < rb ? rb - ra : ra - rb;
+            if (rb < ra) ++figures->backward;
+        }
         if (ra == rb) continue;
         if (ra > rb) {
             std::swap(ra, rb);
@@ -94,6 +108,10 @@ inline long long countCrossings(const Drawing &d, int *rankCount = nullptr) {
             }
             i = j;
         }
+    }
+    if (figures) {
+        figures->crossings = total;
+        figures->ranks = static_cast<int>(ranks.size());
     }
     return total;
 }

@@ -31,6 +31,62 @@ struct DagState {
 
 DagState *stateOf(SGB_Box *dag) { return dag ? static_cast<DagState *>(dag->state) : nullptr; }
 
+// The natural drawing is kept within this many units each way where it can
+// be (the hosts refuse drawings over 32000 units).
+constexpr long long kRoomLimit = 30000;
+
+// Keeps the natural height within the limit: when the tallest rank (its
+// boxes, their gaps and a gap per link passing through) would pass it, links
+// passing a rank are packed closer (4, 2 or 1 unit apart, from each other
+// and from boxes);
+// when even that is not enough, the ranks are made again with bounded room
+// (more, narrower ranks) as long as the drawing stays within the limit in
+// width too. Returns the room between two passing links (-1: the gap).
+int fitRanks(const DagState *s, const std::vector<Edge> &edges, std::vector<int> &ranks) {
+    const size_t n = s->nodes.size();
+    const int gap = s->params.gap;
+    std::vector<int> room(n);
+    int widest = 0;
+    for (size_t v = 0; v < n; ++v) {
+        room[v] = std::max(0, s->nodes[v]->height) + gap;
+        widest = std::max(widest, s->nodes[v]->width);
+    }
+    auto tallest = [&](const std::vector<int> &r, int dummyRoom) {
+        int count = 0;
+        for (int x : r) count = std::max(count, x + 1);
+        std::vector<long long> sum(static_cast<size_t>(count) + 1, 0), passing(static_cast<size_t>(count) + 1, 0);
+        for (size_t v = 0; v < n; ++v) sum[static_cast<size_t>(r[v])] += room[v];
+        for (const Edge &e : edges) {
+            const int a = r[static_cast<size_t>(e.first)], b = r[static_cast<size_t>(e.second)];
+            if (b - a < 2) continue;
+            ++passing[static_cast<size_t>(a + 1)];
+            --passing[static_cast<size_t>(b)];
+        }
+        long long most = 0, through = 0;
+        for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
+            through += passing[k];
+            most = std::max(most, sum[k] + through * dummyRoom);
+        }
+        return std::pair{most, count};
+    };
+    auto wide = [&](int count) {
+        return 2LL * s->params.margin + static_cast<long long>(count) * widest +
+               static_cast<long long>(std::max(0, count - 1)) * s->params.margin;
+    };
+    if (tallest(ranks, gap).first <= kRoomLimit) return -1;
+    for (int d : {4, 2, 1})
+        if (d < gap && tallest(ranks, d).first <= kRoomLimit) return d;
+    for (int d : {2, 1}) {
+        std::vector<int> bounded = boundedRanks(static_cast<int>(n), edges, room, d, kRoomLimit * 9 / 10);
+        auto [most, count] = tallest(bounded, d);
+        if (most <= kRoomLimit && wide(count) <= kRoomLimit) {
+            ranks.swap(bounded);
+            return d;
+        }
+    }
+    return 1; // cannot fit: the closest packing of the shortest ranks
+}
+
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -221,11 +277,13 @@ extern "C" void Dag_Flatten(SGB_Box *dag, int mode, int) {
     for (size_t e = 0; e < edges.size(); ++e)
         if (reversed[e]) std::swap(directed[e].first, directed[e].second);
     std::vector<int> ranks = assignRanks(n, directed);
+    const int dummyGap = fitRanks(s, directed, ranks);
     s->phase[0] = seconds(t0);
 
     auto t1 = std::chrono::steady_clock::now();
     std::vector<std::vector<int>> chains;
     buildProper(s->g, ranks, directed, chains);
+    s->g.dummyGap = dummyGap;
     s->firstCrossings = orderLayers(s->g, mode == 0 || mode == 2 ? mode : 1);
     s->phase[1] = seconds(t1);
 

@@ -11,6 +11,9 @@
 // weigh most (so the chains of long links line up), then boxes by their
 // number of neighbours; a box without neighbours there barely resists being
 // moved. A last pass straightens whole dummy chains where there is room.
+// Links of one start or one end that pass a rank side by side share one
+// track there (no gap between their dummies), so they run as one line until
+// they part.
 #include "platform/layout/internal.hpp"
 
 #include <algorithm>
@@ -22,11 +25,25 @@ namespace {
 
 struct LayerPlacer {
     Layered &g;
-    double gap;
+    double gap, dummyGap;
     std::vector<double> pos;   // top edges in layer order
     std::vector<double> size;  // heights in layer order
 
-    double need(size_t i) const { return size[i] + gap; } // room from i's top to the next top
+    // room from the top of the i-th box of `layer` to the next top: its
+    // height and the gap (the dummy gap between two dummies)
+    double need(const std::vector<int> &layer, size_t i) const {
+        // a passing link next to a box keeps the dummy gap too (at least 1);
+        // two passing links of one start or one end share their track
+        const bool dummy = i + 1 < layer.size() && (layer[i] >= g.realCount || layer[i + 1] >= g.realCount);
+        const bool both = dummy && layer[i] >= g.realCount && layer[i + 1] >= g.realCount;
+        if (both && together(layer[i], layer[i + 1])) return 0;
+        return g.height[static_cast<size_t>(layer[i])] + (both ? dummyGap : dummy ? std::max(1.0, dummyGap) : gap);
+    }
+    // dummies of links that run together: one start or one end
+    bool together(int a, int b) const {
+        const size_t sa = static_cast<size_t>(a), sb = static_cast<size_t>(b);
+        return g.from[sa] == g.from[sb] || g.to[sa] == g.to[sb];
+    }
 };
 
 }  // namespace
@@ -48,15 +65,18 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
 
     g.top.assign(g.rank.size(), 0.0);
     auto centre = [&](int v) { return g.top[static_cast<size_t>(v)] + g.height[static_cast<size_t>(v)] / 2.0; };
+    LayerPlacer placer{g, static_cast<double>(gap), static_cast<double>(g.dummyGap < 0 ? gap : g.dummyGap), {}, {}};
+    // Every rank packed from the top; the tallest packed rank is the band
+    // all ranks keep to, so the drawing is no taller than it must be.
+    double band = 0;
     for (auto &layer : g.layers) {
         double y = 0;
-        for (int v : layer) {
-            g.top[static_cast<size_t>(v)] = y;
-            y += g.height[static_cast<size_t>(v)] + gap;
+        for (size_t i = 0; i < layer.size(); ++i) {
+            g.top[static_cast<size_t>(layer[i])] = y;
+            band = std::max(band, y + g.height[static_cast<size_t>(layer[i])]);
+            y += placer.need(layer, i);
         }
     }
-
-    LayerPlacer placer{g, static_cast<double>(gap), {}, {}};
     struct Block {
         double sumW, sumWT;
         size_t count;
@@ -95,8 +115,10 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
         double room = 0;
         for (size_t i = 0; i < n; ++i) {
             offsets[i] = room;
-            room += placer.need(i);
+            room += placer.need(layer, i);
         }
+        // the rank's boxes keep within the band: its shift is 0 to `slack`
+        const double slack = n ? std::max(0.0, band - offsets[n - 1] - placer.size[n - 1]) : 0.0;
         blocks.clear();
         for (size_t i = 0; i < n; ++i) {
             const double w = priority[i] >= (1LL << 40) ? 8.0 : priority[i] > 0 ? 1.0 + static_cast<double>(priority[i]) : 0.05;
@@ -111,8 +133,10 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
             }
         }
         size_t i = 0;
-        for (const Block &b : blocks)
-            for (size_t k = 0; k < b.count; ++k, ++i) placer.pos[i] = b.sumWT / b.sumW + offsets[i];
+        for (const Block &b : blocks) {
+            const double shift = std::clamp(b.sumWT / b.sumW, 0.0, slack);
+            for (size_t k = 0; k < b.count; ++k, ++i) placer.pos[i] = shift + offsets[i];
+        }
         for (size_t i = 0; i < n; ++i) g.top[static_cast<size_t>(layer[i])] = placer.pos[i];
     };
     if (ranks > 1) {
@@ -126,15 +150,21 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
     // Chains of dummies on one level: each chain takes the level of one of
     // its dummies (of the eight nearest to their mean, the nearest) where
     // every rank it passes has room there between the chain's neighbours.
-    const double sep = gap;
     auto fits = [&](int c, double y) {
         const auto &layer = g.layers[static_cast<size_t>(g.rank[static_cast<size_t>(c)])];
         const size_t i = static_cast<size_t>(g.pos[static_cast<size_t>(c)]);
         if (i > 0) {
             int prev = layer[i - 1];
+            const double sep = prev >= g.realCount ? (placer.together(prev, c) ? 0.0 : placer.dummyGap)
+                                                   : std::max(1.0, placer.dummyGap);
             if (y < g.top[static_cast<size_t>(prev)] + g.height[static_cast<size_t>(prev)] + sep) return false;
         }
-        if (i + 1 < layer.size() && y > g.top[static_cast<size_t>(layer[i + 1])] - sep) return false;
+        if (i + 1 < layer.size()) {
+            const int next = layer[i + 1];
+            const double sep = next >= g.realCount ? (placer.together(next, c) ? 0.0 : placer.dummyGap)
+                                                   : std::max(1.0, placer.dummyGap);
+            if (y > g.top[static_cast<size_t>(next)] - sep) return false;
+        }
         return true;
     };
     std::vector<int> chain;

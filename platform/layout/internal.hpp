@@ -32,13 +32,29 @@ using Edge = std::pair<int, int>; // from, to (node indexes)
 
 // ---- ranks.cpp -------------------------------------------------------------
 
-// The links to turn round so that the graph has no cycle (a greedy order of
-// the nodes; the links that run against it).
+// The links to turn round so that the graph has no cycle: inside each
+// strongly connected component, the links that run against a greedy order of
+// its nodes; links between components keep their direction.
 std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges);
 // Ranks from 0 for an acyclic graph: longest paths from the sources, then
 // nodes are moved within their slack while that shortens their links (the
 // total link length that network simplex minimises), a few passes.
 std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges);
+
+// Ranks of bounded room for an acyclic graph: list scheduling from the
+// sources, each rank taking ready nodes (longest path to a sink first) while
+// the room of its nodes (`room` each) and of the links passing through it
+// (`dummyRoom` each) stays within `capacity`; at least one node per rank.
+std::vector<int> boundedRanks(int nodeCount, const std::vector<Edge> &edges, const std::vector<int> &room,
+                              int dummyRoom, long long capacity);
+
+// ---- simplex.cpp -----------------------------------------------------------
+
+// Shortens the links of a feasible ranking (every link to a higher rank) by
+// the network simplex method until the total link length is least or `budget`
+// units of work (nodes and links visited) are spent; every component then
+// starts at rank 0.
+void shortenLinks(int nodeCount, const std::vector<Edge> &edges, std::vector<int> &rank, long long budget);
 
 // ---- orders.cpp ------------------------------------------------------------
 
@@ -48,10 +64,12 @@ struct Layered {
     std::vector<std::vector<int>> up, down; // neighbours one rank before / after
     std::vector<std::vector<int>> layers;   // the order of every rank
     std::vector<int> pos;           // place of a node in its rank
+    std::vector<int> from, to;      // a dummy's link: its layout start and end (-1 for boxes)
     // coordinates (natural units)
     std::vector<int> width, height; // dummies 0
     std::vector<double> top;        // top edge (a dummy: its line)
     std::vector<int> rankX, rankWidth;
+    int dummyGap = -1;              // room between two dummies (-1: the gap)
     int naturalWidth = 0, naturalHeight = 0;
 };
 

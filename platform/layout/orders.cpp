@@ -25,6 +25,8 @@ void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Ed
     g.down.assign(static_cast<size_t>(n), {});
     g.up.reserve(total);
     g.down.reserve(total);
+    g.from.assign(static_cast<size_t>(n), -1);
+    g.to.assign(static_cast<size_t>(n), -1);
     chains.assign(edges.size(), {});
     for (size_t i = 0; i < edges.size(); ++i) {
         auto [u, v] = edges[i];
@@ -36,6 +38,8 @@ void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Ed
             g.rank.push_back(r);
             g.up.emplace_back();
             g.down.emplace_back();
+            g.from.push_back(u);
+            g.to.push_back(v);
             g.down[static_cast<size_t>(prev)].push_back(d);
             g.up[static_cast<size_t>(d)].push_back(prev);
             chain.push_back(d);
@@ -130,20 +134,21 @@ void sortLayer(Layered &g, int r, bool downward, bool median, std::vector<std::p
     for (size_t i = 0; i < layer.size(); ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
 }
 
-// The work of the optimised mode's extra rounds is bounded (counted in link
-// pairs compared, so layouts stay the same from run to run): graphs with many
-// dummies stop improving earlier instead of taking seconds.
-constexpr long long kOptimiseBudget = 4000000;
+// The work of the extra rounds (sifting, more sweeps, restarts) is bounded,
+// counted in link pairs compared, so layouts stay the same from run to run;
+// the bound is set per flatten from the size of the graph.
+long long kOptimiseBudget = 0;
 long long work = 0;
 
-// Crossings between the links of u and v (u placed before v) to one side.
-long long pairCrossings(const Layered &g, const std::vector<int> &nu, const std::vector<int> &nv) {
-    work += static_cast<long long>(nu.size() * nv.size()) + 1;
+// Pairs a of `a` and b of `b` (both sorted) with a after b: the crossings
+// of two boxes' links to one side when the box of `a` comes first.
+long long sortedCrossings(const std::vector<int> &a, const std::vector<int> &b) {
+    work += static_cast<long long>(a.size() + b.size()) + 1;
     long long c = 0;
-    for (int a : nu) {
-        const int pa = g.pos[static_cast<size_t>(a)];
-        for (int b : nv)
-            if (pa > g.pos[static_cast<size_t>(b)]) ++c;
+    size_t j = 0;
+    for (int x : a) {
+        while (j < b.size() && b[j] < x) ++j;
+        c += static_cast<long long>(j);
     }
     return c;
 }
@@ -155,22 +160,37 @@ void transpose(Layered &g, int passes, bool budgeted) {
     // the last pass has nothing to swap: it is skipped (same result, less work).
     const size_t ranks = g.layers.size();
     std::vector<char> dirty(ranks, 1), changed(ranks, 0);
+    std::vector<std::vector<int>> ups, downs; // sorted neighbour places, in the rank's order
     for (int pass = 0; pass < passes && !(budgeted && work > kOptimiseBudget); ++pass) {
         bool improved = false;
         std::fill(changed.begin(), changed.end(), 0);
         for (size_t r = 0; r < ranks; ++r) {
             if (!dirty[r]) continue;
             auto &layer = g.layers[r];
-            for (size_t i = 0; i + 1 < layer.size(); ++i) {
-                int u = layer[i], v = layer[i + 1];
-                const size_t su = static_cast<size_t>(u), sv = static_cast<size_t>(v);
-                long long before = pairCrossings(g, g.up[su], g.up[sv]) + pairCrossings(g, g.down[su], g.down[sv]);
+            const size_t n = layer.size();
+            if (n < 2) continue;
+            // the neighbours' places do not change while this rank is worked on
+            if (ups.size() < n) {
+                ups.resize(n);
+                downs.resize(n);
+            }
+            for (size_t i = 0; i < n; ++i) {
+                for (auto [nb, out] : {std::pair{&g.up, &ups[i]}, std::pair{&g.down, &downs[i]}}) {
+                    out->clear();
+                    for (int u : (*nb)[static_cast<size_t>(layer[i])]) out->push_back(g.pos[static_cast<size_t>(u)]);
+                    std::sort(out->begin(), out->end());
+                }
+            }
+            for (size_t i = 0; i + 1 < n; ++i) {
+                long long before = sortedCrossings(ups[i], ups[i + 1]) + sortedCrossings(downs[i], downs[i + 1]);
                 if (before == 0) continue;
-                long long after = pairCrossings(g, g.up[sv], g.up[su]) + pairCrossings(g, g.down[sv], g.down[su]);
+                long long after = sortedCrossings(ups[i + 1], ups[i]) + sortedCrossings(downs[i + 1], downs[i]);
                 if (after < before) {
                     std::swap(layer[i], layer[i + 1]);
-                    g.pos[su] = static_cast<int>(i + 1);
-                    g.pos[sv] = static_cast<int>(i);
+                    std::swap(ups[i], ups[i + 1]);
+                    std::swap(downs[i], downs[i + 1]);
+                    g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
+                    g.pos[static_cast<size_t>(layer[i + 1])] = static_cast<int>(i + 1);
                     improved = true;
                     changed[r] = 1;
                 }
@@ -182,50 +202,79 @@ void transpose(Layered &g, int passes, bool budgeted) {
     }
 }
 
-// Sifting: every box in turn is tried at every place of its rank (the others
-// keeping their order) and left where its links cross least. A round over
-// all ranks never raises the crossings.
+// Sifting: every box in turn is tried at every place of its rank (of a wide
+// rank: every place near its own), the others keeping their order, and left
+// where its links cross least (the leftmost such place). A round over all
+// ranks never raises the crossings.
 void sift(Layered &g, int rounds) {
+    // In a rank of more than 200 boxes a box is tried within 64 places of
+    // its own only: more boxes move for the same work.
+    constexpr size_t kWide = 200, kWindow = 64;
+    std::vector<std::vector<int>> ups, downs; // sorted neighbour places per box of the rank
+    auto sorted = [&](const std::vector<int> &nb, std::vector<int> &out) {
+        out.clear();
+        for (int u : nb) out.push_back(g.pos[static_cast<size_t>(u)]);
+        std::sort(out.begin(), out.end());
+    };
     for (int round = 0; round < rounds; ++round) {
         bool moved = false;
         for (auto &layer : g.layers) {
             const size_t n = layer.size();
             if (n < 2) continue;
             if (work > kOptimiseBudget) return;
-            for (size_t k = 0; k < n; ++k) {
+            // the neighbours' places do not change while this rank is sifted
+            std::vector<int> boxes = layer;
+            ups.resize(std::max(ups.size(), g.rank.size() > 0 ? n : 0));
+            downs.resize(ups.size());
+            std::vector<int> slot(n);
+            for (size_t i = 0; i < n; ++i) {
+                sorted(g.up[static_cast<size_t>(boxes[i])], ups[i]);
+                sorted(g.down[static_cast<size_t>(boxes[i])], downs[i]);
+                slot[i] = static_cast<int>(i);
+            }
+            // layer[] holds indexes into boxes while sifting
+            std::vector<int> order(n);
+            std::iota(order.begin(), order.end(), 0);
+            for (size_t k = 0; k < n && work <= kOptimiseBudget; ++k) {
                 // the box that started this step at place k may have moved:
                 // take whichever box is at k now
-                int v = layer[k];
-                const size_t sv = static_cast<size_t>(v);
-                // move v to the front, then walk it right, tracking the change
-                layer.erase(layer.begin() + static_cast<long>(k));
-                layer.insert(layer.begin(), v);
-                for (size_t i = 0; i < n; ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
+                const int v = order[k];
+                const auto &uv = ups[static_cast<size_t>(v)], &dv = downs[static_cast<size_t>(v)];
+                // v walks left, then right, past the boxes within the
+                // window; the change of crossings when v passes u only needs
+                // the places of their neighbours, which do not move meanwhile
+                auto passes = [&](int u) { // v before u, less u before v
+                    const auto &uu = ups[static_cast<size_t>(u)], &du = downs[static_cast<size_t>(u)];
+                    return sortedCrossings(uv, uu) + sortedCrossings(dv, du) - sortedCrossings(uu, uv) -
+                           sortedCrossings(du, dv);
+                };
                 long long delta = 0, bestDelta = 0;
-                size_t bestAt = 0;
-                for (size_t i = 1; i < n; ++i) {
-                    int u = layer[i];
-                    const size_t su = static_cast<size_t>(u);
-                    // v passes u: pairs (v before u) become (u before v)
-                    delta += pairCrossings(g, g.up[su], g.up[sv]) + pairCrossings(g, g.down[su], g.down[sv]) -
-                             pairCrossings(g, g.up[sv], g.up[su]) - pairCrossings(g, g.down[sv], g.down[su]);
-                    if (delta < bestDelta) {
+                size_t target = k;
+                const size_t window = n <= kWide ? n : kWindow;
+                const size_t lo = k > window ? k - window : 0, hi = std::min(n - 1, k + window);
+                for (size_t j = k; j-- > lo;) { // ties: the leftmost place
+                    delta += passes(order[j]);
+                    if (delta < 0 && delta <= bestDelta) {
                         bestDelta = delta;
-                        bestAt = i;
+                        target = j;
                     }
                 }
-                // where it was, relative to the front: its old place k
-                long long deltaAtOld = 0;
-                for (size_t i = 1; i <= k; ++i) {
-                    const size_t su = static_cast<size_t>(layer[i]);
-                    deltaAtOld += pairCrossings(g, g.up[su], g.up[sv]) + pairCrossings(g, g.down[su], g.down[sv]) -
-                                  pairCrossings(g, g.up[sv], g.up[su]) - pairCrossings(g, g.down[sv], g.down[su]);
+                delta = 0;
+                for (size_t j = k + 1; j <= hi; ++j) {
+                    delta -= passes(order[j]);
+                    if (delta < bestDelta) {
+                        bestDelta = delta;
+                        target = j;
+                    }
                 }
-                size_t target = bestDelta < deltaAtOld ? bestAt : k;
-                if (target != k) moved = true;
-                layer.erase(layer.begin());
-                layer.insert(layer.begin() + static_cast<long>(target), v);
-                for (size_t i = 0; i < n; ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
+                if (target == k) continue;
+                moved = true;
+                order.erase(order.begin() + static_cast<long>(k));
+                order.insert(order.begin() + static_cast<long>(target), v);
+            }
+            for (size_t i = 0; i < n; ++i) {
+                layer[i] = boxes[static_cast<size_t>(order[i])];
+                g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
             }
         }
         if (!moved) break;
@@ -263,35 +312,20 @@ long long reduce(Layered &g, bool startDownward, int iterations, int patience, i
     return bestCount;
 }
 
-}  // namespace
-
-long long orderLayers(Layered &g, int mode) {
-    if (mode == 1 || mode == 2) {
-        initialOrder(g, mode);
-        long long first = countCrossings(g);
-        reduce(g, mode == 1, 16, 4, 6);
-        return first;
-    }
-    // Optimised: the roots-first result, the leaves-first result, then more
-    // rounds from the better of the two; never worse than roots first.
-    initialOrder(g, 1);
-    long long first = countCrossings(g);
-    long long roots = reduce(g, true, 16, 4, 6);
-    std::vector<std::vector<int>> rootsOrder = g.layers;
-    initialOrder(g, 2);
-    long long leaves = reduce(g, false, 16, 4, 6);
-    if (roots <= leaves) {
-        g.layers = std::move(rootsOrder);
-        setPositions(g);
-    }
-    work = 0;
-    reduce(g, true, 32, 8, 24, true);
-    // Then sifting and more sweeps while they find better orders.
-    for (int round = 0; round < 4 && work < kOptimiseBudget; ++round) {
+// From the current order: sweeps, then sifting and sweeps while they find
+// better orders, within the work bound.
+void improve(Layered &g, bool downward) {
+    // Sixteen sweeps, fewer for graphs of more than 300,000 boxes and
+    // dummies (at least three), so that their time stays near linear.
+    constexpr double kLarge = 300000;
+    const double boxes = static_cast<double>(g.rank.size());
+    const int sweeps = boxes > kLarge ? std::max(3, static_cast<int>(16 * kLarge / boxes)) : 16;
+    reduce(g, downward, sweeps, 4, 6);
+    for (int round = 0; round < 16 && work < kOptimiseBudget; ++round) {
         long long before = countCrossings(g);
         std::vector<std::vector<int>> kept = g.layers;
         sift(g, 3);
-        reduce(g, round % 2 == 0, 8, 4, 24, true);
+        reduce(g, round % 2 == 0 ? downward : !downward, 8, 4, 24, true);
         long long after = countCrossings(g);
         if (after >= before) {
             if (after > before) {
@@ -301,15 +335,18 @@ long long orderLayers(Layered &g, int mode) {
             break;
         }
     }
-    // Restarts from shuffled orders (a fixed seed: layouts repeat) escape
-    // the local optima that sweeps and sifting share.
+}
+
+// Restarts from shuffled orders (a fixed seed: layouts repeat) escape the
+// local optima that sweeps and sifting share; the best order is kept.
+void restart(Layered &g, int count, unsigned seed) {
     std::vector<std::vector<int>> best = g.layers;
     long long bestCount = countCrossings(g);
-    std::mt19937 rng(12345);
-    for (int restart = 0; restart < 8 && bestCount > 0 && work < kOptimiseBudget; ++restart) {
+    std::mt19937 rng(seed);
+    for (int k = 0; k < count && bestCount > 0 && work < kOptimiseBudget; ++k) {
         for (auto &layer : g.layers) std::shuffle(layer.begin(), layer.end(), rng);
         setPositions(g);
-        reduce(g, restart % 2 == 0, 16, 4, 24, true);
+        reduce(g, k % 2 == 0, 16, 4, 24, true);
         sift(g, 3);
         long long c = countCrossings(g);
         if (c < bestCount) {
@@ -318,6 +355,121 @@ long long orderLayers(Layered &g, int mode) {
         }
     }
     g.layers = std::move(best);
+    setPositions(g);
+}
+
+}  // namespace
+
+long long orderComponent(Layered &g, int mode) {
+    // The bound of the extra work. Roots and leaves first: 1,500 units per
+    // link, and more for graphs of few links, whose rounds are quick (their
+    // sifting costs the square of a rank's width): 94 billion over the links;
+    // 12 to 100 million in all, so that a layout of a few thousand nodes
+    // stays within tens of milliseconds. Optimised: 100 million units and
+    // 2,000 per link.
+    long long links = 0;
+    for (const auto &d : g.down) links += static_cast<long long>(d.size());
+    constexpr long long kLeast = 12000000, kMost = 100000000, kQuick = 94000000000LL;
+    const long long b12 = std::max(kLeast, std::min(kMost, std::max(kQuick / std::max(1LL, links), 1500 * links)));
+    const long long b0 = 100000000 + 2000 * links;
+    // Roots or leaves first: from the mode's own first order, sweeps and
+    // sifting (never a shuffled restart: the order stays the mode's own).
+    auto fromStart = [&](int m) {
+        initialOrder(g, m);
+        const long long c = countCrossings(g);
+        work = 0;
+        kOptimiseBudget = b12;
+        improve(g, m == 1);
+        return c;
+    };
+    if (mode == 1 || mode == 2) return fromStart(mode);
+    // Optimised: the roots-first result, the leaves-first result (as those
+    // modes give them), then more rounds from the better of the two; never
+    // worse than either.
+    const long long first = fromStart(1);
+    const long long roots = countCrossings(g);
+    std::vector<std::vector<int>> rootsOrder = g.layers;
+    fromStart(2);
+    const long long leaves = countCrossings(g);
+    if (roots <= leaves) {
+        g.layers = std::move(rootsOrder);
+        setPositions(g);
+    }
+    work = 0;
+    kOptimiseBudget = b0;
+    improve(g, true);
+    restart(g, 64, 12345);
+    return first;
+}
+
+long long orderLayers(Layered &g, int mode) {
+    // Links of different connected components need never cross: each
+    // component is ordered on its own, and every rank holds the components
+    // one after the other (the largest first, then in the order of their
+    // first node).
+    const size_t total = g.rank.size();
+    std::vector<int> comp(total, -1);
+    std::vector<int> stack;
+    int count = 0;
+    for (size_t s = 0; s < total; ++s) {
+        if (comp[s] >= 0) continue;
+        comp[s] = count;
+        stack.push_back(static_cast<int>(s));
+        while (!stack.empty()) {
+            const size_t v = static_cast<size_t>(stack.back());
+            stack.pop_back();
+            for (const auto *adj : {&g.up[v], &g.down[v]})
+                for (int w : *adj)
+                    if (comp[static_cast<size_t>(w)] < 0) {
+                        comp[static_cast<size_t>(w)] = count;
+                        stack.push_back(w);
+                    }
+        }
+        ++count;
+    }
+    if (count <= 1) return orderComponent(g, mode);
+    std::vector<std::vector<int>> members(static_cast<size_t>(count));
+    // real nodes first, then dummies, each in index order
+    for (size_t v = 0; v < total; ++v) members[static_cast<size_t>(comp[v])].push_back(static_cast<int>(v));
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return members[static_cast<size_t>(a)].size() > members[static_cast<size_t>(b)].size();
+    });
+    for (auto &layer : g.layers) layer.clear();
+    std::vector<int> local(total, 0);
+    long long first = 0;
+    Layered sub;
+    for (int c : order) {
+        const auto &m = members[static_cast<size_t>(c)];
+        if (m.size() == 1) { // a node alone
+            const int v = m[0];
+            g.layers[static_cast<size_t>(g.rank[static_cast<size_t>(v)])].push_back(v);
+            continue;
+        }
+        int lowest = g.rank[static_cast<size_t>(m[0])], highest = lowest;
+        sub.realCount = 0;
+        for (size_t i = 0; i < m.size(); ++i) {
+            local[static_cast<size_t>(m[i])] = static_cast<int>(i);
+            if (m[i] < g.realCount) ++sub.realCount;
+            lowest = std::min(lowest, g.rank[static_cast<size_t>(m[i])]);
+            highest = std::max(highest, g.rank[static_cast<size_t>(m[i])]);
+        }
+        sub.rank.assign(m.size(), 0);
+        sub.up.assign(m.size(), {});
+        sub.down.assign(m.size(), {});
+        for (size_t i = 0; i < m.size(); ++i) {
+            const size_t v = static_cast<size_t>(m[i]);
+            sub.rank[i] = g.rank[v] - lowest;
+            for (int w : g.up[v]) sub.up[i].push_back(local[static_cast<size_t>(w)]);
+            for (int w : g.down[v]) sub.down[i].push_back(local[static_cast<size_t>(w)]);
+        }
+        sub.layers.assign(static_cast<size_t>(highest - lowest + 1), {});
+        sub.pos.assign(m.size(), 0);
+        first += orderComponent(sub, mode);
+        for (size_t r = 0; r < sub.layers.size(); ++r)
+            for (int i : sub.layers[r]) g.layers[r + static_cast<size_t>(lowest)].push_back(m[static_cast<size_t>(i)]);
+    }
     setPositions(g);
     return first;
 }

@@ -3,11 +3,64 @@
 
 #include <algorithm>
 #include <climits>
+#include <queue>
 #include <set>
 
 namespace query::layout {
 
-std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
+namespace {
+
+// The strongly connected components (Tarjan's method without recursion):
+// component numbers per node.
+std::vector<int> components(int nodeCount, const std::vector<Edge> &edges) {
+    const size_t n = static_cast<size_t>(nodeCount);
+    std::vector<std::vector<int>> out(n);
+    for (const Edge &e : edges)
+        if (e.first != e.second) out[static_cast<size_t>(e.first)].push_back(e.second);
+    std::vector<int> index(n, -1), low(n, 0), comp(n, -1), stack;
+    std::vector<std::pair<int, size_t>> calls;
+    int next = 0, count = 0;
+    for (size_t root = 0; root < n; ++root) {
+        if (index[root] >= 0) continue;
+        calls.emplace_back(static_cast<int>(root), 0);
+        index[root] = low[root] = next++;
+        stack.push_back(static_cast<int>(root));
+        while (!calls.empty()) {
+            auto &[v, i] = calls.back();
+            const size_t sv = static_cast<size_t>(v);
+            if (i < out[sv].size()) {
+                const int w = out[sv][i++];
+                const size_t sw = static_cast<size_t>(w);
+                if (index[sw] < 0) {
+                    index[sw] = low[sw] = next++;
+                    stack.push_back(w);
+                    calls.emplace_back(w, 0);
+                } else if (comp[sw] < 0) {
+                    low[sv] = std::min(low[sv], index[sw]);
+                }
+                continue;
+            }
+            if (low[sv] == index[sv]) {
+                int w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    comp[static_cast<size_t>(w)] = count;
+                } while (w != v);
+                ++count;
+            }
+            const int done = v;
+            calls.pop_back();
+            if (!calls.empty()) {
+                const size_t parent = static_cast<size_t>(calls.back().first);
+                low[parent] = std::min(low[parent], low[static_cast<size_t>(done)]);
+            }
+        }
+    }
+    return comp;
+}
+
+std::vector<char> greedyReversals(int nodeCount, const std::vector<Edge> &edges) {
     // The greedy order of Eades, Lin and Smyth: sinks go to the back, sources
     // to the front, and while neither is left the node with the most links
     // out over links in goes to the front. Links that run against the order
@@ -91,6 +144,29 @@ std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
     return reversed;
 }
 
+}  // namespace
+
+std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
+    // Only links inside a strongly connected component can close a cycle:
+    // links between components follow the components' own order and keep
+    // their direction. Inside the components the greedy order picks the
+    // links to turn round.
+    const std::vector<int> comp = components(nodeCount, edges);
+    std::vector<Edge> inner;
+    std::vector<size_t> innerOf;
+    for (size_t e = 0; e < edges.size(); ++e) {
+        const Edge &x = edges[e];
+        if (x.first == x.second || comp[static_cast<size_t>(x.first)] != comp[static_cast<size_t>(x.second)]) continue;
+        inner.push_back(x);
+        innerOf.push_back(e);
+    }
+    std::vector<char> reversed(edges.size(), 0);
+    if (inner.empty()) return reversed;
+    const std::vector<char> turned = greedyReversals(nodeCount, inner);
+    for (size_t i = 0; i < inner.size(); ++i) reversed[innerOf[i]] = turned[i];
+    return reversed;
+}
+
 std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
     const size_t n = static_cast<size_t>(nodeCount);
     std::vector<std::vector<int>> in(n), out(n);
@@ -138,10 +214,117 @@ std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
         for (int v : order) visit(v);
         if (!moved) break;
     }
-    int lowest = INT_MAX;
-    for (int r : rank) lowest = std::min(lowest, r);
-    if (lowest != INT_MAX && lowest != 0)
-        for (int &r : rank) r -= lowest;
+    // Then the least total length, with work bounded by the graph's size.
+    const long long budget = 64 * static_cast<long long>(n + edges.size()) + 100000;
+    shortenLinks(nodeCount, edges, rank, budget);
+    return rank;
+}
+
+}  // namespace query::layout
+
+namespace query::layout {
+
+std::vector<int> boundedRanks(int nodeCount, const std::vector<Edge> &edges, const std::vector<int> &room,
+                              int dummyRoom, long long capacity) {
+    // List scheduling from the sources: a rank takes ready nodes (all of
+    // whose sources lie in earlier ranks), those with the longest path to a
+    // sink first, while its room, the nodes' and that of the links passing
+    // through it, stays within the capacity.
+    const size_t n = static_cast<size_t>(nodeCount);
+    std::vector<std::vector<int>> out(n);
+    std::vector<int> missing(n, 0), inDeg(n, 0);
+    for (const Edge &e : edges) {
+        out[static_cast<size_t>(e.first)].push_back(e.second);
+        ++missing[static_cast<size_t>(e.second)];
+        ++inDeg[static_cast<size_t>(e.second)];
+    }
+    // longest path to a sink, in reverse topological order
+    std::vector<int> order, height(n, 0);
+    std::vector<int> left = missing;
+    for (size_t v = 0; v < n; ++v)
+        if (left[v] == 0) order.push_back(static_cast<int>(v));
+    for (size_t i = 0; i < order.size(); ++i)
+        for (int w : out[static_cast<size_t>(order[i])])
+            if (--left[static_cast<size_t>(w)] == 0) order.push_back(w);
+    for (size_t i = order.size(); i-- > 0;) {
+        const size_t v = static_cast<size_t>(order[i]);
+        for (int w : out[v]) height[v] = std::max(height[v], height[static_cast<size_t>(w)] + 1);
+    }
+    // priority: the node that ends the most passing links first (the
+    // rank's room grows least), then the longer path, then the lower number
+    auto later = [&](int a, int b) {
+        const size_t sa = static_cast<size_t>(a), sb = static_cast<size_t>(b);
+        if (inDeg[sa] != inDeg[sb]) return inDeg[sa] < inDeg[sb];
+        return height[sa] != height[sb] ? height[sa] < height[sb] : a > b;
+    };
+    std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
+    for (size_t v = 0; v < n; ++v)
+        if (missing[v] == 0) ready.push(static_cast<int>(v));
+    std::vector<int> rank(n, 0), next;
+    long long open = 0; // links from placed nodes to nodes not placed yet
+    size_t placed = 0;
+    for (int r = 0; placed < n; ++r) {
+        long long used = open * dummyRoom;
+        bool any = false;
+        next.clear();
+        long long opened = 0;
+        while (!ready.empty()) {
+            const int v = ready.top();
+            const size_t sv = static_cast<size_t>(v);
+            const long long grow = room[sv] - static_cast<long long>(inDeg[sv]) * dummyRoom;
+            if (any && used + grow > capacity) break;
+            ready.pop();
+            any = true;
+            used += grow;
+            rank[sv] = r;
+            ++placed;
+            open -= inDeg[sv];
+            opened += static_cast<long long>(out[sv].size());
+            for (int w : out[sv])
+                if (--missing[static_cast<size_t>(w)] == 0) next.push_back(w);
+        }
+        open += opened;
+        for (int w : next) ready.push(w);
+        if (!any && ready.empty()) break; // only a cycle is left (cannot happen: the links form a DAG)
+    }
+    // Shorter links where there is room: a node with more links on one side
+    // moves to that side as far as its neighbours allow and the rank it
+    // moves to has room for it (a third of the capacity kept for passing
+    // links); each move lowers the total link length, so passes end.
+    std::vector<std::vector<int>> in(n);
+    for (const Edge &e : edges) in[static_cast<size_t>(e.second)].push_back(e.first);
+    int count = 0;
+    for (int r : rank) count = std::max(count, r + 1);
+    std::vector<long long> used(static_cast<size_t>(count), 0);
+    for (size_t v = 0; v < n; ++v) used[static_cast<size_t>(rank[v])] += room[v];
+    const long long nodeCapacity = capacity * 2 / 3;
+    for (int pass = 0; pass < 8; ++pass) {
+        bool moved = false;
+        auto visit = [&](int v) {
+            const size_t sv = static_cast<size_t>(v);
+            if (in[sv].empty() && out[sv].empty()) return;
+            int lo = INT_MIN, hi = INT_MAX;
+            for (int u : in[sv]) lo = std::max(lo, rank[static_cast<size_t>(u)] + 1);
+            for (int w : out[sv]) hi = std::min(hi, rank[static_cast<size_t>(w)] - 1);
+            int target = rank[sv];
+            if (in[sv].size() > out[sv].size()) target = lo;
+            else if (out[sv].size() > in[sv].size()) target = hi;
+            if (target == INT_MIN || target == INT_MAX || target == rank[sv]) return;
+            // as far towards the target as ranks have room
+            const int step = target > rank[sv] ? 1 : -1;
+            int best = rank[sv];
+            for (int r = rank[sv] + step; r != target + step; r += step)
+                if (used[static_cast<size_t>(r)] + room[sv] <= nodeCapacity) best = r;
+            if (best == rank[sv]) return;
+            used[static_cast<size_t>(rank[sv])] -= room[sv];
+            used[static_cast<size_t>(best)] += room[sv];
+            rank[sv] = best;
+            moved = true;
+        };
+        for (size_t i = order.size(); i-- > 0;) visit(order[i]);
+        for (int v : order) visit(v);
+        if (!moved) break;
+    }
     return rank;
 }
 

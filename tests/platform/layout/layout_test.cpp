@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -90,10 +92,12 @@ TEST(Orders, ReachTheKnownOptimumOfSmallGraphs) {
 }
 
 // Brute force over every order of every rank of small 3-rank graphs: the
-// counter never reports fewer crossings than the optimum, and the optimised
-// mode reaches it on nearly all of them (it is a heuristic: two boxes that
-// must move together can keep it one crossing away).
-TEST(Orders, OptimisedModeMatchesBruteForceOnSmallRandomGraphs) {
+// counter never reports fewer crossings than the optimum, and every mode
+// reaches it on nearly all of them (they are heuristics: two boxes that must
+// move together can keep them a few crossings away).
+TEST(Orders, EveryModeMatchesBruteForceOnSmallRandomGraphs) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
     int graphs = 0, optimal = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
@@ -112,7 +116,7 @@ TEST(Orders, OptimisedModeMatchesBruteForceOnSmallRandomGraphs) {
             if (!used) edges.push_back(v < 4 ? std::pair{v, 4} : v < 8 ? std::pair{0, v} : std::pair{4, v});
         }
         Dag d(11, edges);
-        Dag_Flatten(d.dag, 0, 0);
+        Dag_Flatten(d.dag, mode, 0);
         bool proper = true;
         for (auto [u, v] : edges) proper = proper && SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) == SGB_BoxRank(d.nodes[static_cast<size_t>(u)]) + 1;
         if (!proper || SGB_DagDummyCount(d.dag) != 0) continue; // ranks moved: not this test's case
@@ -150,11 +154,46 @@ TEST(Orders, OptimisedModeMatchesBruteForceOnSmallRandomGraphs) {
         ++graphs;
         const long long found = SGB_DagCrossings(d.dag);
         EXPECT_GE(found, best) << "seed " << seed;
-        EXPECT_LE(found, best + 1) << "seed " << seed;
+        EXPECT_LE(found, best + (mode == 0 ? 1 : 3)) << "seed " << seed;
         if (found == best) ++optimal;
     }
     EXPECT_GE(graphs, 20);
-    EXPECT_GE(optimal * 10, graphs * 9) << optimal << " of " << graphs << " optimal";
+    // the optimised mode nine times in ten, the others (from their own start
+    // orders, with less work) 85 times in a hundred
+    EXPECT_GE(optimal * 100, graphs * (mode == 0 ? 90 : 85)) << optimal << " of " << graphs << " optimal";
+  }
+}
+
+// Links of different components never cross: in every rank the boxes of one
+// component stand together, in every mode.
+TEST(Orders, ComponentsKeepToThemselves) {
+    // five random DAGs side by side, their node numbers interleaved
+    const int parts = 5, size = 30;
+    std::vector<std::pair<int, int>> edges;
+    for (int p = 0; p < parts; ++p)
+        for (auto [u, v] : randomDag(size, 40, static_cast<unsigned>(p + 11))) edges.emplace_back(u * parts + p, v * parts + p);
+    for (int mode = 0; mode < 3; ++mode) {
+        Dag d(parts * size, edges);
+        Dag_Flatten(d.dag, mode, 0);
+        // the component of every node (by union of its links)
+        std::vector<int> comp(parts * size);
+        std::iota(comp.begin(), comp.end(), 0);
+        std::function<int(int)> find = [&](int x) { return comp[static_cast<size_t>(x)] == x ? x : comp[static_cast<size_t>(x)] = find(comp[static_cast<size_t>(x)]); };
+        for (auto [u, v] : edges) comp[static_cast<size_t>(find(u))] = find(v);
+        std::map<int, std::vector<std::pair<int, int>>> byRank; // rank -> (order, component)
+        for (int v = 0; v < parts * size; ++v)
+            byRank[SGB_BoxRank(d.nodes[static_cast<size_t>(v)])].emplace_back(SGB_BoxOrder(d.nodes[static_cast<size_t>(v)]), find(v));
+        int splits = 0;
+        for (auto &[rank, boxes] : byRank) {
+            std::sort(boxes.begin(), boxes.end());
+            std::set<int> done;
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                if (i > 0 && boxes[i].second != boxes[i - 1].second && !done.insert(boxes[i - 1].second).second) ++splits;
+                if (done.count(boxes[i].second)) ++splits;
+            }
+        }
+        EXPECT_EQ(splits, 0) << "mode " << mode;
+    }
 }
 
 TEST(Orders, EveryModeReducesCrossingsAndOptimisedBeatsRootsFirst) {
@@ -221,6 +260,93 @@ TEST(Ranks, LongestPathsShortenedAndSourcesPulledToTheirTargets) {
     EXPECT_EQ(SGB_DagRankCount(d.dag), 4);
 }
 
+// The ranks give the least total link length (in ranks passed) of all
+// rankings that send every link to a higher rank: brute force over every
+// ranking of small random DAGs, nodes in ranks 0 .. n - 1.
+TEST(Ranks, TotalLinkLengthIsTheLeastOfAllRankings) {
+    int shorterThanLongestPaths = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const int n = 8;
+        auto edges = randomDag(n, 11, seed);
+        Dag d(n, edges);
+        Dag_Flatten(d.dag, 1, 0);
+        long long length = 0;
+        for (auto [u, v] : edges) {
+            const int ru = SGB_BoxRank(d.nodes[static_cast<size_t>(u)]), rv = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]);
+            ASSERT_GT(rv, ru) << "seed " << seed;
+            length += rv - ru;
+        }
+        // every feasible ranking in 0 .. n-1 (the nodes are numbered in a
+        // topological order: each one's rank is above those of its sources)
+        long long best = -1;
+        std::vector<int> r(n, 0);
+        std::function<void(int)> place = [&](int v) {
+            if (v == n) {
+                long long len = 0;
+                for (auto [a, b] : edges) len += r[static_cast<size_t>(b)] - r[static_cast<size_t>(a)];
+                if (best < 0 || len < best) best = len;
+                return;
+            }
+            int lowest = 0;
+            for (auto [a, b] : edges)
+                if (b == v) lowest = std::max(lowest, r[static_cast<size_t>(a)] + 1);
+            for (int k = lowest; k < n; ++k) {
+                r[static_cast<size_t>(v)] = k;
+                place(v + 1);
+            }
+        };
+        place(0);
+        EXPECT_EQ(length, best) << "seed " << seed;
+        // longest paths alone would not do: count the graphs where they are longer
+        std::vector<int> lp(n, 0);
+        for (int pass = 0; pass < n; ++pass)
+            for (auto [u, v] : edges) lp[static_cast<size_t>(v)] = std::max(lp[static_cast<size_t>(v)], lp[static_cast<size_t>(u)] + 1);
+        long long lpLength = 0;
+        for (auto [u, v] : edges) lpLength += lp[static_cast<size_t>(v)] - lp[static_cast<size_t>(u)];
+        if (lpLength > best) ++shorterThanLongestPaths;
+    }
+    EXPECT_GE(shorterThanLongestPaths, 5);
+}
+
+// Only links on a cycle are turned round: in graphs of a few cycles joined
+// by many links, every link between two strongly connected components goes
+// to a higher rank, and each cycle turns at least one of its links.
+TEST(Ranks, OnlyLinksOnCyclesAreTurnedRound) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const int n = 40;
+        auto edges = randomDag(n, 70, seed);
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> pick(0, n - 1);
+        for (int k = 0; k < 6; ++k) { // a few links against the order close cycles
+            int a = pick(rng), b = pick(rng);
+            if (a != b) edges.emplace_back(std::max(a, b), std::min(a, b));
+        }
+        // reachability, to know which links lie on a cycle
+        std::vector<std::vector<char>> reach(n, std::vector<char>(n, 0));
+        for (auto [u, v] : edges) reach[static_cast<size_t>(u)][static_cast<size_t>(v)] = 1;
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < n; ++i)
+                if (reach[static_cast<size_t>(i)][static_cast<size_t>(k)])
+                    for (int j = 0; j < n; ++j)
+                        if (reach[static_cast<size_t>(k)][static_cast<size_t>(j)]) reach[static_cast<size_t>(i)][static_cast<size_t>(j)] = 1;
+        Dag d(n, edges);
+        Dag_Flatten(d.dag, 1, 0);
+        int onCycles = 0, turned = 0;
+        for (auto [u, v] : edges) {
+            const bool cyclic = reach[static_cast<size_t>(v)][static_cast<size_t>(u)] != 0;
+            const bool back = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) < SGB_BoxRank(d.nodes[static_cast<size_t>(u)]);
+            onCycles += cyclic;
+            turned += back;
+            if (!cyclic) {
+                EXPECT_FALSE(back) << "seed " << seed << ": link " << u << " -> " << v << " lies on no cycle";
+            }
+        }
+        if (onCycles > 0) {
+            EXPECT_GT(turned, 0) << "seed " << seed;
+        }
+    }
+}
+
 TEST(Coordinates, MarginsColumnsAndScaling) {
     Dag d(3, {{0, 1}, {1, 2}}, 50, 20);
     Dag_Flatten(d.dag, 1, 0);
@@ -247,6 +373,33 @@ TEST(Coordinates, LongLinksRunStraightThroughTheirRanks) {
     std::set<int> levels;
     for (int i = 2; i < 8; ++i) levels.insert(l->points[2 * i + 1]);
     EXPECT_EQ(levels.size(), 1u);
+}
+
+// Links of one start or one end that pass ranks side by side share one
+// track there: beside the chain 0 -> 1 -> 2 -> 3 -> 4, the links 0 -> 3 and
+// 0 -> 4 pass ranks 1 and 2 together; beside 5 -> 6 -> 7 -> 8 -> 9, the links
+// 5 -> 9 and 6 -> 9 pass ranks 2 and 3 together.
+TEST(Coordinates, LinksOfOneStartOrOneEndShareTheirTrack) {
+    Dag d(10, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 3}, {0, 4}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {5, 9}, {6, 9}});
+    d.layout(1);
+    for (int v = 0; v < 10; ++v) ASSERT_EQ(SGB_BoxRank(d.nodes[static_cast<size_t>(v)]), v % 5);
+    // the level of a link where it passes rank r (its dummy's points)
+    auto levelAt = [&](const SGB_Box *l, int r) {
+        const int x = d.nodes[static_cast<size_t>(r)]->x;
+        for (int k = 0; k < l->pointCount; ++k)
+            if (l->points[2 * k] == x) return l->points[2 * k + 1];
+        return -1;
+    };
+    struct Case {
+        int first, second; // link numbers
+        std::vector<int> ranks;
+    } cases[] = {{4, 5, {1, 2}}, {10, 11, {2, 3}}};
+    for (const Case &c : cases)
+        for (int r : c.ranks) {
+            const int a = levelAt(d.links[static_cast<size_t>(c.first)], r);
+            EXPECT_GE(a, 0);
+            EXPECT_EQ(a, levelAt(d.links[static_cast<size_t>(c.second)], r)) << "links " << c.first << ", " << c.second << " at rank " << r;
+        }
 }
 
 // Does the segment (x0, y0)-(x1, y1) enter the inside of box b?
@@ -288,6 +441,30 @@ TEST(Routing, NoLinkOfThreeThousandNodesCrossesANodeBox) {
         }
     }
     EXPECT_GT(segments, 9000u);
+    EXPECT_EQ(overlaps, 0u);
+}
+
+// A graph whose ranks would be far taller than the hosts' 32,000-unit limit
+// (2,000 boxes of 120 units in a dozen ranks) is drawn within it both ways:
+// passing links packed closer, or ranks of bounded room; links still go to
+// higher ranks and pass no box.
+TEST(Ranks, TallGraphsStayWithinTheLimit) {
+    auto edges = randomDag(2000, 3000, 5);
+    Dag d(2000, edges, 143, 120);
+    d.layout(1);
+    EXPECT_LE(d.dag->height, 32000);
+    EXPECT_LE(d.dag->width, 32000);
+    size_t overlaps = 0;
+    for (size_t i = 0; i < d.links.size(); ++i) {
+        SGB_Box *l = d.links[i];
+        ASSERT_GE(l->pointCount, 2);
+        EXPECT_LT(SGB_BoxRank(l->source), SGB_BoxRank(l->target));
+        for (int k = 1; k + 3 < l->pointCount; ++k) // the polyline, not its arrow head
+            for (SGB_Box *b : d.nodes)
+                if (b != l->source && b != l->target &&
+                    crossesInside(l->points[2 * k - 2], l->points[2 * k - 1], l->points[2 * k], l->points[2 * k + 1], b))
+                    ++overlaps;
+    }
     EXPECT_EQ(overlaps, 0u);
 }
 
