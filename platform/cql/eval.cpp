@@ -624,6 +624,53 @@ struct AssignGlobal : Stmt {
     }
 };
 
+// v = t[i] with v a list variable: when nothing else holds the variable's
+// list, it is made the new row in place (no one can see that it is not a new
+// list); otherwise the variable takes a new list.
+struct CellGlobal {
+    CQL_Value *cell;
+    CQL_Value &ref(Runtime &) const { return *cell; }
+};
+struct CellLocal {
+    int slot;
+    CQL_Value &ref(Runtime &rt) const { return rt.frame[slot]; }
+};
+
+template <class C> struct AssignRow : Stmt {
+    C target;
+    ExprPtr row; // the Row node, kept for its operands
+    Row *r;
+    AssignRow(C c, ExprPtr e) : target(c), row(std::move(e)), r(static_cast<Row *>(row.get())) {}
+    Flow exec(Runtime &rt) override {
+        Held table = r->rightPure ? Held(r->l.get(), rt) : Held(r->l->type, r->l->eval(rt));
+        int32_t i = CQL_ToInt(r->r->eval(rt));
+        auto *t = static_cast<CQL_Table *>(CQL_ToPtr(table.value));
+        CQL_Value &slot = target.ref(rt);
+        auto *old = static_cast<CQL_List *>(CQL_ToPtr(slot));
+        if (!t || i == IU || i < 1 || static_cast<size_t>(i) > t->ops->rowCount(t)) {
+            slot = 0;
+            CQL_listType->free(CQL_FromPtr(old));
+            return Flow::Normal;
+        }
+        if (old && old->refCount == 1) {
+            try {
+                refillRow(old, t, static_cast<size_t>(i) - 1);
+            } catch (...) {
+                slot = 0; // not a part of one row and a part of another
+                CQL_listType->free(CQL_FromPtr(old));
+                throw;
+            }
+            return Flow::Normal;
+        }
+        CQL_Value v = CQL_FromPtr(rowList(t, static_cast<size_t>(i) - 1));
+        CQL_Value &now = target.ref(rt);
+        CQL_Value prev = now;
+        now = v;
+        CQL_listType->free(prev);
+        return Flow::Normal;
+    }
+};
+
 struct AssignGlobalScalar : Stmt {
     CQL_Value *cell;
     ExprPtr e;
@@ -698,10 +745,12 @@ struct ForRows : Stmt {
         const size_t n = t->ops->rowCount(t);
         for (size_t i = 0; i < n; ++i) {
             rt.step();
-            CQL_Value v = CQL_FromPtr(rowList(t, i));
+            // The last row goes first: unless the body kept it, its list,
+            // elements and texts are refilled with this one.
             CQL_Value old = rt.frame[slot];
-            rt.frame[slot] = v;
+            rt.frame[slot] = 0;
             CQL_listType->free(old);
+            rt.frame[slot] = CQL_FromPtr(rowList(t, i));
             if (body->exec(rt) == Flow::Return) return Flow::Return;
         }
         return Flow::Normal;
@@ -915,11 +964,13 @@ ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args) {
 StmtPtr makeExprStmt(ExprPtr e) { return std::make_unique<ExprStmt>(std::move(e)); }
 
 StmtPtr makeAssignLocal(int slot, ExprPtr e) {
+    if (dynamic_cast<Row *>(e.get())) return std::make_unique<AssignRow<CellLocal>>(CellLocal{slot}, std::move(e));
     if (ownsMemory(e->type)) return std::make_unique<AssignLocalHeap>(slot, std::move(e));
     return std::make_unique<AssignLocalScalar>(slot, std::move(e));
 }
 
 StmtPtr makeAssignGlobal(CQL_Value *cell, ExprPtr e) {
+    if (dynamic_cast<Row *>(e.get())) return std::make_unique<AssignRow<CellGlobal>>(CellGlobal{cell}, std::move(e));
     if (!ownsMemory(e->type)) return std::make_unique<AssignGlobalScalar>(cell, std::move(e));
     return std::make_unique<AssignGlobal>(cell, std::move(e));
 }

@@ -52,6 +52,13 @@ inline void freeValue(CQL_Type t, CQL_Value v) {
 }
 inline bool numberIsNull(float f) { return f != f || f == CQL_NUMBER_UNDEF; }
 
+// A list freed lately whose elements are plain cells (scalars and short
+// strings), whole, with a reference count of 1; NULL when none is kept. Row
+// reads refill one in place instead of allocating a new list.
+CQL_List *spareList();
+// Frees the kept lists (the engine's end).
+void dropSpareLists();
+
 // The declared (library) types, in declaration order.
 const std::vector<CQL_Type> &declaredTypes();
 void clearDeclaredTypes();

@@ -233,6 +233,10 @@ StmtPtr makeForRows(int slot, ExprPtr table, StmtPtr body); // for r in t
 // Row i (from 0) of a table as a new list of copies of its cells, each with
 // its column's type.
 CQL_List *rowList(CQL_Table *table, size_t i);
+// Makes `l` (a list no one else holds) row i of the table in place, its
+// elements and string buffers reused; extra elements go. On an exception the
+// list is whole but may hold part of each row.
+void refillRow(CQL_List *l, CQL_Table *table, size_t i);
 StmtPtr makeReturn(ExprPtr value, CQL_Type result); // value may be NULL
 
 // Calls a declared handler with the expressions of its arguments.
