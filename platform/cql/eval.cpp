@@ -217,7 +217,7 @@ struct Binary : CQL_Expr {
     bool pure() const override { return leftPure && rightPure; }
 };
 
-// Integer operators read their operands through a fetcher chosen at parse
+// Integer and number operators read their operands through a fetcher chosen at parse
 // time: a local slot, a global cell or a constant is read in place, any other
 // operand is evaluated. Most operands of loops are such leaves.
 struct FExpr {
@@ -264,11 +264,11 @@ template <class L, class R, Tok Op> struct IntArith : BinaryT<L, R> {
     }
 };
 
-template <Tok Op> struct NumArith : Binary {
-    using Binary::Binary;
+template <class L, class R, Tok Op> struct NumArith : BinaryT<L, R> {
+    using BinaryT<L, R>::BinaryT;
     CQL_Value eval(Runtime &rt) override {
-        float a = CQL_ToFloat(l->eval(rt));
-        float b = CQL_ToFloat(r->eval(rt));
+        float a = CQL_ToFloat(this->lf.get(rt));
+        float b = CQL_ToFloat(this->rf.get(rt));
         if (numberIsNull(a) || numberIsNull(b)) return CQL_FromFloat(CQL_NUMBER_UNDEF);
         float z;
         if constexpr (Op == Tok::Plus) z = a + b;
@@ -372,28 +372,25 @@ template <template <Tok> class N> ExprPtr compareNode(Tok op, ExprPtr l, ExprPtr
     }
 }
 
-template <template <Tok> class N> ExprPtr arithNode(Tok op, ExprPtr l, ExprPtr r) {
-    switch (op) {
-    case Tok::Plus: return std::make_unique<N<Tok::Plus>>(std::move(l), std::move(r));
-    case Tok::Minus: return std::make_unique<N<Tok::Minus>>(std::move(l), std::move(r));
-    case Tok::Star: return std::make_unique<N<Tok::Star>>(std::move(l), std::move(r));
-    case Tok::Slash: return std::make_unique<N<Tok::Slash>>(std::move(l), std::move(r));
-    default: return std::make_unique<N<Tok::Percent>>(std::move(l), std::move(r));
-    }
-}
-
 template <template <class, class, Tok> class N, Tok Op, class L>
 ExprPtr intRight(ExprPtr l, ExprPtr r, L lf);
 
 template <template <class, class, Tok> class N, Tok Op> ExprPtr intLeft(ExprPtr l, ExprPtr r);
 
-template <template <class, class, Tok> class N> ExprPtr intOp(Tok op, ExprPtr l, ExprPtr r) {
+// Operand fetchers are chosen for both sides (see FLocal), for the five
+// arithmetic operators and for the six comparisons.
+template <template <class, class, Tok> class N> ExprPtr arithOp(Tok op, ExprPtr l, ExprPtr r) {
     switch (op) {
     case Tok::Plus: return intLeft<N, Tok::Plus>(std::move(l), std::move(r));
     case Tok::Minus: return intLeft<N, Tok::Minus>(std::move(l), std::move(r));
     case Tok::Star: return intLeft<N, Tok::Star>(std::move(l), std::move(r));
     case Tok::Slash: return intLeft<N, Tok::Slash>(std::move(l), std::move(r));
-    case Tok::Percent: return intLeft<N, Tok::Percent>(std::move(l), std::move(r));
+    default: return intLeft<N, Tok::Percent>(std::move(l), std::move(r));
+    }
+}
+
+template <template <class, class, Tok> class N> ExprPtr compareOp(Tok op, ExprPtr l, ExprPtr r) {
+    switch (op) {
     case Tok::Eq: return intLeft<N, Tok::Eq>(std::move(l), std::move(r));
     case Tok::Ne: return intLeft<N, Tok::Ne>(std::move(l), std::move(r));
     case Tok::Lt: return intLeft<N, Tok::Lt>(std::move(l), std::move(r));
@@ -869,14 +866,14 @@ ExprPtr makePromote(ExprPtr e) { return typed(CQL_numberType, std::make_unique<P
 
 ExprPtr makeArith(Tok op, ExprPtr l, ExprPtr r) {
     CQL_Type t = l->type;
-    if (t == CQL_integerType) return typed(t, intOp<IntArith>(op, std::move(l), std::move(r)));
-    if (t == CQL_numberType) return typed(t, arithNode<NumArith>(op, std::move(l), std::move(r)));
+    if (t == CQL_integerType) return typed(t, arithOp<IntArith>(op, std::move(l), std::move(r)));
+    if (t == CQL_numberType) return typed(t, arithOp<NumArith>(op, std::move(l), std::move(r)));
     return typed(t, std::make_unique<Concat>(std::move(l), std::move(r)));
 }
 
 ExprPtr makeCompare(Tok op, ExprPtr l, ExprPtr r) {
     if (l->type == CQL_integerType)
-        return typed(CQL_booleanType, intOp<IntCompare>(op, std::move(l), std::move(r)));
+        return typed(CQL_booleanType, compareOp<IntCompare>(op, std::move(l), std::move(r)));
     return typed(CQL_booleanType, compareNode<TypeCompare>(op, std::move(l), std::move(r)));
 }
 

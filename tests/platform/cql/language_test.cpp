@@ -23,6 +23,15 @@ const PrintCase printCases[] = {
     {"print(7 / 2); print(-7 / 2); print(7 % 3); print(2 + 3 * 4); print((2 + 3) * 4);", "3\n-3\n1\n14\n20\n"},
     {"print(7.0 / 2); print(1 + 0.5); print(2.5 * 2); print(1e3); print(0.1);", "3.5\n1.5\n5\n1000\n0.1\n"},
     {"print(5.5 % 2);", "1.5\n"},
+    // Number operators read constants, globals, locals and other nodes in
+    // place; an undefined operand or a zero divisor gives the undefined number.
+    {"let g = 2.5; let h = 0.5; let u: number = undef;\n"
+     "function f(a: number, b: number): string { let z = 0.0;\n"
+     "  return string(a + b) + \" \" + string(a - g) + \" \" + string(h * b) + \" \" + string(a / 0.5) + \" \" +\n"
+     "    string(7.5 % a) + \" \" + string((a + b) * (a - b)) + \" \" + string(a / z) + \" \" + string(a % z) + \" \" +\n"
+     "    string(u + a) + \" \" + string(b - u) + \" \" + string(g * h - 1.0 / 4.0); }\n"
+     "print(f(3.0, 1.5)); print(g + h); print(g - 3.0); print(10.0 / g); print(g % h); print(u * 2.0); print(g / 0.0);",
+     "4.5 0.5 0.75 6 1.5 6.75 undef undef undef undef 1\n3\n-0.5\n4\n0\nundef\nundef\n"},
     // undefined operands and division by zero give the undefined value
     {"let u: integer = undef; print(u + 1); print(1 / 0); print(1 % 0); print(1.0 / 0);", "undef\nundef\nundef\nundef\n"},
     {"let s: string = undef; print(s + \"x\"); print(\"a\" + \"b\");", "undef\nab\n"},
