@@ -32,6 +32,9 @@ struct CQL_Expr {
     CQL_Expr &operator=(const CQL_Expr &) = delete;
     virtual ~CQL_Expr() = default;
     virtual CQL_Value eval(cql::Runtime &rt) = 0;
+    // The value of a node of the number type as a float: number operators
+    // read their operands so, without moving each through an integer.
+    virtual float evalNumber(cql::Runtime &rt) { return CQL_ToFloat(eval(rt)); }
     virtual CQL_Value peek(cql::Runtime &rt, bool &owned) {
         owned = true;
         return eval(rt);
@@ -74,8 +77,14 @@ struct FunctionDef {
     std::vector<CQL_Type> slots;
     std::vector<CQL_Value> slotNulls; // the undefined value of each slot
     std::vector<int> heapSlots;       // slots whose values own memory
+    std::vector<int> heapParams;      // parameters among them
     StmtPtr body;
+    // The value of a body that is one return statement with a value: a call
+    // evaluates it in place of running the body.
+    CQL_Expr *direct = nullptr;
     size_t bodyStart = 0, bodyEnd = 0; // token range of the body (parser)
+    // Once the body is parsed: the slots' undefined values, the heap slots
+    // and the direct value.
     void finishSlots();
 };
 

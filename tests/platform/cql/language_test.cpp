@@ -23,6 +23,13 @@ const PrintCase printCases[] = {
     {"print(7 / 2); print(-7 / 2); print(7 % 3); print(2 + 3 * 4); print((2 + 3) * 4);", "3\n-3\n1\n14\n20\n"},
     {"print(7.0 / 2); print(1 + 0.5); print(2.5 * 2); print(1e3); print(0.1);", "3.5\n1.5\n5\n1000\n0.1\n"},
     {"print(5.5 % 2);", "1.5\n"},
+    // Loops and assignments of operator values, in functions and at the top
+    // level, and a return from inside a loop's body.
+    {"function f(n: integer): integer { let i = 0; let x = 0.5; while (i < n) { if (i == 3) { return i * 10; }\n"
+     "  x = x * 2.0; i = i + 1; } return integer(x); }\n"
+     "print(f(5)); print(f(2)); let k = 0; while (k != 4) { k = k + 1; } print(k); while (k > 9) { print(\"no\"); }\n"
+     "function g(s: string, n: integer): string { return s + string(n); } print(g(\"a\" + \"b\", f(1)));",
+     "30\n2\n4\nab1\n"},
     // Number operators read constants, globals, locals and other nodes in
     // place; an undefined operand or a zero divisor gives the undefined number.
     {"let g = 2.5; let h = 0.5; let u: number = undef;\n"
@@ -269,6 +276,11 @@ TEST_F(Engine, RuntimeErrorsNameTheTextLineAndFile) {
     EXPECT_EQ(o.output, "1\n"); // what ran before the error stays done
     EXPECT_NE(o.text.find("q.cql:2:9"), std::string::npos) << o.text;
     EXPECT_NE(o.text.find("/nonexistent/dir/t.tsv"), std::string::npos) << o.text;
+    // An error in a later argument: the string argument already made is freed once.
+    o = run("function g(s: string, l: list): integer { return length(s); }\nlet u: list = undef;\n"
+            "print(g(\"x\" + \"y\", append(u, 1)));", "q.cql");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    EXPECT_NE(o.text.find("q.cql:3:"), std::string::npos) << o.text;
     o = run("let t = sql(\"SELEC 1\");", "q.cql");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
     EXPECT_NE(o.text.find("SQL error"), std::string::npos) << o.text;
