@@ -71,6 +71,8 @@ struct Tagged {
     CQL_Type type;
     CQL_Value value;
 };
+// Frees the record of a tagged value made by CQL_TaggedMake (not its value).
+void deleteTagged(Tagged *t);
 
 // ---- Tables ------------------------------------------------------------------
 

@@ -125,7 +125,9 @@ extern "C" int CQL_ListInsert(CQL_List *list, unsigned pos, CQL_ListElement *ele
 }
 
 extern "C" void CQL_ListAppend(CQL_List *list, CQL_ListElement *element) {
-    if (list) CQL_ListInsert(list, list->count + 1, element);
+    if (!list || !element) return;
+    grow(list);
+    list->elements[list->count++] = element;
 }
 
 extern "C" CQL_ListElement *CQL_ListRemove(CQL_List *list, unsigned pos) {
@@ -137,11 +139,30 @@ extern "C" CQL_ListElement *CQL_ListRemove(CQL_List *list, unsigned pos) {
     return e;
 }
 
+// A tagged value has the layout of a list element: it comes from the same
+// blocks (one heap allocation each in sanitizer builds).
+static_assert(sizeof(Tagged) == sizeof(CQL_ListElement) && alignof(Tagged) == alignof(CQL_ListElement));
+
 extern "C" CQL_Value CQL_TaggedMake(CQL_Type type, CQL_Value value) {
-    auto *t = new (std::nothrow) Tagged{type ? type : CQL_voidType, value};
-    if (!t) query::kernel::raise(EX_MEMORY, "out of memory");
+#if QUERY_ELEMENT_POOL
+    auto *t = reinterpret_cast<Tagged *>(pool().take());
+#else
+    auto *t = static_cast<Tagged *>(allocOrRaise(sizeof(Tagged)));
+#endif
+    t->type = type ? type : CQL_voidType;
+    t->value = value;
     return cql_valueUnion = CQL_FromPtr(t);
 }
+
+namespace cql {
+void deleteTagged(Tagged *t) {
+#if QUERY_ELEMENT_POOL
+    pool().give(reinterpret_cast<CQL_ListElement *>(t));
+#else
+    std::free(t);
+#endif
+}
+} // namespace cql
 
 // The undefined tagged value (NULL) answers as a void value, so that callers
 // that forget the undefined test read a harmless value instead of NULL.

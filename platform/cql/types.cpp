@@ -422,7 +422,7 @@ void tagFree(CQL_Value v) {
     if (!v) return;
     auto *t = const_cast<Tagged *>(tag(v));
     freeValue(t->type, t->value);
-    delete t;
+    deleteTagged(t);
 }
 int tagEqual(CQL_Value a, CQL_Value b) {
     if (!a || !b) return !a && !b;
