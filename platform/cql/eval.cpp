@@ -638,6 +638,7 @@ struct CallDeclared : CQL_Expr {
 
 struct CallBuiltin : CQL_Expr {
     BuiltinFn fn;
+    const char *name = nullptr;
     std::vector<ExprPtr> args;
     std::vector<CQL_Expr *> argv;
     CQL_Value eval(Runtime &rt) override {
@@ -655,6 +656,19 @@ struct ExprStmt : Stmt {
     Flow exec(Runtime &rt) override {
         CQL_Value v = e->eval(rt);
         if (heap) e->type->free(v);
+        return Flow::Normal;
+    }
+};
+
+// append(l, x); whose list is not used: appended without taking and
+// dropping a reference to l.
+struct AppendStmt : Stmt {
+    ExprPtr call;
+    CallBuiltin *c;
+    explicit AppendStmt(ExprPtr x) : call(std::move(x)), c(static_cast<CallBuiltin *>(call.get())) {}
+    Flow exec(Runtime &rt) override {
+        CoordScope at(rt, c->line, c->column);
+        appendStatement(rt, c->argv.data());
         return Flow::Normal;
     }
 };
@@ -1036,12 +1050,17 @@ ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args) {
     }
     auto n = std::make_unique<CallBuiltin>();
     n->fn = b.fn;
+    n->name = b.name;
     n->args = std::move(args);
     for (auto &a : n->args) n->argv.push_back(a.get());
     return typed(b.result, std::move(n));
 }
 
-StmtPtr makeExprStmt(ExprPtr e) { return std::make_unique<ExprStmt>(std::move(e)); }
+StmtPtr makeExprStmt(ExprPtr e) {
+    if (auto *c = dynamic_cast<CallBuiltin *>(e.get()); c && std::strcmp(c->name, "append") == 0)
+        return std::make_unique<AppendStmt>(std::move(e));
+    return std::make_unique<ExprStmt>(std::move(e));
+}
 
 StmtPtr makeAssignLocal(int slot, ExprPtr e) {
     if (dynamic_cast<Row *>(e.get())) return std::make_unique<AssignRow<CellLocal>>(CellLocal{slot}, std::move(e));

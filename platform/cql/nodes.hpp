@@ -105,6 +105,8 @@ struct Builtin {
     BuiltinFn fn;
 };
 const std::vector<Builtin> &builtins();
+// append(l, x) as a statement: the same checks and effect, l not given back.
+void appendStatement(Runtime &rt, CQL_Expr *const *args);
 
 struct GlobalVar {
     std::string name;

@@ -506,6 +506,14 @@ TEST_F(Tables, RowsCellsColumnsBoundValuesAndAppend) {
          "print(m); print(append(append(m, \"x\"), undef)); print(length(l)); print(typename(l[5]));\n"
          "let e = l[4]; append(l, e); print(typename(l[6]));",
          "[0, 2, 4]\n[0, 2, 4, x, undef]\n5\nvoid\nstring\n"},
+        // append as a statement: a value that changes the list's variable
+        // appends to the list the variable held before (which that frees:
+        // a list of a list is not kept for reuse); locals too.
+        {"let l = [[1]]; function f(): integer { l = [7]; return 2; } append(l, f()); print(l);\n"
+         "let k = [1]; let keep = k; function h(): integer { k = [7]; return 2; } append(k, h()); print(keep);\n"
+         "function g(n: integer): list { let m = []; while (n > 0) { append(m, n); append(m, m[1]); n = n - 1; } return m; }\n"
+         "print(g(2));",
+         "[7]\n[1, 2]\n[2, 2, 1, 2]\n"},
         {"let who = \"o'brien\"; let q = sql(\"SELECT ? AS a, ? + 1 AS b, ? AS c, ? AS d, ? IS NULL AS e\", "
          "[who, 41, 2.5, true, undef]);\nprint(q[1]); print(length(sql(\"SELECT ?1, ?1\", [7])[1]));",
          "[o'brien, 42, 2.5, 1, 1]\n2\n"},
