@@ -372,9 +372,9 @@ CQL_Value bColumns(Runtime &rt, CQL_Expr *const *a) {
 
 } // namespace
 
-void appendStatement(Runtime &rt, CQL_Expr *const *a) {
+void appendStatement(Runtime &rt, CQL_Expr *const *a, bool valuePure) {
     // The list is only lent when the value cannot change what holds it.
-    Held list = a[1]->pure() ? Held(a[0], rt) : Held(CQL_listType, a[0]->eval(rt));
+    Held list = valuePure ? Held(a[0], rt) : Held(CQL_listType, a[0]->eval(rt));
     appendTo(rt, static_cast<CQL_List *>(CQL_ToPtr(list.value)), a[1]);
 }
 

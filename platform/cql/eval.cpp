@@ -665,10 +665,12 @@ struct ExprStmt : Stmt {
 struct AppendStmt : Stmt {
     ExprPtr call;
     CallBuiltin *c;
-    explicit AppendStmt(ExprPtr x) : call(std::move(x)), c(static_cast<CallBuiltin *>(call.get())) {}
+    bool valuePure;
+    explicit AppendStmt(ExprPtr x)
+        : call(std::move(x)), c(static_cast<CallBuiltin *>(call.get())), valuePure(c->argv[1]->pure()) {}
     Flow exec(Runtime &rt) override {
         CoordScope at(rt, c->line, c->column);
-        appendStatement(rt, c->argv.data());
+        appendStatement(rt, c->argv.data(), valuePure);
         return Flow::Normal;
     }
 };

@@ -106,7 +106,8 @@ struct Builtin {
 };
 const std::vector<Builtin> &builtins();
 // append(l, x) as a statement: the same checks and effect, l not given back.
-void appendStatement(Runtime &rt, CQL_Expr *const *args);
+// `valuePure`: x is pure (args[1]->pure(), known once).
+void appendStatement(Runtime &rt, CQL_Expr *const *args, bool valuePure);
 
 struct GlobalVar {
     std::string name;
