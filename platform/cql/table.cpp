@@ -202,7 +202,8 @@ void refillElement(CQL_ListElement *e, CQL_Type type, CQL_Value cell) {
         auto *buf = static_cast<char *>(CQL_ToPtr(e->value));
         const char *text = static_cast<const char *>(CQL_ToPtr(cell));
         size_t n = std::strlen(text);
-        if (n <= std::strlen(buf) || malloc_usable_size(buf) > n) { // a spare's texts are short
+        // The old text's length is a lower bound of its buffer's size.
+        if (n <= std::strlen(buf) || malloc_usable_size(buf) > n) {
             std::memcpy(buf, text, n + 1);
             return;
         }

@@ -467,9 +467,10 @@ CQL_TypeDesc tagDesc{"tagged", "tag", listRead, tagWrite, noneFromText, tagToTex
 // grown, and a flat list never enters it.
 std::vector<CQL_List *> *dying = nullptr;
 
-std::vector<CQL_List *> &waiting() {
-    static std::vector<CQL_List *> *w = new std::vector<CQL_List *>; // lists may go after static objects
-    return *w;
+std::vector<CQL_List *> *waiting() {
+    // Never destroyed: lists may go after static objects. NULL without memory.
+    static std::vector<CQL_List *> *w = new (std::nothrow) std::vector<CQL_List *>;
+    return w;
 }
 
 void freeListNow(CQL_List *x) {
@@ -517,7 +518,12 @@ void listFree(CQL_Value v) {
         }
         return;
     }
-    std::vector<CQL_List *> &pending = waiting();
+    std::vector<CQL_List *> *work = waiting();
+    if (!work) {
+        freeListNow(l);
+        return;
+    }
+    std::vector<CQL_List *> &pending = *work;
     dying = &pending;
     freeListNow(l);
     while (!pending.empty()) {
