@@ -319,15 +319,12 @@ bool reaches(const CQL_List *from, const CQL_List *target) {
     return false;
 }
 
-// append(l, x): x (with its own type) as the last element of l, in place. A
-// list that would hold itself is refused: it could never be freed.
-CQL_Value bAppend(Runtime &rt, CQL_Expr *const *a) {
-    CQL_Value lv = a[0]->eval(rt); // a reference of our own: the result
-    Held owner(CQL_listType, lv);
-    auto *l = static_cast<CQL_List *>(CQL_ToPtr(lv));
+// x (with its own type) as the last element of l, in place. A list that
+// would hold itself is refused: it could never be freed.
+void appendTo(Runtime &rt, CQL_List *l, CQL_Expr *x) {
     if (!l) runtimeError("append needs a list, not the undefined list");
-    CQL_Type t = a[1]->type;
-    CQL_Value v = t == undefType ? 0 : a[1]->eval(rt);
+    CQL_Type t = x->type;
+    CQL_Value v = t == undefType ? 0 : x->eval(rt);
     if (t == undefType) t = CQL_voidType;
     if (l->count == UINT32_MAX) {
         freeValue(t, v);
@@ -348,6 +345,13 @@ CQL_Value bAppend(Runtime &rt, CQL_Expr *const *a) {
         throw;
     }
     CQL_ListAppend(l, e);
+}
+
+// append(l, x): appends and gives l.
+CQL_Value bAppend(Runtime &rt, CQL_Expr *const *a) {
+    CQL_Value lv = a[0]->eval(rt); // a reference of our own: the result
+    Held owner(CQL_listType, lv);
+    appendTo(rt, static_cast<CQL_List *>(CQL_ToPtr(lv)), a[1]);
     owner.owned = false;
     return lv;
 }
@@ -525,6 +529,12 @@ CQL_Value bSprintf(Runtime &rt, CQL_Expr *const *a) {
     return CQL_FromPtr(dupText(out));
 }
 } // namespace
+
+void appendStatement(Runtime &rt, CQL_Expr *const *a, bool valuePure) {
+    // The list is only lent when the value cannot change what holds it.
+    Held list = valuePure ? Held(a[0], rt) : Held(CQL_listType, a[0]->eval(rt));
+    appendTo(rt, static_cast<CQL_List *>(CQL_ToPtr(list.value)), a[1]);
+}
 
 const std::vector<Builtin> &builtins() {
     static const std::vector<Builtin> table = [] {

@@ -132,6 +132,7 @@ extern "C" void CQL_Terminate(void) {
     e.evalContext = nullptr;
     e.initialized = false;
     clearDeclaredTypes();
+    dropSpareLists();
     store::close();
     setLastError("");
     if (rt.sp == rt.stack.get()) {

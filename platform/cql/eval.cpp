@@ -68,13 +68,20 @@ void runtimeError(const std::string &what) {
     query::kernel::raise(EX_CQL_RUNTIME, where + ": error: " + what);
 }
 
+namespace {
+CQL_Expr *directValue(Stmt *body);
+}
+
 void FunctionDef::finishSlots() {
     slotNulls.clear();
     heapSlots.clear();
+    heapParams.clear();
     for (size_t i = 0; i < slots.size(); ++i) {
         slotNulls.push_back(ownsMemory(slots[i]) ? 0 : slots[i]->nullValue());
         if (ownsMemory(slots[i])) heapSlots.push_back(static_cast<int>(i));
+        if (ownsMemory(slots[i]) && i < params.size()) heapParams.push_back(static_cast<int>(i));
     }
+    direct = directValue(body.get());
 }
 
 Program::~Program() {
@@ -100,8 +107,10 @@ struct FrameScope {
         if (static_cast<const char *>(__builtin_frame_address(0)) < rt.cStackLimit ||
             static_cast<size_t>(rt.stackEnd - rt.sp) < f.slots.size())
             runtimeError("calls nested too deeply (in " + f.name + ")");
-        if (!f.slots.empty())
-            std::memcpy(base, f.slotNulls.data(), f.slots.size() * sizeof(CQL_Value));
+        // Parameters are set by the caller next; until then a heap one holds
+        // nothing, so that an error in an argument frees no stray value.
+        for (int s : f.heapParams) base[s] = 0;
+        for (size_t s = f.params.size(), n = f.slots.size(); s < n; ++s) base[s] = f.slotNulls[s];
         rt.sp = base + f.slots.size();
     }
     FrameScope(const FrameScope &) = delete;
@@ -204,6 +213,73 @@ struct Promote : CQL_Expr {
     bool pure() const override { return e->pure(); }
 };
 
+// ---- Statements that call their node's own eval without a virtual call
+
+// Where an assignment stores: a global cell or a slot of the frame.
+struct CellGlobal {
+    CQL_Value *cell;
+    CQL_Value &ref(Runtime &) const { return *cell; }
+};
+struct CellLocal {
+    int slot;
+    CQL_Value &ref(Runtime &rt) const { return rt.frame[slot]; }
+};
+
+// An operator node that knows its own type offers the statements built on it
+// (an assignment of its value, a while loop on it) that call it directly.
+struct Fusable {
+    virtual ~Fusable() = default;
+    virtual StmtPtr assignGlobal(CQL_Value *cell, ExprPtr &self) = 0;
+    virtual StmtPtr assignLocal(int slot, ExprPtr &self) = 0;
+    virtual StmtPtr whileLoop(ExprPtr &self, std::vector<StmtPtr> &body) = 0;
+};
+
+// v = a OP b with a scalar result.
+template <class C, class N> struct AssignFused : Stmt {
+    C target;
+    ExprPtr e;
+    N *n;
+    AssignFused(C c, ExprPtr x) : target(c), e(std::move(x)), n(static_cast<N *>(e.get())) {}
+    Flow exec(Runtime &rt) override {
+        CQL_Value v = n->N::eval(rt);
+        target.ref(rt) = v;
+        return Flow::Normal;
+    }
+};
+
+Flow runBody(Runtime &rt, const std::vector<StmtPtr> &body) {
+    for (const auto &s : body)
+        if (s->exec(rt) == Flow::Return) return Flow::Return;
+    return Flow::Normal;
+}
+
+// while (a OP b) { ... } with the comparison called in place.
+template <class N> struct WhileFused : Stmt {
+    ExprPtr cond;
+    N *c;
+    std::vector<StmtPtr> body;
+    WhileFused(ExprPtr x, std::vector<StmtPtr> b) : cond(std::move(x)), c(static_cast<N *>(cond.get())), body(std::move(b)) {}
+    Flow exec(Runtime &rt) override {
+        while (c->N::eval(rt) == 1) {
+            rt.step();
+            if (runBody(rt, body) == Flow::Return) return Flow::Return;
+        }
+        return Flow::Normal;
+    }
+};
+
+template <class N> struct FusableAs : Fusable {
+    StmtPtr assignGlobal(CQL_Value *cell, ExprPtr &self) override {
+        return std::make_unique<AssignFused<CellGlobal, N>>(CellGlobal{cell}, std::move(self));
+    }
+    StmtPtr assignLocal(int slot, ExprPtr &self) override {
+        return std::make_unique<AssignFused<CellLocal, N>>(CellLocal{slot}, std::move(self));
+    }
+    StmtPtr whileLoop(ExprPtr &self, std::vector<StmtPtr> &body) override {
+        return std::make_unique<WhileFused<N>>(std::move(self), std::move(body));
+    }
+};
+
 // ---- Arithmetic
 
 constexpr int32_t IU = CQL_INTEGER_UNDEF;
@@ -217,24 +293,28 @@ struct Binary : CQL_Expr {
     bool pure() const override { return leftPure && rightPure; }
 };
 
-// Integer operators read their operands through a fetcher chosen at parse
+// Integer and number operators read their operands through a fetcher chosen at parse
 // time: a local slot, a global cell or a constant is read in place, any other
 // operand is evaluated. Most operands of loops are such leaves.
 struct FExpr {
     CQL_Expr *e;
     CQL_Value get(Runtime &rt) const { return e->eval(rt); }
+    float number(Runtime &rt) const { return e->evalNumber(rt); }
 };
 struct FLocal {
     int slot;
     CQL_Value get(Runtime &rt) const { return rt.frame[slot]; }
+    float number(Runtime &rt) const { return CQL_ToFloat(rt.frame[slot]); }
 };
 struct FGlobal {
     CQL_Value *cell;
     CQL_Value get(Runtime &) const { return *cell; }
+    float number(Runtime &) const { return CQL_ToFloat(*cell); }
 };
 struct FConst {
     CQL_Value v;
     CQL_Value get(Runtime &) const { return v; }
+    float number(Runtime &) const { return CQL_ToFloat(v); }
 };
 
 template <class L, class R> struct BinaryT : Binary {
@@ -243,7 +323,7 @@ template <class L, class R> struct BinaryT : Binary {
     BinaryT(ExprPtr a, ExprPtr b, L x, R y) : Binary(std::move(a), std::move(b)), lf(x), rf(y) {}
 };
 
-template <class L, class R, Tok Op> struct IntArith : BinaryT<L, R> {
+template <class L, class R, Tok Op> struct IntArith final : BinaryT<L, R>, FusableAs<IntArith<L, R, Op>> {
     using BinaryT<L, R>::BinaryT;
     CQL_Value eval(Runtime &rt) override {
         int32_t a = CQL_ToInt(this->lf.get(rt));
@@ -264,25 +344,20 @@ template <class L, class R, Tok Op> struct IntArith : BinaryT<L, R> {
     }
 };
 
-template <Tok Op> struct NumArith : Binary {
-    using Binary::Binary;
-    CQL_Value eval(Runtime &rt) override {
-        float a = CQL_ToFloat(l->eval(rt));
-        float b = CQL_ToFloat(r->eval(rt));
-        if (numberIsNull(a) || numberIsNull(b)) return CQL_FromFloat(CQL_NUMBER_UNDEF);
-        float z;
-        if constexpr (Op == Tok::Plus) z = a + b;
-        else if constexpr (Op == Tok::Minus) z = a - b;
-        else if constexpr (Op == Tok::Star) z = a * b;
-        else if constexpr (Op == Tok::Slash) {
-            if (b == 0) return CQL_FromFloat(CQL_NUMBER_UNDEF);
-            z = a / b;
-        } else {
-            if (b == 0) return CQL_FromFloat(CQL_NUMBER_UNDEF);
-            z = std::fmod(a, b);
-        }
-        return CQL_FromFloat(z);
+template <class L, class R, Tok Op> struct NumArith final : BinaryT<L, R>, FusableAs<NumArith<L, R, Op>> {
+    using BinaryT<L, R>::BinaryT;
+    float number(Runtime &rt) {
+        float a = this->lf.number(rt);
+        float b = this->rf.number(rt);
+        if (numberIsNull(a) || numberIsNull(b)) return CQL_NUMBER_UNDEF;
+        if constexpr (Op == Tok::Plus) return a + b;
+        else if constexpr (Op == Tok::Minus) return a - b;
+        else if constexpr (Op == Tok::Star) return a * b;
+        else if constexpr (Op == Tok::Slash) return b == 0 ? CQL_NUMBER_UNDEF : a / b;
+        else return b == 0 ? CQL_NUMBER_UNDEF : std::fmod(a, b);
     }
+    CQL_Value eval(Runtime &rt) override { return CQL_FromFloat(number(rt)); }
+    float evalNumber(Runtime &rt) override { return number(rt); }
 };
 
 struct Concat : Binary {
@@ -337,7 +412,7 @@ template <Tok Op> CQL_Value fromOrder(bool eq, bool less, bool greater) {
     else return !less;
 }
 
-template <class L, class R, Tok Op> struct IntCompare : BinaryT<L, R> {
+template <class L, class R, Tok Op> struct IntCompare final : BinaryT<L, R>, FusableAs<IntCompare<L, R, Op>> {
     using BinaryT<L, R>::BinaryT;
     CQL_Value eval(Runtime &rt) override {
         // The undefined integer is the largest int32, so plain order is the type's order.
@@ -372,28 +447,25 @@ template <template <Tok> class N> ExprPtr compareNode(Tok op, ExprPtr l, ExprPtr
     }
 }
 
-template <template <Tok> class N> ExprPtr arithNode(Tok op, ExprPtr l, ExprPtr r) {
-    switch (op) {
-    case Tok::Plus: return std::make_unique<N<Tok::Plus>>(std::move(l), std::move(r));
-    case Tok::Minus: return std::make_unique<N<Tok::Minus>>(std::move(l), std::move(r));
-    case Tok::Star: return std::make_unique<N<Tok::Star>>(std::move(l), std::move(r));
-    case Tok::Slash: return std::make_unique<N<Tok::Slash>>(std::move(l), std::move(r));
-    default: return std::make_unique<N<Tok::Percent>>(std::move(l), std::move(r));
-    }
-}
-
 template <template <class, class, Tok> class N, Tok Op, class L>
 ExprPtr intRight(ExprPtr l, ExprPtr r, L lf);
 
 template <template <class, class, Tok> class N, Tok Op> ExprPtr intLeft(ExprPtr l, ExprPtr r);
 
-template <template <class, class, Tok> class N> ExprPtr intOp(Tok op, ExprPtr l, ExprPtr r) {
+// Operand fetchers are chosen for both sides (see FLocal), for the five
+// arithmetic operators and for the six comparisons.
+template <template <class, class, Tok> class N> ExprPtr arithOp(Tok op, ExprPtr l, ExprPtr r) {
     switch (op) {
     case Tok::Plus: return intLeft<N, Tok::Plus>(std::move(l), std::move(r));
     case Tok::Minus: return intLeft<N, Tok::Minus>(std::move(l), std::move(r));
     case Tok::Star: return intLeft<N, Tok::Star>(std::move(l), std::move(r));
     case Tok::Slash: return intLeft<N, Tok::Slash>(std::move(l), std::move(r));
-    case Tok::Percent: return intLeft<N, Tok::Percent>(std::move(l), std::move(r));
+    default: return intLeft<N, Tok::Percent>(std::move(l), std::move(r));
+    }
+}
+
+template <template <class, class, Tok> class N> ExprPtr compareOp(Tok op, ExprPtr l, ExprPtr r) {
+    switch (op) {
     case Tok::Eq: return intLeft<N, Tok::Eq>(std::move(l), std::move(r));
     case Tok::Ne: return intLeft<N, Tok::Ne>(std::move(l), std::move(r));
     case Tok::Lt: return intLeft<N, Tok::Lt>(std::move(l), std::move(r));
@@ -544,6 +616,7 @@ struct CallText : CQL_Expr {
         FrameScope fs(rt, *f);
         for (size_t i = 0; i < args.size(); ++i) fs.base[i] = args[i]->eval(rt);
         rt.frame = fs.base;
+        if (f->direct) return f->direct->eval(rt);
         if (f->body->exec(rt) == Flow::Return) {
             CQL_Value v = rt.retval;
             rt.retval = 0;
@@ -565,6 +638,7 @@ struct CallDeclared : CQL_Expr {
 
 struct CallBuiltin : CQL_Expr {
     BuiltinFn fn;
+    const char *name = nullptr;
     std::vector<ExprPtr> args;
     std::vector<CQL_Expr *> argv;
     CQL_Value eval(Runtime &rt) override {
@@ -582,6 +656,21 @@ struct ExprStmt : Stmt {
     Flow exec(Runtime &rt) override {
         CQL_Value v = e->eval(rt);
         if (heap) e->type->free(v);
+        return Flow::Normal;
+    }
+};
+
+// append(l, x); whose list is not used: appended without taking and
+// dropping a reference to l.
+struct AppendStmt : Stmt {
+    ExprPtr call;
+    CallBuiltin *c;
+    bool valuePure;
+    explicit AppendStmt(ExprPtr x)
+        : call(std::move(x)), c(static_cast<CallBuiltin *>(call.get())), valuePure(c->argv[1]->pure()) {}
+    Flow exec(Runtime &rt) override {
+        CoordScope at(rt, c->line, c->column);
+        appendStatement(rt, c->argv.data(), valuePure);
         return Flow::Normal;
     }
 };
@@ -624,6 +713,45 @@ struct AssignGlobal : Stmt {
     }
 };
 
+// v = t[i] with v a list variable: when nothing else holds the variable's
+// list, it is made the new row in place (no one can see that it is not a new
+// list); otherwise the variable takes a new list.
+
+template <class C> struct AssignRow : Stmt {
+    C target;
+    ExprPtr row; // the Row node, kept for its operands
+    Row *r;
+    AssignRow(C c, ExprPtr e) : target(c), row(std::move(e)), r(static_cast<Row *>(row.get())) {}
+    Flow exec(Runtime &rt) override {
+        Held table = r->rightPure ? Held(r->l.get(), rt) : Held(r->l->type, r->l->eval(rt));
+        int32_t i = CQL_ToInt(r->r->eval(rt));
+        auto *t = static_cast<CQL_Table *>(CQL_ToPtr(table.value));
+        CQL_Value &slot = target.ref(rt);
+        auto *old = static_cast<CQL_List *>(CQL_ToPtr(slot));
+        if (!t || i == IU || i < 1 || static_cast<size_t>(i) > t->ops->rowCount(t)) {
+            slot = 0;
+            CQL_listType->free(CQL_FromPtr(old));
+            return Flow::Normal;
+        }
+        if (old && old->refCount == 1) {
+            try {
+                refillRow(old, t, static_cast<size_t>(i) - 1);
+            } catch (...) {
+                slot = 0; // not a part of one row and a part of another
+                CQL_listType->free(CQL_FromPtr(old));
+                throw;
+            }
+            return Flow::Normal;
+        }
+        CQL_Value v = CQL_FromPtr(rowList(t, static_cast<size_t>(i) - 1));
+        CQL_Value &now = target.ref(rt);
+        CQL_Value prev = now;
+        now = v;
+        CQL_listType->free(prev);
+        return Flow::Normal;
+    }
+};
+
 struct AssignGlobalScalar : Stmt {
     CQL_Value *cell;
     ExprPtr e;
@@ -653,13 +781,16 @@ struct If : Stmt {
     }
 };
 
+// The statements of a loop's body: a block's own, run in the loop itself.
+std::vector<StmtPtr> bodyOf(StmtPtr body);
+
 struct While : Stmt {
     ExprPtr cond;
-    StmtPtr body;
+    std::vector<StmtPtr> body;
     Flow exec(Runtime &rt) override {
         while (cond->eval(rt) == 1) {
             rt.step();
-            if (body->exec(rt) == Flow::Return) return Flow::Return;
+            if (runBody(rt, body) == Flow::Return) return Flow::Return;
         }
         return Flow::Normal;
     }
@@ -698,10 +829,12 @@ struct ForRows : Stmt {
         const size_t n = t->ops->rowCount(t);
         for (size_t i = 0; i < n; ++i) {
             rt.step();
-            CQL_Value v = CQL_FromPtr(rowList(t, i));
+            // The last row goes first: unless the body kept it, its list,
+            // elements and texts are refilled with this one.
             CQL_Value old = rt.frame[slot];
-            rt.frame[slot] = v;
+            rt.frame[slot] = 0;
             CQL_listType->free(old);
+            rt.frame[slot] = CQL_FromPtr(rowList(t, i));
             if (body->exec(rt) == Flow::Return) return Flow::Return;
         }
         return Flow::Normal;
@@ -716,6 +849,18 @@ struct Return : Stmt {
         return Flow::Return;
     }
 };
+
+CQL_Expr *directValue(Stmt *body) {
+    auto *r = dynamic_cast<Return *>(body);
+    return r ? r->value.get() : nullptr;
+}
+
+std::vector<StmtPtr> bodyOf(StmtPtr body) {
+    std::vector<StmtPtr> v;
+    if (auto *b = dynamic_cast<Block *>(body.get())) return std::move(b->body);
+    v.push_back(std::move(body));
+    return v;
+}
 
 template <class N> std::unique_ptr<N> typed(CQL_Type t, std::unique_ptr<N> n) {
     n->type = t;
@@ -820,14 +965,14 @@ ExprPtr makePromote(ExprPtr e) { return typed(CQL_numberType, std::make_unique<P
 
 ExprPtr makeArith(Tok op, ExprPtr l, ExprPtr r) {
     CQL_Type t = l->type;
-    if (t == CQL_integerType) return typed(t, intOp<IntArith>(op, std::move(l), std::move(r)));
-    if (t == CQL_numberType) return typed(t, arithNode<NumArith>(op, std::move(l), std::move(r)));
+    if (t == CQL_integerType) return typed(t, arithOp<IntArith>(op, std::move(l), std::move(r)));
+    if (t == CQL_numberType) return typed(t, arithOp<NumArith>(op, std::move(l), std::move(r)));
     return typed(t, std::make_unique<Concat>(std::move(l), std::move(r)));
 }
 
 ExprPtr makeCompare(Tok op, ExprPtr l, ExprPtr r) {
     if (l->type == CQL_integerType)
-        return typed(CQL_booleanType, intOp<IntCompare>(op, std::move(l), std::move(r)));
+        return typed(CQL_booleanType, compareOp<IntCompare>(op, std::move(l), std::move(r)));
     return typed(CQL_booleanType, compareNode<TypeCompare>(op, std::move(l), std::move(r)));
 }
 
@@ -907,19 +1052,28 @@ ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args) {
     }
     auto n = std::make_unique<CallBuiltin>();
     n->fn = b.fn;
+    n->name = b.name;
     n->args = std::move(args);
     for (auto &a : n->args) n->argv.push_back(a.get());
     return typed(b.result, std::move(n));
 }
 
-StmtPtr makeExprStmt(ExprPtr e) { return std::make_unique<ExprStmt>(std::move(e)); }
+StmtPtr makeExprStmt(ExprPtr e) {
+    if (auto *c = dynamic_cast<CallBuiltin *>(e.get()); c && std::strcmp(c->name, "append") == 0)
+        return std::make_unique<AppendStmt>(std::move(e));
+    return std::make_unique<ExprStmt>(std::move(e));
+}
 
 StmtPtr makeAssignLocal(int slot, ExprPtr e) {
+    if (dynamic_cast<Row *>(e.get())) return std::make_unique<AssignRow<CellLocal>>(CellLocal{slot}, std::move(e));
+    if (auto *f = dynamic_cast<Fusable *>(e.get())) return f->assignLocal(slot, e);
     if (ownsMemory(e->type)) return std::make_unique<AssignLocalHeap>(slot, std::move(e));
     return std::make_unique<AssignLocalScalar>(slot, std::move(e));
 }
 
 StmtPtr makeAssignGlobal(CQL_Value *cell, ExprPtr e) {
+    if (dynamic_cast<Row *>(e.get())) return std::make_unique<AssignRow<CellGlobal>>(CellGlobal{cell}, std::move(e));
+    if (auto *f = dynamic_cast<Fusable *>(e.get())) return f->assignGlobal(cell, e);
     if (!ownsMemory(e->type)) return std::make_unique<AssignGlobalScalar>(cell, std::move(e));
     return std::make_unique<AssignGlobal>(cell, std::move(e));
 }
@@ -940,9 +1094,11 @@ StmtPtr makeIf(ExprPtr cond, StmtPtr then, StmtPtr otherwise) {
 }
 
 StmtPtr makeWhile(ExprPtr cond, StmtPtr body) {
+    std::vector<StmtPtr> stmts = bodyOf(std::move(body));
+    if (auto *f = dynamic_cast<Fusable *>(cond.get())) return f->whileLoop(cond, stmts);
     auto s = std::make_unique<While>();
     s->cond = std::move(cond);
-    s->body = std::move(body);
+    s->body = std::move(stmts);
     return s;
 }
 

@@ -52,7 +52,15 @@ inline void freeValue(CQL_Type t, CQL_Value v) {
 }
 inline bool numberIsNull(float f) { return f != f || f == CQL_NUMBER_UNDEF; }
 
-// Forgets the declared (library) types.
+// A list freed lately whose elements are plain cells (scalars and short
+// strings), whole, with a reference count of 1; NULL when none is kept. Row
+// reads refill one in place instead of allocating a new list.
+CQL_List *spareList();
+// Frees the kept lists (the engine's end).
+void dropSpareLists();
+
+// The declared (library) types, in declaration order.
+const std::vector<CQL_Type> &declaredTypes();
 void clearDeclaredTypes();
 // A type by its language name: the engine's eight, then declared ones.
 CQL_Type typeByName(std::string_view name);
@@ -63,6 +71,8 @@ struct Tagged {
     CQL_Type type;
     CQL_Value value;
 };
+// Frees the record of a tagged value made by CQL_TaggedMake (not its value).
+void deleteTagged(Tagged *t);
 
 // ---- Tables ------------------------------------------------------------------
 

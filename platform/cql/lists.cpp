@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 using namespace cql;
@@ -40,9 +41,21 @@ union Slot {
 };
 
 struct ElementPool {
-    std::vector<std::unique_ptr<Slot[]>> blocks;
+    // Blocks are never given back (the pool lives as long as the process).
+    // The large ones are mapped with their pages at once: one call instead of
+    // a page fault per 256 elements as a long list grows.
+    static constexpr size_t kMapped = 1 << 14; // slots: 256 KiB
+    Slot *block = nullptr;
     Slot *freeList = nullptr;
     size_t used = 0, size = 0; // of the last block
+
+    static Slot *newBlock(size_t n) {
+        if (n >= kMapped) {
+            void *p = mmap(nullptr, n * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            return p == MAP_FAILED ? nullptr : static_cast<Slot *>(p);
+        }
+        return new (std::nothrow) Slot[n];
+    }
 
     CQL_ListElement *take() {
         if (freeList) {
@@ -52,15 +65,13 @@ struct ElementPool {
         }
         if (used == size) {
             size_t n = size ? std::min<size_t>(size * 2, 1 << 16) : 256;
-            blocks.emplace_back(new (std::nothrow) Slot[n]);
-            if (!blocks.back()) {
-                blocks.pop_back();
-                query::kernel::raise(EX_MEMORY, "out of memory");
-            }
+            Slot *b = newBlock(n);
+            if (!b) query::kernel::raise(EX_MEMORY, "out of memory");
+            block = b;
             size = n;
             used = 0;
         }
-        return &blocks.back()[used++].element;
+        return &block[used++].element;
     }
     void give(CQL_ListElement *e) {
         Slot *s = reinterpret_cast<Slot *>(e);
@@ -82,6 +93,16 @@ void grow(CQL_List *l) {
     void *p = std::realloc(l->elements, cap * sizeof(CQL_ListElement *));
     if (!p) query::kernel::raise(EX_MEMORY, "out of memory");
     l->elements = static_cast<CQL_ListElement **>(p);
+#ifdef MADV_POPULATE_WRITE
+    // The new half of a large array is filled next: its pages are made at
+    // once rather than by a fault each (a hint; kernels without it ignore it).
+    const size_t from = l->capacity * sizeof(CQL_ListElement *), to = cap * sizeof(CQL_ListElement *);
+    if (to >= (1u << 20)) {
+        auto start = (reinterpret_cast<uintptr_t>(p) + from + 4095) & ~uintptr_t{4095};
+        auto end = (reinterpret_cast<uintptr_t>(p) + to) & ~uintptr_t{4095};
+        if (end > start) madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
+    }
+#endif
     l->capacity = cap;
 }
 } // namespace
@@ -125,7 +146,9 @@ extern "C" int CQL_ListInsert(CQL_List *list, unsigned pos, CQL_ListElement *ele
 }
 
 extern "C" void CQL_ListAppend(CQL_List *list, CQL_ListElement *element) {
-    if (list) CQL_ListInsert(list, list->count + 1, element);
+    if (!list || !element) return;
+    grow(list);
+    list->elements[list->count++] = element;
 }
 
 extern "C" CQL_ListElement *CQL_ListRemove(CQL_List *list, unsigned pos) {
@@ -137,11 +160,30 @@ extern "C" CQL_ListElement *CQL_ListRemove(CQL_List *list, unsigned pos) {
     return e;
 }
 
+// A tagged value has the layout of a list element: it comes from the same
+// blocks (one heap allocation each in sanitizer builds).
+static_assert(sizeof(Tagged) == sizeof(CQL_ListElement) && alignof(Tagged) == alignof(CQL_ListElement));
+
 extern "C" CQL_Value CQL_TaggedMake(CQL_Type type, CQL_Value value) {
-    auto *t = new (std::nothrow) Tagged{type ? type : CQL_voidType, value};
-    if (!t) query::kernel::raise(EX_MEMORY, "out of memory");
+#if QUERY_ELEMENT_POOL
+    auto *t = reinterpret_cast<Tagged *>(pool().take());
+#else
+    auto *t = static_cast<Tagged *>(allocOrRaise(sizeof(Tagged)));
+#endif
+    t->type = type ? type : CQL_voidType;
+    t->value = value;
     return cql_valueUnion = CQL_FromPtr(t);
 }
+
+namespace cql {
+void deleteTagged(Tagged *t) {
+#if QUERY_ELEMENT_POOL
+    pool().give(reinterpret_cast<CQL_ListElement *>(t));
+#else
+    std::free(t);
+#endif
+}
+} // namespace cql
 
 // The undefined tagged value (NULL) answers as a void value, so that callers
 // that forget the undefined test read a harmless value instead of NULL.

@@ -32,6 +32,9 @@ struct CQL_Expr {
     CQL_Expr &operator=(const CQL_Expr &) = delete;
     virtual ~CQL_Expr() = default;
     virtual CQL_Value eval(cql::Runtime &rt) = 0;
+    // The value of a node of the number type as a float: number operators
+    // read their operands so, without moving each through an integer.
+    virtual float evalNumber(cql::Runtime &rt) { return CQL_ToFloat(eval(rt)); }
     virtual CQL_Value peek(cql::Runtime &rt, bool &owned) {
         owned = true;
         return eval(rt);
@@ -74,8 +77,14 @@ struct FunctionDef {
     std::vector<CQL_Type> slots;
     std::vector<CQL_Value> slotNulls; // the undefined value of each slot
     std::vector<int> heapSlots;       // slots whose values own memory
+    std::vector<int> heapParams;      // parameters among them
     StmtPtr body;
+    // The value of a body that is one return statement with a value: a call
+    // evaluates it in place of running the body.
+    CQL_Expr *direct = nullptr;
     size_t bodyStart = 0, bodyEnd = 0; // token range of the body (parser)
+    // Once the body is parsed: the slots' undefined values, the heap slots
+    // and the direct value.
     void finishSlots();
 };
 
@@ -96,6 +105,9 @@ struct Builtin {
     BuiltinFn fn;
 };
 const std::vector<Builtin> &builtins();
+// append(l, x) as a statement: the same checks and effect, l not given back.
+// `valuePure`: x is pure (args[1]->pure(), known once).
+void appendStatement(Runtime &rt, CQL_Expr *const *args, bool valuePure);
 
 struct GlobalVar {
     std::string name;
@@ -236,6 +248,10 @@ StmtPtr makeForRows(int slot, ExprPtr table, StmtPtr body); // for r in t
 // Row i (from 0) of a table as a new list of copies of its cells, each with
 // its column's type.
 CQL_List *rowList(CQL_Table *table, size_t i);
+// Makes `l` (a list no one else holds) row i of the table in place, its
+// elements and string buffers reused; extra elements go. On an exception the
+// list is whole but may hold part of each row.
+void refillRow(CQL_List *l, CQL_Table *table, size_t i);
 StmtPtr makeReturn(ExprPtr value, CQL_Type result); // value may be NULL
 
 // Calls a declared handler with the expressions of its arguments.

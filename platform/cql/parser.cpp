@@ -308,6 +308,8 @@ private:
         }
         ExprPtr e = expression();
         expect(Tok::Semicolon, "after the expression");
+        // As in `let x = undef;`, nothing gives the literal a type here.
+        if (e->isUndefLiteral()) fail(*e, "'undef' alone needs a type: a statement gives it none");
         return makeExprStmt(std::move(e));
     }
 

@@ -4,6 +4,7 @@
 #include "platform/cql/internal.hpp"
 
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <new>
 
@@ -193,21 +194,61 @@ extern "C" CQL_Table *CQL_InternalTableCreate(int count, const char **names, con
 
 namespace cql {
 
-CQL_List *rowList(CQL_Table *table, size_t i) {
-    const MemTable *t = asMemTable(table);
-    CQL_List *l = CQL_ListMake();
-    try {
-        for (const Column &c : t->columns) {
-            CQL_Value v = copyValue(c.type, c.cells[i]);
-            CQL_ListElement *e;
-            try {
-                e = CQL_ListElementMake(c.type, v);
-            } catch (...) {
-                freeValue(c.type, v);
-                throw;
-            }
-            CQL_ListAppend(l, e);
+namespace {
+// Element j of `l` made a copy of `cell` of type `type`. A string element
+// whose text fits takes the new text in its own buffer: no allocation.
+void refillElement(CQL_ListElement *e, CQL_Type type, CQL_Value cell) {
+    if (type == CQL_stringType && e->type == CQL_stringType && e->value && cell) {
+        auto *buf = static_cast<char *>(CQL_ToPtr(e->value));
+        const char *text = static_cast<const char *>(CQL_ToPtr(cell));
+        size_t n = std::strlen(text);
+        // The old text's length is a lower bound of its buffer's size.
+        if (n <= std::strlen(buf) || malloc_usable_size(buf) > n) {
+            std::memcpy(buf, text, n + 1);
+            return;
         }
+    }
+    CQL_Value v = copyValue(type, cell);
+    freeValue(e->type, e->value);
+    e->type = type;
+    e->value = v;
+}
+} // namespace
+
+void refillRow(CQL_List *l, CQL_Table *table, size_t i) {
+    const MemTable *t = asMemTable(table);
+    const auto n = static_cast<unsigned>(t->columns.size());
+    while (l->count > n) CQL_ListElementDelete(l->elements[--l->count]);
+    if (l->capacity < n) {
+        void *p = std::realloc(l->elements, n * sizeof(CQL_ListElement *));
+        if (!p) query::kernel::raise(EX_MEMORY, "out of memory");
+        l->elements = static_cast<CQL_ListElement **>(p);
+        l->capacity = n;
+    }
+    for (unsigned j = 0; j < n; ++j) {
+        const Column &c = t->columns[j];
+        if (j < l->count) {
+            refillElement(l->elements[j], c.type, c.cells[i]);
+            continue;
+        }
+        CQL_Value v = copyValue(c.type, c.cells[i]);
+        CQL_ListElement *e;
+        try {
+            e = CQL_ListElementMake(c.type, v);
+        } catch (...) {
+            freeValue(c.type, v);
+            throw;
+        }
+        l->elements[l->count++] = e;
+    }
+}
+
+CQL_List *rowList(CQL_Table *table, size_t i) {
+    // A spare list (no one else holds it) is refilled; else a new one.
+    CQL_List *l = spareList();
+    if (!l) l = CQL_ListMake();
+    try {
+        refillRow(l, table, i);
     } catch (...) {
         CQL_listType->free(CQL_FromPtr(l));
         throw;

@@ -422,7 +422,7 @@ void tagFree(CQL_Value v) {
     if (!v) return;
     auto *t = const_cast<Tagged *>(tag(v));
     freeValue(t->type, t->value);
-    delete t;
+    deleteTagged(t);
 }
 int tagEqual(CQL_Value a, CQL_Value b) {
     if (!a || !b) return !a && !b;
@@ -462,13 +462,45 @@ CQL_TypeDesc tagDesc{"tagged", "tag", listRead, tagWrite, noneFromText, tagToTex
 // Freeing a list frees its elements, which may be lists (or tagged values
 // holding lists) in turn. Lists whose last reference goes while another list
 // is being freed wait in `dying` instead of being freed inside it, so the
-// depth of nesting never becomes depth of the C stack.
+// depth of nesting never becomes depth of the C stack. The waiting list is
+// one vector kept from free to free: a free allocates nothing once it has
+// grown, and a flat list never enters it.
 std::vector<CQL_List *> *dying = nullptr;
+
+std::vector<CQL_List *> *waiting() {
+    // Never destroyed: lists may go after static objects. NULL without memory.
+    static std::vector<CQL_List *> *w = new (std::nothrow) std::vector<CQL_List *>;
+    return w;
+}
 
 void freeListNow(CQL_List *x) {
     for (unsigned i = 0; i < x->count; ++i) CQL_ListElementDelete(x->elements[i]);
     std::free(x->elements);
     std::free(x);
+}
+
+// A few lists freed lately whose elements are plain cells (integers,
+// numbers, booleans, short strings) are kept whole, elements, texts and all,
+// for the next row read to refill in place (spareList): reading a table's
+// rows one after the other then allocates nothing once the first are made.
+constexpr unsigned kSpares = 4;
+constexpr unsigned kSpareElements = 32;
+constexpr size_t kSpareText = 256;
+CQL_List *spares[kSpares];
+unsigned spareCount = 0;
+
+bool plainCell(const CQL_ListElement *e) {
+    CQL_Type t = e->type;
+    if (t == CQL_integerType || t == CQL_numberType || t == CQL_booleanType || t == CQL_voidType) return true;
+    return t == CQL_stringType && (!e->value || strnlen(static_cast<const char *>(CQL_ToPtr(e->value)), kSpareText + 1) <= kSpareText);
+}
+
+bool keepSpare(CQL_List *l) {
+    if (spareCount == kSpares || l->count > kSpareElements || l->capacity > kSpareElements) return false;
+    for (unsigned i = 0; i < l->count; ++i)
+        if (!plainCell(l->elements[i])) return false;
+    spares[spareCount++] = l;
+    return true;
 }
 
 // Freeing runs in destructors: without memory for the waiting list, a list is
@@ -477,6 +509,7 @@ void listFree(CQL_Value v) {
     if (!v) return;
     auto *l = static_cast<CQL_List *>(CQL_ToPtr(v));
     if (--l->refCount > 0) return;
+    if (keepSpare(l)) return;
     if (dying) {
         try {
             dying->push_back(l);
@@ -485,15 +518,14 @@ void listFree(CQL_Value v) {
         }
         return;
     }
-    std::vector<CQL_List *> pending;
-    try {
-        pending.reserve(16);
-    } catch (const std::bad_alloc &) {
+    std::vector<CQL_List *> *work = waiting();
+    if (!work) {
         freeListNow(l);
         return;
     }
-    pending.push_back(l);
+    std::vector<CQL_List *> &pending = *work;
     dying = &pending;
+    freeListNow(l);
     while (!pending.empty()) {
         CQL_List *x = pending.back();
         pending.pop_back();
@@ -508,6 +540,19 @@ std::vector<CQL_Type> &declared() {
 }
 
 } // namespace
+
+namespace cql {
+CQL_List *spareList() {
+    if (spareCount == 0) return nullptr;
+    CQL_List *l = spares[--spareCount];
+    l->refCount = 1;
+    return l;
+}
+
+void dropSpareLists() {
+    while (spareCount > 0) freeListNow(spares[--spareCount]);
+}
+} // namespace cql
 
 CQL_Type CQL_voidType = &voidDesc;
 CQL_Type CQL_booleanType = &boolDesc;

@@ -38,9 +38,21 @@ if [ -f "$B/libquery_qt.so" ]; then
         echo "FAIL: libquery_qt.so links libquery.so (it takes the face from the program that loads it)"; fail=1
     fi
 fi
-# Run paths: relative to the program, never an empty entry (the current directory).
+# cql carries the library's objects and exports the same C face for the
+# window system module, and nothing of C++.
+for prog in "$B/cql" "$B/install-bin/cql"; do
+    if readelf -d "$prog" | grep -q 'NEEDED.*libquery'; then echo "FAIL: $prog links libquery.so"; fail=1; fi
+    nm -D --defined-only "$prog" | awk '{print $3}' | sort -u >"$T/prog-exports"
+    comm -23 "$T/exports" "$T/prog-exports" >"$T/prog-missing"
+    if [ -s "$T/prog-missing" ]; then echo "FAIL: $prog does not export, e.g.:"; head -5 "$T/prog-missing"; fail=1; fi
+    if grep '^_Z' "$T/prog-exports" >"$T/prog-mangled"; then echo "FAIL: $prog exports C++ symbols, e.g.:"; head -5 "$T/prog-mangled"; fail=1; fi
+done
+# Run paths: relative to the program, never an empty entry (the current
+# directory); the build tree's cql needs none.
 for prog in "$B/cql" "$B/install-bin/cql"; do
     rp=$(readelf -d "$prog" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
+    [ -n "$rp" ] || [ "$prog" = "$B/cql" ] || { echo "FAIL: $prog has no run path to the module's directory"; fail=1; }
+    [ -n "$rp" ] || continue
     case ":$rp:" in *::*) echo "FAIL: $prog has an empty run path entry: '$rp'"; fail=1 ;; esac
     case "$rp" in '$ORIGIN'*) ;; *) echo "FAIL: $prog run path is not relative to it: '$rp'"; fail=1 ;; esac
 done

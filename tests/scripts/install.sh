@@ -87,14 +87,20 @@ elif ! (cd "$T" && env -u QUERY_HOME "$T/project/build/use" "$T/from_cmake"); th
     echo "FAIL: the C99 program built with the CMake package does not write its report"; fail=1
 fi
 
-# The installed cql: its library through its relative run path, its data from the prefix.
+# The hosts built against the installed tree load the installed shared library.
+for host in "$T/use_pc" "$T/project/build/use"; do
+    [ -x "$host" ] || continue
+    ldd "$host" | grep libquery | grep -q "$P" || { echo "FAIL: $host does not load the installed libquery"; ldd "$host"; fail=1; }
+done
+
+# The installed cql: the library's objects in itself, its data from the prefix.
 mkdir -p "$T/run"
 if ! (cd "$T/run" && env -u QUERY_HOME -u LD_LIBRARY_PATH "$P/bin/cql" -e 'let r = ReportCreate("T", "out", "ps"); Paragraph(r, "x"); ReportEnd(r);' >"$T/cql.out" 2>&1); then
     echo "FAIL: the installed cql does not run:"; cat "$T/cql.out"; fail=1
 elif ! grep -q '%%BeginProlog\|%%EndComments' "$T/run/out.ps" 2>/dev/null; then
     echo "FAIL: the installed cql wrote no PostScript document with its prolog"; fail=1
 fi
-ldd "$P/bin/cql" | grep libquery | grep -q "$P" || { echo "FAIL: the installed cql does not load the installed libquery"; ldd "$P/bin/cql"; fail=1; }
+if ldd "$P/bin/cql" | grep -q libquery; then echo "FAIL: the installed cql loads a libquery instead of carrying it:"; ldd "$P/bin/cql"; fail=1; fi
 
 # The manual page renders without warnings, and the installed cql prints
 # reference entries (compiled in) and the nearest names of an unknown one.

@@ -23,6 +23,22 @@ const PrintCase printCases[] = {
     {"print(7 / 2); print(-7 / 2); print(7 % 3); print(2 + 3 * 4); print((2 + 3) * 4);", "3\n-3\n1\n14\n20\n"},
     {"print(7.0 / 2); print(1 + 0.5); print(2.5 * 2); print(1e3); print(0.1);", "3.5\n1.5\n5\n1000\n0.1\n"},
     {"print(5.5 % 2);", "1.5\n"},
+    // Loops and assignments of operator values, in functions and at the top
+    // level, and a return from inside a loop's body.
+    {"function f(n: integer): integer { let i = 0; let x = 0.5; while (i < n) { if (i == 3) { return i * 10; }\n"
+     "  x = x * 2.0; i = i + 1; } return integer(x); }\n"
+     "print(f(5)); print(f(2)); let k = 0; while (k != 4) { k = k + 1; } print(k); while (k > 9) { print(\"no\"); }\n"
+     "function g(s: string, n: integer): string { return s + string(n); } print(g(\"a\" + \"b\", f(1)));",
+     "30\n2\n4\nab1\n"},
+    // Number operators read constants, globals, locals and other nodes in
+    // place; an undefined operand or a zero divisor gives the undefined number.
+    {"let g = 2.5; let h = 0.5; let u: number = undef;\n"
+     "function f(a: number, b: number): string { let z = 0.0;\n"
+     "  return string(a + b) + \" \" + string(a - g) + \" \" + string(h * b) + \" \" + string(a / 0.5) + \" \" +\n"
+     "    string(7.5 % a) + \" \" + string((a + b) * (a - b)) + \" \" + string(a / z) + \" \" + string(a % z) + \" \" +\n"
+     "    string(u + a) + \" \" + string(b - u) + \" \" + string(g * h - 1.0 / 4.0); }\n"
+     "print(f(3.0, 1.5)); print(g + h); print(g - 3.0); print(10.0 / g); print(g % h); print(u * 2.0); print(g / 0.0);",
+     "4.5 0.5 0.75 6 1.5 6.75 undef undef undef undef 1\n3\n-0.5\n4\n0\nundef\nundef\n"},
     // undefined operands and division by zero give the undefined value
     {"let u: integer = undef; print(u + 1); print(1 / 0); print(1 % 0); print(1.0 / 0);", "undef\nundef\nundef\nundef\n"},
     {"let s: string = undef; print(s + \"x\"); print(\"a\" + \"b\");", "undef\nab\n"},
@@ -111,6 +127,10 @@ const ErrorCase errorCases[] = {
     {"print(length(1));", 1, 7, "no function length(integer)"},
     {"let x = 1;\nx = \"s\";", 2, 5, "expected integer, found string"},
     {"let x = undef;", 1, 5, "needs a type"},
+    {"undef;", 1, 1, "needs a type"},
+    {"(undef);", 1, 2, "needs a type"},
+    {"{ let a = 1; undef; }", 1, 14, "needs a type"},
+    {"function f(): void { (undef); }", 1, 23, "needs a type"},
     {"let x: integer = \"a\";", 1, 18, "expected integer, found string"},
     {"print(y);", 1, 7, "unknown variable 'y'"},
     {"let x = 1; let x = 2;", 1, 16, "already defined"},
@@ -256,6 +276,11 @@ TEST_F(Engine, RuntimeErrorsNameTheTextLineAndFile) {
     EXPECT_EQ(o.output, "1\n"); // what ran before the error stays done
     EXPECT_NE(o.text.find("q.cql:2:9"), std::string::npos) << o.text;
     EXPECT_NE(o.text.find("/nonexistent/dir/t.tsv"), std::string::npos) << o.text;
+    // An error in a later argument: the string argument already made is freed once.
+    o = run("function g(s: string, l: list): integer { return length(s); }\nlet u: list = undef;\n"
+            "print(g(\"x\" + \"y\", append(u, 1)));", "q.cql");
+    EXPECT_EQ(o.id, EX_CQL_RUNTIME);
+    EXPECT_NE(o.text.find("q.cql:3:"), std::string::npos) << o.text;
     o = run("let t = sql(\"SELEC 1\");", "q.cql");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
     EXPECT_NE(o.text.find("SQL error"), std::string::npos) << o.text;

@@ -596,6 +596,14 @@ TEST_F(Tables, RowsCellsColumnsBoundValuesAndAppend) {
          "print(m); print(append(append(m, \"x\"), undef)); print(length(l)); print(typename(l[5]));\n"
          "let e = l[4]; append(l, e); print(typename(l[6]));",
          "[0, 2, 4]\n[0, 2, 4, x, undef]\n5\nvoid\nstring\n"},
+        // append as a statement: a value that changes the list's variable
+        // appends to the list the variable held before (which that frees:
+        // a list of a list is not kept for reuse); locals too.
+        {"let l = [[1]]; function f(): integer { l = [7]; return 2; } append(l, f()); print(l);\n"
+         "let k = [1]; let keep = k; function h(): integer { k = [7]; return 2; } append(k, h()); print(keep);\n"
+         "function g(n: integer): list { let m = []; while (n > 0) { append(m, n); append(m, m[1]); n = n - 1; } return m; }\n"
+         "print(g(2));",
+         "[7]\n[1, 2]\n[2, 2, 1, 2]\n"},
         {"let who = \"o'brien\"; let q = sql(\"SELECT ? AS a, ? + 1 AS b, ? AS c, ? AS d, ? IS NULL AS e\", "
          "[who, 41, 2.5, true, undef]);\nprint(q[1]); print(length(sql(\"SELECT ?1, ?1\", [7])[1]));",
          "[o'brien, 42, 2.5, 1, 1]\n2\n"},
@@ -627,6 +635,60 @@ TEST_F(Tables, RowsCellsColumnsBoundValuesAndAppend) {
     Outcome o = run("let r = sql(\"" + path + "\", \"DELETE FROM f WHERE loc > ?\", [0]);");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
     EXPECT_EQ(output("print(length(sql(\"" + path + "\", \"SELECT * FROM f\")));"), "2\n");
+}
+
+// Row reads reuse the lists that no one holds any more; a row that is kept
+// (in a variable, in a list) is a list of its own: it outlives the loop, the
+// table's change and its end, and changing it changes neither the table nor
+// a later row. Texts of several lengths and undefined cells pass through the
+// reused string buffers; freed lists of other lengths become rows.
+TEST_F(Tables, RowsKeptOrChangedAreListsOfTheirOwn) {
+    std::string file = dir.file("rows.tsv", "name\tn:integer\tx:number\n"
+                                            "a\t1\t1.5\n"
+                                            "a much longer text than the first one\t2\t\n"
+                                            "\t3\t3.5\n"
+                                            "b\t\t4.5\n");
+    struct Case {
+        const char *text;
+        const char *printed;
+    } cases[] = {
+        {"let k: list = undef; for r in t { if (integer(r[2]) == 2) { k = r; } } print(k);",
+         "[a much longer text than the first one, 2, undef]\n"},
+        {"let all = []; for r in t { append(all, r); } print(all);",
+         "[[a, 1, 1.5], [a much longer text than the first one, 2, undef], [undef, 3, 3.5], [b, undef, 4.5]]\n"},
+        {"let all = []; for r in t { append(all, r); }\nlet none: table = undef; t = none; print(all[4]); print(all[2]);",
+         "[b, undef, 4.5]\n[a much longer text than the first one, 2, undef]\n"},
+        {"let k: list = undef; for r in t { k = r; t = sql(\"SELECT 'q' AS z\"); } print(k); print(t[1]);",
+         "[b, undef, 4.5]\n[q]\n"},
+        {"for r in t { append(r, \"x\"); print(r); } for r in t { print(r); } print(t[1]);",
+         "[a, 1, 1.5, x]\n[a much longer text than the first one, 2, undef, x]\n[undef, 3, 3.5, x]\n"
+         "[b, undef, 4.5, x]\n[a, 1, 1.5]\n[a much longer text than the first one, 2, undef]\n"
+         "[undef, 3, 3.5]\n[b, undef, 4.5]\n[a, 1, 1.5]\n"},
+        {"let k = t[1]; append(k, 9); print(k); print(t[1]); for r in t { print(r); }",
+         "[a, 1, 1.5, 9]\n[a, 1, 1.5]\n[a, 1, 1.5]\n[a much longer text than the first one, 2, undef]\n"
+         "[undef, 3, 3.5]\n[b, undef, 4.5]\n"},
+        {"let r = t[2]; let keep = r; r = t[1]; print(keep); print(r); r = t[3]; print(r); r = t[2]; print(r);\n"
+         "append(r, true); r = t[4]; print(r); r = t[9]; print(isundef(r)); r = t[1]; print(r);",
+         "[a much longer text than the first one, 2, undef]\n[a, 1, 1.5]\n[undef, 3, 3.5]\n"
+         "[a much longer text than the first one, 2, undef]\n[b, undef, 4.5]\ntrue\n[a, 1, 1.5]\n"},
+        {"let a = []; let r = t[1]; append(a, r); r = t[2]; append(a, r); r = t[3]; print(a); print(r);",
+         "[[a, 1, 1.5], [a much longer text than the first one, 2, undef]]\n[undef, 3, 3.5]\n"},
+        {"function f(t: table): list { let r = t[2]; let k = r; r = t[1]; append(r, 1); return [k, r, t[1]]; }\n"
+         "print(f(t)); print(f(t));",
+         "[[a much longer text than the first one, 2, undef], [a, 1, 1.5, 1], [a, 1, 1.5]]\n"
+         "[[a much longer text than the first one, 2, undef], [a, 1, 1.5, 1], [a, 1, 1.5]]\n"},
+        {"let big = [1, \"long enough text\", 3, 4, 5, 6, 7]; big = []; let small = [\"s\"]; small = [];\n"
+         "print(t[1]); print(t[2]); let r = t[3]; print(r); for x in t { print(x); }",
+         "[a, 1, 1.5]\n[a much longer text than the first one, 2, undef]\n[undef, 3, 3.5]\n[a, 1, 1.5]\n"
+         "[a much longer text than the first one, 2, undef]\n[undef, 3, 3.5]\n[b, undef, 4.5]\n"},
+        {"let s = sql(\"SELECT 'p' AS a, 1 AS b UNION ALL SELECT 'a longer text from sql', 2\"); let k = []; let r = s[2];\n"
+         "for x in s { append(k, x); r = s[1]; } let none: table = undef; s = none; print(k); print(r);",
+         "[[p, 1], [a longer text from sql, 2]]\n[p, 1]\n"},
+    };
+    for (const Case &c : cases) {
+        std::string text = "let t = load(\"" + file + "\");\n" + c.text;
+        EXPECT_EQ(output(text), c.printed) << text;
+    }
 }
 
 // Bad uses are runtime errors with the text's line and column, never crashes.

@@ -1,0 +1,2 @@
+function f(): void { (undef); }
+f();
