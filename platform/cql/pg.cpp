@@ -27,6 +27,85 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <dlfcn.h>
+
+namespace {
+// libpq is loaded when a run first names a server, not when the program
+// starts: linked in, it and the libraries it needs (TLS, Kerberos, LDAP,
+// some twenty) would be mapped and bound at every start of every run.
+#define QUERY_LIBPQ_FUNCTIONS(X) \
+    X(PQcancel) \
+    X(PQclear) \
+    X(PQconnectdbParams) \
+    X(PQconninfoFree) \
+    X(PQconninfoParse) \
+    X(PQdescribePrepared) \
+    X(PQerrorMessage) \
+    X(PQexec) \
+    X(PQfinish) \
+    X(PQfname) \
+    X(PQfreeCancel) \
+    X(PQfreemem) \
+    X(PQftype) \
+    X(PQgetCancel) \
+    X(PQgetResult) \
+    X(PQgetisnull) \
+    X(PQgetlength) \
+    X(PQgetvalue) \
+    X(PQisBusy) \
+    X(PQnfields) \
+    X(PQnparams) \
+    X(PQparamtype) \
+    X(PQprepare) \
+    X(PQresultErrorField) \
+    X(PQresultErrorMessage) \
+    X(PQresultStatus) \
+    X(PQsendQueryPrepared) \
+    X(PQsetNoticeReceiver) \
+    X(PQsetSingleRowMode) \
+    X(PQstatus) \
+    X(PQtransactionStatus)
+
+struct LibPq {
+#define QUERY_LIBPQ_POINTER(name) decltype(&::name) name = nullptr;
+    QUERY_LIBPQ_FUNCTIONS(QUERY_LIBPQ_POINTER)
+#undef QUERY_LIBPQ_POINTER
+};
+
+// The client library's functions once loaded; NULL before.
+const LibPq *pq = nullptr;
+
+// Loads libpq and its functions on the first call; false with the reason
+// when the library or one of its functions is missing.
+bool loadLibpq(std::string &error) {
+    if (pq) return true;
+    static LibPq functions;
+    static std::string failure;
+    if (!failure.empty()) {
+        error = failure;
+        return false;
+    }
+    void *lib = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+    const char *missing = nullptr;
+    if (lib) {
+#define QUERY_LIBPQ_RESOLVE(name)                                                        \
+    if (!missing && !(functions.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)))) \
+        missing = #name;
+        QUERY_LIBPQ_FUNCTIONS(QUERY_LIBPQ_RESOLVE)
+#undef QUERY_LIBPQ_RESOLVE
+    }
+    if (!lib || missing) {
+        const char *why = dlerror();
+        failure = std::string("the PostgreSQL client library libpq.so.5 cannot be loaded (") +
+                  (why ? why : missing ? missing : "unknown reason") + "; Debian: apt install libpq5)";
+        error = failure;
+        return false;
+    }
+    pq = &functions;
+    return true;
+}
+} // namespace
+
 
 using namespace cql;
 
@@ -49,7 +128,7 @@ enum : Oid {
 };
 
 struct ResultFree {
-    void operator()(PGresult *r) const { PQclear(r); }
+    void operator()(PGresult *r) const { pq->PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
@@ -60,7 +139,7 @@ struct TableReleaser {
 struct Connection {
     PGconn *conn = nullptr;
     ~Connection() {
-        if (conn) PQfinish(conn);
+        if (conn) pq->PQfinish(conn);
     }
 };
 
@@ -149,19 +228,19 @@ std::string inSql(const std::string &sql) {
 // "SQL error on URI: primary message: detail (SQLSTATE xxxxx) (in "...")".
 std::string serverError(const std::string &uri, const PGresult *r, PGconn *c, const std::string &sql) {
     std::string text;
-    const char *primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char *primary = r ? pq->PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (primary) {
         text = primary;
-        if (const char *detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)) text += std::string(": ") + detail;
+        if (const char *detail = pq->PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)) text += std::string(": ") + detail;
     } else {
-        text = messageText(r ? PQresultErrorMessage(r) : nullptr);
-        if (text.empty()) text = messageText(PQerrorMessage(c));
+        text = messageText(r ? pq->PQresultErrorMessage(r) : nullptr);
+        if (text.empty()) text = messageText(pq->PQerrorMessage(c));
         if (text.empty()) text = "the server gave no answer";
     }
     text = withoutPasswords(text, uri);
-    const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char *state = r ? pq->PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     if (state) text += std::string(" (SQLSTATE ") + state + ")";
-    else if (PQstatus(c) == CONNECTION_BAD) text += " (the connection is lost)";
+    else if (pq->PQstatus(c) == CONNECTION_BAD) text += " (the connection is lost)";
     return "SQL error on " + pg::redact(uri) + ": " + text + inSql(sql);
 }
 
@@ -191,11 +270,11 @@ const std::string *noticesOf = nullptr; // the URI of the query running, when it
 
 void receiveNotice(void *, const PGresult *r) {
     if (!noticesOf) return;
-    const char *severity = PQresultErrorField(r, PG_DIAG_SEVERITY);
-    const char *primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    const char *severity = pq->PQresultErrorField(r, PG_DIAG_SEVERITY);
+    const char *primary = pq->PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
     try {
         store::warn(std::string(severity ? severity : "NOTICE") + " from " + pg::redact(*noticesOf) + ": " +
-                    withoutPasswords(primary ? primary : messageText(PQresultErrorMessage(r)), *noticesOf));
+                    withoutPasswords(primary ? primary : messageText(pq->PQresultErrorMessage(r)), *noticesOf));
     } catch (...) {
         // A notice that cannot be shown (no memory) is lost, not the query.
     }
@@ -214,7 +293,7 @@ PGconn *connectionFor(const std::string &uri, std::string &error) {
     auto found = all.find(uri);
     if (found != all.end()) {
         PGconn *c = found->second->conn;
-        if (PQstatus(c) == CONNECTION_OK) return c;
+        if (pq->PQstatus(c) == CONNECTION_OK) return c;
         all.erase(found); // lost (a backend ended): connect afresh
     }
 #ifdef QUERY_NO_SERVERS
@@ -252,17 +331,17 @@ PGconn *connectionFor(const std::string &uri, std::string &error) {
     keys.push_back(nullptr);
     values.push_back(nullptr);
     auto holder = std::make_unique<Connection>();
-    holder->conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    holder->conn = pq->PQconnectdbParams(keys.data(), values.data(), 1);
     if (!holder->conn) {
         error = "cannot connect to " + pg::redact(uri) + ": out of memory";
         return nullptr;
     }
-    if (PQstatus(holder->conn) != CONNECTION_OK) {
+    if (pq->PQstatus(holder->conn) != CONNECTION_OK) {
         error = "cannot connect to " + pg::redact(uri) + ": " +
-                withoutPasswords(messageText(PQerrorMessage(holder->conn)), uri);
+                withoutPasswords(messageText(pq->PQerrorMessage(holder->conn)), uri);
         return nullptr;
     }
-    PQsetNoticeReceiver(holder->conn, receiveNotice, nullptr);
+    pq->PQsetNoticeReceiver(holder->conn, receiveNotice, nullptr);
     PGconn *c = holder->conn;
     all[uri] = std::move(holder);
     return c;
@@ -404,8 +483,8 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
     if (!timeoutMs(ms, error)) return nullptr;
     std::string begin = "BEGIN TRANSACTION READ ONLY; ";
     if (ms > 0) begin += "SET LOCAL statement_timeout = " + std::to_string(ms) + "; ";
-    Result begun(PQexec(c, (begin + "SELECT 1").c_str()));
-    if (PQresultStatus(begun.get()) != PGRES_TUPLES_OK) {
+    Result begun(pq->PQexec(c, (begin + "SELECT 1").c_str()));
+    if (pq->PQresultStatus(begun.get()) != PGRES_TUPLES_OK) {
         error = serverError(uri, begun.get(), c, sql);
         return nullptr;
     }
@@ -414,39 +493,39 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
         PGconn *c;
         const std::string &uri;
         ~Rollback() {
-            if (PQstatus(c) != CONNECTION_OK) return;
+            if (pq->PQstatus(c) != CONNECTION_OK) return;
             // A result that was not read to its end is drained first.
-            if (PQisBusy(c) || PQtransactionStatus(c) == PQTRANS_ACTIVE) {
-                if (PGcancel *cancel = PQgetCancel(c)) {
+            if (pq->PQisBusy(c) || pq->PQtransactionStatus(c) == PQTRANS_ACTIVE) {
+                if (PGcancel *cancel = pq->PQgetCancel(c)) {
                     char buf[256];
-                    PQcancel(cancel, buf, sizeof buf);
-                    PQfreeCancel(cancel);
+                    pq->PQcancel(cancel, buf, sizeof buf);
+                    pq->PQfreeCancel(cancel);
                 }
-                while (PGresult *r = PQgetResult(c)) {
-                    ExecStatusType s = PQresultStatus(r);
-                    PQclear(r);
+                while (PGresult *r = pq->PQgetResult(c)) {
+                    ExecStatusType s = pq->PQresultStatus(r);
+                    pq->PQclear(r);
                     if (s == PGRES_COPY_IN || s == PGRES_COPY_OUT || s == PGRES_COPY_BOTH) {
                         connections().erase(uri); // a COPY cannot be left cleanly here
                         return;
                     }
                 }
             }
-            PQclear(PQexec(c, "ROLLBACK"));
+            pq->PQclear(pq->PQexec(c, "ROLLBACK"));
         }
     } rollback{c, uri};
 
     ShowNotices notices(uri);
-    Result prepared(PQprepare(c, "", sql.c_str(), 0, nullptr));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+    Result prepared(pq->PQprepare(c, "", sql.c_str(), 0, nullptr));
+    if (pq->PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
         error = serverError(uri, prepared.get(), c, sql);
         return nullptr;
     }
-    Result described(PQdescribePrepared(c, ""));
-    if (PQresultStatus(described.get()) != PGRES_COMMAND_OK) {
+    Result described(pq->PQdescribePrepared(c, ""));
+    if (pq->PQresultStatus(described.get()) != PGRES_COMMAND_OK) {
         error = serverError(uri, described.get(), c, sql);
         return nullptr;
     }
-    const int wanted = PQnparams(described.get());
+    const int wanted = pq->PQnparams(described.get());
     const size_t given = values ? values->size() : 0;
     if (static_cast<size_t>(wanted) != given) {
         error = "SQL error on " + pg::redact(uri) + ": the query has " + std::to_string(wanted) + " parameter" +
@@ -463,7 +542,7 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
         switch (b.kind) {
         case store::Bound::Null: continue;
         case store::Bound::Boolean:
-            texts[i] = PQparamtype(described.get(), static_cast<int>(i)) == kBool ? (b.integer ? "true" : "false")
+            texts[i] = pq->PQparamtype(described.get(), static_cast<int>(i)) == kBool ? (b.integer ? "true" : "false")
                                                                                    : (b.integer ? "1" : "0");
             break;
         case store::Bound::Integer: texts[i] = std::to_string(b.integer); break;
@@ -474,32 +553,32 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
     }
 
     std::unique_ptr<MemTable, TableReleaser> t(new MemTable);
-    const int n = PQnfields(described.get());
+    const int n = pq->PQnfields(described.get());
     std::vector<ColumnRead> reads;
     for (int i = 0; i < n; ++i) {
-        std::string name = PQfname(described.get(), i);
-        ColumnRead r = columnOf(PQftype(described.get(), i), name);
+        std::string name = pq->PQfname(described.get(), i);
+        ColumnRead r = columnOf(pq->PQftype(described.get(), i), name);
         reads.push_back(r);
         t->columns.push_back(Column{name, r.type, {}});
         t->columns.back().inArena = r.type == CQL_stringType;
     }
-    if (!PQsendQueryPrepared(c, "", static_cast<int>(given), params.data(), nullptr, nullptr, 0)) {
+    if (!pq->PQsendQueryPrepared(c, "", static_cast<int>(given), params.data(), nullptr, nullptr, 0)) {
         error = serverError(uri, nullptr, c, sql);
         return nullptr;
     }
-    PQsetSingleRowMode(c);
+    pq->PQsetSingleRowMode(c);
     bool failed = false;
-    while (PGresult *raw = PQgetResult(c)) {
+    while (PGresult *raw = pq->PQgetResult(c)) {
         Result r(raw);
-        ExecStatusType status = PQresultStatus(raw);
+        ExecStatusType status = pq->PQresultStatus(raw);
         if (failed) continue; // drained to the end
         if (status == PGRES_SINGLE_TUPLE) {
             for (int i = 0; i < n; ++i) {
                 Column &col = t->columns[static_cast<size_t>(i)];
                 CQL_Value v;
-                const char *text = PQgetisnull(raw, 0, i) ? nullptr : PQgetvalue(raw, 0, i);
+                const char *text = pq->PQgetisnull(raw, 0, i) ? nullptr : pq->PQgetvalue(raw, 0, i);
                 std::string why;
-                if (!readCell(text, text ? static_cast<size_t>(PQgetlength(raw, 0, i)) : 0, reads[i], *t, col, v,
+                if (!readCell(text, text ? static_cast<size_t>(pq->PQgetlength(raw, 0, i)) : 0, reads[i], *t, col, v,
                               why)) {
                     error = "SQL error on " + pg::redact(uri) + ": " + why + inSql(sql);
                     failed = true;
@@ -510,10 +589,10 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
             if (failed) {
                 // Cells of the row taken so far are the table's; the table
                 // goes anyway. The rest of the result is not wanted.
-                if (PGcancel *cancel = PQgetCancel(c)) {
+                if (PGcancel *cancel = pq->PQgetCancel(c)) {
                     char buf[256];
-                    PQcancel(cancel, buf, sizeof buf);
-                    PQfreeCancel(cancel);
+                    pq->PQcancel(cancel, buf, sizeof buf);
+                    pq->PQfreeCancel(cancel);
                 }
                 continue;
             }
@@ -567,15 +646,19 @@ std::string redact(std::string_view uri) {
 }
 
 bool check(const std::string &uri, std::string &error) {
+    if (!loadLibpq(error)) {
+        error = "cannot use the database " + redact(uri) + ": " + error;
+        return false;
+    }
     char *why = nullptr;
-    PQconninfoOption *options = PQconninfoParse(uri.c_str(), &why);
+    PQconninfoOption *options = pq->PQconninfoParse(uri.c_str(), &why);
     if (!options) {
         error = "cannot use the database " + redact(uri) + ": " +
                 withoutPasswords(why ? messageText(why) : std::string("out of memory"), uri);
-        PQfreemem(why);
+        pq->PQfreemem(why);
         return false;
     }
-    PQconninfoFree(options);
+    pq->PQconninfoFree(options);
     long long ms;
     return timeoutMs(ms, error);
 }
@@ -589,7 +672,7 @@ MemTable *query(const std::string &uri, const std::string &sql, std::string &err
     // A connection that was lost is not kept.
     if (!t) {
         auto found = connections().find(uri);
-        if (found != connections().end() && PQstatus(found->second->conn) != CONNECTION_OK)
+        if (found != connections().end() && pq->PQstatus(found->second->conn) != CONNECTION_OK)
             connections().erase(found);
     }
     return t;
