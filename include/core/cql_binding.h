@@ -17,8 +17,22 @@ typedef struct QueryCqlView QueryCqlView;
 /* Start-up. The first of the two init calls fixes the mode for the process. */
 void Query_CQLInit(void);
 void Query_CQLInitBatch(void);
+/* Query_Init and Query_Extend do nothing: they are kept for hosts written
+ * for earlier versions, which call them at start-up. */
 void Query_Init(void);
 void Query_Extend(void);
+
+/* The version the host runs with: "major.minor.patch" (static text), and
+ * each number when its pointer is not NULL. Compare it with the
+ * QUERY_VERSION_ macros of <query/version.h> the host was built with. */
+const char *Query_Version(int *major, int *minor, int *patch);
+/* The one stop, the host's last call into the library: ends the reports
+ * still open (their files get their trailers), shows pending messages, and
+ * frees the graph shapes, the CQL engine (its program, declarations,
+ * database and the list elements' pool), the drawing resources and the
+ * message dictionary. After it nothing of the library is in use; the library
+ * is not started again in the same process. */
+void Query_Shutdown(void);
 
 /* The current CQL view: where the built-ins show what they make. A run sets
  * it to its own view; a host sets it before calling a text's function. */

@@ -163,6 +163,12 @@ void CQL_Eval(CIO_Input *input, int count, const char **names, const char **valu
  * check: raises EX_PARSER on the first error). The last run's program and
  * globals stay as they are. */
 void CQL_Parse(CIO_Input *input);
+/* The C forms of CQL_Eval and CQL_Parse: 0, or the negated EX_ code of the
+ * failure (-EX_PARSER, -EX_CQL_EVAL, ...) with its text in
+ * Query_LastErrorText (platform/kernel.h); nothing is thrown. The messages
+ * the run added stay pending (QueryMessage_Show shows them). */
+int CQL_TryEval(CIO_Input *input, int count, const char **names, const char **values);
+int CQL_TryParse(CIO_Input *input);
 /* Opens the run database: a SQLite file opened read-only, or NULL for a fresh
  * in-memory database. Returns 0 on success, else -1 (the old one stays). */
 int CQL_SetDatabase(const char *path);
@@ -181,6 +187,9 @@ CQL_Function *CQL_GetFunctionHandler(const char *name, CQL_Type *resultType, int
 /* Calls a function found by CQL_GetFunctionHandler with values (borrowed). The
  * result belongs to the caller (free it with its type's free). May raise. */
 CQL_Value CQL_EvalSeparateFunction(CQL_Function *function, const CQL_Value *args);
+/* Its C form: the result in `*result` (0 when it failed) and 0, or the
+ * negated EX_ code as CQL_TryEval. */
+int CQL_TryEvalSeparateFunction(CQL_Function *function, const CQL_Value *args, CQL_Value *result);
 
 /* The global variable `name` of the last run: its type (NULL when there is no
  * such variable) and its value (borrowed) in `*value`. */

@@ -134,6 +134,7 @@ extern "C" void CQL_Terminate(void) {
     clearDeclaredTypes();
     store::close();
     setLastError("");
+    releaseListPool();
     if (rt.sp == rt.stack.get()) {
         rt.stack.reset();
         rt.sp = rt.stackEnd = rt.frame = nullptr;
@@ -236,6 +237,14 @@ extern "C" void CQL_Eval(CIO_Input *input, int count, const char **names, const 
     invoke(rt, prog->main, nullptr, nullptr);
 }
 
+extern "C" int CQL_TryEval(CIO_Input *input, int count, const char **names, const char **values) {
+    return query::kernel::guardedStatus([&] { CQL_Eval(input, count, names, values); });
+}
+
+extern "C" int CQL_TryParse(CIO_Input *input) {
+    return query::kernel::guardedStatus([&] { CQL_Parse(input); });
+}
+
 extern "C" void CQL_SetEvalContext(void *context) { engine().evalContext = context; }
 extern "C" void *CQL_GetEvalContext(void) { return engine().evalContext; }
 
@@ -280,6 +289,13 @@ extern "C" CQL_Value CQL_EvalSeparateFunction(CQL_Function *function, const CQL_
         argv.push_back(holders.back().get());
     }
     return callHandler(target.declared->handler, argv);
+}
+
+extern "C" int CQL_TryEvalSeparateFunction(CQL_Function *function, const CQL_Value *args, CQL_Value *result) {
+    CQL_Value value = 0;
+    const int status = query::kernel::guardedStatus([&] { value = CQL_EvalSeparateFunction(function, args); });
+    if (result) *result = value;
+    return status;
 }
 
 extern "C" CQL_Type CQL_GetGlobalVariable(const char *name, CQL_Value *value) {

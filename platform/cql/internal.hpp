@@ -179,6 +179,10 @@ MemTable *query(const std::string &uri, const std::string &sql, std::string &err
 void closeAll();
 } // namespace pg
 
+// Frees the list elements' pool when no element is in use (true), else
+// keeps it (false). The engine's end (CQL_Terminate) calls it.
+bool releaseListPool() noexcept;
+
 } // namespace cql
 
 // ---- Streams ---------------------------------------------------------------

@@ -43,11 +43,13 @@ struct ElementPool {
     std::vector<std::unique_ptr<Slot[]>> blocks;
     Slot *freeList = nullptr;
     size_t used = 0, size = 0; // of the last block
+    size_t live = 0;           // elements taken and not given back
 
     CQL_ListElement *take() {
         if (freeList) {
             Slot *s = freeList;
             freeList = s->next;
+            ++live;
             return &s->element;
         }
         if (used == size) {
@@ -60,18 +62,26 @@ struct ElementPool {
             size = n;
             used = 0;
         }
+        ++live;
         return &blocks.back()[used++].element;
     }
     void give(CQL_ListElement *e) {
         Slot *s = reinterpret_cast<Slot *>(e);
         s->next = freeList;
         freeList = s;
+        --live;
     }
 };
 
-// Never destroyed: lists held by other static objects may go after it.
+// Not destroyed at exit (lists held by other static objects may go after
+// it): released by releaseListPool when no element is in use.
+ElementPool *&poolSlot() {
+    static ElementPool *p = nullptr;
+    return p;
+}
 ElementPool &pool() {
-    static ElementPool *p = new ElementPool;
+    ElementPool *&p = poolSlot();
+    if (!p) p = new ElementPool;
     return *p;
 }
 #endif
@@ -85,6 +95,18 @@ void grow(CQL_List *l) {
     l->capacity = cap;
 }
 } // namespace
+
+namespace cql {
+bool releaseListPool() noexcept {
+#if QUERY_ELEMENT_POOL
+    ElementPool *&p = poolSlot();
+    if (p && p->live > 0) return false;
+    delete p;
+    p = nullptr;
+#endif
+    return true;
+}
+}  // namespace cql
 
 extern "C" CQL_List *CQL_ListMake(void) {
     auto *l = static_cast<CQL_List *>(allocOrRaise(sizeof(CQL_List)));

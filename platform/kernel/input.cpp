@@ -45,6 +45,18 @@ CIO_Input *openFile(const char *path, bool textMode) {
 
 extern "C" CIO_Input *FileInput_Open(const char *path) { return openFile(path, false); }
 extern "C" CIO_Input *TextFileInput_Open(const char *path) { return openFile(path, true); }
+
+extern "C" CIO_Input *FileInput_TryOpen(const char *path) {
+    CIO_Input *in = nullptr;
+    query::kernel::guardedStatus([&] { in = openFile(path, false); });
+    return in;
+}
+
+extern "C" CIO_Input *TextFileInput_TryOpen(const char *path) {
+    CIO_Input *in = nullptr;
+    query::kernel::guardedStatus([&] { in = openFile(path, true); });
+    return in;
+}
 extern "C" void FileInput_Close(CIO_Input *input) { delete input; }
 
 extern "C" CIO_Input *StringInput_Create(const char *text, const char *name) {

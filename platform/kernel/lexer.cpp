@@ -1,5 +1,6 @@
 // lexer.cpp - the kernel layer's lexer.
 #include "platform/kernel/lexer.h"
+#include "platform/kernel.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -211,7 +212,7 @@ int CLex_GetFloat(CLex *lex) {
     if (!n) return 0;
     std::string text(lex->text + lex->at, static_cast<size_t>(n));
     errno = 0;
-    double v = std::strtod(text.c_str(), nullptr);
+    double v = query::kernel::parseC(text.c_str(), nullptr);
     if (errno == ERANGE) {
         errorToken(lex, n, "number out of range");
         return 1;

@@ -29,7 +29,9 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 // The largest dictionary read: far above any real one (a few KiB), far below
@@ -116,6 +118,29 @@ std::string &result() {
     static std::string r;
     return r;
 }
+
+// The messages formatted since the last display, with their keys, so that a
+// display can name the key of the text it shows (the earliest of them that
+// the text holds). The diagnostic frame around a message ("Error at line 1,
+// column 2: ...") is not recorded: the key is the message's, not the frame's.
+// A run shows at most a few texts at a time; the oldest entries go first.
+constexpr size_t kRecentKeys = 32;
+struct Formatted {
+    std::string key;
+    std::string text;
+};
+std::vector<Formatted> &recent() {
+    static std::vector<Formatted> r;
+    return r;
+}
+
+void remember(const char *key, const std::string &text) {
+    if (!key || text.empty() || !std::strcmp(key, "query:CqlMsgCoord") || !std::strcmp(key, "query:CqlMsgNocoord"))
+        return;
+    std::vector<Formatted> &r = recent();
+    if (r.size() >= kRecentKeys) r.erase(r.begin());
+    r.push_back(Formatted{key, text});
+}
 }  // namespace
 
 extern "C" int Msg_MessagesLoad(void *, const char *) {
@@ -162,6 +187,7 @@ extern "C" const char *Msg_Get(void *, const char *key, const char **args, int c
             out += ' ';
             out += arg(i);
         }
+        remember(key, out);
         return out.c_str();
     }
     const std::string &text = it->second;
@@ -173,6 +199,7 @@ extern "C" const char *Msg_Get(void *, const char *key, const char **args, int c
         }
         out += text[i];
     }
+    remember(key, out);
     return out.c_str();
 }
 
@@ -182,16 +209,48 @@ namespace {
 query::kernel::CoordinateSource coordinateSource = nullptr;
 query::kernel::MessageBox messageBox = nullptr;
 
-// The toolkit's box, else the text on standard error (errors) or standard
-// output, as "title: text".
-void showBox(const char *title, const char *text, bool error) {
-    if (messageBox) {
-        messageBox(title, text, error);
-        return;
+// True when `text` starts with the dictionary's word for an error or a
+// warning followed by a blank or a colon: a CQL diagnostic, which says its
+// kind itself.
+bool saysItsKind(const char *text) {
+    for (const char *key : {"query:cql_error", "query:cql_warning"}) {
+        const char *w = Dic_Get(nullptr, key);
+        const size_t n = std::strlen(w);
+        if (n > 0 && std::strncmp(text, w, n) == 0 && (text[n] == ' ' || text[n] == ':')) return true;
     }
+    return false;
+}
+
+// The toolkit's box when a window system shows it, else the text on
+// standard error (errors) or standard output, as "title: text"; a text that
+// names its kind itself goes without the title, so that no line reads
+// "Query Error: Error: ...".
+void showBox(const char *title, const char *text, bool error) {
+    if (messageBox && messageBox(title, text, error)) return;
     FILE *out = error ? stderr : stdout;
-    std::fprintf(out, "%s: %s\n", title, text);
+    if (saysItsKind(text)) std::fprintf(out, "%s\n", text);
+    else std::fprintf(out, "%s: %s\n", title, text);
     std::fflush(out);
+}
+
+// The key of the message that `text` shows, "" when it shows none of the
+// messages formatted since the last display; the record is emptied.
+std::string keyOf(const char *text) {
+    std::vector<Formatted> &r = recent();
+    std::string key;
+    size_t best = std::string::npos;
+    size_t length = 0;
+    const std::string_view shown(text);
+    for (const Formatted &f : r) {
+        const size_t at = shown.find(f.text);
+        if (at != std::string::npos && (at < best || (at == best && f.text.size() > length))) {
+            best = at;
+            length = f.text.size();
+            key = f.key;
+        }
+    }
+    r.clear();
+    return key;
 }
 }  // namespace
 
@@ -226,6 +285,8 @@ struct Pending {
     bool noticeFetched = false;
     std::string notice;
     QueryErrorCallback callback = nullptr;
+    QueryMessageCallback messageCallback = nullptr;
+    void *userData = nullptr;
 };
 
 Pending &state() {
@@ -408,23 +469,43 @@ extern "C" void QueryMessage_Reset(void) { clearPending(); }
 
 extern "C" void Query_SetErrorCallback(QueryErrorCallback callback) { state().callback = callback; }
 
-extern "C" void Query_DisplayError(const char *text) {
-    if (!text) text = "";
-    if (state().callback) {
-        state().callback(0, text);
-        return;
-    }
-    showBox("Query Error", text, true);
+extern "C" void Query_SetMessageCallback(QueryMessageCallback callback, void *userData) {
+    state().messageCallback = callback;
+    state().userData = callback ? userData : nullptr;
 }
 
-extern "C" void Query_DisplayMessage(const char *text) {
+namespace {
+// Shows `text` at `level` through the host's callback, else the default
+// display. The key lookup needs memory: without it the callback gets "".
+void display(int level, const char *text) {
     if (!text) text = "";
-    if (state().callback) {
-        state().callback(2, text);
+    Pending &p = state();
+    if (p.messageCallback) {
+        bool called = false;
+        query::kernel::guard("Query_DisplayError", [&] {
+            const std::string key = keyOf(text);
+            called = true;
+            p.messageCallback(p.userData, level, key.c_str(), text);
+        });
+        if (!called) p.messageCallback(p.userData, level, "", text);
         return;
     }
-    showBox("Query Message", text, false);
+    recent().clear();
+    if (p.callback) {
+        p.callback(level, text);
+        return;
+    }
+    if (level == QUERY_LEVEL_INFORMATION) showBox("Query Message", text, false);
+    else showBox("Query Error", text, true);
 }
+}  // namespace
+
+// Errors are shown at level 0 and everything else at level 2: a warning
+// diagnostic travels as an information text until displays tell warnings
+// apart (then it is shown at QUERY_LEVEL_WARNING).
+extern "C" void Query_DisplayError(const char *text) { display(QUERY_LEVEL_ERROR, text); }
+
+extern "C" void Query_DisplayMessage(const char *text) { display(QUERY_LEVEL_INFORMATION, text); }
 
 extern "C" void Query_CQLError(int level, const char *text) {
     query::kernel::guard("Query_CQLError", [&] {

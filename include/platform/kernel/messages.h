@@ -16,6 +16,19 @@ QUERY_BEGIN_DECLS
 /* Host display callback: kind 0 error, 2 information. */
 typedef void (*QueryErrorCallback)(int kind, const char *text);
 
+/* The levels a message callback gets. */
+#define QUERY_LEVEL_ERROR 0
+#define QUERY_LEVEL_WARNING 1
+#define QUERY_LEVEL_INFORMATION 2
+
+/* Host display callback with the host's own pointer: `level` is one of the
+ * QUERY_LEVEL_ values, `key` the dictionary key of the message the text was
+ * formatted from ("query:CqlCannotWriteFile"; "" for a text of no key, such as
+ * one the host displayed itself, and for a collected list its first keyed
+ * text's key), `text` the formatted text. Both texts are borrowed for the
+ * call. */
+typedef void (*QueryMessageCallback)(void *userData, int level, const char *key, const char *text);
+
 /* 0: each text is shown at once; non-zero: texts collect until shown. Returns
  * the previous mode. */
 int QueryMessage_SetMode(int mode);
@@ -29,7 +42,14 @@ void QueryMessage_Reset(void);
 /* The pending texts (borrowed, "" when none). */
 const char *QueryMessage_Pending(void);
 
+/* Sets the display callback (NULL: the default displays). Without a
+ * callback, errors go to the window system's box when one is open, else to
+ * standard error, and information texts to standard output. */
 void Query_SetErrorCallback(QueryErrorCallback callback);
+/* Sets the display callback with a user-data pointer handed back to it on
+ * every call (NULL callback: none). When both callbacks are set, this one is
+ * called and the other is not. */
+void Query_SetMessageCallback(QueryMessageCallback callback, void *userData);
 void Query_DisplayError(const char *text);
 void Query_DisplayMessage(const char *text);
 /* Adds a CQL diagnostic: the word for error (level >= 1) or warning, the
