@@ -305,5 +305,13 @@ extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int re
     });
 }
 
+extern "C" void Query_CqlEvalStringParams(QueryCqlView *view, const char *text, int reset, int count,
+                                          const char **names, const char **values) {
+    query::kernel::guard("Query_CqlEvalStringParams", [&] {
+        run(view, reset, "CQL", false, nullptr, [text] { return StringInput_Create(text, nullptr); }, count,
+            names, values);
+    });
+}
+
 extern "C" int Query_LastRunFailed(void) { return binding().lastRunFailed ? 1 : 0; }
 

@@ -63,6 +63,11 @@ CQL_Function *Query_CQLGetFunction(int which, CQL_Type type);
 void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
                    const char **values);
 void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset);
+/* Query_CqlEvalString with run parameters: `count` names and values (copied
+ * for the run), read in the text with param(name), as Query_CqlEval gives
+ * them to a file. Values reach the run as data, never as source text. */
+void Query_CqlEvalStringParams(QueryCqlView *view, const char *text, int reset, int count, const char **names,
+                               const char **values);
 /* 1 when the last run ended in a failure (a syntax error, a stop, a missing
  * file or any other exception). */
 int Query_LastRunFailed(void);

@@ -273,6 +273,13 @@ CQL_Table *CQL_InternalTableCreate(int count, const char **names, const CQL_Type
 /* Reads a table file (the format of the table files of `load`); NULL when the
  * stream does not hold one: CQL_LastError then says why, with name and line. */
 CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *name);
+/* Hands `table` to the runs under `name`: a run's hostTable(name) gives it
+ * (the undefined table when no table has that name). The table is one the
+ * engine made (CQL_InternalTableCreate, a run's result); the engine keeps a
+ * reference of its own, so the host may release its reference (its type's
+ * free) at once. A NULL table takes the name back. Returns 0, or -1 for an
+ * empty name. CQL_Terminate releases every table handed. */
+int CQL_SetHostTable(const char *name, CQL_Table *table);
 /* The text of the last failed load or lookup (borrowed). */
 const char *CQL_LastError(void);
 

@@ -134,6 +134,7 @@ extern "C" void CQL_Terminate(void) {
     clearDeclaredTypes();
     store::close();
     setLastError("");
+    clearHostTables();
     releaseListPool();
     if (rt.sp == rt.stack.get()) {
         rt.stack.reset();

@@ -183,6 +183,9 @@ void closeAll();
 // keeps it (false). The engine's end (CQL_Terminate) calls it.
 bool releaseListPool() noexcept;
 
+// Releases the tables handed to runs with CQL_SetHostTable (CQL_Terminate).
+void clearHostTables() noexcept;
+
 } // namespace cql
 
 // ---- Streams ---------------------------------------------------------------

@@ -275,3 +275,31 @@ TEST(ReportInRun, BadHandleStopsTheRun) {
     EXPECT_NE(shown.find("there is no open report with this handle"), std::string::npos) << shown;
     EXPECT_NE(rec.errors().find("The CQL run was stopped."), std::string::npos) << rec.errors();
 }
+
+// A host learns how a report went: the status form of ReportEnd says when a
+// write failed, and an unknown format is named with the formats there are.
+TEST(ReportStatus, EndStatusSaysWhetherEveryByteWasWrittenAndUnknownFormatsAreNamed) {
+    TempDir dir;
+    Recorder rec;
+    int good = QueryReport_Create("ps", (dir.path / "good").c_str(), nullptr);
+    ASSERT_GE(good, 0);
+    QueryReport_ParagraphStart(good, "fine", nullptr);
+    EXPECT_EQ(QueryReport_EndStatus(good), 0);
+    EXPECT_EQ(rec.errors(), "");
+    // A file on a full device: every write fails.
+    const std::filesystem::path onFull = dir.path / "full.ps";
+    std::filesystem::create_symlink("/dev/full", onFull);
+    int full = QueryReport_Create("ps", onFull.c_str(), nullptr);
+    ASSERT_GE(full, 0);
+    QueryReport_ParagraphStart(full, "lost", nullptr);
+    EXPECT_EQ(QueryReport_EndStatus(full), -1);
+    EXPECT_NE(rec.errors().find("full.ps"), std::string::npos) << rec.errors();
+    EXPECT_EQ(QueryReport_EndStatus(full), -1); // no longer open
+    QueryMessage_Reset();
+    Recorder formats;
+    EXPECT_EQ(QueryReport_Create("odt", (dir.path / "x").c_str(), nullptr), -1);
+    const std::string said = formats.errors() + formats.infos() + QueryMessage_Pending();
+    EXPECT_NE(said.find("\"odt\""), std::string::npos) << said;
+    EXPECT_NE(said.find("ps, html, mif, rtf, pdf"), std::string::npos) << said;
+    QueryMessage_Reset();
+}

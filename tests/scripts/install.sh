@@ -101,6 +101,14 @@ if ! $CC -std=c99 -pedantic -Wall -Wextra -Werror ${QUERY_C_FLAGS:-} "$EMBED" -o
     $(pkg-config --cflags --libs libquery) -Wl,-rpath,"$LIBDIR" 2>"$T/embed.log"; then
     echo "FAIL: examples/embed.c does not build with pkg-config:"; cat "$T/embed.log"; fail=1
 fi
+# The same host as C++17: the header is a C++ host's too.
+CXX="${CXX:-c++}"
+mkdir -p "$T/embed_cxx"
+# shellcheck disable=SC2086
+if ! $CXX -std=c++17 -Wall -Wextra -Werror ${QUERY_C_FLAGS:-} -x c++ "$EMBED" -x none -o "$T/embed_cxx/embed" \
+    $(pkg-config --cflags --libs libquery) -Wl,-rpath,"$LIBDIR" 2>"$T/embed_cxx.log"; then
+    echo "FAIL: examples/embed.c does not build as C++17 with pkg-config:"; cat "$T/embed_cxx.log"; fail=1
+fi
 cp "$EMBED" "$T/embed_cmake/src/embed.c"
 cat >"$T/embed_cmake/src/CMakeLists.txt" <<CM
 cmake_minimum_required(VERSION 3.25)
@@ -115,7 +123,7 @@ CM
 if ! { cmake -S "$T/embed_cmake/src" -B "$T/embed_cmake/build" -DCMAKE_PREFIX_PATH="$P" && cmake --build "$T/embed_cmake/build"; } >"$T/embed_cmake.log" 2>&1; then
     echo "FAIL: examples/embed.c does not build with the CMake package:"; cat "$T/embed_cmake.log"; fail=1
 fi
-for host in "$T/embed_pc/embed" "$T/embed_cmake/build/embed"; do
+for host in "$T/embed_pc/embed" "$T/embed_cxx/embed" "$T/embed_cmake/build/embed"; do
     [ -x "$host" ] || continue
     out="$(dirname "$host")/out"
     mkdir -p "$out"
