@@ -144,8 +144,10 @@ void remember(const char *key, const std::string &text) {
 }  // namespace
 
 extern "C" int Msg_MessagesLoad(void *, const char *) {
+    return query::kernel::guard<int>("Msg_MessagesLoad", 0, [&]() -> int {
     load();
     return dict().fromFile ? 1 : 0;
+});
 }
 
 extern "C" int Dic_Load(void *context, const char *domain) { return Msg_MessagesLoad(context, domain); }
@@ -157,11 +159,14 @@ extern "C" void Msg_Unload(void) {
 }
 
 extern "C" int Dic_Has(const char *key) {
+    return query::kernel::guard<int>("Dic_Has", 0, [&]() -> int {
     load();
     return key && dict().entries.count(key) ? 1 : 0;
+});
 }
 
 extern "C" const char *Dic_Get(void *, const char *key) {
+    return query::kernel::guard<const char *>("Dic_Get", key ? key : "", [&]() -> const char * {
     load();
     if (!key) return "";
     auto it = dict().entries.find(key);
@@ -170,9 +175,11 @@ extern "C" const char *Dic_Get(void *, const char *key) {
         return dict().entries.emplace(std::string("\x01") + key, key).first->second.c_str();
     }
     return it->second.c_str();
+});
 }
 
 extern "C" const char *Msg_Get(void *, const char *key, const char **args, int count) {
+    return query::kernel::guard<const char *>("Msg_Get", "", [&]() -> const char * {
     load();
     std::string &out = result();
     out.clear();
@@ -201,6 +208,7 @@ extern "C" const char *Msg_Get(void *, const char *key, const char **args, int c
     }
     remember(key, out);
     return out.c_str();
+});
 }
 
 namespace {
