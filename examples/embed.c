@@ -2,7 +2,8 @@
  * table, a histogram, a pie chart and a 30-node graph, in every format.
  *
  *   cc -std=c99 embed.c $(pkg-config --cflags --libs libquery) -o embed
- *   ./embed OUTDIR        writes OUTDIR/embed.ps, .html, .mif, .rtf, .pdf
+ *   ./embed OUTDIR        writes OUTDIR/embed.ps, .html, .mif, .rtf, .pdf, and
+ *                         OUTDIR/rows.ps from a CQL run over the host's rows
  *
  * Exit status: 0 when every report was written, 1 otherwise. */
 #include <libquery/query.h>
@@ -86,6 +87,37 @@ static int writeReport(const char *format, const char *path) {
     return QueryReport_EndStatus(h);
 }
 
+/* A CQL run over the host's own rows: the table and a parameter reach the
+ * text as data. */
+static int runQuery(const char *dir) {
+    const char *columns[1] = {"name"};
+    CQL_Type columnTypes[1];
+    const char *names[2] = {"dir", "title"};
+    const char *values[2];
+    CQL_Table *rows;
+    int i;
+    columnTypes[0] = CQL_stringType;
+    rows = CQL_InternalTableCreate(1, columns, columnTypes);
+    if (!rows) return -1;
+    for (i = 0; i < 20; ++i) {
+        char name[16];
+        CQL_Value v;
+        sprintf(name, "host row %d", i);
+        v = CQL_FromPtr(name);
+        rows->ops->appendRow(rows, &v);
+    }
+    CQL_SetHostTable("rows", rows);
+    CQL_tableType->free(CQL_FromPtr(rows)); /* the engine keeps its own reference */
+    values[0] = dir;
+    values[1] = "Rows from the host";
+    Query_CqlEvalStringParams(NULL,
+                              "let r = ReportCreate(param(\"title\"), param(\"dir\") + \"/rows\", \"ps\");\n"
+                              "TableReport(r, hostTable(\"rows\"), \"Rows\", [\"name\"], [\"20\"], 0);\n"
+                              "ReportEnd(r);\n",
+                              0, 2, names, values);
+    return Query_LastRunFailed() ? -1 : 0;
+}
+
 int main(int argc, char **argv) {
     static const char *const formats[] = {"ps", "html", "mif", "rtf", "pdf"};
     char path[4096];
@@ -104,6 +136,10 @@ int main(int argc, char **argv) {
             fprintf(stderr, "embed: the %s report was not written\n", formats[i]);
             failed = 1;
         }
+    }
+    if (runQuery(argv[1]) != 0) {
+        fprintf(stderr, "embed: the CQL run failed\n");
+        failed = 1;
     }
     Query_Shutdown();
     return failed || errors ? 1 : 0;

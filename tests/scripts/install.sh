@@ -134,6 +134,7 @@ for host in "$T/embed_pc/embed" "$T/embed_cxx/embed" "$T/embed_cmake/build/embed
     for f in embed.ps embed.html embed_1.html embed.mif embed.rtf embed.pdf; do
         [ -s "$out/$f" ] || { echo "FAIL: $host wrote no $f"; fail=1; }
     done
+    grep -q "(host row 19" "$out/rows.ps" 2>/dev/null || { echo "FAIL: $host's CQL run over its own rows wrote no rows.ps with them"; fail=1; }
     for label in node1 node17 node30; do
         grep -q "($label" "$out/embed.ps" || { echo "FAIL: $host's PostScript lacks the graph label $label"; fail=1; }
     done
