@@ -52,6 +52,12 @@ const char *Query_GetDataDirectory(void);
 /* New text: `name` in the data directory, NULL when none is set. */
 char *Query_DataFile(const char *name);
 
+/* The node shapes of the graphs the built-ins make. Query_GraphShapesSet
+ * takes `shapes` (the library frees them, when replaced or at
+ * Query_Shutdown; NULL frees the current ones). Query_GraphShapesGet gives
+ * them (borrowed), after loading the installed shapes on first need (the
+ * plain box when they cannot be read); Query_GraphShapesCopy gives a new
+ * copy the caller frees (QueryShapes_Destroy), NULL when none are set. */
 void Query_GraphShapesSet(QueryShapes *shapes);
 QueryShapes *Query_GraphShapesGet(void);
 QueryShapes *Query_GraphShapesCopy(void);
