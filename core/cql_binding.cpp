@@ -8,9 +8,13 @@
 #include "core/builtins.h"
 #include "platform/kernel/messages.h"
 #include "core/result_view.h"
+#include "graph/graph.h"
 #include "graph/shapes.h"
 #include "platform/kernel.hpp"
 #include "report/postscript.h"
+#include "report/report.h"
+#include "drawables/drawable.h"
+#include "query/version.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +154,31 @@ extern "C" void Query_CQLInitBatch(void) {
     query::kernel::guard("Query_CQLInitBatch", [] { query::declareBuiltins(0); });
 }
 
+extern "C" const char *Query_Version(int *major, int *minor, int *patch) {
+    if (major) *major = QUERY_VERSION_MAJOR;
+    if (minor) *minor = QUERY_VERSION_MINOR;
+    if (patch) *patch = QUERY_VERSION_PATCH;
+    return QUERY_VERSION_STRING;
+}
+
+extern "C" void Query_Shutdown(void) {
+    query::kernel::guard("Query_Shutdown", [] {
+        // Reports first: their writers still use the dictionary and the fonts.
+        QueryReport_EndAll();
+        QueryMessage_Show();
+        Binding &b = binding();
+        Query_GraphShapesSet(nullptr);
+        // The handles of the text's functions go with the engine.
+        b.functionSlots.clear();
+        b.lastSlots = nullptr;
+        b.view = nullptr;
+        CQL_Terminate();
+        QueryDraw_Terminate();
+        QueryMessage_Reset();
+        Msg_Unload();
+    });
+}
+
 extern "C" void Query_Init(void) {}
 extern "C" void Query_Extend(void) {}
 
@@ -243,6 +272,11 @@ extern "C" void Query_GraphShapesSet(QueryShapes *shapes) {
 
 extern "C" QueryShapes *Query_GraphShapesGet(void) {
     Binding &b = binding();
+    // The installed shapes on first need, as cql loads them; the plain box
+    // when they cannot be read.
+    if (!b.shapes)
+        if (const QueryShapes *installed = QueryGraph_InstalledShapes())
+            b.shapes = QueryShapes_Copy(const_cast<QueryShapes *>(installed));
     if (!b.shapes) b.shapes = QueryShapes_Create(5, 0, 10, 10, 20, 10);
     return b.shapes;
 }
@@ -293,6 +327,14 @@ extern "C" void Query_CqlEvalText(QueryCqlView *view, const char *text, const ch
     query::kernel::guard("Query_CqlEvalText", [&] {
         run(view, reset, "CQL", false, nullptr, name ? name : "string",
             [text, name] { return StringInput_Create(text, name); }, 0, nullptr, nullptr);
+    });
+}
+
+extern "C" void Query_CqlEvalStringParams(QueryCqlView *view, const char *text, int reset, int count,
+                                          const char **names, const char **values) {
+    query::kernel::guard("Query_CqlEvalStringParams", [&] {
+        run(view, reset, "CQL", false, nullptr, "string", [text] { return StringInput_Create(text, nullptr); },
+            count, names, values);
     });
 }
 

@@ -1,6 +1,7 @@
 // table_reader.cpp - column lookup and cell conversions shared by the table,
 // chart and graph built-ins.
 #include "core/table_reader.h"
+#include "platform/kernel.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,9 +87,9 @@ const char *labelText(CQL_Type type, CQL_Value cell, std::string &holder) {
     } else if (type == CQL_numberType) {
         // "%f" of a large float can be long: size the text first.
         double v = CQL_ToFloat(cell);
-        int n = std::snprintf(nullptr, 0, "%f", v);
+        int n = query::kernel::formatC(nullptr, 0, "%f", v);
         holder.assign(static_cast<size_t>(n > 0 ? n : 0), '\0');
-        if (n > 0) std::snprintf(holder.data(), static_cast<size_t>(n) + 1, "%f", v);
+        if (n > 0) query::kernel::formatC(holder.data(), static_cast<size_t>(n) + 1, "%f", v);
     } else {
         holder = textForm(type, cell);
     }

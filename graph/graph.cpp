@@ -87,6 +87,43 @@ const QueryDrawableClass queryGraphClass = {
     graphClick,   graphPrintPS, query::target::noHTML, graphWriteMIF, graphWriteRTF,
 };
 
+namespace {
+// The installed node shapes, read on the first graph laid out without shapes
+// of its own (a host's graph is drawn with them as cql's are); NULL when the
+// file cannot be read or is wrong (said once as an error). Freed at exit.
+struct ShapesFree {
+    void operator()(QueryShapes *s) const { QueryShapes_Destroy(s); }
+};
+QueryShapes *installedShapes() {
+    static std::unique_ptr<QueryShapes, ShapesFree> shapes;
+    static bool tried = false;
+    if (tried) return shapes.get();
+    tried = true;
+    std::unique_ptr<char, void (*)(void *)> path(Fast_GetInstalSubDir("data\\query\\shapes\\query.shapes"), std::free);
+    CIO_Input *input = path ? TextFileInput_TryOpen(path.get()) : nullptr;
+    if (!input) {
+        Query_CQLError(1, Query_LastErrorText());
+        return nullptr;
+    }
+    shapes.reset(QueryShapes_Parse(input, [](const char *source, int line, int column, const char *reason) {
+        const std::string where = std::string(source ? source : "") + ":" + std::to_string(line) + ":" +
+                                  std::to_string(column) + ": " + (reason ? reason : "");
+        Query_CQLError(1, where.c_str());
+    }));
+    FileInput_Close(input);
+    return shapes.get();
+}
+}  // namespace
+
+const QueryShapes *QueryGraph_InstalledShapes(void) {
+    return query::kernel::guard<const QueryShapes *>("QueryGraph_InstalledShapes", nullptr, [] { return installedShapes(); });
+}
+
+void QueryGraph_SetLabelMode(QueryGraph *graph, int mode) {
+    if (!graph) return;
+    graph->labelMode = mode == QUERY_GRAPH_LABELS ? QUERY_GRAPH_LABELS : QUERY_GRAPH_SHAPES_ONLY;
+}
+
 QueryGraph *QueryGraph_Create(const char *name) {
     return query::kernel::guard<QueryGraph *>("QueryGraph_Create", nullptr, [&] {
         QueryGraph *g = static_cast<QueryGraph *>(std::calloc(1, sizeof(QueryGraph)));
@@ -100,6 +137,11 @@ QueryGraph *QueryGraph_Create(const char *name) {
         g->labelMaxChars = 15;
         g->labelHPad = 5;
         g->labelVPad = 3;
+        // Labels in the print font until the host or a built-in says otherwise.
+        const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
+        g->charWidth = font.charWidth;
+        g->charHeight = font.ascent + font.descent;
+        g->textBase = font.ascent;
         g->dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
         Dag_SetBoxModified(g->dag, 0);
         return made.release();
@@ -268,6 +310,9 @@ int QueryGraph_NodeCount(const QueryGraph *graph) { return graph ? graph->nodes.
 void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
     if (!graph) return;
     query::kernel::guard("QueryGraph_Compose", [&] {
+        if (!graph->shapes)
+            if (const QueryShapes *installed = installedShapes())
+                QueryGraph_ShapesSet(graph, const_cast<QueryShapes *>(installed));
         const QueryShapes *s = graph->shapes;
         const int shapeW = s ? s->width : 0, shapeH = s ? s->height : 0;
         // 1. Natural node size.

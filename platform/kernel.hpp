@@ -6,7 +6,10 @@
 
 #include "platform/kernel.h"
 
+#include <cstdarg>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,52 @@ void guard(const char *what, F &&body) {
         failed(what, nullptr);
     }
 }
+
+// The C forms of raising calls. guardedStatus runs `body` in a frame of its
+// own and returns 0, or the negated EX_ code of what it raised (EX_MEMORY for
+// memory exhaustion, EX_INTERNAL for any other exception), after recording
+// the failure for Query_LastErrorText and Query_LastErrorCode. Nothing
+// escapes; nothing is displayed (the caller has the status).
+void setLastError(int id, const char *text) noexcept;
+template <class F>
+int guardedStatus(F &&body) noexcept {
+    Frame frame;
+    try {
+        body();
+        return 0;
+    } catch (const Exception &e) {
+        setLastError(e.id(), e.what());
+        return e.id() > 0 ? -e.id() : -EX_INTERNAL;
+    } catch (const std::bad_alloc &) {
+        setLastError(EX_MEMORY, nullptr);
+        return -EX_MEMORY;
+    } catch (const std::exception &e) {
+        setLastError(EX_INTERNAL, e.what());
+        return -EX_INTERNAL;
+    } catch (...) {
+        setLastError(EX_INTERNAL, nullptr);
+        return -EX_INTERNAL;
+    }
+}
+
+// Numbers in the "C" locale whatever the process's or the thread's locale
+// is: formatC is std::snprintf, vformatC std::vsnprintf, parseC std::strtod,
+// each with '.' as the decimal mark. CNumbers switches the calling thread
+// (only) to the "C" locale for its scope: what is formatted in it, on this
+// thread, uses '.'; other threads and the process's locale are untouched.
+int formatC(char *buffer, size_t size, const char *format, ...) noexcept __attribute__((format(printf, 3, 4)));
+int vformatC(char *buffer, size_t size, const char *format, va_list args) noexcept;
+double parseC(const char *text, char **end) noexcept;
+class CNumbers {
+public:
+    CNumbers() noexcept;
+    ~CNumbers();
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    void *saved_;
+};
 
 // The end of a child process of runProcess: `started` false when it could
 // not be started; `failure` the errno value of the start or of the wait that

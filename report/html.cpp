@@ -320,7 +320,13 @@ extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const
             std::fprintf(f, "<CENTER><P><A HREF=\"%s_%d.eps\">", link.c_str(), *counter);
             std::fprintf(f, "<IMG SRC=\"%s_%d\"></A></P></CENTER>\n", link.c_str(), *counter);
         }
+        // Unset, the option names the installed converter (when there is one).
         const char *command = Fast_GetStringOption("QUERY_EPS_TO_HTML");
+        std::unique_ptr<char, void (*)(void *)> installed(nullptr, std::free);
+        if (!command) {
+            installed.reset(Fast_GetInstalSubDir("data\\query\\bin\\eps2png"));
+            if (installed && Path_FileType(installed.get()) == PATH_TYPE_REGULAR) command = installed.get();
+        }
         if (command && command[strspn(command, " \t")] != '\0') {
             const std::string picture = numbered(pathBase ? pathBase : "", *counter);
             // Whatever the converter writes must follow what this page holds.

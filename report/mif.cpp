@@ -108,14 +108,14 @@ void appendf(QueryMifBuffer *b, const char *format, ...) {
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    const int n = std::vsnprintf(small, sizeof small, format, args);
+    const int n = query::kernel::vformatC(small, sizeof small, format, args);
     va_end(args);
     if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
         QueryMifBuffer_Append(b, small, static_cast<size_t>(n));
     } else if (n >= 0) {
         try {
             std::string big(static_cast<size_t>(n) + 1, '\0');
-            std::vsnprintf(big.data(), big.size(), format, again);
+            query::kernel::vformatC(big.data(), big.size(), format, again);
             QueryMifBuffer_Append(b, big.data(), static_cast<size_t>(n));
         } catch (const std::bad_alloc &) {
             if (b) b->failed = true;

@@ -60,10 +60,10 @@ public:
     void put(const Digits &d) { put(d.text, d.size); }
     void put(int v) { put(Digits(v)); }
     void putChar(char c) { put(&c, 1); }
-    // A number as "%f" writes it (the locale's decimal mark, as before).
+    // A number as "%f" writes it in the "C" locale.
     void putFixed(double v) {
         char b[64];
-        const int n = std::snprintf(b, sizeof b, "%f", v);
+        const int n = query::kernel::formatC(b, sizeof b, "%f", v);
         if (n > 0) put(b, std::min(static_cast<size_t>(n), sizeof b - 1));
     }
     // "(escaped text)".

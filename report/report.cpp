@@ -12,7 +12,6 @@
 #include "report/html.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,7 +25,7 @@ namespace {
 struct ReportList {
     std::vector<QueryReport *> slots; // NULL once ended; never shrinks
     int open = 0;                     // reports created and not yet ended
-    std::string savedLocale;          // the user's LC_NUMERIC while reports are open
+    unsigned long writeFailures = 0;  // report files whose bytes did not all reach them
 };
 
 ReportList &reports() {
@@ -34,22 +33,13 @@ ReportList &reports() {
     return list;
 }
 
-// A report is opening: the first one saves the user's numeric locale and
-// switches to "C", so that every number written uses '.'.
-void localeEnter() {
-    ReportList &list = reports();
-    if (list.open++ > 0) return;
-    const char *current = std::setlocale(LC_NUMERIC, nullptr);
-    list.savedLocale = current ? current : "C";
-    std::setlocale(LC_NUMERIC, "C");
-}
-
-// A report has closed (or failed to open): the last one gives the user's
-// locale back.
+// Reports leave the process's locale alone: the writers format their own
+// numbers in the "C" locale (query::kernel::formatC), and each writer call
+// runs with the calling thread in the "C" locale (query::kernel::CNumbers),
+// so that the texts of values they format use '.' too.
+void localeEnter() { ++reports().open; }
 void localeLeave() {
-    ReportList &list = reports();
-    if (list.open <= 0 || --list.open > 0) return;
-    std::setlocale(LC_NUMERIC, list.savedLocale.c_str());
+    if (reports().open > 0) --reports().open;
 }
 
 // A CQL run is active: errors may stop it.
@@ -109,7 +99,12 @@ bool buildFileName(const char *format, const char *fileName, std::string &out) {
 // Runs a writer operation under the C face's guard. Stops of the run pass
 // through; any other failure (only memory exhaustion is expected) becomes the
 // guard's error diagnostic.
-template <typename Fn> void guarded(Fn fn) { query::kernel::guard("QueryReport", fn); }
+template <typename Fn> void guarded(Fn fn) {
+    query::kernel::guard("QueryReport", [&] {
+        query::kernel::CNumbers numbers;
+        fn();
+    });
+}
 
 // The report of `handle` (lookup) under the guard: NULL after the message.
 QueryReport *guardedLookup(int handle) {
@@ -156,13 +151,19 @@ void startParagraph(QueryReport *r, const char *text, const char *style) {
 } // namespace
 
 extern "C" int QueryReport_Create(const char *format, const char *fileName, const char *title) {
-    if (!format) return -1;
     return query::kernel::guard("QueryReport_Create", -1, [&] {
         ReportList &list = reports();
         CreateFn create = nullptr;
         for (const WriterEntry &w : kWriters)
-            if (std::strcmp(format, w.name) == 0) create = w.create;
-        if (!create) return -1; // unknown format
+            if (format && std::strcmp(format, w.name) == 0) create = w.create;
+        if (!create) {
+            // A host learns the formats there are; inside a CQL run the
+            // built-in has said it already, in its own name.
+            if (!inRun())
+                query::warning("query:CqlBadFormat",
+                               {"QueryReport_Create", format ? format : "", query::report::formatList()});
+            return -1;
+        }
         std::string name;
         if (!buildFileName(format, fileName, name)) {
             Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name, query::writeReason(name.c_str())}).c_str());
@@ -183,6 +184,7 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
                 if (armed) localeLeave();
             }
         } leave;
+        query::kernel::CNumbers numbers;
         QueryReport *r = create(name.c_str(), title);
         if (!r) return -1;
         leave.armed = false;
@@ -232,7 +234,10 @@ extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
         }
         bool failed = std::ferror(f) != 0;
         failed = std::fclose(f) != 0 || failed;
-        if (failed) cannotWrite(fileName);
+        if (failed) {
+            ++reports().writeFailures;
+            cannotWrite(fileName);
+        }
         return failed ? 1 : 0;
     });
 }
@@ -279,6 +284,16 @@ extern "C" void QueryReport_End(int handle) {
         }
         r->writer->End(r);
     });
+}
+
+extern "C" int QueryReport_EndStatus(int handle) {
+    if (!QueryReport_Get(handle)) {
+        QueryReport_End(handle); // the message of a handle that is not open
+        return -1;
+    }
+    const unsigned long before = reports().writeFailures;
+    QueryReport_End(handle);
+    return reports().writeFailures == before ? 0 : -1;
 }
 
 extern "C" int QueryReport_EndAll(void) {

@@ -17,8 +17,22 @@ typedef struct QueryCqlView QueryCqlView;
 /* Start-up. The first of the two init calls fixes the mode for the process. */
 void Query_CQLInit(void);
 void Query_CQLInitBatch(void);
+/* Query_Init and Query_Extend do nothing: they are kept for hosts written
+ * for earlier versions, which call them at start-up. */
 void Query_Init(void);
 void Query_Extend(void);
+
+/* The version the host runs with: "major.minor.patch" (static text), and
+ * each number when its pointer is not NULL. Compare it with the
+ * QUERY_VERSION_ macros of <query/version.h> the host was built with. */
+const char *Query_Version(int *major, int *minor, int *patch);
+/* The one stop, the host's last call into the library: ends the reports
+ * still open (their files get their trailers), shows pending messages, and
+ * frees the graph shapes, the CQL engine (its program, declarations,
+ * database and the list elements' pool), the drawing resources and the
+ * message dictionary. After it nothing of the library is in use; the library
+ * is not started again in the same process. */
+void Query_Shutdown(void);
 
 /* The current CQL view: where the built-ins show what they make. A run sets
  * it to its own view; a host sets it before calling a text's function. */
@@ -38,6 +52,12 @@ const char *Query_GetDataDirectory(void);
 /* New text: `name` in the data directory, NULL when none is set. */
 char *Query_DataFile(const char *name);
 
+/* The node shapes of the graphs the built-ins make. Query_GraphShapesSet
+ * takes `shapes` (the library frees them, when replaced or at
+ * Query_Shutdown; NULL frees the current ones). Query_GraphShapesGet gives
+ * them (borrowed), after loading the installed shapes on first need (the
+ * plain box when they cannot be read); Query_GraphShapesCopy gives a new
+ * copy the caller frees (QueryShapes_Destroy), NULL when none are set. */
 void Query_GraphShapesSet(QueryShapes *shapes);
 QueryShapes *Query_GraphShapesGet(void);
 QueryShapes *Query_GraphShapesCopy(void);
@@ -52,6 +72,11 @@ void Query_CqlEvalString(QueryCqlView *view, const char *text, int reset);
 /* Query_CqlEvalString with `name` as the text's name in diagnostics
  * (NAME:LINE:COLUMN: ...); NULL gives the default name "string". */
 void Query_CqlEvalText(QueryCqlView *view, const char *text, const char *name, int reset);
+/* Query_CqlEvalString with run parameters: `count` names and values (copied
+ * for the run), read in the text with param(name), as Query_CqlEval gives
+ * them to a file. Values reach the run as data, never as source text. */
+void Query_CqlEvalStringParams(QueryCqlView *view, const char *text, int reset, int count, const char **names,
+                               const char **values);
 /* 1 when the last run ended in a failure (a syntax error, a stop, a missing
  * file or any other exception). */
 int Query_LastRunFailed(void);

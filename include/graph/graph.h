@@ -107,7 +107,16 @@ QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *na
                                       QueryReference *ref);
 /* NULL for a link from a node to itself. */
 QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, QueryGraphNode *to);
+/* Gives the graph a copy of `shapes` (the caller keeps its own). A graph
+ * laid out without shapes takes the installed ones
+ * (QueryGraph_InstalledShapes). */
 void QueryGraph_ShapesSet(QueryGraph *graph, QueryShapes *shapes);
+/* The installed node shapes (data/query/shapes/query.shapes), read on first
+ * need; borrowed, NULL when they cannot be read (after an error message). */
+const QueryShapes *QueryGraph_InstalledShapes(void);
+/* What the nodes show: QUERY_GRAPH_SHAPES_ONLY (the default) or
+ * QUERY_GRAPH_LABELS (each node's name beside its shape). */
+void QueryGraph_SetLabelMode(QueryGraph *graph, int mode);
 QueryGraph *QueryGraph_Copy(QueryGraph *graph);
 typedef void (*QueryGraphMapFunction)(QueryGraphNode *node, QueryGraphNode *to, void *data);
 void QueryGraph_MapLinks(QueryGraph *graph, QueryGraphMapFunction fn, void *data);

@@ -166,6 +166,12 @@ const char *CQL_GetUnreadParameter(int index);
  * check: raises EX_PARSER on the first error). The last run's program and
  * globals stay as they are. */
 void CQL_Parse(CIO_Input *input);
+/* The C forms of CQL_Eval and CQL_Parse: 0, or the negated EX_ code of the
+ * failure (-EX_PARSER, -EX_CQL_EVAL, ...) with its text in
+ * Query_LastErrorText (platform/kernel.h); nothing is thrown. The messages
+ * the run added stay pending (QueryMessage_Show shows them). */
+int CQL_TryEval(CIO_Input *input, int count, const char **names, const char **values);
+int CQL_TryParse(CIO_Input *input);
 /* Opens the run database: a SQLite file opened read-only, or NULL for a fresh
  * in-memory database. Returns 0 on success, else -1 (the old one stays). */
 int CQL_SetDatabase(const char *path);
@@ -184,6 +190,9 @@ CQL_Function *CQL_GetFunctionHandler(const char *name, CQL_Type *resultType, int
 /* Calls a function found by CQL_GetFunctionHandler with values (borrowed). The
  * result belongs to the caller (free it with its type's free). May raise. */
 CQL_Value CQL_EvalSeparateFunction(CQL_Function *function, const CQL_Value *args);
+/* Its C form: the result in `*result` (0 when it failed) and 0, or the
+ * negated EX_ code as CQL_TryEval. */
+int CQL_TryEvalSeparateFunction(CQL_Function *function, const CQL_Value *args, CQL_Value *result);
 
 /* The global variable `name` of the last run: its type (NULL when there is no
  * such variable) and its value (borrowed) in `*value`. */
@@ -267,6 +276,13 @@ CQL_Table *CQL_InternalTableCreate(int count, const char **names, const CQL_Type
 /* Reads a table file (the format of the table files of `load`); NULL when the
  * stream does not hold one: CQL_LastError then says why, with name and line. */
 CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *name);
+/* Hands `table` to the runs under `name`: a run's hostTable(name) gives it
+ * (the undefined table when no table has that name). The table is one the
+ * engine made (CQL_InternalTableCreate, a run's result); the engine keeps a
+ * reference of its own, so the host may release its reference (its type's
+ * free) at once. A NULL table takes the name back. Returns 0, or -1 for an
+ * empty name. CQL_Terminate releases every table handed. */
+int CQL_SetHostTable(const char *name, CQL_Table *table);
 /* The text of the last failed load or lookup (borrowed). */
 const char *CQL_LastError(void);
 

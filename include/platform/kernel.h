@@ -142,12 +142,10 @@ typedef struct ParserErrorRecord {
     const char *source; /* the input's name */
 } ParserErrorRecord;
 
-extern void *_exception_CurLock;
-extern int _exception_Raised;
-extern void *_exception_Value;
-
-/* Parser kit's error mode; the binding sets it to 1 before each run. */
-extern int _parser_ErrorMode;
+/* The frame variables themselves (_exception_CurLock, _exception_Raised,
+ * _exception_Value) and the parser kit's error mode are the library's own:
+ * not exported; a host asks with _Exception_Raised and
+ * _Exception_GetHandler. */
 
 /* 1 when the exception caught at the current frame is `id`. */
 int _Exception_Raised(int id);
@@ -158,6 +156,25 @@ typedef const char *(*Exception_TextHandler)(void);
 /* The function that gives the text of the exception last caught with `id`, or
  * NULL when there is none. */
 Exception_TextHandler _Exception_GetHandler(int id, int kind);
+
+/* ---- The C forms of the raising calls ---------------------------------------
+ * FileInput_Open, TextFileInput_Open, Help_Display and the runs of the CQL
+ * engine (CQL_Eval, CQL_Parse, CQL_EvalSeparateFunction) report a failure as
+ * a C++ exception, for C++ callers that catch query::kernel::Exception. A C
+ * host calls their C forms instead: the same work, and the failure returned
+ * (NULL, or the negated EX_ code: -EX_CIO, -EX_PARSER, ...), nothing thrown.
+ * The failure's text stays readable until the next failing C form. */
+
+/* The text of the last failure a C form returned ("" when none; borrowed). */
+const char *Query_LastErrorText(void);
+/* The EX_ code of that failure (EX_NONE when none). */
+int Query_LastErrorCode(void);
+/* FileInput_Open and TextFileInput_Open: NULL when the file cannot be
+ * opened or read. */
+CIO_Input *FileInput_TryOpen(const char *path);
+CIO_Input *TextFileInput_TryOpen(const char *path);
+/* Help_Display: 0 when the page was handed to a viewer, else -EX_CIO. */
+int Help_TryDisplay(const char *key);
 
 /* ---- Help ------------------------------------------------------------------
  * A help key names a page under the installation's data\\query\\docs: the key
@@ -181,5 +198,19 @@ Help_Viewer Help_SetViewer(Help_Viewer viewer);
 #define KERNEL_LIST_LIMIT 65535
 
 QUERY_END_DECLS
+
+#ifdef QUERY_INTERNAL
+#ifdef __cplusplus
+extern "C" {
+#endif
+extern void *_exception_CurLock;
+extern int _exception_Raised;
+extern void *_exception_Value;
+/* Parser kit's error mode; the binding sets it to 1 before each run. */
+extern int _parser_ErrorMode;
+#ifdef __cplusplus
+}
+#endif
+#endif
 
 #endif

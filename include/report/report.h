@@ -76,11 +76,21 @@ struct QueryReportWriter {
     void (*Graph)(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale);
 };
 
+/* The int flags of QueryReport_Table, _Drawable and _Graph. Sizes in reports
+ * are points (1/72 inch). */
+#define QUERY_PORTRAIT 0        /* landscape: the page upright */
+#define QUERY_LANDSCAPE 1       /* landscape: the drawable turned 90 degrees */
+#define QUERY_ONE_SCALE 0       /* separateScale: one shrink factor for both directions */
+#define QUERY_SEPARATE_SCALES 1 /* separateScale: one factor per direction */
+
 /* A new report of `format` ("ps", "html", "mif", "rtf", "pdf") in `fileName` with an
  * optional title; its handle (0 or more), or -1 when nothing was created (an
- * unknown format without a message; an unwritable file with
- * "query:CqlCannotWriteFile"). When the last component of fileName has no
- * '.', "." and the format are appended. Texts are copied. */
+ * unknown or NULL format: outside a CQL run with the warning
+ * "query:CqlBadFormat", which names the formats there are; an unwritable
+ * file with "query:CqlCannotWriteFile"). When the last component of
+ * fileName has no '.', "." and the format are appended. Texts are copied.
+ * Handles are not reused: a process can create up to QUERY_REPORT_MAX_REPORTS
+ * reports. */
 int QueryReport_Create(const char *format, const char *fileName, const char *title);
 
 /* The dispatcher. A handle that is not an open report gives
@@ -88,6 +98,10 @@ int QueryReport_Create(const char *format, const char *fileName, const char *tit
  * outside one the call does nothing more. Texts are borrowed; NULL texts
  * count as "". */
 void QueryReport_End(int handle);
+/* QueryReport_End that says how it went: 0 when every byte of the report
+ * reached its files, -1 when a write failed (after "query:CqlCannotWriteFile")
+ * or the handle is not an open report. */
+int QueryReport_EndStatus(int handle);
 /* Ends every report still open (a run stopped before its ReportEnd), so each
  * file gets its trailer and nothing written is lost. Returns how many. */
 int QueryReport_EndAll(void);

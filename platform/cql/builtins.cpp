@@ -1,6 +1,7 @@
 // builtins.cpp - the engine's own functions: conversions and tests of every
 // type, run parameters, print, and the table sources load and sql.
 #include "platform/cql/nodes.hpp"
+#include "platform/kernel.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -141,6 +142,24 @@ CQL_Value bParam(Runtime &rt, CQL_Expr *const *a) {
             if (!found) found = prog.params[i].second.c_str();
         }
     return found ? CQL_FromPtr(dupText(found)) : 0;
+}
+
+// Tables a host handed to its runs by name (CQL_SetHostTable), each holding
+// a reference of its own.
+std::vector<std::pair<std::string, CQL_Table *>> &hostTables() {
+    static std::vector<std::pair<std::string, CQL_Table *>> tables;
+    return tables;
+}
+
+CQL_Value bHostTable(Runtime &rt, CQL_Expr *const *a) {
+    Held x(a[0], rt);
+    if (!x.value) return 0;
+    for (auto &[name, table] : hostTables())
+        if (name == textPtr(x.value)) {
+            retainTable(table);
+            return CQL_FromPtr(table);
+        }
+    return 0;
 }
 
 CQL_Value bPrint(Runtime &rt, CQL_Expr *const *a) {
@@ -550,6 +569,7 @@ const std::vector<Builtin> &builtins() {
             {"length", I, {L}, bLength},
             {"length", I, {T}, bLength},
             {"param", S, {S}, bParam},
+            {"hostTable", T, {S}, bHostTable},
             {"load", T, {S}, bLoad},
             {"load", T, {S, S}, bLoadAs},
             {"sql", T, {S}, bSql},
@@ -572,3 +592,31 @@ const std::vector<Builtin> &builtins() {
 }
 
 } // namespace cql
+
+namespace cql {
+void clearHostTables() noexcept {
+    for (auto &entry : hostTables()) releaseTable(entry.second);
+    hostTables().clear();
+}
+}  // namespace cql
+
+extern "C" int CQL_SetHostTable(const char *name, CQL_Table *table) {
+    if (!name || !*name) return -1;
+    return query::kernel::guard("CQL_SetHostTable", -1, [&] {
+        auto &tables = cql::hostTables();
+        tables.reserve(tables.size() + 1); // the adding below cannot fail
+        for (auto it = tables.begin(); it != tables.end(); ++it)
+            if (it->first == name) {
+                if (table) cql::retainTable(table);
+                cql::releaseTable(it->second);
+                if (table) it->second = table;
+                else tables.erase(it);
+                return 0;
+            }
+        if (!table) return 0;
+        std::string key = name;
+        cql::retainTable(table);
+        tables.emplace_back(std::move(key), table);
+        return 0;
+    });
+}

@@ -117,10 +117,12 @@ std::vector<const Declared *> allDeclaredFunctions() {
 } // namespace cql
 
 extern "C" void CQL_Init(void) {
+    query::kernel::guard("CQL_Init", [&] {
     Engine &e = engine();
     if (e.initialized) return;
     e.initialized = true;
     builtins();
+});
 }
 
 extern "C" void CQL_Terminate(void) {
@@ -135,6 +137,8 @@ extern "C" void CQL_Terminate(void) {
     dropSpareLists();
     store::close();
     setLastError("");
+    clearHostTables();
+    releaseListPool();
     if (rt.sp == rt.stack.get()) {
         rt.stack.reset();
         rt.sp = rt.stackEnd = rt.frame = nullptr;
@@ -143,25 +147,30 @@ extern "C" void CQL_Terminate(void) {
 
 extern "C" void CQL_DeclareFunction(CQL_Handler handler, const char *name, CQL_Type result, int argc,
                                     const CQL_Type *argTypes) {
+    query::kernel::guard("CQL_DeclareFunction", [&] {
     if (!handler || !name || argc < 0) return;
     auto &list = engine().functions[name];
     std::vector<CQL_Type> params = typeList(argc, argTypes);
     for (const Declared &d : list)
         if (d.params == params) return;
     list.push_back(Declared{handler, name, result ? result : CQL_voidType, std::move(params)});
+});
 }
 
 extern "C" void CQL_DeclareInterfaceFunction(CQL_InterfaceHandler handler, const char *name,
                                              CQL_Type result, int argc, const CQL_Type *argTypes) {
+    query::kernel::guard("CQL_DeclareInterfaceFunction", [&] {
     if (!handler || !name || argc < 0) return;
     std::vector<CQL_Type> params = typeList(argc, argTypes);
     for (const Interface &i : engine().interfaces)
         if (i.name == name && i.params == params) return;
     engine().interfaces.push_back(Interface{handler, name, result ? result : CQL_voidType, std::move(params)});
+});
 }
 
 extern "C" CQL_InterfaceHandler CQL_GetInterfaceFunction(const char *name, int argc,
                                                          const CQL_Type *argTypes) {
+    return query::kernel::guard<CQL_InterfaceHandler>("CQL_GetInterfaceFunction", nullptr, [&]() -> CQL_InterfaceHandler {
     if (!name || argc < 0) return nullptr;
     std::vector<CQL_Type> types = typeList(argc, argTypes);
     CQL_InterfaceHandler best = nullptr;
@@ -175,6 +184,7 @@ extern "C" CQL_InterfaceHandler CQL_GetInterfaceFunction(const char *name, int a
         }
     }
     return best;
+});
 }
 
 extern "C" CQL_Value CQL_ExprEval(CQL_Expr *e) {
@@ -252,11 +262,20 @@ extern "C" const char *CQL_GetUnreadParameter(int index) {
     return nullptr;
 }
 
+extern "C" int CQL_TryEval(CIO_Input *input, int count, const char **names, const char **values) {
+    return query::kernel::guardedStatus([&] { CQL_Eval(input, count, names, values); });
+}
+
+extern "C" int CQL_TryParse(CIO_Input *input) {
+    return query::kernel::guardedStatus([&] { CQL_Parse(input); });
+}
+
 extern "C" void CQL_SetEvalContext(void *context) { engine().evalContext = context; }
 extern "C" void *CQL_GetEvalContext(void) { return engine().evalContext; }
 
 extern "C" CQL_Function *CQL_GetFunctionHandler(const char *name, CQL_Type *resultType, int argc,
                                                 const CQL_Type *argTypes) {
+    return query::kernel::guard<CQL_Function *>("CQL_GetFunctionHandler", nullptr, [&]() -> CQL_Function * {
     if (resultType) *resultType = nullptr;
     if (!name || argc < 0) return nullptr;
     std::vector<CQL_Type> types = typeList(argc, argTypes);
@@ -267,6 +286,7 @@ extern "C" CQL_Function *CQL_GetFunctionHandler(const char *name, CQL_Type *resu
         if (h->name == name && h->types == types) return h.get();
     engine().handles.push_back(std::make_unique<CQL_Function>(CQL_Function{name, types}));
     return engine().handles.back().get();
+});
 }
 
 extern "C" CQL_Value CQL_EvalSeparateFunction(CQL_Function *function, const CQL_Value *args) {
@@ -296,6 +316,13 @@ extern "C" CQL_Value CQL_EvalSeparateFunction(CQL_Function *function, const CQL_
         argv.push_back(holders.back().get());
     }
     return callHandler(target.declared->handler, argv);
+}
+
+extern "C" int CQL_TryEvalSeparateFunction(CQL_Function *function, const CQL_Value *args, CQL_Value *result) {
+    CQL_Value value = 0;
+    const int status = query::kernel::guardedStatus([&] { value = CQL_EvalSeparateFunction(function, args); });
+    if (result) *result = value;
+    return status;
 }
 
 extern "C" CQL_Type CQL_GetGlobalVariable(const char *name, CQL_Value *value) {

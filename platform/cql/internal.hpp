@@ -72,7 +72,7 @@ struct Tagged {
     CQL_Value value;
 };
 // Frees the record of a tagged value made by CQL_TaggedMake (not its value).
-void deleteTagged(Tagged *t);
+void deleteTagged(Tagged *t) noexcept;
 
 // ---- Tables ------------------------------------------------------------------
 
@@ -188,6 +188,13 @@ MemTable *query(const std::string &uri, const std::string &sql, std::string &err
 // Closes every connection.
 void closeAll();
 } // namespace pg
+
+// Frees the list elements' pool when no element is in use (true), else
+// keeps it (false). The engine's end (CQL_Terminate) calls it.
+bool releaseListPool() noexcept;
+
+// Releases the tables handed to runs with CQL_SetHostTable (CQL_Terminate).
+void clearHostTables() noexcept;
 
 } // namespace cql
 

@@ -41,13 +41,16 @@ union Slot {
 };
 
 struct ElementPool {
-    // Blocks are never given back (the pool lives as long as the process).
-    // The large ones are mapped with their pages at once: one call instead of
-    // a page fault per 256 elements as a long list grows.
+    // Blocks are given back only with the whole pool (releaseListPool, when
+    // no element is in use). The large ones are mapped with their pages at
+    // once: one call instead of a page fault per 256 elements as a long list
+    // grows.
     static constexpr size_t kMapped = 1 << 14; // slots: 256 KiB
     Slot *block = nullptr;
+    std::vector<std::pair<Slot *, size_t>> blocks; // every block and its size in slots
     Slot *freeList = nullptr;
     size_t used = 0, size = 0; // of the last block
+    size_t live = 0;           // elements taken and not given back
 
     static Slot *newBlock(size_t n) {
         if (n >= kMapped) {
@@ -56,33 +59,58 @@ struct ElementPool {
         }
         return new (std::nothrow) Slot[n];
     }
+    static void freeBlock(Slot *b, size_t n) {
+        if (n >= kMapped) munmap(b, n * sizeof(Slot));
+        else delete[] b;
+    }
+    ElementPool() = default;
+    ElementPool(const ElementPool &) = delete;
+    ElementPool &operator=(const ElementPool &) = delete;
+    ~ElementPool() {
+        for (auto &[b, n] : blocks) freeBlock(b, n);
+    }
 
     CQL_ListElement *take() {
         if (freeList) {
             Slot *s = freeList;
             freeList = s->next;
+            ++live;
             return &s->element;
         }
         if (used == size) {
             size_t n = size ? std::min<size_t>(size * 2, 1 << 16) : 256;
             Slot *b = newBlock(n);
             if (!b) query::kernel::raise(EX_MEMORY, "out of memory");
+            try {
+                blocks.emplace_back(b, n);
+            } catch (...) {
+                freeBlock(b, n);
+                query::kernel::raise(EX_MEMORY, "out of memory");
+            }
             block = b;
             size = n;
             used = 0;
         }
+        ++live;
         return &block[used++].element;
     }
     void give(CQL_ListElement *e) {
         Slot *s = reinterpret_cast<Slot *>(e);
         s->next = freeList;
         freeList = s;
+        --live;
     }
 };
 
-// Never destroyed: lists held by other static objects may go after it.
+// Not destroyed at exit (lists held by other static objects may go after
+// it): released by releaseListPool when no element is in use.
+ElementPool *&poolSlot() {
+    static ElementPool *p = nullptr;
+    return p;
+}
 ElementPool &pool() {
-    static ElementPool *p = new ElementPool;
+    ElementPool *&p = poolSlot();
+    if (!p) p = new ElementPool;
     return *p;
 }
 #endif
@@ -106,6 +134,18 @@ void grow(CQL_List *l) {
     l->capacity = cap;
 }
 } // namespace
+
+namespace cql {
+bool releaseListPool() noexcept {
+#if QUERY_ELEMENT_POOL
+    ElementPool *&p = poolSlot();
+    if (p && p->live > 0) return false;
+    delete p;
+    p = nullptr;
+#endif
+    return true;
+}
+}  // namespace cql
 
 extern "C" CQL_List *CQL_ListMake(void) {
     auto *l = static_cast<CQL_List *>(allocOrRaise(sizeof(CQL_List)));
@@ -176,9 +216,10 @@ extern "C" CQL_Value CQL_TaggedMake(CQL_Type type, CQL_Value value) {
 }
 
 namespace cql {
-void deleteTagged(Tagged *t) {
+void deleteTagged(Tagged *t) noexcept {
 #if QUERY_ELEMENT_POOL
-    pool().give(reinterpret_cast<CQL_ListElement *>(t));
+    // A tagged value came from the pool, so the pool exists.
+    poolSlot()->give(reinterpret_cast<CQL_ListElement *>(t));
 #else
     std::free(t);
 #endif

@@ -1,6 +1,7 @@
 // streams.cpp - input streams over files or standard input, read field by
 // field (type read operations) or whole (table files).
 #include "platform/cql/internal.hpp"
+#include "platform/kernel.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,7 @@ void CQL_IOStream::readAll() {
 }
 
 extern "C" CQL_IOStream *CQL_IOopen(const char *path, const char *mode) {
+    return query::kernel::guard<CQL_IOStream *>("CQL_IOopen", nullptr, [&]() -> CQL_IOStream * {
     if (mode && std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) return nullptr;
     std::unique_ptr<CQL_IOStream> s(new (std::nothrow) CQL_IOStream);
     if (!s) return nullptr;
@@ -57,6 +59,7 @@ extern "C" CQL_IOStream *CQL_IOopen(const char *path, const char *mode) {
     if (!s->file) return nullptr;
     s->owned = true;
     return s.release();
+});
 }
 
 extern "C" void CQL_IOclose(CQL_IOStream *stream) {
@@ -70,6 +73,7 @@ extern "C" const char *CQL_IOName(const CQL_IOStream *stream) {
 }
 
 extern "C" int CQL_IOGetString(CQL_IOStream *s, char **text) {
+    return query::kernel::guard<int>("CQL_IOGetString", 0, [&]() -> int {
     if (text) *text = nullptr;
     if (!s || !s->fill()) return 0;
     std::string field;
@@ -90,6 +94,7 @@ extern "C" int CQL_IOGetString(CQL_IOStream *s, char **text) {
     if (field.empty()) return 5;
     if (text) *text = cql::dupText(field);
     return 1;
+});
 }
 
 extern "C" void CQL_IODumpString(FILE *out, const char *text) {

@@ -3,6 +3,7 @@
 // types use too, the registry of declared types, and the text helpers that
 // every text form and reader shares.
 #include "platform/cql/internal.hpp"
+#include "platform/kernel.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -72,7 +73,7 @@ std::string textOf(CQL_Type type, CQL_Value value) {
 
 std::string numberText(float f) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    query::kernel::formatC(buf, sizeof buf, "%g", static_cast<double>(f));
     return buf;
 }
 

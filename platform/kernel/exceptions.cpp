@@ -123,7 +123,26 @@ void failed(const char *what, const std::exception *e) noexcept {
     }
 }
 
+namespace {
+// The last failure of a C form: a fixed buffer, so that recording it needs
+// no memory (a longer text is cut).
+struct LastError {
+    int id = EX_NONE;
+    char text[1024] = "";
+};
+LastError lastError;
+}  // namespace
+
+void setLastError(int id, const char *text) noexcept {
+    lastError.id = id;
+    if (!text) text = id == EX_MEMORY ? "not enough memory" : "an unknown failure";
+    std::snprintf(lastError.text, sizeof lastError.text, "%s", text);
+}
+
 }  // namespace query::kernel
+
+extern "C" const char *Query_LastErrorText(void) { return query::kernel::lastError.text; }
+extern "C" int Query_LastErrorCode(void) { return query::kernel::lastError.id; }
 
 extern "C" int _Exception_Raised(int id) { return _exception_Raised == id ? 1 : 0; }
 

@@ -90,6 +90,10 @@ extern "C" void Help_Display(const char *key) {
         query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
 }
 
+extern "C" int Help_TryDisplay(const char *key) {
+    return query::kernel::guardedStatus([&] { Help_Display(key); });
+}
+
 void query::kernel::setBrowser(Help_Viewer b) noexcept { browser = b; }
 
 extern "C" Help_Viewer Help_SetViewer(Help_Viewer v) {

@@ -45,20 +45,36 @@ CIO_Input *openFile(const char *path, bool textMode) {
 
 extern "C" CIO_Input *FileInput_Open(const char *path) { return openFile(path, false); }
 extern "C" CIO_Input *TextFileInput_Open(const char *path) { return openFile(path, true); }
+
+extern "C" CIO_Input *FileInput_TryOpen(const char *path) {
+    CIO_Input *in = nullptr;
+    query::kernel::guardedStatus([&] { in = openFile(path, false); });
+    return in;
+}
+
+extern "C" CIO_Input *TextFileInput_TryOpen(const char *path) {
+    CIO_Input *in = nullptr;
+    query::kernel::guardedStatus([&] { in = openFile(path, true); });
+    return in;
+}
 extern "C" void FileInput_Close(CIO_Input *input) { delete input; }
 
 extern "C" CIO_Input *StringInput_Create(const char *text, const char *name) {
+    return query::kernel::guard<CIO_Input *>("StringInput_Create", nullptr, [&]() -> CIO_Input * {
     auto *in = new CIO_Input;
     in->name = name ? name : "string";
     if (text) in->text = text;
     return in;
+});
 }
 
 extern "C" CIO_Input *StringInput_CreateBytes(const char *bytes, size_t length, const char *name) {
+    return query::kernel::guard<CIO_Input *>("StringInput_CreateBytes", nullptr, [&]() -> CIO_Input * {
     auto *in = new CIO_Input;
     in->name = name ? name : "string";
     if (bytes) in->text.assign(bytes, length);
     return in;
+});
 }
 
 extern "C" void CIO_InputDestroy(CIO_Input *input) { delete input; }

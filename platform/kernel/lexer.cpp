@@ -1,11 +1,13 @@
 // lexer.cpp - the kernel layer's lexer.
 #include "platform/kernel/lexer.h"
+#include "platform/kernel.hpp"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,7 @@ void CLex_Advance(CLex *lex, int count) {
 }
 
 void CLex_MakeToken(CLex *lex, int kind, int length) {
+    query::kernel::guard("CLex_MakeToken", [&] {
     lex->kind = kind;
     lex->tokenLine = lex->line;
     lex->tokenColumn = lex->column;
@@ -107,6 +110,7 @@ void CLex_MakeToken(CLex *lex, int kind, int length) {
     lex->error.clear();
     CLex_Advance(lex, static_cast<int>(n));
     lex->made = true;
+});
 }
 
 int CLex_GetSpaces(CLex *lex) {
@@ -130,6 +134,7 @@ int CLex_GetAdaComment(CLex *lex) {
 }
 
 int CLex_CheckSeparator(CLex *lex) {
+    return query::kernel::guard<int>("CLex_CheckSeparator", 0, [&]() -> int {
     int c = CLex_Peek(lex, 0);
     if (c <= 0 || lex->separators.find(static_cast<char>(c)) == std::string::npos) return 0;
     if (isSpace(c) || c < 32) {
@@ -138,6 +143,7 @@ int CLex_CheckSeparator(CLex *lex) {
     }
     CLex_MakeToken(lex, CLEX_SEPARATOR, 1);
     return 1;
+});
 }
 
 int CLex_GetIdentifier(CLex *lex) {
@@ -149,6 +155,7 @@ int CLex_GetIdentifier(CLex *lex) {
 }
 
 int CLex_GetString(CLex *lex) {
+    return query::kernel::guard<int>("CLex_GetString", 0, [&]() -> int {
     if (CLex_Peek(lex, 0) != '"') return 0;
     std::string value;
     int n = 1;
@@ -177,9 +184,11 @@ int CLex_GetString(CLex *lex) {
     CLex_MakeToken(lex, CLEX_STRING, n + 1);
     lex->tokenText = value;
     return 1;
+});
 }
 
 int CLex_GetInteger(CLex *lex) {
+    return query::kernel::guard<int>("CLex_GetInteger", 0, [&]() -> int {
     int sign = CLex_Peek(lex, 0) == '-' ? 1 : 0;
     int digits = digitsAt(lex, sign);
     if (!digits) return 0;
@@ -204,14 +213,16 @@ int CLex_GetInteger(CLex *lex) {
     lex->integer = static_cast<int>(v);
     lex->number = static_cast<double>(v);
     return 1;
+});
 }
 
 int CLex_GetFloat(CLex *lex) {
+    return query::kernel::guard<int>("CLex_GetFloat", 0, [&]() -> int {
     int n = floatLength(lex);
     if (!n) return 0;
     std::string text(lex->text + lex->at, static_cast<size_t>(n));
     errno = 0;
-    double v = std::strtod(text.c_str(), nullptr);
+    double v = query::kernel::parseC(text.c_str(), nullptr);
     if (errno == ERANGE) {
         errorToken(lex, n, "number out of range");
         return 1;
@@ -220,6 +231,7 @@ int CLex_GetFloat(CLex *lex) {
     lex->number = v;
     lex->integer = 0;
     return 1;
+});
 }
 
 int CLex_GetChar(CLex *lex) {
@@ -230,28 +242,27 @@ int CLex_GetChar(CLex *lex) {
 
 CLex *CLex_Open(CIO_Input *input, const CLex_Recogniser *recognisers) {
     if (!input || !recognisers) return nullptr;
-    CLex *lex = new (std::nothrow) CLex;
-    if (!lex) return nullptr;
-    try {
+    return query::kernel::guard<CLex *>("CLex_Open", nullptr, [&] {
+        auto lex = std::make_unique<CLex>();
         const char *name = CIO_InputName(input);
         lex->name = name ? name : "";
         lex->text = CIO_InputText(input, &lex->length);
         if (!lex->text) lex->length = 0;
         for (const CLex_Recogniser *r = recognisers; *r; ++r) lex->recognisers.push_back(*r);
-    } catch (...) {
-        delete lex;
-        return nullptr;
-    }
-    return lex;
+        return lex.release();
+    });
 }
 
 void CLex_Close(CLex *lex) { delete lex; }
 
 void CLex_SetSeparators(CLex *lex, const char *separators) {
+    query::kernel::guard("CLex_SetSeparators", [&] {
     if (lex) lex->separators = separators ? separators : "";
+});
 }
 
 int CLex_Next(CLex *lex) {
+    return query::kernel::guard<int>("CLex_Next", CLEX_ERROR, [&]() -> int {
     if (!lex) return CLEX_END;
     if (lex->kind == CLEX_ERROR) return CLEX_ERROR;
     for (;;) {
@@ -276,6 +287,7 @@ int CLex_Next(CLex *lex) {
         errorToken(lex, 1, "unexpected character");
         return CLEX_ERROR;
     }
+});
 }
 
 int CLex_Kind(const CLex *lex) { return lex ? lex->kind : CLEX_END; }

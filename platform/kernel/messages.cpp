@@ -33,6 +33,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -121,11 +122,36 @@ std::string &result() {
     static std::string r;
     return r;
 }
+
+// The messages formatted since the last display, with their keys, so that a
+// display can name the key of the text it shows (the earliest of them that
+// the text holds). The diagnostic frame around a message ("Error at line 1,
+// column 2: ...") is not recorded: the key is the message's, not the frame's.
+// A run shows at most a few texts at a time; the oldest entries go first.
+constexpr size_t kRecentKeys = 32;
+struct Formatted {
+    std::string key;
+    std::string text;
+};
+std::vector<Formatted> &recent() {
+    static std::vector<Formatted> r;
+    return r;
+}
+
+void remember(const char *key, const std::string &text) {
+    if (!key || text.empty() || !std::strcmp(key, "query:CqlMsgCoord") || !std::strcmp(key, "query:CqlMsgNocoord"))
+        return;
+    std::vector<Formatted> &r = recent();
+    if (r.size() >= kRecentKeys) r.erase(r.begin());
+    r.push_back(Formatted{key, text});
+}
 }  // namespace
 
 extern "C" int Msg_MessagesLoad(void *, const char *) {
+    return query::kernel::guard<int>("Msg_MessagesLoad", 0, [&]() -> int {
     load();
     return dict().fromFile ? 1 : 0;
+});
 }
 
 extern "C" int Dic_Load(void *context, const char *domain) { return Msg_MessagesLoad(context, domain); }
@@ -137,11 +163,14 @@ extern "C" void Msg_Unload(void) {
 }
 
 extern "C" int Dic_Has(const char *key) {
+    return query::kernel::guard<int>("Dic_Has", 0, [&]() -> int {
     load();
     return key && dict().entries.count(key) ? 1 : 0;
+});
 }
 
 extern "C" const char *Dic_Get(void *, const char *key) {
+    return query::kernel::guard<const char *>("Dic_Get", key ? key : "", [&]() -> const char * {
     load();
     if (!key) return "";
     auto it = dict().entries.find(key);
@@ -150,6 +179,7 @@ extern "C" const char *Dic_Get(void *, const char *key) {
         return dict().entries.emplace(std::string("\x01") + key, key).first->second.c_str();
     }
     return it->second.c_str();
+});
 }
 
 namespace {
@@ -206,6 +236,7 @@ bool formatText(const std::string &text, size_t from, size_t to, const char *con
 }  // namespace
 
 extern "C" const char *Msg_Get(void *, const char *key, const char **args, int count) {
+    return query::kernel::guard<const char *>("Msg_Get", "", [&]() -> const char * {
     load();
     std::string &out = result();
     out.clear();
@@ -217,11 +248,14 @@ extern "C" const char *Msg_Get(void *, const char *key, const char **args, int c
             out += ' ';
             out += (args && args[i]) ? args[i] : "";
         }
+        remember(key, out);
         return out.c_str();
     }
     const std::string &text = it->second;
     formatText(text, 0, text.size(), args, count, out);
+    remember(key, out);
     return out.c_str();
+});
 }
 
 namespace {
@@ -234,17 +268,49 @@ const char *const kTitles[3] = {"Query Error", "Query Warning", "Query Message"}
 
 int kindOf(int kind) { return kind < 0 || kind > 2 ? 0 : kind; }
 
-// The toolkit's box (errors as error boxes), else the text as "title: text"
-// on standard error (errors and warnings) or standard output (information).
+// True when `text` starts with the dictionary's word for an error or a
+// warning followed by a blank or a colon: a CQL diagnostic, which says its
+// kind itself.
+bool saysItsKind(const char *text) {
+    for (const char *key : {"query:cql_error", "query:cql_warning"}) {
+        const char *w = Dic_Get(nullptr, key);
+        const size_t n = std::strlen(w);
+        if (n > 0 && std::strncmp(text, w, n) == 0 && (text[n] == ' ' || text[n] == ':')) return true;
+    }
+    return false;
+}
+
+// The toolkit's box when a window system shows it (errors as error boxes),
+// else the text on standard error (errors and warnings) or standard output
+// (information), as "title: text"; a text that names its kind itself goes
+// without the title, so that no line reads "Query Error: Error: ...".
 void showBox(int kind, const char *text) {
     kind = kindOf(kind);
-    if (messageBox) {
-        messageBox(kTitles[kind], text, kind == 0);
-        return;
-    }
+    if (messageBox && messageBox(kTitles[kind], text, kind == 0)) return;
     FILE *out = kind < 2 ? stderr : stdout;
-    std::fprintf(out, "%s: %s\n", kTitles[kind], text);
+    if (saysItsKind(text)) std::fprintf(out, "%s\n", text);
+    else std::fprintf(out, "%s: %s\n", kTitles[kind], text);
     std::fflush(out);
+}
+
+// The key of the message that `text` shows, "" when it shows none of the
+// messages formatted since the last display; the record is emptied.
+std::string keyOf(const char *text) {
+    std::vector<Formatted> &r = recent();
+    std::string key;
+    size_t best = std::string::npos;
+    size_t length = 0;
+    const std::string_view shown(text);
+    for (const Formatted &f : r) {
+        const size_t at = shown.find(f.text);
+        if (at != std::string::npos && (at < best || (at == best && f.text.size() > length))) {
+            best = at;
+            length = f.text.size();
+            key = f.key;
+        }
+    }
+    r.clear();
+    return key;
 }
 }  // namespace
 
@@ -289,6 +355,8 @@ struct Pending {
     std::string notice;
     QueryErrorCallback callback = nullptr;
     QueryErrorCallback textCallback = nullptr;
+    QueryMessageCallback messageCallback = nullptr;
+    void *userData = nullptr;
 };
 
 Pending &state() {
@@ -321,14 +389,33 @@ void startBuffer(Pending &p) {
     }
 }
 
-// One text shown: the host's text callback learns it with its kind, then the
-// error callback or the box shows it.
+// Shows `text` of `kind` through the host's message callback (with the key
+// of the message it shows: the lookup needs memory, without it the callback
+// gets ""), else its error callback, else the box.
+void present(int kind, const char *text) {
+    Pending &p = state();
+    if (p.messageCallback) {
+        bool called = false;
+        query::kernel::guard("Query_DisplayError", [&] {
+            const std::string key = keyOf(text);
+            called = true;
+            p.messageCallback(p.userData, kind, key.c_str(), text);
+        });
+        if (!called) p.messageCallback(p.userData, kind, "", text);
+        return;
+    }
+    recent().clear();
+    if (p.callback) p.callback(kind, text);
+    else showBox(kind, text);
+}
+
+// One text shown: the host's text callback learns it with its kind, then it
+// is presented.
 void display(int kind, const char *text) {
     if (!text) text = "";
     Pending &p = state();
     if (p.textCallback) p.textCallback(kind, text);
-    if (p.callback) p.callback(kind, text);
-    else showBox(kind, text);
+    present(kind, text);
 }
 
 // Shows the pending list and empties it: the text callback learns each text
@@ -348,8 +435,7 @@ void showList(bool asError) {
     clearPending();
     if (p.textCallback)
         for (const Entry &e : entries) p.textCallback(asError && e.kind == 2 && !e.notice ? 0 : e.kind, e.text.c_str());
-    if (p.callback) p.callback(kind, text.c_str());
-    else showBox(kind, text.c_str());
+    present(kind, text.c_str());
 }
 
 // Adds a text of the failure that stopped the run: it always goes in,
@@ -531,11 +617,16 @@ extern "C" void Query_SetErrorCallback(QueryErrorCallback callback) { state().ca
 
 extern "C" void Query_SetTextCallback(QueryErrorCallback callback) { state().textCallback = callback; }
 
-extern "C" void Query_DisplayError(const char *text) { display(0, text); }
+extern "C" void Query_SetMessageCallback(QueryMessageCallback callback, void *userData) {
+    state().messageCallback = callback;
+    state().userData = callback ? userData : nullptr;
+}
 
-extern "C" void Query_DisplayWarning(const char *text) { display(1, text); }
+extern "C" void Query_DisplayError(const char *text) { display(QUERY_KIND_ERROR, text); }
 
-extern "C" void Query_DisplayMessage(const char *text) { display(2, text); }
+extern "C" void Query_DisplayWarning(const char *text) { display(QUERY_KIND_WARNING, text); }
+
+extern "C" void Query_DisplayMessage(const char *text) { display(QUERY_KIND_INFORMATION, text); }
 
 extern "C" void Query_CQLError(int level, const char *text) {
     query::kernel::guard("Query_CQLError", [&] {

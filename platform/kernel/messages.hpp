@@ -49,9 +49,11 @@ namespace query::kernel {
 using CoordinateSource = int (*)(int *line, int *column, const char **source);
 void setCoordinateSource(CoordinateSource source) noexcept;
 // Shows the error (error true) or information box of the displays when the
-// host set no error callback. The window toolkit sets it; without it the
-// text goes to standard error (errors) or standard output as "title: text".
-using MessageBox = void (*)(const char *title, const char *text, bool error);
+// host set no error callback, and answers whether a window system showed
+// it. The window toolkit sets it; without it, or when it answers false, the
+// text goes to standard error (errors) or standard output as "title: text"
+// (the text alone when it names its kind itself).
+using MessageBox = bool (*)(const char *title, const char *text, bool error);
 void setMessageBox(MessageBox box) noexcept;
 }  // namespace query::kernel
 

@@ -4,6 +4,7 @@
 // QUERY_HOME when set, else found next to the loaded library (the build tree,
 // or <prefix>/share/libquery after an install), else the root compiled in.
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -70,12 +71,15 @@ extern "C" void Fast_SetStringOption(const char *name, const char *value) {
 }
 
 extern "C" const char *Fast_GetInstalDir(void) {
+    return query::kernel::guard<const char *>("Fast_GetInstalDir", "", [&]() -> const char * {
     // Re-read QUERY_HOME each time so a changed environment is seen.
     root() = findRoot();
     return root().c_str();
+});
 }
 
 extern "C" char *Fast_GetInstalSubDir(const char *relative) {
+    return query::kernel::guard<char *>("Fast_GetInstalSubDir", nullptr, [&]() -> char * {
     std::string path = Fast_GetInstalDir();
     std::string rel = relative ? relative : "";
     for (char &c : rel)
@@ -83,4 +87,5 @@ extern "C" char *Fast_GetInstalSubDir(const char *relative) {
     if (!rel.empty() && rel.front() != '/') path += '/';
     path += rel;
     return strdup(path.c_str());
+});
 }

@@ -1,5 +1,6 @@
 // paths.cpp - path names and directory walks.
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -50,6 +51,7 @@ struct Path_ChildWalk {
 };
 
 extern "C" char *Path_Fullname(const char *path) {
+    return query::kernel::guard<char *>("Path_Fullname", nullptr, [&]() -> char * {
     if (!path || !*path) return nullptr;
     std::string p = path;
     if (p[0] != '/') {
@@ -58,15 +60,18 @@ extern "C" char *Path_Fullname(const char *path) {
         p = std::string(cwd.data()) + "/" + p;
     }
     return dup(normalise(p));
+});
 }
 
 extern "C" char *Path_Append(const char *dir, const char *name) {
+    return query::kernel::guard<char *>("Path_Append", nullptr, [&]() -> char * {
     if (!dir || !name) return nullptr;
     if (name[0] == '/') return dup(name);
     std::string d = dir;
     if (d.empty()) return dup(name);
     if (d.back() != '/') d += '/';
     return dup(d + name);
+});
 }
 
 extern "C" int Path_FileType(const char *path) {
@@ -79,6 +84,7 @@ extern "C" int Path_FileType(const char *path) {
 }
 
 extern "C" char *Path_Parent(const char *path) {
+    return query::kernel::guard<char *>("Path_Parent", nullptr, [&]() -> char * {
     if (!path) return nullptr;
     std::string p = path;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -86,6 +92,7 @@ extern "C" char *Path_Parent(const char *path) {
     if (slash == std::string::npos) return dup(".");
     if (slash == 0) return dup("/");
     return dup(p.substr(0, slash));
+});
 }
 
 extern "C" const char *Path_Lastname(const char *path) {
@@ -95,6 +102,8 @@ extern "C" const char *Path_Lastname(const char *path) {
 }
 
 extern "C" const char *Path_Child_First(const char *dir, Path_ChildWalk **walk) {
+    return query::kernel::guard<const char *>("Path_Child_First", nullptr, [&]() -> const char * {
+    if (walk) *walk = nullptr;
     auto *w = new Path_ChildWalk;
     *walk = w;
     if (!dir) return nullptr;
@@ -107,6 +116,7 @@ extern "C" const char *Path_Child_First(const char *dir, Path_ChildWalk **walk) 
     closedir(d);
     std::sort(w->names.begin(), w->names.end());
     return Path_Child_Next(w);
+});
 }
 
 extern "C" const char *Path_Child_Next(Path_ChildWalk *walk) {

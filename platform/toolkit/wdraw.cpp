@@ -288,9 +288,12 @@ int WDialog_DisplayMessage(void *, const char *title, const char *text, int kind
 
 namespace {
 // The kernel's error and information displays show their boxes here.
+// Without a window system the kernel writes the text itself.
 [[maybe_unused]] const bool kMessageBox = (query::kernel::setMessageBox([](const char *title, const char *text, bool error) {
+                                               if (!query::toolkit::hooks().messages) return false;
                                                WDialog_DisplayMessage(nullptr, title, text,
                                                                       error ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
+                                               return true;
                                            }),
                                            true);
 }  // namespace

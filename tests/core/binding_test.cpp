@@ -218,6 +218,43 @@ TEST(Runs, FileRunPassesParametersAndShowsCollectedMessagesAsInformation) {
     QueryMessage_SetMode(0);
 }
 
+// A host's data reaches a string run as data: parameters by name, and a
+// table handed by name; a value that looks like CQL stays a value.
+TEST(Runs, StringRunTakesParametersAndHostTables) {
+    Query_CQLInitBatch();
+    const char *colNames[] = {"name"};
+    const CQL_Type colTypes[] = {CQL_stringType};
+    CQL_Table *table = CQL_InternalTableCreate(1, colNames, colTypes);
+    for (const char *cell : {"a", "b", "c"}) {
+        CQL_Value v = CQL_FromPtr(const_cast<char *>(cell));
+        table->ops->appendRow(table, &v);
+    }
+    ASSERT_EQ(CQL_SetHostTable("rows", table), 0);
+    CQL_tableType->free(CQL_FromPtr(table)); // the engine holds its own reference
+    EXPECT_EQ(CQL_SetHostTable("", table), -1);
+    const char *names[] = {"limit", "code"};
+    const char *values[] = {"20", "\"); error(\"injected"};
+    Recorder rec;
+    Query_CqlEvalStringParams(nullptr,
+                              "let seen = integer(param(\"limit\"));\n"
+                              "let rows = length(hostTable(\"rows\"));\n"
+                              "let none = isundef(hostTable(\"other\"));\n"
+                              "let code = length(param(\"code\"));\n",
+                              0, 2, names, values);
+    EXPECT_EQ(rec.errors(), "");
+    EXPECT_EQ(Query_LastRunFailed(), 0);
+    EXPECT_EQ(globalInt("seen"), 20);
+    EXPECT_EQ(globalInt("rows"), 3);
+    EXPECT_EQ(globalInt("code"), static_cast<int>(std::strlen(values[1])));
+    CQL_Value none = 0;
+    ASSERT_EQ(CQL_GetGlobalVariable("none", &none), CQL_booleanType);
+    EXPECT_NE(CQL_ToInt(none), 0);
+    EXPECT_EQ(CQL_SetHostTable("rows", nullptr), 0);
+    Query_CqlEvalString(nullptr, "let gone = isundef(hostTable(\"rows\"));", 0);
+    ASSERT_EQ(CQL_GetGlobalVariable("gone", &none), CQL_booleanType);
+    EXPECT_NE(CQL_ToInt(none), 0);
+}
+
 TEST(Runs, UndefinedMessageTextIsAWarningAndTheRunGoesOn) {
     Query_CQLInitBatch();
     Recorder rec;

@@ -208,3 +208,58 @@ TEST(Messages, ShippedTextsShowPlacesNotSourceWords) {
     };
     for (const Case &c : cases) EXPECT_EQ(query::message(c.key, c.args), c.expected) << c.key;
 }
+
+namespace {
+struct Seen {
+    void *user;
+    int level;
+    std::string key, text;
+};
+std::vector<Seen> seenMessages;
+void collect(void *user, int level, const char *key, const char *text) {
+    seenMessages.push_back(Seen{user, level, key, text});
+}
+}  // namespace
+
+// The callback with user data gets each text's level and the key of the
+// message it was formatted from ("" for a text of no key).
+TEST(Messages, MessageCallbackGetsUserDataLevelAndKey) {
+    ModeGuard mode(0);
+    int token = 0;
+    seenMessages.clear();
+    Query_SetMessageCallback(collect, &token);
+    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", "/x"}).c_str());
+    Query_DisplayMessage("plain");
+    Query_SetMessageCallback(nullptr, nullptr);
+    ASSERT_EQ(seenMessages.size(), 2u);
+    EXPECT_EQ(seenMessages[0].user, &token);
+    EXPECT_EQ(seenMessages[0].level, QUERY_LEVEL_ERROR);
+    EXPECT_EQ(seenMessages[0].key, "query:CqlCannotWriteFile");
+    EXPECT_NE(seenMessages[0].text.find("/x"), std::string::npos);
+    EXPECT_EQ(seenMessages[1].level, QUERY_LEVEL_INFORMATION);
+    EXPECT_EQ(seenMessages[1].key, "");
+    EXPECT_EQ(seenMessages[1].text, "plain");
+}
+
+// Without a callback a diagnostic, which names its kind, is not prefixed
+// with the display's title.
+TEST(Messages, DefaultErrorDisplayDoesNotDoubleTheKind) {
+    ModeGuard mode(0);
+    Query_SetErrorCallback(nullptr);
+    testing::internal::CaptureStderr();
+    Query_CQLError(1, "broken");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, query::message("query:CqlMsgNocoord", {query::word("query:cql_error"), "broken"}) + "\n");
+}
+
+// The C forms of the raising calls return the failure instead of throwing.
+TEST(Messages, CFormsOfRaisingCallsReturnTheFailure) {
+    EXPECT_EQ(TextFileInput_TryOpen("/nonexistent/file.cql"), nullptr);
+    EXPECT_EQ(Query_LastErrorCode(), EX_CIO);
+    EXPECT_NE(std::string(Query_LastErrorText()).find("/nonexistent/file.cql"), std::string::npos);
+    CIO_Input *in = StringInput_Create("let x = ;", "bad");
+    EXPECT_EQ(CQL_TryParse(in), -EX_PARSER);
+    EXPECT_EQ(Query_LastErrorCode(), EX_PARSER);
+    CIO_InputDestroy(in);
+    EXPECT_EQ(Help_TryDisplay("../x"), -EX_CIO);
+}

@@ -334,6 +334,7 @@ TEST(HtmlReport, FilesStayInTheDirectoryOfTheReport) {
 // than .html: every link still reaches its file.
 TEST(HtmlReport, LinksReachFilesWhateverTheReportIsNamed) {
     const char *names[] = {"my report.htm", "r#1%20?.html", "x&y\"z.html", "d.e.f"};
+    Option noConverter("QUERY_EPS_TO_HTML", ""); // the pictures are not made
     for (const char *name : names) {
         TempDir dir;
         Fake pic = fake("pic");
@@ -373,8 +374,7 @@ TEST(HtmlReport, BasePathIsTakenFromTheLastComponent) {
 
 TEST(HtmlReport, DrawablesWithoutHtmlFormBecomeNumberedEpsPictures) {
     TempDir dir;
-    Option noConverter("QUERY_EPS_TO_HTML", nullptr);
-    unsetenv("QUERY_EPS_TO_HTML");
+    Option noConverter("QUERY_EPS_TO_HTML", "");
     Fake a = fake("Chart A"), b = fake("Chart B"), c = fake("Chart C", 0, 1000, 200), own = fake("own", 1);
     const int h = QueryReport_Create("html", (dir / "rep").c_str(), "T");
     ASSERT_GE(h, 0);
@@ -421,6 +421,25 @@ std::string recorder(const TempDir &dir) {
          "printf 'picture' > \"$(eval echo \\${$#})\"\n");
     chmod(path.c_str(), 0755);
     return path;
+}
+
+// Unset, the option is the installed converter: a host's HTML report gets
+// the pictures its pages show.
+TEST(HtmlReport, TheInstalledConverterMakesThePicturesByDefault) {
+    TempDir dir;
+    Option unset("QUERY_EPS_TO_HTML", nullptr);
+    unsetenv("QUERY_EPS_TO_HTML");
+    std::unique_ptr<char, void (*)(void *)> installed(Fast_GetInstalSubDir("data\\query\\bin\\eps2png"), std::free);
+    if (Path_FileType(installed.get()) != PATH_TYPE_REGULAR) GTEST_SKIP() << "no installed converter";
+    Fake a = fake("Chart A");
+    const int h = QueryReport_Create("html", (dir / "rep").c_str(), "T");
+    ASSERT_GE(h, 0);
+    QueryReport_NewPage(h);
+    QueryReport_Drawable(h, asDrawable(a), 0, 0);
+    QueryReport_End(h);
+    EXPECT_TRUE(fs::exists(dir.path / "rep_2_1.eps"));
+    EXPECT_TRUE(fs::exists(dir.path / "rep_2_1.png") || fs::exists(dir.path / "rep_2_1"))
+        << "files: " << filesOf(dir.path).size();
 }
 
 TEST(HtmlReport, ConverterGetsEachPathAsOneArgumentAndRunsNothingElse) {

@@ -6,6 +6,7 @@
 
 #include "core/cql_binding.h"
 #include "report/report.h"
+#include "platform/kernel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -147,16 +148,18 @@ TEST(ReportHandles, AreNeverReusedAndEndedHandlesAreRefusedOutsideARun) {
     EXPECT_EQ(pscheck::readFile((dir.path / "a.ps").string()).find("lost"), std::string::npos);
 }
 
-TEST(ReportLocale, UserLocaleComesBackWhenTheLastOverlappingReportEnds) {
+// Reports never switch the process's locale: it stays what the host set
+// while reports open, overlap and fail to open.
+TEST(ReportLocale, ReportsLeaveTheProcessLocaleAlone) {
     TempDir dir;
     ASSERT_NE(std::setlocale(LC_NUMERIC, "C.utf8"), nullptr);
     int a = QueryReport_Create("ps", (dir.path / "a").c_str(), nullptr);
-    EXPECT_EQ(numericLocale(), "C");
+    EXPECT_EQ(numericLocale(), "C.utf8");
     int b = QueryReport_Create("ps", (dir.path / "b").c_str(), nullptr);
     QueryReport_End(a);
-    EXPECT_EQ(numericLocale(), "C");  // b is still open
+    EXPECT_EQ(numericLocale(), "C.utf8");
     EXPECT_EQ(QueryReport_Create("ps", (dir.path / "none/x").c_str(), nullptr), -1);
-    EXPECT_EQ(numericLocale(), "C");
+    EXPECT_EQ(numericLocale(), "C.utf8");
     QueryReport_End(b);
     EXPECT_EQ(numericLocale(), "C.utf8");
     QueryMessage_Reset();
@@ -179,7 +182,13 @@ TEST(ReportLocale, NumbersUseAFullStopUnderADecimalCommaLocale) {
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5");
+    // The kernel's formatter and parser use '.' whatever the locale.
+    char c[32];
+    query::kernel::formatC(c, sizeof c, "%.1f|%g", 0.5, 2.25);
+    EXPECT_STREQ(c, "0.5|2.25");
+    EXPECT_EQ(query::kernel::parseC("1.5", nullptr), 1.5);
     int h = QueryReport_Create("ps", (dir.path / "wide").c_str(), nullptr);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8"); // the process's stays
     // A title far wider than the page is shrunk: its scale has a fraction.
     QueryReport_SectionStart(h, std::string(400, 'W').c_str(), nullptr);
     QueryReport_End(h);
@@ -265,4 +274,32 @@ TEST(ReportInRun, BadHandleStopsTheRun) {
     std::string shown = rec.errors() + rec.warnings() + rec.infos();
     EXPECT_NE(shown.find("there is no open report with this handle"), std::string::npos) << shown;
     EXPECT_NE(rec.errors().find("The CQL run was stopped."), std::string::npos) << rec.errors();
+}
+
+// A host learns how a report went: the status form of ReportEnd says when a
+// write failed, and an unknown format is named with the formats there are.
+TEST(ReportStatus, EndStatusSaysWhetherEveryByteWasWrittenAndUnknownFormatsAreNamed) {
+    TempDir dir;
+    Recorder rec;
+    int good = QueryReport_Create("ps", (dir.path / "good").c_str(), nullptr);
+    ASSERT_GE(good, 0);
+    QueryReport_ParagraphStart(good, "fine", nullptr);
+    EXPECT_EQ(QueryReport_EndStatus(good), 0);
+    EXPECT_EQ(rec.errors(), "");
+    // A file on a full device: every write fails.
+    const std::filesystem::path onFull = dir.path / "full.ps";
+    std::filesystem::create_symlink("/dev/full", onFull);
+    int full = QueryReport_Create("ps", onFull.c_str(), nullptr);
+    ASSERT_GE(full, 0);
+    QueryReport_ParagraphStart(full, "lost", nullptr);
+    EXPECT_EQ(QueryReport_EndStatus(full), -1);
+    EXPECT_NE(rec.errors().find("full.ps"), std::string::npos) << rec.errors();
+    EXPECT_EQ(QueryReport_EndStatus(full), -1); // no longer open
+    QueryMessage_Reset();
+    Recorder formats;
+    EXPECT_EQ(QueryReport_Create("odt", (dir.path / "x").c_str(), nullptr), -1);
+    const std::string said = formats.errors() + formats.warnings() + formats.infos() + QueryMessage_Pending();
+    EXPECT_NE(said.find("\"odt\""), std::string::npos) << said;
+    EXPECT_NE(said.find("ps, html, mif, rtf, pdf"), std::string::npos) << said;
+    QueryMessage_Reset();
 }

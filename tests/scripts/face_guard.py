@@ -33,7 +33,44 @@ import os
 import re
 import sys
 
-FACE_DIRS = ["core", "values", "graph", "views", "report", "interaction", "drawables", "resources"]
+FACE_DIRS = ["platform", "core", "values", "graph", "views", "report", "interaction", "drawables", "resources"]
+
+# The exported functions that raise by design, for C++ callers that catch the
+# kernel's exception, each with its C form, which must be exported and must
+# itself pass (tests/scripts/face_guard.sh plants one without its C form).
+RAISING = {
+    "FileInput_Open": "FileInput_TryOpen",
+    "TextFileInput_Open": "TextFileInput_TryOpen",
+    "Help_Display": "Help_TryDisplay",
+    "CQL_Eval": "CQL_TryEval",
+    "CQL_Parse": "CQL_TryParse",
+    "CQL_EvalSeparateFunction": "CQL_TryEvalSeparateFunction",
+    "CQL_Abort": None,  # stops the run: the engine's frame takes it
+}
+
+# Entries of the platform layers (exported functions and their class-table
+# entries) that still let exceptions out, or catch them themselves instead of
+# using the guard, named until their layer moves them under the guard. The check fails on a name here that passes, so
+# the list only shrinks.
+PENDING = set("""
+Action_EvalContextCreate Action_EvalContextCopy Action_EvalContextAddParam
+Action_EvalContextGetParam Action_ToolContextCreate Action_ToolContextAddCommand
+Action_ToolContextAddVariable Action_ToolContextRunCommand Action_ShellQuote
+Action_ShellCommandArgs Action_ShellCommand Action_ParserListCreate Action_ParserListAddActionData
+Action_SectionError Action_LoadActions Action_MenuParse Action_MenuBarCreate Action_MenuBarParse
+Action_CommandStringListParse CQL_DeclareType CQL_InternalTableCreate
+CQL_InternalTableLoad CQL_ListAppend CQL_ListElementDelete CQL_ListElementMake CQL_ListInsert CQL_ListMake
+CQL_Row_First CQL_SetDatabase CQL_TaggedMake Dag_Flatten GraphX_Create GraphX_Destroy SGB_CreateAt
+SGB_CreateDag SGB_CreateSlave SGB_DagCrossings SGB_DeleteBox SGB_GetSize SGB_MakeDispatch
+SGB_SetArrows WDialog_DisplayMessage WDialog_OpenDirectory WDialog_OpenFile WDialog_RunModal
+WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell WDraw_CloseDisplay WDraw_DevBeginPaint
+WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics WDraw_IconLoad WDraw_LookupColor
+WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate WDraw_ScreenDevCreate WDraw_SetText
+WLayout_AddElem WLayout_Create WMenu_CreateEntry WMenu_CreateMenu WMenu_CreateMenuBar WMenu_Key
+WMenu_ParseMenuDescription WSplitter_Create WText_String boolToText dagInsert intToText listEqual
+listFree listLess listToText listWrite numToText numWrite opAppendRow opColumnAccessor paintBuiltin
+strCopy strFromText strToText tableToText tableWrite tagLess tagToText voidToText
+""".split())
 
 # std:: names that never throw (types of plain values, C library functions,
 # algorithms over what they are given, casts and moves).
@@ -203,7 +240,7 @@ def face_names(source, platform=False):
     names = set()
     inc = os.path.join(source, "include")
     for root, _, files in os.walk(inc):
-        if (os.path.relpath(root, inc).split(os.sep)[0] == "platform") != platform:
+        if platform and os.path.relpath(root, inc).split(os.sep)[0] != "platform":
             continue
         for f in files:
             if not f.endswith(".h"):
@@ -483,17 +520,29 @@ def main():
                 for g in defs:
                     entries.append((g, "entry of %s %s" % (typ, table)))
 
-    failures, seen = [], set()
+    failures, seen, pending_seen = [], set(), set()
+    for name, c_form in RAISING.items():
+        if name in face and c_form and c_form not in face and not only:
+            failures.append("%s raises and has no C form %s in include/" % (name, c_form))
     for fn, role in entries:
         if (fn.path, fn.line) in seen:
             continue
         seen.add((fn.path, fn.line))
+        if fn.word in RAISING and role == "exported":
+            continue
+        if fn.word in PENDING:
+            if fn.catches or throwing[id(fn)]:
+                pending_seen.add(fn.word)
+            continue
         if fn.catches:
             failures.append("%s:%d: %s (%s) catches exceptions itself: use the guard" % (
                 os.path.relpath(fn.path, source), fn.line, fn.name, role))
         elif throwing[id(fn)]:
             failures.append("%s:%d: %s (%s) can throw outside a guard: %s" % (
                 os.path.relpath(fn.path, source), fn.line, fn.name, role, ", ".join(dict.fromkeys(why[id(fn)]))))
+    if not only:
+        for name in sorted(PENDING - pending_seen):
+            failures.append("%s is named as pending but passes (or is gone): delete it from PENDING" % name)
     for f in failures:
         print("FAIL: " + f)
     if len(seen) < (1 if only else 300):

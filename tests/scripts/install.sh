@@ -6,6 +6,7 @@
 # library path, another working directory); its manual page renders.
 set -u
 B="${QUERY_BUILD_DIR:?}"
+SRC="${QUERY_SOURCE_DIR:?}"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 P="$T/prefix"
@@ -86,6 +87,60 @@ if ! { cmake -S "$T/project" -B "$T/project/build" -DCMAKE_PREFIX_PATH="$P" && c
 elif ! (cd "$T" && env -u QUERY_HOME "$T/project/build/use" "$T/from_cmake"); then
     echo "FAIL: the C99 program built with the CMake package does not write its report"; fail=1
 fi
+
+# examples/embed.c, the embedding guide's host, through the installed tree:
+# <libquery/query.h> alone, built with pkg-config and with the CMake package;
+# it writes its report in every format (its message callback counts errors),
+# its PostScript holds the graph's labels, and it stops with Query_Shutdown
+# (the sanitizer build's leak check sees nothing left at exit).
+[ -e "$P/include/libquery/query.h" ] || { echo "FAIL: include/libquery/query.h is not installed"; fail=1; }
+EMBED="$SRC/examples/embed.c"
+mkdir -p "$T/embed_pc" "$T/embed_cmake/src"
+# shellcheck disable=SC2086
+if ! $CC -std=c99 -pedantic -Wall -Wextra -Werror ${QUERY_C_FLAGS:-} "$EMBED" -o "$T/embed_pc/embed" \
+    $(pkg-config --cflags --libs libquery) -Wl,-rpath,"$LIBDIR" 2>"$T/embed.log"; then
+    echo "FAIL: examples/embed.c does not build with pkg-config:"; cat "$T/embed.log"; fail=1
+fi
+# The same host as C++17: the header is a C++ host's too.
+CXX="${CXX:-c++}"
+mkdir -p "$T/embed_cxx"
+# shellcheck disable=SC2086
+if ! $CXX -std=c++17 -Wall -Wextra -Werror ${QUERY_C_FLAGS:-} -x c++ "$EMBED" -x none -o "$T/embed_cxx/embed" \
+    $(pkg-config --cflags --libs libquery) -Wl,-rpath,"$LIBDIR" 2>"$T/embed_cxx.log"; then
+    echo "FAIL: examples/embed.c does not build as C++17 with pkg-config:"; cat "$T/embed_cxx.log"; fail=1
+fi
+cp "$EMBED" "$T/embed_cmake/src/embed.c"
+cat >"$T/embed_cmake/src/CMakeLists.txt" <<CM
+cmake_minimum_required(VERSION 3.25)
+project(embed C)
+set(CMAKE_C_STANDARD 99)
+find_package(libquery REQUIRED)
+add_executable(embed embed.c)
+target_compile_options(embed PRIVATE -Wall -Wextra -Werror ${QUERY_C_FLAGS:-})
+target_link_options(embed PRIVATE ${QUERY_C_FLAGS:-})
+target_link_libraries(embed PRIVATE libquery::query)
+CM
+if ! { cmake -S "$T/embed_cmake/src" -B "$T/embed_cmake/build" -DCMAKE_PREFIX_PATH="$P" && cmake --build "$T/embed_cmake/build"; } >"$T/embed_cmake.log" 2>&1; then
+    echo "FAIL: examples/embed.c does not build with the CMake package:"; cat "$T/embed_cmake.log"; fail=1
+fi
+for host in "$T/embed_pc/embed" "$T/embed_cxx/embed" "$T/embed_cmake/build/embed"; do
+    [ -x "$host" ] || continue
+    out="$(dirname "$host")/out"
+    mkdir -p "$out"
+    if ! (cd "$T" && env -u QUERY_HOME "$host" "$out" >"$out.log" 2>&1); then
+        echo "FAIL: $host did not write its reports:"; cat "$out.log"; fail=1
+        continue
+    fi
+    for f in embed.ps embed.html embed_1.html embed.mif embed.rtf embed.pdf; do
+        [ -s "$out/$f" ] || { echo "FAIL: $host wrote no $f"; fail=1; }
+    done
+    grep -q "(host row 19" "$out/rows.ps" 2>/dev/null || { echo "FAIL: $host's CQL run over its own rows wrote no rows.ps with them"; fail=1; }
+    for label in node1 node17 node30; do
+        grep -q "($label" "$out/embed.ps" || { echo "FAIL: $host's PostScript lacks the graph label $label"; fail=1; }
+    done
+done
+
+# The installed cql: its library through its relative run path, its data from the prefix.
 
 # The hosts built against the installed tree load the installed shared library.
 for host in "$T/use_pc" "$T/project/build/use"; do

@@ -21,6 +21,19 @@ QUERY_BEGIN_DECLS
 /* Host display callback: kind 0 error, 1 warning, 2 information. */
 typedef void (*QueryErrorCallback)(int kind, const char *text);
 
+/* The levels a message callback gets: the kinds above. */
+#define QUERY_LEVEL_ERROR QUERY_KIND_ERROR
+#define QUERY_LEVEL_WARNING QUERY_KIND_WARNING
+#define QUERY_LEVEL_INFORMATION QUERY_KIND_INFORMATION
+
+/* Host display callback with the host's own pointer: `level` is one of the
+ * QUERY_LEVEL_ values, `key` the dictionary key of the message the text was
+ * formatted from ("query:CqlCannotWriteFile"; "" for a text of no key, such as
+ * one the host displayed itself, and for a collected list its first keyed
+ * text's key), `text` the formatted text. Both texts are borrowed for the
+ * call. */
+typedef void (*QueryMessageCallback)(void *userData, int level, const char *key, const char *text);
+
 /* 0: each text is shown at once; non-zero: texts collect until shown. Returns
  * the previous mode. */
 int QueryMessage_SetMode(int mode);
@@ -36,13 +49,20 @@ const char *QueryMessage_Pending(void);
 
 /* The error callback replaces the boxes: it gets every text shown at once,
  * and a run's collected list as one text (each text followed by a blank-line
- * gap), with the kind of the worst text in it. NULL restores the boxes. */
+ * gap), with the kind of the worst text in it. NULL restores the default
+ * displays: errors go to the window system's box when one is open, else to
+ * standard error, warnings to standard error, information texts to standard
+ * output. */
 void Query_SetErrorCallback(QueryErrorCallback callback);
 /* The text callback, beside the error callback or the boxes: called once for
  * every text shown, with that text's own kind, a collected list's texts one
  * by one (its truncation notice as information), before the list is shown.
  * A host counts and logs the texts here. NULL: none. */
 void Query_SetTextCallback(QueryErrorCallback callback);
+/* Sets the display callback with a user-data pointer handed back to it on
+ * every call (NULL callback: none). When both this and the error callback
+ * are set, this one is called and the other is not. */
+void Query_SetMessageCallback(QueryMessageCallback callback, void *userData);
 void Query_DisplayError(const char *text);
 void Query_DisplayWarning(const char *text);
 void Query_DisplayMessage(const char *text);
