@@ -10,7 +10,7 @@
 # wall time and the median of the pairs' ratios. Then peak memory (maximum
 # resident set, /usr/bin/time -v) of the cql run against the same table read
 # with load() from a TSV file, and of a cql run that does nothing.
-#   bench/bench-pg.sh [BUILD_DIR] [RUNS]   (default build/release, 9 pairs)
+#   bench/bench_pg.sh [BUILD_DIR] [RUNS]   (default build/release, 9 pairs)
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
