@@ -11,6 +11,7 @@
 #include "platform/kernel.hpp"
 #include "report/html.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -24,9 +25,11 @@
 namespace {
 
 struct ReportList {
-    std::vector<QueryReport *> slots; // NULL once ended; never shrinks
-    int open = 0;                     // reports created and not yet ended
-    std::string savedLocale;          // the user's LC_NUMERIC while reports are open
+    // One slot a report, NULL once it has ended (all an ended report keeps);
+    // never shrinks, as handles are never reused.
+    std::vector<QueryReport *> slots;
+    size_t open = 0; // reports created and not yet ended
+    std::string savedLocale; // the user's LC_NUMERIC while reports are open
 };
 
 ReportList &reports() {
@@ -48,7 +51,7 @@ void localeEnter() {
 // locale back.
 void localeLeave() {
     ReportList &list = reports();
-    if (list.open <= 0 || --list.open > 0) return;
+    if (list.open == 0 || --list.open > 0) return;
     std::setlocale(LC_NUMERIC, list.savedLocale.c_str());
 }
 
@@ -174,7 +177,10 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
                                   .c_str());
             return -1;
         }
-        list.slots.reserve(list.slots.size() + 1); // appending below cannot fail
+        // Appending below cannot fail. The room grows by doubling: one more
+        // slot at a time would copy the whole list at every report.
+        if (list.slots.size() == list.slots.capacity())
+            list.slots.reserve(std::max<size_t>(16, 2 * list.slots.size()));
         localeEnter();
         // A report that is not made gives the locale back, whatever stopped it.
         struct Leave {

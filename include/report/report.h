@@ -22,6 +22,7 @@
 #define QUERY_REPORT_REPORT_H
 
 #include "query/api.h"
+#include <limits.h>
 #include <stdio.h>
 
 #include "drawables/drawable.h"
@@ -32,8 +33,9 @@ typedef struct QueryReportWriter QueryReportWriter;
 
 /* Sections nest at most this deep. */
 #define QUERY_REPORT_MAX_DEPTH 256
-/* At most this many reports per process (handles are never reused). */
-#define QUERY_REPORT_MAX_REPORTS 65535
+/* At most this many reports per process: handles are never reused and are
+ * ints, so every handle an int holds can be given. */
+#define QUERY_REPORT_MAX_REPORTS INT_MAX
 
 /* The common part of every report. A writer allocates a record that starts
  * with it (zero-filled) followed by its own fields, and fills it with

@@ -147,6 +147,39 @@ TEST(ReportHandles, AreNeverReusedAndEndedHandlesAreRefusedOutsideARun) {
     EXPECT_EQ(pscheck::readFile((dir.path / "a.ps").string()).find("lost"), std::string::npos);
 }
 
+// Handles are never reused, and there is no cap below the handles an int
+// holds: more than 65,535 reports, each ended before the next, are created
+// one after another, each with the next handle. (About 15 s in a sanitizer
+// build: each report still opens, writes and closes its file.)
+TEST(ReportHandles, ManyMoreThanSixteenBitsOfReportsCanBeCreatedOneAfterAnother) {
+    Recorder rec;
+    TempDir dir;
+    const std::string base = (dir.path / "r").string();
+    fs::create_symlink("/dev/null", base + ".ps"); // nothing to write out: the test stays fast
+    const int first = QueryReport_Create("ps", base.c_str(), nullptr);
+    ASSERT_GE(first, 0);
+    QueryReport_End(first);
+    const int count = 65600;
+    int failedAt = -1, unexpectedAt = -1;
+    for (int i = 1; i <= count && failedAt < 0 && unexpectedAt < 0; ++i) {
+        const int h = QueryReport_Create("ps", base.c_str(), nullptr);
+        if (h < 0) failedAt = i;
+        else if (h != first + i) unexpectedAt = i;
+        QueryReport_End(h);
+    }
+    EXPECT_EQ(failedAt, -1) << QueryMessage_Pending() << rec.errors();
+    EXPECT_EQ(unexpectedAt, -1);
+    EXPECT_EQ(QueryReport_EndAll(), 0);
+    EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
+    // A report after all of them is written as any other.
+    fs::remove(base + ".ps");
+    const int last = QueryReport_Create("ps", base.c_str(), nullptr);
+    EXPECT_EQ(last, first + count + 1);
+    QueryReport_ParagraphStart(last, "the last one", nullptr);
+    QueryReport_End(last);
+    EXPECT_NE(pscheck::readFile(base + ".ps").find("(the last one)"), std::string::npos);
+}
+
 TEST(ReportLocale, UserLocaleComesBackWhenTheLastOverlappingReportEnds) {
     TempDir dir;
     ASSERT_NE(std::setlocale(LC_NUMERIC, "C.utf8"), nullptr);
