@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,14 @@ void failure(const char *key, const std::vector<std::string> &args) {
 
 void cannotWrite(const char *fileName) {
     Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : ""}).c_str());
+}
+
+// The open file `f` has no name left (its directory or the file itself was
+// removed while it was written): every write went into a file no one can
+// read, though each succeeded.
+bool nameRemoved(FILE *f) {
+    struct stat st {};
+    return fstat(fileno(f), &st) == 0 && st.st_nlink == 0;
 }
 
 // The output buffers of the open report files, released when a file is closed.
@@ -236,10 +245,14 @@ extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
             buffer = std::move(it->second);
             outputBuffers().erase(it);
         }
+        const bool removed = nameRemoved(f);
         bool failed = std::ferror(f) != 0;
         failed = std::fclose(f) != 0 || failed;
-        if (failed) cannotWrite(fileName);
-        return failed ? 1 : 0;
+        if (removed)
+            Query_CQLError(1, query::message("query:CqlFileRemoved", {"report", fileName ? fileName : ""}).c_str());
+        else if (failed)
+            cannotWrite(fileName);
+        return failed || removed ? 1 : 0;
     });
 }
 

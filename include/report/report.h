@@ -119,7 +119,9 @@ FILE *QueryReport_FileOpenWrite(const char *fileName);
 /* Closes a file opened with QueryReport_FileOpenWrite (NULL is allowed),
  * after which every byte written is checked: 0 when all reached the file;
  * 1 after reporting "query:CqlCannotWriteFile" ("report", fileName) as an
- * error diagnostic (a full disk, a write error). Does not stop the run. */
+ * error diagnostic (a full disk, a write error), or "query:CqlFileRemoved"
+ * ("report", fileName) when the file had no name left (it or its directory was
+ * removed while it was written). Does not stop the run. */
 int QueryReport_FileClose(FILE *f, const char *fileName);
 
 /* Writers' create functions: a new report or NULL (after a message). */

@@ -100,6 +100,35 @@ TEST(ReportFile, FullDiskIsAnError) {
     }
 }
 
+// A report whose directory is removed while it is written has nothing left
+// under its names: the writes into the open files succeed, and only the end
+// can tell. Each file lost is named once, as an error, and nothing else is.
+TEST(ReportFile, DirectoryRemovedDuringTheReportIsAnError) {
+    struct Case {
+        const char *format;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"ps", {"rep.ps"}}, {"mif", {"rep.mif"}}, {"rtf", {"rep.rtf"}}, {"html", {"rep.html", "rep_1.html"}}};
+    for (const Case &c : cases) {
+        Recorder rec;
+        TempDir dir;
+        const fs::path sub = dir.path / "out";
+        fs::create_directories(sub);
+        const int h = QueryReport_Create(c.format, (sub / "rep").c_str(), "T");
+        ASSERT_GE(h, 0) << c.format;
+        QueryReport_ParagraphStart(h, "written before", nullptr);
+        fs::remove_all(sub);
+        QueryReport_ParagraphStart(h, "written after", nullptr);
+        QueryReport_End(h);
+        const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+        std::string want;
+        for (const std::string &f : c.files)
+            want += "Error: report: the file \"" + (sub / f).string() + "\" was removed before it was complete.|";
+        EXPECT_EQ(shown, want) << c.format;
+        QueryMessage_Reset();
+    }
+}
+
 TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale) {
     Recorder rec;
     TempDir dir;

@@ -4,7 +4,8 @@
 // shows (information, warnings, errors, the stop notice) goes to standard
 // error, each followed by one line end; the library tells which are errors.
 // The exit status is 0 when no error was shown, 1 when one was (also when the
-// run went on after it), 2 for a usage error.
+// run went on after it) or when standard output could not be written whole
+// (checked at its last flush and close), 2 for a usage error.
 #include "core/cql_binding.h"
 #include "core/messages.h"
 #include "core/views.h"
@@ -20,6 +21,7 @@
 #include "views/module_view.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -260,7 +262,7 @@ bool splitAssignment(const std::string &word, std::string &name, std::string &va
 }
 }  // namespace
 
-int main(int argc, char **argv) {
+static int runCql(int argc, char **argv) {
     bool interactive = false;
     int select = 0;
     const char *snapshot = nullptr;
@@ -423,4 +425,25 @@ int main(int argc, char **argv) {
     query_toolContext = nullptr;
     Action_ToolContextDestroy(actions);
     return errorShown ? 1 : 0;
+}
+
+// Standard output carries the run's results: when its last flush or its
+// close fails, or a write before them failed, the output is incomplete and
+// the run fails, with the reason.
+static bool closeStandardOutput() {
+    errno = 0;
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int reason = errno;
+    bool closed = std::fclose(stdout) == 0;
+    if (!closed && written) reason = errno;
+    if (written && closed) return true;
+    std::fprintf(stderr, "cql: cannot write standard output: %s\n",
+                 reason ? std::strerror(reason) : "a write failed");
+    return false;
+}
+
+int main(int argc, char **argv) {
+    int status = runCql(argc, argv);
+    if (!closeStandardOutput() && status == 0) status = 1;
+    return status;
 }
