@@ -238,7 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     for (int h : handles) QueryReport_End(h);
     // Every file was written: nothing may say otherwise.
-    if (std::strstr(QueryMessage_Pending(), "cannot write")) __builtin_trap();
+    if (std::strstr(QueryMessage_Pending(), "cannot write") || std::strstr(QueryMessage_Pending(), "was removed"))
+        __builtin_trap();
     std::filesystem::remove_all(workDirectory());
     std::filesystem::create_directory(workDirectory());
     return 0;
