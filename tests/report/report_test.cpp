@@ -11,6 +11,11 @@
 
 #include <clocale>
 #include <filesystem>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void); // the sanitizer's allocator
+#else
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -20,6 +25,15 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string numericLocale() { return std::setlocale(LC_NUMERIC, nullptr); }
+
+// Bytes of the heap in use now.
+size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 // "% begin chapter" comments in order.
 std::vector<std::string> chapters(const std::string &ps) {
@@ -188,6 +202,7 @@ TEST(ReportHandles, ManyMoreThanSixteenBitsOfReportsCanBeCreatedOneAfterAnother)
     const int first = QueryReport_Create("ps", base.c_str(), nullptr);
     ASSERT_GE(first, 0);
     QueryReport_End(first);
+    const size_t heapBefore = heapInUse();
     const int count = 65600;
     int failedAt = -1, unexpectedAt = -1;
     for (int i = 1; i <= count && failedAt < 0 && unexpectedAt < 0; ++i) {
@@ -198,6 +213,10 @@ TEST(ReportHandles, ManyMoreThanSixteenBitsOfReportsCanBeCreatedOneAfterAnother)
     }
     EXPECT_EQ(failedAt, -1) << QueryMessage_Pending() << rec.errors();
     EXPECT_EQ(unexpectedAt, -1);
+    // An ended report keeps only its slot: the list's room (doubling) and no
+    // more, far less than the report records (over 1 KB each) would take.
+    const size_t heapAfter = heapInUse();
+    EXPECT_LT(heapAfter > heapBefore ? heapAfter - heapBefore : 0, size_t{4} << 20);
     EXPECT_EQ(QueryReport_EndAll(), 0);
     EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
     // A report after all of them is written as any other.
