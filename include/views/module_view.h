@@ -8,6 +8,12 @@
  * (Latin-1), a line break (LF or CR LF) counted as one. Selecting text by
  * hand or searching makes the selected range the current selection; typing
  * a line number puts the caret at that line's start.
+ *
+ * A line longer than 10,000 bytes is shown cut after its first 10,000 bytes,
+ * followed by a marker that says how many are not shown. Offsets, line
+ * numbers, searching and selections keep to the whole text: a position in
+ * the hidden part is shown at the marker, and selecting the marker selects
+ * the hidden bytes.
  */
 #ifndef QUERY_VIEWS_MODULE_VIEW_H
 #define QUERY_VIEWS_MODULE_VIEW_H
@@ -32,7 +38,8 @@ typedef struct QueryModuleView {
     time_t moduleTime; /* of the loaded file, -1 when it could not be read */
     int shownLine;
     void *lineEnds;   /* the offsets of every line feed of the text, in order */
-    void *text;       /* the loaded text (line breaks as single line feeds) */
+    void *text;       /* the loaded text (line breaks as single line feeds) and
+                       * where the shown text cuts its long lines */
     int selStart, selStop;
 } QueryModuleView;
 

@@ -5,8 +5,9 @@
 // error, each followed by one line end; the library tells each text's kind.
 // A run that showed warnings or errors ends with a line counting them. The
 // exit status is 0 when no error was shown, 1 when one was (also when the run
-// went on after it; with --strict also when a warning was), 2 for a usage
-// error.
+// went on after it; with --strict also when a warning was) or when standard
+// output could not be written whole (checked at its last flush and close), 2
+// for a usage error.
 #include "core/cql_binding.h"
 #include "platform/kernel/messages.h"
 #include "core/views.h"
@@ -23,6 +24,7 @@
 #include "views/module_view.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -336,7 +338,7 @@ static void hidePassword(char *arg) {
     }
 }
 
-int main(int argc, char **argv) {
+static int runCql(int argc, char **argv) {
     bool interactive = false;
     bool strict = false;
     int select = 0;
@@ -520,4 +522,25 @@ int main(int argc, char **argv) {
     query_toolContext = nullptr;
     Action_ToolContextDestroy(actions);
     return runStatus(strict);
+}
+
+// Standard output carries the run's results: when its last flush or its
+// close fails, or a write before them failed, the output is incomplete and
+// the run fails, with the reason.
+static bool closeStandardOutput() {
+    errno = 0;
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int reason = errno;
+    bool closed = std::fclose(stdout) == 0;
+    if (!closed && written) reason = errno;
+    if (written && closed) return true;
+    std::fprintf(stderr, "cql: cannot write standard output: %s\n",
+                 reason ? std::strerror(reason) : "a write failed");
+    return false;
+}
+
+int main(int argc, char **argv) {
+    int status = runCql(argc, argv);
+    if (!closeStandardOutput() && status == 0) status = 1;
+    return status;
 }
