@@ -150,17 +150,24 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
             r->twipsPerUnit = static_cast<float>(std::max(1, (15 * limit) / width));
             r->fontScale = static_cast<float>(limit * 1.33 / width);
         }
+        // The frame is the only thing in a paragraph of its own whose one line
+        // is exactly as high as the frame, kept with the caption that follows;
+        // the frame lies over that line (no wrapping). So the word processor
+        // reserves the frame's room as it lays out lines, and never has to flow
+        // text around a floating frame: LibreOffice, doing that at a page foot,
+        // drew later frames over the text, their captions inside them.
         std::fprintf(r->common.out,
-                     "\\pard\\plain\n{\\shpgrp{\\*\\shpinst\n"
+                     "\\pard\\plain \\sl-%d\\slmult0\\keepn\n{\\shpgrp{\\*\\shpinst\n"
                      "\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\n"
-                     "\\shpfhdr0\\shpbxcolumn\\shpbypara\\shpwr1\\shplockanchor\\shplid%d\n"
+                     "\\shpfhdr0\\shpbxcolumn\\shpbypara\\shpwr3\\shplockanchor\\shplid%d\n"
                      "{\\sp{\\sn groupLeft}{\\sv %d}}\n"
                      "{\\sp{\\sn groupTop}{\\sv %d}}\n"
                      "{\\sp{\\sn groupRight}{\\sv %d}}\n"
                      "{\\sp{\\sn groupBottom}{\\sv %d}}\n"
                      "{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n"
                      "{\\sp{\\sn fLockAspectRatio}{\\sv 1}}\n",
-                     0, 0, twips(r, width), twips(r, height), r->nextShapeId++, 0, 0, twips(r, width),
+                     std::max(1, twips(r, height)), 0, 0, twips(r, width), twips(r, height), r->nextShapeId++, 0, 0,
+                     twips(r, width),
                      twips(r, height));
         QueryReport_RtfRect(&r->common, 0, 0, width, height, -1);
     });
@@ -170,7 +177,7 @@ void QueryReport_RtfFrameStop(QueryReport *report, const char *caption) {
     guarded([&] {
         RtfReport *r = rtf(report);
         if (!r || !r->common.out) return;
-        std::fprintf(r->common.out, "}}\\pard\\plain %s {\n", query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
+        std::fprintf(r->common.out, "}}\\par\n\\pard\\plain %s {\n", query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
         QueryReport_RtfString(r->common.out, caption, -1);
         std::fputs("\\par}\n", r->common.out);
     });
