@@ -284,6 +284,20 @@ using TextPtr = std::unique_ptr<QueryText, void (*)(QueryText *)>;
 
 TextPtr makeText(const char *text, int isBody) { return TextPtr(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy); }
 
+// A section heading with its destinations, kept with what follows it: when
+// that starts a new page the heading is placed again there, destinations
+// and all.
+void placeHeading(QueryReport *r, const std::string &heading, const std::vector<std::string> &dests, int landscape) {
+    TextPtr t = makeText(heading.c_str(), 0);
+    if (!t) return;
+    MarkedItem m{};
+    m.header.cls = &kMarkedItem;
+    m.inner = reinterpret_cast<QueryDrawable *>(t.get());
+    m.dests = dests;
+    query::ps::placeHeading(r, "% begin chapter " + query::ps::commentText(heading.c_str()) + "\n", &m.header, landscape,
+                            [r, heading, dests](int turned) { placeHeading(r, heading, dests, turned); });
+}
+
 // ---- Ghostscript ---------------------------------------------------------------
 
 // A path as a value of -sOutputFile, where '%' starts a page number format.
@@ -416,10 +430,11 @@ void pdfSectionStart(QueryReport *r, const char *title, const char *) {
         std::string numbers;
         for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
         std::string heading = numbers + " " + (title ? title : "");
-        std::fprintf(r->out, "%% begin chapter %s\n", query::ps::commentText(heading.c_str()).c_str());
         s.sections.push_back({r->sectionDepth, heading});
-        TextPtr t = makeText(heading.c_str(), 0);
-        if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {sectionDest(s.sections.size() - 1)});
+        std::vector<std::string> dests;
+        dests.swap(s.pendingDests);
+        dests.push_back(sectionDest(s.sections.size() - 1));
+        placeHeading(r, heading, dests, 0);
     });
 }
 
@@ -473,10 +488,21 @@ void pdfTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale
 void pdfGraph(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale) {
     guarded([&] {
         PdfState &s = state(r);
-        // A landscape graph starts a page of its own: its anchors go there.
-        if (landscape == 1 && r->pageY > 0) {
+        // A landscape graph starts a page of its own (with the heading before
+        // it, when there is one): its anchors go there.
+        if (landscape == 1 && r->pageY > 0 && !query::ps::headingKept(r)) {
             s.ps->NewPage(r);
             r->pageY = 0;
+        }
+        if (landscape == 1 && r->pageY > 0) {
+            // The heading moves with the graph: the anchors are marked at the
+            // graph itself.
+            MarkedItem m{};
+            m.header.cls = &kMarkedItem;
+            m.inner = reinterpret_cast<QueryDrawable *>(g);
+            m.dests.swap(s.pendingDests);
+            s.ps->Graph(r, reinterpret_cast<QueryGraph *>(&m.header), caption, landscape, separateScale);
+            return;
         }
         for (const std::string &dest : s.pendingDests) writePageDest(r->out, dest);
         s.pendingDests.clear();
@@ -515,6 +541,7 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
         }
         s->ps = r->writer;
         r->writer = &kPdfWriter;
+        query::ps::turnLandscapePages(r);
         try {
             // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
             std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");

@@ -17,7 +17,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <unistd.h>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -29,10 +31,23 @@ using query::ps::kPortraitWidth;
 
 namespace {
 
+// A heading just placed, kept with what follows it: where its PostScript
+// starts in the output and the page state before it, and how to place it
+// again (in the orientation of what follows).
+struct KeptHeading {
+    bool active = false;
+    long offset = 0;
+    int pageNumber = 0, pageY = 0;
+    bool pageLandscape = false;
+    std::function<void(int landscape)> place;
+};
+
 struct PSState {
     std::string fileName;
+    KeptHeading heading; // the last item placed, when it is a heading
     std::string paragraphText;
     bool pageLandscape = false; // the orientation of the items on the current page
+    bool turnLandscapePages = false; // PostScript made for PDF: landscape pages open upright
 };
 
 // Standard layout: the common part is the record's first field.
@@ -75,11 +90,61 @@ void printPiece(FILE *out, QueryDrawable *d, const int rect[4], int landscape, i
     Query_StopPSItem(out, 0);
 }
 
+// Whether Query_StartPSItem would start a new page before a piece of
+// extent rect: the piece does not fit in the room left and would be shrunk
+// more than to the page's width (or would shrink alone, with separate
+// scales).
+bool breaksBefore(const QueryReport *r, const int rect[4], int landscape, int separateScale) {
+    if (r->pageY <= 0) return false;
+    const float W = static_cast<float>(rect[0] + rect[2]), H = static_cast<float>(rect[1] + rect[3]);
+    const float PW = landscape ? 700.0f : 500.0f, PH = landscape ? 500.0f : 700.0f;
+    const float sx = W > PW ? PW / W : 1.0f;
+    const float R = PH - kGap - static_cast<float>(r->pageY);
+    const float k = (H > 0 && R < H) ? R / H : 1.0f;
+    return H <= 0 || k < (separateScale == 0 ? sx : 1.0f);
+}
+
+// Moves the heading placed just before to the top of a new page, in the
+// given orientation, when what follows it is about to start that page: the
+// heading's PostScript is cut from the output and the page state restored.
+// False when there is no such heading or the output cannot be cut back.
+bool moveHeadingOn(QueryReport *r, KeptHeading &h, int landscape) {
+    if (!h.active) return false;
+    h.active = false;
+    if (std::fflush(r->out) != 0 || ftruncate(fileno(r->out), h.offset) != 0 ||
+        std::fseek(r->out, h.offset, SEEK_SET) != 0)
+        return false;
+    r->pageNumber = h.pageNumber;
+    r->pageY = h.pageY;
+    asPS(r)->state->pageLandscape = h.pageLandscape;
+    // A heading at the top of its page stays on it, turned with what follows.
+    if (r->pageY > 0) Query_PSNewPage(r->out, &r->pageNumber);
+    r->pageY = 0;
+    asPS(r)->state->pageLandscape = landscape != 0;
+    h.place(landscape);
+    asPS(r)->state->heading.active = false;
+    return true;
+}
+
 // Lays out `d` and prints it piece by piece: for the room left on the page
 // (area NULL), or whole in an area of area[0] x area[1] (a graph, which the
-// placement shrinks to the page).
-void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale, const int *area = nullptr) {
-    takeOrientation(r, landscape);
+// placement shrinks to the page). `ownPage`: the item starts a page (a
+// landscape graph). A heading placed just before moves with the item when
+// the item's first piece starts a new page, so no heading ends a page.
+void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale, const int *area = nullptr,
+               bool ownPage = false) {
+    KeptHeading before;
+    std::swap(before, asPS(r)->state->heading);
+    const bool turns = r->pageY > 0 && (landscape != 0) != asPS(r)->state->pageLandscape;
+    if ((turns || (ownPage && r->pageY > 0)) && moveHeadingOn(r, before, landscape)) {
+        // The heading now starts the page, in the item's orientation.
+    } else {
+        takeOrientation(r, landscape);
+        if (ownPage && r->pageY > 0) {
+            r->pageY = 0;
+            Query_PSNewPage(r->out, &r->pageNumber);
+        }
+    }
     int mode = area ? 0 : 1;
     for (;;) {
         int rect[4] = {0, 0, 0, 0};
@@ -94,6 +159,12 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
             rect[3] = r->pageY + kGap < kPortraitHeight ? kPortraitHeight - kGap - r->pageY : 0;
         }
         int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
+        if (mode != 2 && before.active && before.pageY > 0 &&
+            (((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) ||
+                                           breaksBefore(r, rect, landscape, separateScale))) {
+            if (moveHeadingOn(r, before, landscape)) continue;
+        }
+        before.active = false;
         if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
             Query_PSNewPage(r->out, &r->pageNumber);
             r->pageY = 0;
@@ -101,14 +172,68 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
         }
         result &= ~QUERY_LAYOUT_NEWPAGE;
         printPiece(r->out, d, rect, landscape, separateScale, &r->pageNumber, &r->pageY);
+        // The page the piece went on is shown turned a quarter clockwise, so
+        // that its landscape items read upright in a PDF viewer.
+        if (landscape && asPS(r)->state->turnLandscapePages)
+            std::fprintf(r->out, "[ {ThisPage} << /Rotate 90 >> /PUT pdfmark\n");
         mode = 2;
         if (result == 0 || area) break;
+    }
+}
+
+// Places a heading, with its comment line, that a new page never separates
+// from what follows it. Headings in a row move together: the kept record
+// then starts at the first of them and places them all again. A heading
+// that itself starts a new page takes the headings before it along.
+void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, int landscape,
+                  const std::function<void(int)> &again) {
+    PSState &s = *asPS(r)->state;
+    KeptHeading prev;
+    std::swap(prev, s.heading);
+    KeptHeading h;
+    if (prev.active) {
+        h = prev;
+        h.place = [first = prev.place, again](int turned) {
+            first(turned);
+            again(turned);
+        };
+    } else {
+        h.offset = std::ftell(r->out);
+        h.pageNumber = r->pageNumber;
+        h.pageY = r->pageY;
+        h.pageLandscape = s.pageLandscape;
+        h.place = again;
+    }
+    const int pageBefore = r->pageNumber;
+    std::fputs(comment.c_str(), r->out);
+    placeItem(r, d, landscape, 0);
+    // (Not when the first of them already starts its page: the headings
+    // then need more than a page, and stay where they are.)
+    if (prev.active && r->pageNumber != pageBefore && h.pageY > 0) {
+        KeptHeading all = h;
+        all.active = true;
+        if (moveHeadingOn(r, all, landscape)) {
+            // All of them now start the new page; kept for what follows.
+            h.offset = -1;
+        }
+    }
+    if (h.offset >= 0 && (prev.active || r->pageNumber == h.pageNumber)) {
+        h.active = true;
+        s.heading = std::move(h);
     }
 }
 
 void placeText(QueryReport *r, const char *text, int isBody) {
     std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy);
     if (t) placeItem(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0);
+}
+
+// A heading of the report: "% begin chapter" and its text.
+void placeHeadingText(QueryReport *r, const std::string &heading, int landscape) {
+    std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(heading.c_str(), 1.2f, 0), QueryText_Destroy);
+    if (!t) return;
+    placeHeading(r, "% begin chapter " + commentText(heading.c_str()) + "\n", reinterpret_cast<QueryDrawable *>(t.get()),
+                 landscape, [r, heading](int turned) { placeHeadingText(r, heading, turned); });
 }
 
 void psEnd(QueryReport *r) {
@@ -126,14 +251,16 @@ void psSectionStart(QueryReport *r, const char *title, const char *) {
         std::string numbers;
         for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
         std::string heading = numbers + " " + (title ? title : "");
-        std::fprintf(r->out, "%% begin chapter %s\n", commentText(heading.c_str()).c_str());
-        placeText(r, heading.c_str(), 0);
+        placeHeadingText(r, heading, 0);
     });
 }
 
 void psSectionEnd(QueryReport *) {}
 
+// A page that holds nothing yet (a report's first page without a title, or
+// the page after a landscape graph, which ends its own) is the new page.
 void psNewPage(QueryReport *r) {
+    if (r->pageY == 0) return;
     Query_PSNewPage(r->out, &r->pageNumber);
     r->pageY = 0;
 }
@@ -170,16 +297,11 @@ void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale)
 // size (the placement shrinks it to the page); a landscape graph has its
 // page to itself.
 void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
-    auto freshPage = [&] {
-        if (landscape == 1 && r->pageY > 0) {
-            r->pageY = 0;
-            Query_PSNewPage(r->out, &r->pageNumber);
-        }
-    };
-    takeOrientation(r, landscape);
-    freshPage();
-    placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea);
-    freshPage();
+    placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea, landscape == 1);
+    if (landscape == 1 && r->pageY > 0) {
+        r->pageY = 0;
+        Query_PSNewPage(r->out, &r->pageNumber);
+    }
 }
 
 const QueryReportWriter kPSWriter = {
@@ -228,5 +350,14 @@ namespace query::ps {
 void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
     ::placeItem(r, d, landscape, separateScale);
 }
+
+void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, int landscape,
+                  const std::function<void(int landscape)> &again) {
+    ::placeHeading(r, comment, d, landscape, again);
+}
+
+bool headingKept(QueryReport *r) { return asPS(r)->state->heading.active; }
+
+void turnLandscapePages(QueryReport *r) { asPS(r)->state->turnLandscapePages = true; }
 
 }  // namespace query::ps
