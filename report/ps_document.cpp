@@ -25,6 +25,8 @@ using query::ps::kGap;
 
 namespace {
 
+// Points around an EPS picture's laid-out extent that its box also holds.
+constexpr int kEpsMargin = 3;
 constexpr size_t kCommentText = 200; // keeps DSC comment lines within 255 characters
 
 const char *const kDocumentProlog = "data\\query\\pslib\\ps_start.ps";
@@ -220,8 +222,16 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
         missingProlog().clear();
         std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
-        if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
-        else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);
+        // The box holds the laid-out extent and a margin around it for what
+        // is drawn past that extent's edges: half a line's width, the outer
+        // link routes of a graph bending around its nodes, arrow heads.
+        const int m = kEpsMargin;
+        if (landscape)
+            std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50 - m, 50 - m, Ps + 50 + m,
+                         Qs + 50 + m);
+        else
+            std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50 - m, 750 - Qs - m,
+                         Ps + 50 + m, 750 + m);
         std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
         std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
         writeCreatorLines(f);

@@ -401,12 +401,12 @@ TEST(HtmlReport, DrawablesWithoutHtmlFormBecomeNumberedEpsPictures) {
                                                         dir.path / "rep_2_2.eps", dir.path / "rep_3.html",
                                                         dir.path / "rep_3_1.eps"}));
     const std::string eps = slurp(dir / "rep_2_1.eps");
-    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 50 550 350 750\n", 0), 0u) << eps;
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 47 547 353 753\n", 0), 0u) << eps;
     EXPECT_NE(eps.find("%%Title: " + (dir / "rep_2_1.eps") + "\n"), std::string::npos);
     EXPECT_NE(eps.find("% fake picture Chart A\n"), std::string::npos);
     EXPECT_EQ(eps.substr(eps.size() - 11), "Stop\n%%EOF\n");
     // A picture wider than 500 points is shrunk into the page.
-    EXPECT_NE(slurp(dir / "rep_3_1.eps").find("%%BoundingBox: 50 650 550 750\n"), std::string::npos);
+    EXPECT_NE(slurp(dir / "rep_3_1.eps").find("%%BoundingBox: 47 647 553 753\n"), std::string::npos);
 }
 
 // A recording converter: writes its arguments, one a line, into the file
@@ -507,11 +507,12 @@ TEST(HtmlReport, InstalledConverterMakesPngCroppedToTheBoundingBox) {
     QueryReport_Drawable(h, asDrawable(wide), 0, 0);
     QueryReport_Drawable(h, asDrawable(portrait), 1, 0); // landscape
     QueryReport_End(h);
-    // 96 dots per inch: 300 x 150 points are 400 x 200 pixels; the wide one
-    // is shrunk to 500 x 50 points; the landscape one is turned.
-    EXPECT_EQ(pngSize(slurp(sub / "rep_1_1")), std::make_pair(400, 200));
-    EXPECT_EQ(pngSize(slurp(sub / "rep_1_2")), std::make_pair(667, 67));
-    EXPECT_EQ(pngSize(slurp(sub / "rep_1_3")), std::make_pair(200, 400));
+    // 96 dots per inch: 300 x 150 points and the box's margin of 3 points
+    // all round are 408 x 208 pixels; the wide one is shrunk to 500 x 50
+    // points; the landscape one is turned.
+    EXPECT_EQ(pngSize(slurp(sub / "rep_1_1")), std::make_pair(408, 208));
+    EXPECT_EQ(pngSize(slurp(sub / "rep_1_2")), std::make_pair(675, 75));
+    EXPECT_EQ(pngSize(slurp(sub / "rep_1_3")), std::make_pair(208, 408));
     for (auto &f : filesOf(sub)) {
         if (f.extension() == ".html") {
             EXPECT_TRUE(brokenLinks(f).empty()) << f;

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -251,9 +253,9 @@ TEST(EPS, BoundingBoxFollowsTheShrunkItem) {
         int landscape, separate, rect[4];
         const char *box, *transform;
     } cases[] = {
-        {0, 0, {0, 0, 1000, 200}, "%%BoundingBox: 50 650 550 750\n", "50 750 translate\n0.500000 -0.500000 scale\n"},
-        {0, 1, {0, 0, 1000, 200}, "%%BoundingBox: 50 550 550 750\n", "50 750 translate\n0.500000 -1.000000 scale\n"},
-        {1, 0, {0, 0, 300, 200}, "%%BoundingBox: 50 50 250 350\n", "50 50 translate 90 rotate\n1.000000 -1.000000 scale\n"},
+        {0, 0, {0, 0, 1000, 200}, "%%BoundingBox: 47 647 553 753\n", "50 750 translate\n0.500000 -0.500000 scale\n"},
+        {0, 1, {0, 0, 1000, 200}, "%%BoundingBox: 47 547 553 753\n", "50 750 translate\n0.500000 -1.000000 scale\n"},
+        {1, 0, {0, 0, 300, 200}, "%%BoundingBox: 47 47 253 353\n", "50 50 translate 90 rotate\n1.000000 -1.000000 scale\n"},
     };
     TempDir dir;
     int n = 0;
@@ -269,6 +271,49 @@ TEST(EPS, BoundingBoxFollowsTheShrunkItem) {
         EXPECT_NE(text.find(c.box), std::string::npos) << text.substr(0, 200);
         EXPECT_NE(text.find(c.transform), std::string::npos);
         EXPECT_EQ(pscheck::expectRenders(path), 1);
+    }
+}
+
+// The box of an EPS picture of a graph holds everything Ghostscript draws
+// of it (its bbox device): the outer link routes bending past the laid-out
+// extent, their arrow heads and line widths; upright and turned, and in the
+// pictures of an HTML web.
+TEST(EPS, BoundingBoxHoldsEveryRouteOfAGraph) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    std::ofstream(dir.path / "links.tsv") << "node1:integer\tname\ttype:integer\tnode2:integer\n1\tmain.c\t1\t2\n"
+                                             "1\tmain.c\t1\t3\n2\treport_writer.h\t2\t3\n3\tplatform_kernel_messages.h\t2\t0\n"
+                                             "4\tother.c\t1\t3\n4\tother.c\t1\t1\n";
+    std::ofstream(dir.path / "web.cql") << "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
+                                           "let r = ReportCreate(\"Web\", \"web\", \"html\");\n"
+                                           "GraphReport(r, g, \"Upright\", 1, 0, 0);\n"
+                                           "GraphReport(r, g, \"Turned\", 1, 0, 1);\nReportEnd(r);\n";
+    const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && " + pscheck::shellQuote(cql) +
+                            " --data-dir . web.cql >run.log 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << pscheck::readFile((dir.path / "run.log").string());
+    for (const char *name : {"web_1_1.eps", "web_1_2.eps"}) {
+        const std::string path = (dir.path / name).string();
+        const std::string text = pscheck::readFile(path);
+        double box[4] = {0, 0, 0, 0}, drawn[4] = {0, 0, 0, 0};
+        const size_t at = text.find("%%BoundingBox:");
+        ASSERT_NE(at, std::string::npos) << name;
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]), 4);
+        const std::string bbox = (dir.path / "bbox.txt").string();
+        ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + pscheck::shellQuote(path) + " 2>" +
+                               pscheck::shellQuote(bbox))
+                                  .c_str()),
+                  0);
+        const std::string found = pscheck::readFile(bbox);
+        const size_t hi = found.find("%%HiResBoundingBox:");
+        ASSERT_NE(hi, std::string::npos) << found;
+        ASSERT_EQ(std::sscanf(found.c_str() + hi, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &drawn[0], &drawn[1],
+                              &drawn[2], &drawn[3]),
+                  4);
+        EXPECT_LE(box[0], drawn[0]) << name;
+        EXPECT_LE(box[1], drawn[1]) << name;
+        EXPECT_GE(box[2], drawn[2]) << name;
+        EXPECT_GE(box[3], drawn[3]) << name;
     }
 }
 
