@@ -242,6 +242,39 @@ TEST(HtmlReport, PagesAreChainedByPreviousAndNext) {
     }
 }
 
+// A link to an anchor of the same report reaches it in whichever page file
+// a page break put it: earlier, later or the same page, a named anchor or a
+// heading's number; a link to another document stays as it is.
+TEST(HtmlReport, LinksToAnchorsReachThemInTheirPageFile) {
+    TempDir dir;
+    const int h = QueryReport_Create("html", (dir / "rep").c_str(), "T");
+    ASSERT_GE(h, 0);
+    QueryReport_Anchor(h, "top");
+    QueryReport_ParagraphStart(h, "See ", nullptr);
+    QueryReport_ParagraphLink(h, "later", "#sec2");
+    QueryReport_ParagraphLink(h, "here", "#top");
+    QueryReport_ParagraphLink(h, "away", "other.html#sec2");
+    QueryReport_ParagraphEnd(h);
+    QueryReport_NewPage(h);
+    QueryReport_SectionStart(h, "Two", nullptr); // anchor 1, page 2
+    QueryReport_Anchor(h, "sec2");
+    QueryReport_ParagraphStart(h, "Back to ", nullptr);
+    QueryReport_ParagraphLink(h, "the top", "#top");
+    QueryReport_ParagraphLink(h, "heading", "#1");
+    QueryReport_ParagraphEnd(h);
+    QueryReport_End(h);
+    const std::string one = slurp(dir / "rep_1.html"), two = slurp(dir / "rep_2.html");
+    EXPECT_NE(one.find("<A HREF=\"rep_2.html#sec2\">\nlater"), std::string::npos) << one;
+    EXPECT_NE(one.find("<A HREF=\"#top\">\nhere"), std::string::npos) << one;
+    EXPECT_NE(one.find("<A HREF=\"other.html#sec2\">\naway"), std::string::npos) << one;
+    EXPECT_NE(two.find("<A HREF=\"rep_1.html#top\">\nthe top"), std::string::npos) << two;
+    EXPECT_NE(two.find("<A HREF=\"#1\">\nheading"), std::string::npos) << two;
+    for (const char *file : {"rep_1.html", "rep_2.html"}) {
+        const std::vector<std::string> broken = brokenLinks(dir / file, nullptr, {"other.html#sec2"});
+        EXPECT_TRUE(broken.empty()) << file << ": " << (broken.empty() ? "" : broken[0]);
+    }
+}
+
 TEST(HtmlReport, SectionsAreNumberedAndLinkedFromTheContents) {
     TempDir dir;
     const int h = QueryReport_Create("html", (dir / "rep").c_str(), "T");
