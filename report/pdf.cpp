@@ -174,6 +174,9 @@ void writeLink(FILE *out, int x0, int y0, int x1, int y1, const std::string &tar
     else
         std::fprintf(out, "/Dest %s ", anchorDest(anchorOfTarget(target)).c_str());
     std::fprintf(out, "/Subtype /Link /ANN pdfmark\n");
+    // The link's text is underlined in blue, so that a reader sees it is one.
+    std::fprintf(out, "gsave 0.1 0.2 0.9 setrgbcolor 0.6 setlinewidth %d %d moveto %d %d lineto stroke grestore\n", x0,
+                 y1 - 2, x1, y1 - 2);
 }
 
 // ---- Items with marks ----------------------------------------------------------
@@ -545,7 +548,7 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
         try {
             // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
             std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");
-            std::fprintf(r->out, "[ /Title %s /Creator (Marivelo2 Query) /DOCINFO pdfmark\n",
+            std::fprintf(r->out, "[ /Title %s /Creator (libquery " QUERY_VERSION_TEXT ") /DOCINFO pdfmark\n",
                          pdfText(title ? title : "Query Report").c_str());
             states()[r] = std::move(s);
         } catch (...) {

@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +147,31 @@ TEST(PdfReport, HasThePagesTextOutlineAndLinksOfTheReport) {
     const int psPages = pscheck::expectDocumentStructure(pscheck::readFile(base + ".ps"));
     EXPECT_GE(psPages, 3);
     EXPECT_EQ(pdfcheck::info(pdf, "Title"), "Quarterly (draft)");
+    EXPECT_EQ(pdfcheck::info(pdf, "Creator").rfind("libquery ", 0), 0u) << pdfcheck::info(pdf, "Creator");
+    // The links are seen: page 1 (which holds them) has blue underlines that
+    // the same page of the PostScript form lacks.
+    auto bluePixels = [](const std::string &command) {
+        const std::string ppm = pdfcheck::output(command);
+        int blue = 0;
+        size_t at = 0;
+        for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
+            while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+            while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+        }
+        for (++at; at + 2 < ppm.size(); at += 3) {
+            const int r = static_cast<unsigned char>(ppm[at]), b = static_cast<unsigned char>(ppm[at + 2]);
+            blue += b > 150 && r < 120;
+        }
+        return blue;
+    };
+    const std::string plain = (dir.path / "plain.pdf").string();
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=" + pscheck::shellQuote(plain) +
+                           " " + pscheck::shellQuote(base + ".ps"))
+                              .c_str()),
+              0);
+    EXPECT_GT(bluePixels("pdftoppm -r 72 -f 1 -l 1 " + pscheck::shellQuote(pdf)),
+              bluePixels("pdftoppm -r 72 -f 1 -l 1 " + pscheck::shellQuote(plain)) + 40);
+    fs::remove(plain);
     EXPECT_EQ(pdfcheck::info(pdf, "Pages"), std::to_string(psPages));
 
     // Every heading, paragraph and cell is text of the PDF.
