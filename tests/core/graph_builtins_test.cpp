@@ -120,6 +120,45 @@ TEST_F(GraphRun, LabelModeTwoNamesNodesByTheirKeys) {
     EXPECT_EQ(calls(shapes, "Label"), 0);
 }
 
+// The label options: which end of a long name a label keeps and how many
+// characters it has; neither applies to keys (label mode 2); a bad value is
+// a warning and the default holds.
+TEST_F(GraphRun, LabelOptionsChooseTheKeptEndAndTheLength) {
+    dir.file("calls.tsv", "node1:integer\tname\ttype:integer\tnode2:integer\n"
+                          "1\tplatform_kernel_messages\t0\t2\n2\tshort\t0\t0\n");
+    struct Option {
+        const char *name;
+        Option(const char *n, const char *v) : name(n) { Fast_SetStringOption(n, v); }
+        ~Option() { Fast_SetStringOption(name, nullptr); }
+    };
+    struct Case {
+        const char *keep, *chars;
+        int mode;
+        const char *label, *warning;
+    } cases[] = {
+        {nullptr, nullptr, 1, "(*ernel_messages) ", nullptr},
+        {"end", "10", 1, "(*_messages) ", nullptr},
+        {"start", nullptr, 1, "(platform_kerne*) ", nullptr},
+        {"start", "20", 1, "(platform_kernel_mes*) ", nullptr},
+        {"start", "64", 1, "(platform_kernel_messages) ", nullptr},
+        {"start", "3", 2, "(1) ", nullptr},
+        {"middle", nullptr, 1, "(*ernel_messages) ", "QUERY_GRAPH_LABEL_KEEP has the bad value \"middle\"; the default end"},
+        {nullptr, "0", 1, "(*ernel_messages) ", "QUERY_GRAPH_LABEL_CHARS has the bad value \"0\"; the default 15"},
+        {nullptr, "65", 1, "(*ernel_messages) ", "the bad value \"65\""},
+        {nullptr, "12x", 1, "(*ernel_messages) ", "the bad value \"12x\""},
+    };
+    for (const Case &c : cases) {
+        Option keep("QUERY_GRAPH_LABEL_KEEP", c.keep), chars("QUERY_GRAPH_LABEL_CHARS", c.chars);
+        const std::string ps = run("let ok = GraphReport(r, t, \"Labels\", " + std::to_string(c.mode) + ", 0, 0);");
+        const std::string what = std::string(c.keep ? c.keep : "-") + " " + (c.chars ? c.chars : "-");
+        EXPECT_EQ(global("ok"), 1) << what << ": " << shownText;
+        EXPECT_NE(ps.find(c.label), std::string::npos) << what << ": " << c.label;
+        EXPECT_NE(ps.find(c.mode == 2 ? "(2) " : "(short) "), std::string::npos) << what;
+        if (c.warning) EXPECT_TRUE(shown(c.warning)) << what << ": " << shownText;
+        else EXPECT_FALSE(shown("QUERY_GRAPH_LABEL")) << what << ": " << shownText;
+    }
+}
+
 TEST_F(GraphRun, ColumnAndTypeProblemsAreWarnings) {
     struct Case {
         const char *table;
