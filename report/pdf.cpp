@@ -472,6 +472,20 @@ void pdfParagraphLink(QueryReport *r, const char *text, const char *target) {
     });
 }
 
+// A paragraph with its links and the anchors before it, in an orientation.
+void placeParagraph(QueryReport *r, const std::string &text, const std::vector<LinkSpan> &links,
+                    const std::vector<std::string> &dests, int landscape) {
+    TextPtr t = makeText(text.c_str(), 1);
+    if (!t) return;
+    MarkedItem m{};
+    m.header.cls = &kMarkedItem;
+    m.inner = reinterpret_cast<QueryDrawable *>(t.get());
+    m.dests = dests;
+    m.text = &text;
+    m.links = &links;
+    query::ps::placeItem(r, &m.header, landscape, 0);
+}
+
 void pdfParagraphEnd(QueryReport *r) {
     guarded([&] {
         PdfState &s = state(r);
@@ -479,8 +493,11 @@ void pdfParagraphEnd(QueryReport *r) {
         text.swap(s.paragraph);
         std::vector<LinkSpan> links;
         links.swap(s.links);
-        TextPtr t = makeText(text.c_str(), 1);
-        if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {}, &text, &links);
+        std::vector<std::string> dests;
+        dests.swap(s.pendingDests);
+        query::ps::placeParagraph(
+            r, [r, text, links, dests](int turned) { placeParagraph(r, text, links, dests, turned); },
+            [&] { placeParagraph(r, text, links, dests, 0); });
     });
 }
 

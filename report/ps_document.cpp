@@ -171,6 +171,13 @@ extern "C" void Query_PSNewPage(FILE *f, int *pageNumber) {
 
 extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4],
                                   int *pageNumber, int *pageY) {
+    query::ps::startItem(f, landscape, separateScale, rect, pageNumber, pageY, true);
+}
+
+namespace query::ps {
+
+void startItem(FILE *f, int landscape, int separateScale, const int rect[4], int *pageNumber, int *pageY,
+               bool mayBreak) {
     query::kernel::guard("Query_StartPSItem", [&] {
         const float W = static_cast<float>(rect[0] + rect[2]);
         const float H = static_cast<float>(rect[1] + rect[3]);
@@ -183,7 +190,9 @@ extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, con
             R = PH - kGap - static_cast<float>(*pageY);
             float k = (H > 0 && R < H) ? R / H : 1.0f;
             float reference = separateScale == 0 ? sx : 1.0f;
-            if (H <= 0 || k < reference) {
+            // An item that may not break still does when hardly any room is
+            // left (a quarter of the page).
+            if ((H <= 0 || k < reference) && (mayBreak || R < PH / 4)) {
                 R = PH;
                 *pageY = 0;
                 Query_PSNewPage(f, pageNumber);
@@ -201,6 +210,8 @@ extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, con
         *pageY += used;
     });
 }
+
+}  // namespace query::ps
 
 extern "C" void Query_StopPSItem(FILE *f, int endPage) {
     std::fprintf(f, "restore\n");

@@ -3,6 +3,7 @@
 #ifndef QUERY_REPORT_PS_DOCUMENT_HPP
 #define QUERY_REPORT_PS_DOCUMENT_HPP
 
+#include <cstdio>
 #include <string>
 
 namespace query::ps {
@@ -15,6 +16,12 @@ constexpr int kGap = 30;
 // enough for its natural size, which the item placement then shrinks to the
 // page.
 constexpr int kWholeArea[2] = {1000000, 1000000};
+
+// Query_StartPSItem; with mayBreak false the item never starts a new page
+// of its own accord: it is shrunk into the room left (a graph that follows
+// its heading onto a page).
+void startItem(FILE *f, int landscape, int separateScale, const int rect[4], int *pageNumber, int *pageY,
+               bool mayBreak);
 
 // A text for a DSC comment line: plain text, control bytes made blanks, cut
 // to keep the line within DSC's 255 characters.

@@ -39,6 +39,7 @@ struct KeptHeading {
     long offset = 0;
     int pageNumber = 0, pageY = 0;
     bool pageLandscape = false;
+    bool withParagraph = false; // the heading's first paragraph moves with it too
     std::function<void(int landscape)> place;
 };
 
@@ -84,8 +85,8 @@ void takeOrientation(QueryReport *r, int landscape) {
 // of the pages: placed, shrunk to the page and moved to a new page as
 // Query_StartPSItem decides.
 void printPiece(FILE *out, QueryDrawable *d, const int rect[4], int landscape, int separateScale, int *pageNumber,
-                int *pageY) {
-    Query_StartPSItem(out, landscape, separateScale, rect, pageNumber, pageY);
+                int *pageY, bool mayBreak = true) {
+    query::ps::startItem(out, landscape, separateScale, rect, pageNumber, pageY, mayBreak);
     d->cls->printPS(d, out);
     Query_StopPSItem(out, 0);
 }
@@ -136,8 +137,11 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
     KeptHeading before;
     std::swap(before, asPS(r)->state->heading);
     const bool turns = r->pageY > 0 && (landscape != 0) != asPS(r)->state->pageLandscape;
+    // A graph whose heading moved onto its page is shrunk to the room below
+    // the heading rather than moving on alone.
+    bool headingMoved = false;
     if ((turns || (ownPage && r->pageY > 0)) && moveHeadingOn(r, before, landscape)) {
-        // The heading now starts the page, in the item's orientation.
+        headingMoved = true; // the heading now starts the page, in the item's orientation
     } else {
         takeOrientation(r, landscape);
         if (ownPage && r->pageY > 0) {
@@ -162,7 +166,10 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
         if (mode != 2 && before.active && before.pageY > 0 &&
             (((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) ||
                                            breaksBefore(r, rect, landscape, separateScale))) {
-            if (moveHeadingOn(r, before, landscape)) continue;
+            if (moveHeadingOn(r, before, landscape)) {
+                headingMoved = true;
+                continue;
+            }
         }
         before.active = false;
         if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
@@ -171,7 +178,7 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
             continue;
         }
         result &= ~QUERY_LAYOUT_NEWPAGE;
-        printPiece(r->out, d, rect, landscape, separateScale, &r->pageNumber, &r->pageY);
+        printPiece(r->out, d, rect, landscape, separateScale, &r->pageNumber, &r->pageY, !(headingMoved && area));
         // The page the piece went on is shown turned a quarter clockwise, so
         // that its landscape items read upright in a PDF viewer.
         if (landscape && asPS(r)->state->turnLandscapePages)
@@ -190,6 +197,8 @@ void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, 
     PSState &s = *asPS(r)->state;
     KeptHeading prev;
     std::swap(prev, s.heading);
+    // A heading with its paragraph before this one stays where it is.
+    if (prev.withParagraph) prev.active = false;
     KeptHeading h;
     if (prev.active) {
         h = prev;
@@ -223,9 +232,33 @@ void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, 
     }
 }
 
-void placeText(QueryReport *r, const char *text, int isBody) {
+void placeText(QueryReport *r, const char *text, int isBody, int landscape = 0) {
     std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy);
-    if (t) placeItem(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0);
+    if (t) placeItem(r, reinterpret_cast<QueryDrawable *>(t.get()), landscape, 0);
+}
+
+// Places the first paragraph after a kept heading (by `place`) so that the
+// two stay together with what follows (a heading and its row count go on a
+// landscape graph's page): when the paragraph fits below the heading, the
+// kept record grows to hold it, and `again` places it anew after the
+// heading. A later paragraph, or one that runs onto the next page, ends the
+// keeping.
+void placeKeptParagraph(QueryReport *r, const std::function<void(int)> &again, const std::function<void()> &place) {
+    PSState &s = *asPS(r)->state;
+    KeptHeading prev = s.heading;
+    const int page = r->pageNumber;
+    place();
+    if (!prev.active || prev.withParagraph || r->pageNumber != page || s.heading.active) return;
+    prev.withParagraph = true;
+    prev.place = [first = prev.place, again](int turned) {
+        first(turned);
+        again(turned);
+    };
+    s.heading = std::move(prev);
+}
+
+void placeParagraphText(QueryReport *r, const std::string &text, int landscape) {
+    placeText(r, text.c_str(), 1, landscape);
 }
 
 // A heading of the report: "% begin chapter" and its text.
@@ -284,9 +317,12 @@ void psParagraphLink(QueryReport *r, const char *text, const char *) {
 }
 
 void psParagraphEnd(QueryReport *r) {
-    std::string text;
-    text.swap(asPS(r)->state->paragraphText);
-    placeText(r, text.c_str(), 1);
+    guarded([&] {
+        std::string text;
+        text.swap(asPS(r)->state->paragraphText);
+        placeKeptParagraph(r, [r, text](int turned) { placeParagraphText(r, text, turned); },
+                           [&] { placeParagraphText(r, text, 0); });
+    });
 }
 
 void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
@@ -354,6 +390,11 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
 void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, int landscape,
                   const std::function<void(int landscape)> &again) {
     ::placeHeading(r, comment, d, landscape, again);
+}
+
+void placeParagraph(QueryReport *r, const std::function<void(int landscape)> &again,
+                    const std::function<void()> &place) {
+    ::placeKeptParagraph(r, again, place);
 }
 
 bool headingKept(QueryReport *r) { return asPS(r)->state->heading.active; }

@@ -22,6 +22,12 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
 void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, int landscape,
                   const std::function<void(int landscape)> &again);
 
+// Places (by `place`) a paragraph that, when it is the first after a kept
+// heading and fits below it, moves with the heading: `again` places it anew,
+// in the orientation given, after the heading.
+void placeParagraph(QueryReport *r, const std::function<void(int landscape)> &again,
+                    const std::function<void()> &place);
+
 // Whether the last item placed is a heading kept with what follows.
 bool headingKept(QueryReport *r);
 

@@ -296,8 +296,8 @@ TEST(PdfReport, FailedConversionIsAnErrorAndLeavesNoFile) {
 // number (a NewPage on a page that holds nothing yet adds no page, as after
 // a landscape graph, which ends its own page); a page of landscape items
 // opens upright (turned a quarter clockwise), a portrait one as it is; and
-// every section heading is on the page of what follows it, never alone at a
-// page foot.
+// every section heading (with its first paragraph) is on the page of what
+// follows it, never alone at a page foot.
 TEST(PdfReport, PagesOpenUprightHoldTheirHeadingsAndAreNeverEmpty) {
     const char *cql = std::getenv("QUERY_CQL");
     ASSERT_NE(cql, nullptr);
@@ -319,7 +319,8 @@ TEST(PdfReport, PagesOpenUprightHoldTheirHeadingsAndAreNeverEmpty) {
         {"Portrait rows", "TableReport(r, t, \"Rows upright\", [\"name\", \"value\"], [\"16\", \"6\"], 0);", "Rows upright", false, false},
         {"Turned rows", "TableReport(r, t, \"Rows turned\", [\"name\", \"value\"], [\"16\", \"6\"], 1);", "Rows turned", true, false},
         {"Upright graph", "GraphReport(r, g, \"Graph upright\", 1, 0, 0);", "Graph upright", false, true},
-        {"Turned graph", "GraphReport(r, g, \"Graph turned\", 1, 0, 1);", "Graph turned", true, true},
+        {"Turned graph", "Paragraph(r, \"Three rows.\");\nGraphReport(r, g, \"Graph turned\", 1, 0, 1);", "Graph turned",
+         true, true},
         {"Turned chart", "HistoReport(r, t, \"Chart turned\", \"name\", 30, [\"value\"], 20, \"6\", 0, 200, 50, 1);",
          "Chart turned", true, false},
         {"Upright chart", "HistoReport(r, t, \"Chart upright\", \"name\", 30, [\"value\"], 40, \"6\", 0, 200, 20, 0);",
@@ -361,5 +362,12 @@ TEST(PdfReport, PagesOpenUprightHoldTheirHeadingsAndAreNeverEmpty) {
         EXPECT_NE(pdfcheck::text(pdf, page, page).find(i.heading), std::string::npos)
             << i.heading << " is not on the page of " << i.caption;
         EXPECT_EQ(rotation[page], i.landscape ? 90 : 0) << i.caption;
+    }
+    // A heading's first paragraph (a row count) goes with it onto a
+    // landscape graph's page.
+    for (int p = 1; p <= pages; ++p) {
+        if (pdfcheck::text(pdf, p, p).find("Graph turned") != std::string::npos) {
+            EXPECT_NE(pdfcheck::text(pdf, p, p).find("Three rows."), std::string::npos) << "page " << p;
+        }
     }
 }
