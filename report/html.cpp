@@ -46,6 +46,7 @@ struct HtmlReport {
     std::string pagePath;     // the current page file's path, for messages
     int anchorCount = 0;      // headings numbered so far (the title is anchor 0)
     int pictureCount = 1;     // number of the next EPS picture on the current page
+    bool colour = true;       // charts in the palette's colours (QUERY_CHART_COLOURS)
     // Links within the report: the page of each anchor (by its name as
     // written), and the pages (with their files) that link to "#name". A link
     // to an anchor that a page break put in another page file is resolved to
@@ -117,6 +118,7 @@ bool inRun() {
 // ("query:CqlCannotWriteFile": the picture is left out).
 bool writePicture(HtmlReport *r, QueryDrawable *d, int rect[4], int landscape, int separateScale) {
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
+    const query::ps::ColourScope colours(r->colour);
     switch (QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale)) {
     case 0: break;
     case 1:
@@ -403,6 +405,7 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
         r->contentsName = Path_Lastname(fileName);
         r->common.pageNumber = 1;
         r->pictureCount = 1;
+        r->colour = query::ps::chartColoursOption(true);
         r->anchorCount = 0;
         r->pagePathBase = numbered(r->basePath, 1);
         r->pageName = numbered(r->baseName, 1);

@@ -550,7 +550,8 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
         }
         QueryReport *r = nullptr;
         try {
-            r = QueryReport_CreatePS(s->psName.c_str(), title);
+            // Charts in colour, unless QUERY_CHART_COLOURS says grey.
+            r = query::ps::createReport(s->psName.c_str(), title, true, true);
         } catch (...) {
             std::remove(s->psName.c_str());
             throw;

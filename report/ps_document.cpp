@@ -4,7 +4,10 @@
 #include "report/postscript.h"
 
 #include "platform/kernel/messages.h"
+#include "drawables/drawable.h"
 #include "drawables/target.h"
+#include "platform/toolkit.h"
+#include "platform/kernel/messages.hpp"
 #include "platform/kernel.hpp"
 #include "report/ps_document.hpp"
 
@@ -222,6 +225,100 @@ extern "C" void Query_EndPS(FILE *f, int pageCount) {
     std::fprintf(f, "showpage\n%%%%Trailer\n%%%%Pages: %d\nStop\n%%%%EOF\n", pageCount);
 }
 
+namespace {
+
+int colourState = -1; // -1: as the option says; 0 grey; 1 colour
+
+const char kColourProlog[] =
+    "QueryDict begin\n"
+    "% a grey level, or [r g b]: the fill of a chart's series\n"
+    "/SetFill { dup type /arraytype eq { aload pop setrgbcolor } { setgray } ifelse } bind def\n"
+    "/FBLines {\n"
+    "  /np exch def newpath moveto np { lineto } repeat closepath\n"
+    "  gsave SetFill fill grestore stroke\n"
+    "} bind def\n"
+    "/FRect { gsave 5 -1 roll SetFill rectfill grestore } bind def\n"
+    "/FBRect {\n"
+    "  /rh exch def /rw exch def /ry exch def /rx exch def\n"
+    "  gsave SetFill rx ry rw rh rectfill grestore rx ry rw rh rectstroke\n"
+    "} bind def\n"
+    "/FBArc {\n"
+    "  1 index add /e2 exch def /e1 exch def /ery exch def /erx exch def /ecy exch def /ecx exch def\n"
+    "  newpath e2 e1 sub abs 360 lt { ecx ecy moveto } if\n"
+    "  ecx ecy erx ery e1 e2 ArcPath closepath\n"
+    "  gsave SetFill fill grestore stroke\n"
+    "} bind def\n"
+    "/FArc {\n"
+    "  /e2 exch def /e1 exch def /ery exch def /erx exch def /ecy exch def /ecx exch def\n"
+    "  newpath ecx ecy moveto ecx ecy erx ery e1 e2 ArcPath closepath\n"
+    "  gsave SetFill fill grestore newpath\n"
+    "} bind def\n"
+    "end\n";
+
+}  // namespace
+
+namespace query::ps {
+
+bool chartColoursChosen(bool byDefault, bool *bad) {
+    const char *v = Fast_GetStringOption("QUERY_CHART_COLOURS");
+    if (!v || !*v) return byDefault;
+    if (std::strcmp(v, "colour") == 0) return true;
+    if (std::strcmp(v, "grey") == 0) return false;
+    if (bad) *bad = true;
+    return byDefault;
+}
+
+bool chartColoursOption(bool byDefault, bool warn) {
+    bool bad = false;
+    const bool colour = chartColoursChosen(byDefault, &bad);
+    if (bad && warn)
+        query::warning("query:CqlBadOptionValue",
+                       {"report", "QUERY_CHART_COLOURS", Fast_GetStringOption("QUERY_CHART_COLOURS"),
+                        byDefault ? "colour" : "grey"});
+    return colour;
+}
+
+// Outside any scope: the choice of the last EPS picture started (grey until
+// one is).
+bool unscopedColour = false;
+
+bool chartColours() noexcept { return colourState < 0 ? unscopedColour : colourState == 1; }
+
+// The palette's colours as 0xRRGGBB, looked up once (the lookup may
+// allocate: it runs where a failure is caught, never while drawing).
+unsigned paletteRgb[10];
+bool paletteReady = false;
+
+void loadPalette() {
+    if (paletteReady) return;
+    for (int i = 0; i < 10; ++i)
+        if (!WDraw_LookupColor(QueryDraw_PaletteColour(i), &paletteRgb[i])) paletteRgb[i] = 0x808080;
+    paletteReady = true;
+}
+
+ColourScope::ColourScope(bool on) : old(colourState) {
+    if (on) loadPalette();
+    colourState = on ? 1 : 0;
+}
+ColourScope::~ColourScope() { colourState = old; }
+
+FillText seriesFill(int series, int count) noexcept {
+    FillText out{};
+    if (series >= 0 && chartColours()) {
+        const unsigned rgb = paletteReady ? paletteRgb[series % 10] : 0x808080;
+        std::snprintf(out.text, sizeof out.text, "[%.3f %.3f %.3f]", ((rgb >> 16) & 0xff) / 255.0,
+                      ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+        return out;
+    }
+    const int c = count < 10 ? (count < 1 ? 1 : count) : 10;
+    std::snprintf(out.text, sizeof out.text, "%f", series < 0 ? 0.0 : static_cast<double>(series % c) / c);
+    return out;
+}
+
+void writeColourProlog(FILE *f) { std::fputs(kColourProlog, f); }
+
+}  // namespace query::ps
+
 extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale,
                                const int rect[4]) {
     query::kernel::guard("Query_StartEPS", [&] {
@@ -248,6 +345,13 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         writeCreatorLines(f);
         std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
         insertProlog(f, kEpsProlog);
+        // A picture written outside a writer's scope (the views' EPS export)
+        // follows the option, grey by default.
+        if (colourState < 0) query::ps::unscopedColour = query::ps::chartColoursOption(false);
+        if (query::ps::chartColours()) {
+            query::ps::loadPalette();
+            query::ps::writeColourProlog(f);
+        }
         writeFontLines(f);
         std::fprintf(f, "%%%%EndProlog\n");
         if (landscape)
@@ -263,6 +367,13 @@ extern "C" int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect
     FILE *f = d && file ? std::fopen(file, "w") : nullptr;
     if (!f) return 1;
     if (layout) d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    // The picture's colours: those of the writer that asked for it (HTML
+    // pages), else the option's (grey by default).
+    const bool colour = colourState < 0 ? query::kernel::guard<bool>("QueryTarget_WriteEPS", false, [] {
+        return query::ps::chartColoursOption(false);
+    })
+                                        : colourState == 1;
+    query::ps::ColourScope colours(colour);
     Query_StartEPS(f, file, landscape, separateScale, rect);
     d->cls->printPS(d, f);
     std::fputs("Stop\n%%EOF\n", f);

@@ -17,6 +17,32 @@ constexpr int kGap = 30;
 // page.
 constexpr int kWholeArea[2] = {1000000, 1000000};
 
+// Charts in colour or in grey. The PostScript being written draws a chart's
+// series in the palette's colours while a ColourScope that is on holds; with
+// none, as QUERY_CHART_COLOURS said for the last EPS picture started (grey
+// by default).
+bool chartColours() noexcept;
+// QUERY_CHART_COLOURS: "colour" or "grey"; unset or empty: `byDefault`. A bad
+// value is a warning (when `warn`) and gives `byDefault`.
+bool chartColoursOption(bool byDefault, bool warn = true);
+// The option's choice alone (no warning); *bad set when its value is bad.
+bool chartColoursChosen(bool byDefault, bool *bad);
+struct ColourScope {
+    int old;
+    explicit ColourScope(bool on);
+    ~ColourScope();
+    ColourScope(const ColourScope &) = delete;
+    ColourScope &operator=(const ColourScope &) = delete;
+};
+// The operand of a series fill: "[r g b]" in colour, else its grey level.
+struct FillText {
+    char text[48];
+};
+FillText seriesFill(int series, int count) noexcept;
+// Redefines the fill procedures of the prolog to take a colour [r g b] as
+// well as a grey level (written after the prolog of a document in colour).
+void writeColourProlog(FILE *f);
+
 // Query_StartPSItem; with mayBreak false the item never starts a new page
 // of its own accord: it is shrunk into the room left (a graph that follows
 // its heading onto a page).

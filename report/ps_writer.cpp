@@ -49,6 +49,7 @@ struct PSState {
     std::string paragraphText;
     bool pageLandscape = false; // the orientation of the items on the current page
     bool turnLandscapePages = false; // PostScript made for PDF: landscape pages open upright
+    bool colour = false;             // charts in the palette's colours
 };
 
 // Standard layout: the common part is the record's first field.
@@ -134,6 +135,7 @@ bool moveHeadingOn(QueryReport *r, KeptHeading &h, int landscape) {
 // the item's first piece starts a new page, so no heading ends a page.
 void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale, const int *area = nullptr,
                bool ownPage = false) {
+    query::ps::ColourScope colours(asPS(r)->state->colour);
     KeptHeading before;
     std::swap(before, asPS(r)->state->heading);
     const bool turns = r->pageY > 0 && (landscape != 0) != asPS(r)->state->pageLandscape;
@@ -348,28 +350,38 @@ const QueryReportWriter kPSWriter = {
 
 } // namespace
 
+namespace query::ps {
+
+QueryReport *createReport(const char *fileName, const char *title, bool colourByDefault, bool warn) {
+    PSReport *r = new PSReport{};
+    try {
+        r->state = new PSState;
+        r->state->fileName = fileName ? fileName : "";
+        r->state->paragraphText.reserve(256);
+        r->state->colour = chartColoursOption(colourByDefault, warn);
+    } catch (...) {
+        destroyReport(r);
+        throw;
+    }
+    QueryReport_Init(&r->common, &kPSWriter);
+    r->common.out = QueryReport_FileOpenWrite(fileName);
+    if (!r->common.out) {
+        destroyReport(r);
+        return nullptr;
+    }
+    r->common.pageNumber = 0;
+    Query_StartPS(r->common.out, title ? title : "Query Report", 0);
+    if (r->state->colour) writeColourProlog(r->common.out);
+    Query_PSNewPage(r->common.out, &r->common.pageNumber);
+    if (title) placeText(&r->common, title, 0);
+    return &r->common;
+}
+
+}  // namespace query::ps
+
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
     return query::kernel::guard<QueryReport *>("QueryReport_CreatePS", nullptr, [&]() -> QueryReport * {
-        PSReport *r = new PSReport{};
-        try {
-            r->state = new PSState;
-            r->state->fileName = fileName ? fileName : "";
-            r->state->paragraphText.reserve(256);
-        } catch (...) {
-            destroyReport(r);
-            throw;
-        }
-        QueryReport_Init(&r->common, &kPSWriter);
-        r->common.out = QueryReport_FileOpenWrite(fileName);
-        if (!r->common.out) {
-            destroyReport(r);
-            return nullptr;
-        }
-        r->common.pageNumber = 0;
-        Query_StartPS(r->common.out, title ? title : "Query Report", 0);
-        Query_PSNewPage(r->common.out, &r->common.pageNumber);
-        if (title) placeText(&r->common, title, 0);
-        return &r->common;
+        return query::ps::createReport(fileName, title, false, true);
     });
 }
 

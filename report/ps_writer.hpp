@@ -31,6 +31,11 @@ void placeParagraph(QueryReport *r, const std::function<void(int landscape)> &ag
 // Whether the last item placed is a heading kept with what follows.
 bool headingKept(QueryReport *r);
 
+// A PostScript report (QueryReport_CreatePS) whose charts are in colour when
+// QUERY_CHART_COLOURS says so, else when `colourByDefault`; `warn`: a bad
+// value of the option is a warning.
+QueryReport *createReport(const char *fileName, const char *title, bool colourByDefault, bool warn);
+
 // Marks every page that gets a landscape item to be shown turned a quarter
 // clockwise (a pdfmark: for PostScript that Ghostscript makes into PDF).
 void turnLandscapePages(QueryReport *r);

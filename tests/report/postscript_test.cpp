@@ -456,3 +456,71 @@ TEST(Prolog, EachDocumentCopiesThePagePrologFileOntoEveryPage) {
     EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.infos()).find("ps_start_page.ps"), std::string::npos);
     QueryMessage_Reset();
 }
+
+// Charts in colour where reports are read on screen (PDF, the pictures of
+// HTML webs) and in grey where they are printed (PostScript), unless
+// QUERY_CHART_COLOURS says otherwise; a bad value is a warning and the
+// format's default. Colour output draws through the colour prolog, which
+// Ghostscript renders with the palette's green.
+TEST(ChartColours, FollowTheFormatAndTheOption) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    std::ofstream(dir.path / "rows.tsv") << "name\tv:integer\tw:integer\na\t10\t5\nb\t20\t15\nc\t30\t25\n";
+    std::ofstream(dir.path / "chart.cql")
+        << "let t = load(QueryDataFile(\"rows.tsv\"), \"rows\");\n"
+           "let r = ReportCreate(\"Colours\", param(\"out\"), param(\"format\"));\n"
+           "HistoReport(r, t, \"Bars\", \"name\", 40, [\"v\", \"w\"], 20, \"6\", 0, 40, 10, 0);\n"
+           "PieReport(r, t, \"Pie\", \"name\", \"v\", 120, 90, \"14\", 0);\nReportEnd(r);\n";
+    const std::string green = "[0.235 0.702 0.443]"; // mediumseagreen, the palette's first colour
+    struct Case {
+        const char *format, *option, *file; // file: where the chart's PostScript is
+        bool colour;
+        const char *warning;
+    } cases[] = {
+        {"ps", nullptr, "c.ps", false, nullptr},
+        {"ps", "colour", "c.ps", true, nullptr},
+        {"pdf", nullptr, nullptr, true, nullptr},
+        {"pdf", "grey", nullptr, false, nullptr},
+        {"html", nullptr, "c_1_1.eps", true, nullptr},
+        {"html", "grey", "c_1_1.eps", false, nullptr},
+        {"ps", "purple", "c.ps", false, "QUERY_CHART_COLOURS has the bad value \"purple\"; the default grey"},
+        {"html", "purple", "c_1_1.eps", true, "the default colour"},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.format) + " " + (c.option ? c.option : "-");
+        fs::remove_all(dir.path / "out");
+        fs::create_directories(dir.path / "out");
+        const std::string run = "cd " + pscheck::shellQuote((dir.path / "out").string()) + " && " +
+                                pscheck::shellQuote(cql) + (c.option ? std::string(" --option QUERY_CHART_COLOURS=") + c.option : "") +
+                                " --data-dir .. ../chart.cql out=c format=" + c.format + " >log 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "out/log").string());
+        const std::string log = pscheck::readFile((dir.path / "out/log").string());
+        if (c.warning) EXPECT_NE(log.find(c.warning), std::string::npos) << what << ": " << log;
+        else EXPECT_EQ(log.find("QUERY_CHART_COLOURS"), std::string::npos) << what << ": " << log;
+        if (c.file) {
+            const std::string text = pscheck::readFile((dir.path / "out" / c.file).string());
+            EXPECT_EQ(text.find(green + " 0 ") != std::string::npos || text.find(green + " ") != std::string::npos, c.colour)
+                << what;
+            EXPECT_EQ(text.find("/SetFill") != std::string::npos, c.colour) << what;
+            EXPECT_EQ(pscheck::expectRenders((dir.path / "out" / c.file).string()) >= 1, true) << what;
+        }
+        // What a reader sees: green pixels in colour, none in grey.
+        const std::string pdf = (dir.path / "out/seen.pdf").string();
+        const std::string source = c.file ? (dir.path / "out" / c.file).string() : (dir.path / "out/c.pdf").string();
+        const std::string toPdf = c.file ? "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pdfwrite -sOutputFile=" +
+                                               pscheck::shellQuote(pdf) + " " + pscheck::shellQuote(source)
+                                         : "cp " + pscheck::shellQuote(source) + " " + pscheck::shellQuote(pdf);
+        ASSERT_EQ(std::system(toPdf.c_str()), 0) << what;
+        const std::string ppm = (dir.path / "out/seen.ppm").string();
+        ASSERT_EQ(std::system(("pdftoppm -r 36 -f 1 -l 1 " + pscheck::shellQuote(pdf) + " > " + pscheck::shellQuote(ppm)).c_str()), 0);
+        const std::string pixels = pscheck::readFile(ppm);
+        int greenPixels = 0;
+        for (size_t at = pixels.size() % 3; at + 2 < pixels.size(); at += 3) {
+            const int r = static_cast<unsigned char>(pixels[at]), g = static_cast<unsigned char>(pixels[at + 1]),
+                      b = static_cast<unsigned char>(pixels[at + 2]);
+            greenPixels += g > r + 60 && g > b + 30;
+        }
+        EXPECT_EQ(greenPixels > 10, c.colour) << what << ": " << greenPixels;
+    }
+}
