@@ -8,12 +8,14 @@
 #include "graph/graph.h"
 #include "platform/kernel.h"
 #include "platform/cql.h"
+#include "report/postscript.h"
 #include "report/report.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,30 @@ TEST_F(GraphRun, LabelOptionsChooseTheKeptEndAndTheLength) {
         if (c.warning) EXPECT_TRUE(shown(c.warning)) << what << ": " << shownText;
         else EXPECT_FALSE(shown("QUERY_GRAPH_LABEL")) << what << ": " << shownText;
     }
+}
+
+// A link leaves its node where the node's drawn label ends (2 points after
+// it), whatever the label's length, not at the edge of the node's box.
+TEST_F(GraphRun, LinksStartWhereTheDrawnLabelEnds) {
+    dir.file("calls.tsv", "node1:integer\tname\ttype:integer\tnode2:integer\n"
+                          "1\tm\t0\t4\n2\tmid_size\t0\t4\n3\ta_name_longer_than_fifteen\t0\t4\n4\tend\t0\t0\n");
+    const std::string ps = run("let ok = GraphReport(r, t, \"Starts\", 1, 0, 0);");
+    EXPECT_EQ(global("ok"), 1) << shownText;
+    const int cw = Query_PrintFonts()[QUERY_FONT_LABEL].charWidth;
+    std::stringstream lines(ps);
+    std::string line, label;
+    int labelX = 0, checked = 0;
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, std::regex("\\((.*)\\) (-?\\d+) (-?\\d+) Label"))) {
+            label = m[1], labelX = std::stoi(m[2]);
+        } else if (!label.empty() && label != "end" && std::regex_match(l, m, std::regex("(-?\\d+) .* Lines"))) {
+            EXPECT_EQ(std::stoi(m[1]), labelX + static_cast<int>(label.size()) * cw + 2) << label << ": " << l;
+            ++checked;
+            label.clear();
+        }
+    }
+    EXPECT_EQ(checked, 3) << ps;
 }
 
 TEST_F(GraphRun, ColumnAndTypeProblemsAreWarnings) {
