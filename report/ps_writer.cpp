@@ -14,15 +14,20 @@
 #include "report/ps_writer.hpp"
 #include "report/report.h"
 #include "platform/kernel.hpp"
+#include "platform/kernel/messages.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <new>
 #include <string>
 #include <type_traits>
+
+#include <unistd.h>
 
 using query::ps::commentText;
 using query::ps::kGap;
@@ -334,12 +339,80 @@ void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale)
 // A graph is a drawable placed as any other, laid out whole at its natural
 // size (the placement shrinks it to the page); a landscape graph has its
 // page to itself.
-void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
-    placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea, landscape == 1);
-    if (landscape == 1 && r->pageY > 0) {
-        r->pageY = 0;
-        Query_PSNewPage(r->out, &r->pageNumber);
+// QUERY_GRAPH_MIN_LABEL: the smallest size (points) of a graph's labels in
+// print; 0 (the default): a graph is fitted to its page whatever its size.
+double minimumLabel() {
+    const char *v = Fast_GetStringOption("QUERY_GRAPH_MIN_LABEL");
+    if (!v || !*v) return 0;
+    char *end = nullptr;
+    const double n = std::strtod(v, &end);
+    if (end != v && *end == '\0' && std::isfinite(n) && n >= 0 && n <= 100) return n;
+    query::warning("query:CqlBadOptionValue", {"report", "QUERY_GRAPH_MIN_LABEL", v, "0"});
+    return 0;
+}
+
+// Prints a graph too large to be fitted to a page with labels of at least
+// `minLabel` points: at that scale (never above 1), in page tiles in reading
+// order, each headed by the graph's name and its row and column of the
+// whole, and overlapping its neighbours by 20 points. False when fitting
+// keeps the labels large enough (the graph is then placed as any other).
+bool printTiles(QueryReport *r, QueryDrawable *d, int landscape, double minLabel) {
+    int rect[4] = {0, 0, query::ps::kWholeArea[0], query::ps::kWholeArea[1]};
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    const double W = rect[0] + rect[2], H = rect[1] + rect[3];
+    const double PW = landscape ? 700 : 500, PH = landscape ? 500 : 700;
+    const double labelSize = Query_PrintFonts()[QUERY_FONT_LABEL].size;
+    if (W <= 0 || H <= 0 || labelSize <= 0) return false;
+    const double fit = std::min({1.0, PW / W, PH / H});
+    if (labelSize * fit >= minLabel) return false;
+    const double k = std::min(1.0, minLabel / labelSize);
+    const double markRoom = 40, overlap = 20 / k;
+    const double tileW = PW / k, tileH = (PH - markRoom) / k;
+    const int cols = std::max(1, static_cast<int>(std::ceil((W - overlap) / (tileW - overlap))));
+    const int rows = std::max(1, static_cast<int>(std::ceil((H - overlap) / (tileH - overlap))));
+    const char *name = d->cls->label(d);
+    const std::string title = name ? name : "";
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            if (r->pageY > 0) {
+                Query_PSNewPage(r->out, &r->pageNumber);
+                r->pageY = 0;
+            }
+            const std::string mark = title + " (row " + std::to_string(row + 1) + " of " + std::to_string(rows) +
+                                     ", column " + std::to_string(col + 1) + " of " + std::to_string(cols) + ")";
+            placeText(r, mark.c_str(), 0, landscape);
+            const double tx = col * (tileW - overlap), ty = row * (tileH - overlap);
+            const int top = static_cast<int>(markRoom);
+            std::fprintf(r->out, "%% tile %d %d of %d x %d\nsave\n", row + 1, col + 1, rows, cols);
+            if (landscape) std::fprintf(r->out, "%d %d translate 90 rotate\n", top + 50, 50);
+            else std::fprintf(r->out, "%d %d translate\n", 50, 750 - top);
+            std::fprintf(r->out, "%.6f -%.6f scale\n%.3f %.3f translate\n", k, k, -tx, -ty);
+            std::fprintf(r->out, "newpath %.3f %.3f moveto %.3f 0 rlineto 0 %.3f rlineto %.3f 0 rlineto closepath clip newpath\n",
+                         tx, ty, tileW, tileH, -tileW);
+            {
+                query::ps::ColourScope colours(asPS(r)->state->colour);
+                d->cls->printPS(d, r->out);
+            }
+            std::fputs("restore\n", r->out);
+            r->pageY = static_cast<int>(PH);
+        }
     }
+    Query_PSNewPage(r->out, &r->pageNumber);
+    r->pageY = 0;
+    return true;
+}
+
+void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
+    guarded([&] {
+        const double minLabel = minimumLabel();
+        if (minLabel > 0 && printTiles(r, reinterpret_cast<QueryDrawable *>(g), landscape, minLabel)) return;
+        placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea,
+                  landscape == 1);
+        if (landscape == 1 && r->pageY > 0) {
+            r->pageY = 0;
+            Query_PSNewPage(r->out, &r->pageNumber);
+        }
+    });
 }
 
 const QueryReportWriter kPSWriter = {

@@ -2,6 +2,7 @@
 // handling, DSC structure, the prolog vocabulary rendered by Ghostscript,
 // missing installation files, and a multi-page report.
 #include "core/support.h"
+#include "pdf_check.h"
 #include "ps_check.h"
 
 #include "drawables/table.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -522,5 +524,75 @@ TEST(ChartColours, FollowTheFormatAndTheOption) {
             greenPixels += g > r + 60 && g > b + 30;
         }
         EXPECT_EQ(greenPixels > 10, c.colour) << what << ": " << greenPixels;
+    }
+}
+
+// A graph that fitting to a page would make unreadable is printed, with
+// QUERY_GRAPH_MIN_LABEL, at the scale that keeps its labels that large, in
+// page tiles in reading order, each marked with its row and column; without
+// the option (or when fitting keeps the labels large enough) it is fitted to
+// one page as before, and a bad value is a warning.
+TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    {
+        std::ofstream t(dir.path / "big.tsv");
+        t << "node1:integer\tname\ttype:integer\tnode2:integer\n";
+        for (int i = 1; i <= 160; ++i) t << i << "\tnode_" << i << "\t1\t" << (i + 7 <= 160 ? i + 7 : 0) << "\n";
+    }
+    std::ofstream(dir.path / "small.tsv") << "node1:integer\tname\ttype:integer\tnode2:integer\n1\ta\t1\t2\n2\tb\t1\t0\n";
+    std::ofstream(dir.path / "g.cql") << "let g = load(QueryDataFile(param(\"table\")), \"g\");\n"
+                                         "let r = ReportCreate(\"Tiles\", \"t\", param(\"format\"));\n"
+                                         "GraphReport(r, g, \"Big\", 1, 0, 0);\nParagraph(r, \"After.\");\nReportEnd(r);\n";
+    struct Case {
+        const char *option, *table;
+        bool tiles;
+        const char *warning;
+    } cases[] = {
+        {nullptr, "big.tsv", false, nullptr},
+        {"6", "big.tsv", true, nullptr},
+        {"6", "small.tsv", false, nullptr},
+        {"tiny", "big.tsv", false, "QUERY_GRAPH_MIN_LABEL has the bad value \"tiny\""},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.option ? c.option : "-") + " " + c.table;
+        for (const char *format : {"ps", "pdf"}) {
+            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && " + pscheck::shellQuote(cql) +
+                                    (c.option ? std::string(" --option QUERY_GRAPH_MIN_LABEL=") + c.option : "") +
+                                    " --data-dir . g.cql table=" + c.table + " format=" + format + " >log 2>&1";
+            ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "log").string());
+            const std::string log = pscheck::readFile((dir.path / "log").string());
+            if (c.warning) EXPECT_NE(log.find(c.warning), std::string::npos) << what << ": " << log;
+            else EXPECT_EQ(log.find("QUERY_GRAPH_MIN_LABEL"), std::string::npos) << what << ": " << log;
+        }
+        const std::string ps = pscheck::readFile((dir.path / "t.ps").string());
+        const int pages = pscheck::expectRenders((dir.path / "t.ps").string());
+        // The tiles in reading order: "% tile ROW COLUMN of ROWS x COLUMNS".
+        std::vector<std::array<int, 4>> tiles;
+        for (const std::string &line : pscheck::lines(ps)) {
+            std::array<int, 4> t{};
+            if (std::sscanf(line.c_str(), "%% tile %d %d of %d x %d", &t[0], &t[1], &t[2], &t[3]) == 4) tiles.push_back(t);
+        }
+        EXPECT_EQ(!tiles.empty(), c.tiles) << what;
+        if (tiles.empty()) continue;
+        const int rows = tiles[0][2], cols = tiles[0][3];
+        EXPECT_GT(rows * cols, 1) << what;
+        ASSERT_EQ(tiles.size(), static_cast<size_t>(rows * cols)) << what;
+        for (size_t i = 0; i < tiles.size(); ++i)
+            EXPECT_EQ(tiles[i], (std::array<int, 4>{static_cast<int>(i) / cols + 1, static_cast<int>(i) % cols + 1, rows, cols}));
+        EXPECT_GE(pages, rows * cols + 1) << what; // a page a tile, the paragraph after them
+        // Labels of 6 points from a 12-point font: the tiles are drawn at half size.
+        EXPECT_NE(ps.find("0.500000 -0.500000 scale"), std::string::npos) << what;
+        // Each tile's page of the PDF shows its mark.
+        const std::string pdf = pdfcheck::text((dir.path / "t.pdf").string());
+        size_t at = 0;
+        for (const auto &t : tiles) {
+            const std::string mark = "Big (row " + std::to_string(t[0]) + " of " + std::to_string(rows) + ", column " +
+                                     std::to_string(t[1]) + " of " + std::to_string(cols) + ")";
+            const size_t found = pdf.find(mark, at);
+            EXPECT_NE(found, std::string::npos) << what << ": " << mark;
+            if (found != std::string::npos) at = found;
+        }
     }
 }
