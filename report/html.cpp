@@ -297,6 +297,11 @@ void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int land
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
     guarded([&] {
+        // With QUERY_GRAPH_MIN_LABEL the picture keeps its labels that large
+        // (up to the largest picture) rather than being fitted to a page.
+        const double labelSize = Query_PrintFonts()[QUERY_FONT_LABEL].size;
+        const double minLabel = query::ps::graphMinimumLabel();
+        const query::ps::EpsScaleScope scale(labelSize > 0 ? minLabel / labelSize : 0);
         placeDrawable(r, reinterpret_cast<QueryDrawable *>(g), query::ps::kWholeArea[0], query::ps::kWholeArea[1],
                       landscape, separateScale, caption ? caption : "");
     });

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +318,21 @@ FillText seriesFill(int series, int count) noexcept {
 
 void writeColourProlog(FILE *f) { std::fputs(kColourProlog, f); }
 
+double epsMinimumScale = 0;
+
+EpsScaleScope::EpsScaleScope(double minimum) : old(epsMinimumScale) { epsMinimumScale = minimum; }
+EpsScaleScope::~EpsScaleScope() { epsMinimumScale = old; }
+
+double graphMinimumLabel() {
+    const char *v = Fast_GetStringOption("QUERY_GRAPH_MIN_LABEL");
+    if (!v || !*v) return 0;
+    char *end = nullptr;
+    const double n = std::strtod(v, &end);
+    if (end != v && *end == '\0' && std::isfinite(n) && n >= 0 && n <= 100) return n;
+    query::warning("query:CqlBadOptionValue", {"report", "QUERY_GRAPH_MIN_LABEL", v, "0"});
+    return 0;
+}
+
 }  // namespace query::ps
 
 extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale,
@@ -327,6 +343,13 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         float s1 = P > 500 ? 500.0f / P : 1.0f;
         float s2 = Q > 700 ? 700.0f / Q : 1.0f;
         if (separateScale == 0) s1 = s2 = std::min(s1, s2);
+        // A picture that must keep its labels legible is not shrunk below its
+        // smallest scale, up to the largest picture.
+        const float least = static_cast<float>(std::min({query::ps::epsMinimumScale, 1.0,
+                                                         query::ps::kEpsLargest / std::max(1.0f, P),
+                                                         query::ps::kEpsLargest / std::max(1.0f, Q)}));
+        if (s1 < least) s1 = least;
+        if (s2 < least) s2 = least;
         int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
         missingProlog().clear();
         std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");

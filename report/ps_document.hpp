@@ -43,6 +43,20 @@ FillText seriesFill(int series, int count) noexcept;
 // well as a grey level (written after the prolog of a document in colour).
 void writeColourProlog(FILE *f);
 
+// The smallest scale of the next EPS pictures (0: fitted to a page), for
+// graphs whose labels must stay legible; never so large that the picture is
+// wider or higher than kEpsLargest points.
+constexpr double kEpsLargest = 3000;
+struct EpsScaleScope {
+    double old;
+    explicit EpsScaleScope(double minimum);
+    ~EpsScaleScope();
+    EpsScaleScope(const EpsScaleScope &) = delete;
+    EpsScaleScope &operator=(const EpsScaleScope &) = delete;
+};
+// QUERY_GRAPH_MIN_LABEL in points (0 when unset); a bad value is a warning.
+double graphMinimumLabel();
+
 // Query_StartPSItem; with mayBreak false the item never starts a new page
 // of its own accord: it is shrunk into the room left (a graph that follows
 // its heading onto a page).

@@ -339,18 +339,6 @@ void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale)
 // A graph is a drawable placed as any other, laid out whole at its natural
 // size (the placement shrinks it to the page); a landscape graph has its
 // page to itself.
-// QUERY_GRAPH_MIN_LABEL: the smallest size (points) of a graph's labels in
-// print; 0 (the default): a graph is fitted to its page whatever its size.
-double minimumLabel() {
-    const char *v = Fast_GetStringOption("QUERY_GRAPH_MIN_LABEL");
-    if (!v || !*v) return 0;
-    char *end = nullptr;
-    const double n = std::strtod(v, &end);
-    if (end != v && *end == '\0' && std::isfinite(n) && n >= 0 && n <= 100) return n;
-    query::warning("query:CqlBadOptionValue", {"report", "QUERY_GRAPH_MIN_LABEL", v, "0"});
-    return 0;
-}
-
 // Prints a graph too large to be fitted to a page with labels of at least
 // `minLabel` points: at that scale (never above 1), in page tiles in reading
 // order, each headed by the graph's name and its row and column of the
@@ -404,7 +392,7 @@ bool printTiles(QueryReport *r, QueryDrawable *d, int landscape, double minLabel
 
 void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
     guarded([&] {
-        const double minLabel = minimumLabel();
+        const double minLabel = query::ps::graphMinimumLabel();
         if (minLabel > 0 && printTiles(r, reinterpret_cast<QueryDrawable *>(g), landscape, minLabel)) return;
         placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea,
                   landscape == 1);

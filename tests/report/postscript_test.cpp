@@ -575,6 +575,24 @@ TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
             if (std::sscanf(line.c_str(), "%% tile %d %d of %d x %d", &t[0], &t[1], &t[2], &t[3]) == 4) tiles.push_back(t);
         }
         EXPECT_EQ(!tiles.empty(), c.tiles) << what;
+        // The HTML picture is made at the legible scale too (up to 3000
+        // points a side), not fitted to the 500 points of a page.
+        {
+            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && QUERY_EPS_TO_HTML= " +
+                                    pscheck::shellQuote(cql) +
+                                    (c.option ? std::string(" --option QUERY_GRAPH_MIN_LABEL=") + c.option : "") +
+                                    " --data-dir . g.cql table=" + c.table + " format=html >log 2>&1";
+            ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "log").string());
+            const std::string eps = pscheck::readFile((dir.path / "t_1_1.eps").string());
+            int box[4] = {0, 0, 0, 0};
+            const size_t b = eps.find("%%BoundingBox:");
+            ASSERT_NE(b, std::string::npos) << what;
+            ASSERT_EQ(std::sscanf(eps.c_str() + b, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]), 4);
+            const int width = box[2] - box[0];
+            if (c.tiles) EXPECT_GT(width, 600) << what;
+            else EXPECT_LE(width, 506) << what;
+            EXPECT_LE(width, 3006) << what;
+        }
         if (tiles.empty()) continue;
         const int rows = tiles[0][2], cols = tiles[0][3];
         EXPECT_GT(rows * cols, 1) << what;
