@@ -521,7 +521,9 @@ int QueryInputItem_DialogProc(WDraw_Win *line, unsigned message, uintptr_t wpara
                 WDraw_Win *parent = state().window;
                 const char *title = item->prompt ? item->prompt : "";
                 if (pattern == "directory") WDialog_OpenDirectory(parent, title, start.c_str(), setPath, field);
-                else WDialog_OpenFile(parent, 0, title, start.c_str(), pattern.c_str(), setPath, field);
+                // A name that does not exist yet is taken too (a file the run will
+                // write), without asking about one that does.
+                else WDialog_OpenFile(parent, WDIALOG_FILE_NAME, title, start.c_str(), pattern.c_str(), setPath, field);
                 return 1;
             }
             if (wparam == IDC_QUERY_INPUT_PASTE) {

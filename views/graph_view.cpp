@@ -13,6 +13,7 @@
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -216,6 +217,37 @@ void followSelection(QueryView *view, QueryReference *selection) {
     showNeighbourhood(v, n);
 }
 
+// ---- Finding nodes by name ----
+
+// The name typed last into the node name field of each view: Return again
+// (the field then shows the found node's full name) goes on to its next match.
+std::vector<std::pair<QueryGraphView *, std::string>> &findTexts() {
+    static std::vector<std::pair<QueryGraphView *, std::string>> t;
+    return t;
+}
+std::string *findTextOf(QueryGraphView *v, bool make) {
+    for (auto &[view, text] : findTexts())
+        if (view == v) return &text;
+    if (!make) return nullptr;
+    findTexts().emplace_back(v, std::string());
+    return &findTexts().back().second;
+}
+void forgetFindText(QueryGraphView *v) {
+    auto &t = findTexts();
+    t.erase(std::remove_if(t.begin(), t.end(), [v](const auto &e) { return e.first == v; }), t.end());
+}
+
+// Whether `name` starts with `start`, case ignored.
+bool startsWith(const char *name, const std::string &start) {
+    if (!name) return false;
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (!name[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(start[i])))
+            return false;
+    }
+    return true;
+}
+
 // ---- The dialog ----
 
 // A graph of shapes only is drawn to the new size; the neighbourhood is
@@ -295,6 +327,11 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             }
             if (id == IDC_QUERY_GRAPHVIEW_FIND) {
                 QueryGraphView_FindAction(dialog);
+                return 1;
+            }
+            if (id == IDC_QUERY_GRAPHVIEW_NAME && code == WDIALOG_NOTIFY_RETURN && v) {
+                std::unique_ptr<char, void (*)(void *)> t(WText_String(v->nodeNameField), std::free);
+                if (!QueryGraphView_FindName(v, t ? t.get() : "")) WDraw_Bell();
                 return 1;
             }
             return 0;
@@ -384,6 +421,7 @@ QueryGraphView *QueryGraphView_Create(WDraw_Win *parent, const char *title) {
 
 void QueryGraphView_Destroy(QueryGraphView *v) {
     if (!v) return;
+    query::kernel::guard("QueryGraphView_Destroy", [&] { forgetFindText(v); });
     QueryGraphView_Clear(v);
     QueryView_SetSelectionCallback(&v->view, nullptr);
     if (v->view.window) WDialog_Destroy(static_cast<WDraw_Win *>(v->view.window));
@@ -430,6 +468,9 @@ void QueryGraphView_LoadGraph(QueryGraphView *v, QueryGraph *graph) {
     graph->labelMode = v->labelMode;
     graph->flattenMode = v->flattenMode;
     if (v->loadCallback) v->loadCallback(graph);
+    // The window is titled with the graph's name.
+    if (graph->name && *graph->name && v->view.window)
+        WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), graph->name);
     setLabelFont(graph);
     redraw(v);
 }
@@ -439,12 +480,41 @@ void QueryGraphView_Load(QueryGraphView *v, const char *file) {
     QueryGraphView_Clear(v);
     // The loader shows the problems of a file that gives no graph; the view
     // then stays empty.
+    // A graph without nodes is shown too: the empty graph, under its name.
     QueryGraph *g = QueryGraph_FromCQLFile(file);
-    if (!g || QueryGraph_NodeCount(g) == 0) {
-        if (g) QueryGraph_Destroy(g);
-        return;
-    }
+    if (!g) return;
     QueryGraphView_LoadGraph(v, g);
+}
+
+int QueryGraphView_FindName(QueryGraphView *v, const char *name) {
+    if (!v || !v->graph || !name || !*name) return 0;
+    return query::kernel::guard("QueryGraphView_FindName", 0, [&] {
+        std::string *last = findTextOf(v, true);
+        QueryGraphNode *current = v->currentNode;
+        // The field reads the node found last: the search goes on with what
+        // was typed; anything else starts a new search from the first node.
+        bool again = !last->empty() && current && current->name && std::strcmp(current->name, name) == 0 &&
+                     startsWith(current->name, *last);
+        if (!again) *last = name;
+        const QueryGraphNodeList &nodes = v->graph->nodes;
+        int from = 0;
+        if (again)
+            for (int i = 0; i < nodes.count; ++i)
+                if (nodes.items[i] == current) {
+                    from = i + 1;
+                    break;
+                }
+        for (int k = 0; k < nodes.count; ++k) {
+            QueryGraphNode *n = nodes.items[(from + k) % nodes.count];
+            if (!startsWith(n->name, *last)) continue;
+            selectNode(v, n);
+            GraphX_CenterElem(v->graphPane, &n->element, 0);
+            showNeighbourhood(v, n);
+            Query_SetSelection(n->ref);
+            return 1;
+        }
+        return 0;
+    });
 }
 
 void QueryGraphView_SelectNode(QueryGraphView *v, QueryGraphNode *node) {

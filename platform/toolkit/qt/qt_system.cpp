@@ -25,6 +25,8 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -479,6 +481,9 @@ void DialogWindow::build(const WDialog_Resource &res) {
             QObject::connect(e, &QLineEdit::textEdited, e, [this, id] {
                 send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_CHANGE} << 16), 0);
             });
+            QObject::connect(e, &QLineEdit::returnPressed, e, [this, id] {
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_RETURN} << 16), 0);
+            });
             w = std::make_unique<WidgetControl>(e);
         } else if (cls == "TEXTVIEW") {
             auto *t = new QPlainTextEdit(client_);
@@ -548,6 +553,43 @@ void DialogWindow::closeEvent(QCloseEvent *event) {
     endModal(2);
 }
 
+// ---- Placing windows ----
+
+// A window shown for the first time is placed once: a window over another
+// one (a dialog, a message box) centred on it, a window of its own below
+// and to the right of the one placed before it, so that without a window
+// manager the views do not all open at the screen's corner.
+void placeOnce(QWidget *w) {
+    if (!w->isWindow() || w->property("queryPlaced").toBool()) return;
+    w->setProperty("queryPlaced", true);
+    QWidget *over = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    if (over && over->isVisible()) {
+        QRect g = over->frameGeometry();
+        QSize size = w->size();
+        w->move(g.x() + (g.width() - size.width()) / 2, g.y() + (g.height() - size.height()) / 2);
+        return;
+    }
+    static int placed = 0;
+    const int step = 32, start = 24;
+    int k = placed++ % 8;
+    w->move(start + k * step, start + k * step);
+}
+
+// The window a message box or a chooser belongs to: the active one, else
+// the one shown last that is still visible.
+QWidget *&lastShown() {
+    static QWidget *w = nullptr;
+    return w;
+}
+QWidget *ownerWindow() {
+    if (QWidget *a = QApplication::activeWindow()) return a;
+    const QList<QWidget *> tops = QApplication::topLevelWidgets();
+    if (QWidget *l = lastShown(); l && tops.contains(l) && l->isVisible()) return l;
+    for (QWidget *t : tops)
+        if (t->isVisible() && !t->inherits("QMenu")) return t;
+    return nullptr;
+}
+
 // ---- Menus ----
 
 struct MenuHandle {
@@ -610,6 +652,7 @@ public:
             for (auto m = menus_.begin(); m != menus_.end();)
                 m = (*m)->dialog == gone.get() ? menus_.erase(m) : m + 1;
             gone->hide();
+            if (lastShown() == gone.get()) lastShown() = nullptr;
             checkQuit();
             return;
         }
@@ -681,7 +724,9 @@ public:
         if (!w) return;
         if (on) {
             w->widget()->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            placeOnce(w->widget());
             w->widget()->show();
+            if (w->widget()->isWindow()) lastShown() = w->widget();
         } else {
             w->widget()->hide();
             checkQuit();
@@ -818,6 +863,20 @@ public:
         m->menu->addSeparator();
         return true;
     }
+    bool setShortcut(void *menu, int id, const std::string &keys) override {
+        auto *m = static_cast<MenuHandle *>(menu);
+        if (!m) return false;
+        const QList<QAction *> actions = m->menu ? m->menu->actions() : m->bar->actions();
+        for (QAction *a : actions)
+            if (a->data().toInt() == id) {
+                a->setShortcut(QKeySequence(QString::fromUtf8(keys.c_str()), QKeySequence::PortableText));
+                // The shortcut works wherever the focus is in the entry's window.
+                a->setShortcutContext(Qt::WindowShortcut);
+                if (m->dialog && !m->dialog->actions().contains(a)) m->dialog->addAction(a);
+                return true;
+            }
+        return false;
+    }
     Window *menuDialog(void *menu) override {
         auto *m = static_cast<MenuHandle *>(menu);
         return m ? m->dialog : nullptr;
@@ -829,10 +888,14 @@ public:
         busy_ = busy;
     }
     void bell() override { QApplication::beep(); }
-    void message(const char *title, const char *text, int kind) override {
+    void message(const char *title, const char *text, int kind) override { messageOver(nullptr, title, text, kind); }
+    void messageOver(Window *over, const char *title, const char *text, int kind) override {
         QString t = QString::fromUtf8(title ? title : ""), m = QString::fromUtf8(text ? text : "");
-        if (kind == WDIALOG_ERROR) QMessageBox::critical(nullptr, t, m);
-        else QMessageBox::information(nullptr, t, m);
+        // Over the window it belongs to (transient for it, centred on it).
+        QtWindow *o = qw(over);
+        QWidget *owner = o && o->widget()->window()->isVisible() ? o->widget()->window() : ownerWindow();
+        if (kind == WDIALOG_ERROR) QMessageBox::critical(owner, t, m);
+        else QMessageBox::information(owner, t, m);
     }
     void *loadIcon(const std::string &file) override {
         auto icon = std::make_unique<QIcon>(QString::fromLocal8Bit(file.c_str()));
@@ -843,14 +906,16 @@ public:
     void setIcon(Window *window, void *icon) override {
         if (QtWindow *w = qw(window)) w->widget()->setWindowIcon(*static_cast<QIcon *>(icon));
     }
-    std::string chooseFile(Window *parent, bool save, const std::string &title, const std::string &start,
+    std::string chooseFile(Window *parent, int save, const std::string &title, const std::string &start,
                            const std::string &pattern, bool directory) override {
         QtWindow *p = qw(parent);
-        QWidget *pw = p ? p->widget()->window() : nullptr;
+        QWidget *pw = p ? p->widget()->window() : ownerWindow();
         QString t = QString::fromUtf8(title.c_str()), s = QString::fromLocal8Bit(start.c_str()),
                 f = QString::fromUtf8(pattern.c_str());
         QString r = directory ? QFileDialog::getExistingDirectory(pw, t, s)
-                    : save    ? QFileDialog::getSaveFileName(pw, t, s, f)
+                    : save == WDIALOG_FILE_NAME
+                        ? QFileDialog::getSaveFileName(pw, t, s, f, nullptr, QFileDialog::DontConfirmOverwrite)
+                    : save ? QFileDialog::getSaveFileName(pw, t, s, f)
                               : QFileDialog::getOpenFileName(pw, t, s, f);
         return r.toLocal8Bit().toStdString();
     }
@@ -859,7 +924,7 @@ public:
     bool printSetup(Device *device) override {
         auto *p = dynamic_cast<PrinterDevice *>(device);
         if (!p) return false;
-        QPrintDialog dialog(&p->printer);
+        QPrintDialog dialog(&p->printer, ownerWindow());
         return dialog.exec() == QDialog::Accepted;
     }
     std::unique_ptr<Device> picture(const char *file) override {
@@ -917,6 +982,7 @@ public:
         d->modalResult = -1;
         d->setWindowModality(Qt::ApplicationModal);
         d->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        placeOnce(d);
         d->show();
         d->raise();
         d->activateWindow();
@@ -1025,6 +1091,10 @@ public:
         QtWindow *w = qw(window);
         return w ? w->widget() : nullptr;
     }
+    bool copyText(const std::string &text) override {
+        QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+        return true;
+    }
     bool openUrl(const std::string &url) override { return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str()))); }
 
 private:
@@ -1062,25 +1132,38 @@ QtSystem *&theSystem() {
 
 // Whether an X server answers at DISPLAY, asked through libxcb (which the
 // Qt platform plugin uses anyway) so that a missing server is a message,
-// not an abort inside Qt.
-bool xServerAnswers() {
-    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!xcb) return true; // let Qt try
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-    bool ok = true;
-    if (connect && hasError && disconnect) {
-        void *c = connect(nullptr, nullptr);
-        ok = c && hasError(c) == 0;
-        if (c) disconnect(c);
+// not an abort inside Qt. The connection that asked stays open until Qt has
+// made its own: an X server that resets when its last client leaves (Xvfb
+// without -noreset) would otherwise be starting over just when Qt connects.
+class XProbe {
+public:
+    XProbe() {
+        xcb_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!xcb_) return; // let Qt try
+        using Connect = void *(*)(const char *, int *);
+        using HasError = int (*)(void *);
+        auto connect = reinterpret_cast<Connect>(dlsym(xcb_, "xcb_connect"));
+        auto hasError = reinterpret_cast<HasError>(dlsym(xcb_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<Disconnect>(dlsym(xcb_, "xcb_disconnect"));
+        if (!connect || !hasError || !disconnect_) return;
+        connection_ = connect(nullptr, nullptr);
+        answers_ = connection_ && hasError(connection_) == 0;
     }
-    dlclose(xcb);
-    return ok;
-}
+    ~XProbe() {
+        if (connection_) disconnect_(connection_);
+        if (xcb_) dlclose(xcb_);
+    }
+    XProbe(const XProbe &) = delete;
+    XProbe &operator=(const XProbe &) = delete;
+    bool answers() const { return answers_; }
+
+private:
+    using Disconnect = void (*)(void *);
+    void *xcb_ = nullptr;
+    void *connection_ = nullptr;
+    Disconnect disconnect_ = nullptr;
+    bool answers_ = true;
+};
 
 // Qt's notes that say nothing to a user of this program (the offscreen
 // platform's missing window hints, the runtime directory of a root session)
@@ -1107,13 +1190,15 @@ QueryWindowSystem_Open(int *argc, char **argv, const char **error) {
     std::string name = platform ? platform : "";
     name = name.substr(0, name.find(':'));
     const char *display = std::getenv("DISPLAY");
+    std::unique_ptr<XProbe> probe; // held until Qt is connected
     if (name.empty() || name == "xcb") {
         if (!display || !*display) {
             why = "no display: DISPLAY is not set (QT_QPA_PLATFORM=offscreen runs without one)";
             *error = why.c_str();
             return nullptr;
         }
-        if (!xServerAnswers()) {
+        probe = std::make_unique<XProbe>();
+        if (!probe->answers()) {
             why = std::string("no display: cannot connect to the X server at \"") + display + "\"";
             *error = why.c_str();
             return nullptr;
