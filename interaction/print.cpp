@@ -5,6 +5,7 @@
 #include "interaction/print.h"
 
 #include "core/tool_dialogs.h"
+#include "core/views.h"
 #include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
@@ -241,6 +242,12 @@ void Query_QueryPrint(int request, QueryPrintCallback callback, const char *help
         if (request & QUERY_PRINTKIND_PRINTER) WButton_On(item(IDC_QUERY_PRINT_PRINT));
         else WButton_Off(item(IDC_QUERY_PRINT_PRINT));
 
+        // The dialog belongs to the window of the view it prints for.
+        int count = 0;
+        QueryView *const *views = QueryView_GetViews(&count);
+        for (int i = 0; i < count; ++i)
+            if (static_cast<void *>(views[i]) == clientData && views[i]->window)
+                WDialog_SetOwner(d.window, static_cast<WDraw_Win *>(views[i]->window));
         WDraw_ShowWindow(d.window, 1);
         WDraw_RaiseWindow(d.window);
     });

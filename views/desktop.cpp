@@ -142,7 +142,10 @@ void graphOutput(Binding &b) {
 }
 
 void graphFindField(Binding &b) {
-    if (QueryGraphView *g = b.set->views.graphView; g && g->nodeNameField) WDraw_SetFocus(g->nodeNameField);
+    if (QueryGraphView *g = b.set->views.graphView; g && g->nodeNameField) {
+        WDraw_SetFocus(g->nodeNameField);
+        WText_SelectAll(g->nodeNameField);
+    }
 }
 
 void graphFindNext(Binding &b) {
@@ -173,7 +176,10 @@ void moduleOutput(Binding &b) {
 }
 
 void moduleFindField(Binding &b) {
-    if (QueryModuleView *m = b.set->views.moduleView; m && m->searchField) WDraw_SetFocus(m->searchField);
+    if (QueryModuleView *m = b.set->views.moduleView; m && m->searchField) {
+        WDraw_SetFocus(m->searchField);
+        WText_SelectAll(m->searchField);
+    }
 }
 
 void moduleSearch(QueryModuleView *m, int forward) {
@@ -224,7 +230,7 @@ const Entry kGraphFile[] = {
     {"Save as &EPS...", nullptr, guarded<graphOutput>, QUERY_PRINT_EPS, "EPS (*.eps)"},
     {"Save pic&ture...", nullptr, guarded<graphOutput>, QUERY_PRINT_PICTURE, "Pictures (*.svg *.png)"},
     {"Save as &MIF...", nullptr, guarded<graphOutput>, QUERY_PRINT_MIF, "MIF (*.mif)"},
-    {"Save as R&TF...", nullptr, guarded<graphOutput>, QUERY_PRINT_RTF, "RTF (*.rtf)"},
+    {"Save as RT&F...", nullptr, guarded<graphOutput>, QUERY_PRINT_RTF, "RTF (*.rtf)"},
     {"&Copy picture", "Ctrl+C", guarded<graphOutput>, QUERY_PRINT_CLIPBOARD},
     {"P&rint...", nullptr, guarded<graphOutput>, QUERY_PRINT_PRINTER},
     kSeparator,

@@ -325,6 +325,10 @@ typedef struct WDialog_Resource {
  * WDIALOG_MSG_INITDIALOG, inside this call. */
 WDraw_Win *WDialog_Create(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc);
 void WDialog_Destroy(WDraw_Win *dialog);
+/* Makes the top-level `dialog` belong to `owner` (a top-level window; NULL:
+ * none): it stays above it, is transient for it and opens centred on it the
+ * next time it is shown. A dialog shown over an owner takes the focus. */
+void WDialog_SetOwner(WDraw_Win *dialog, WDraw_Win *owner);
 /* The control `id` of `dialog`, or NULL. */
 WDraw_Win *WDialog_Item(WDraw_Win *dialog, int id);
 /* Sends a message to the procedure of the dialog that holds `window`. */
@@ -511,6 +515,8 @@ int WButton_IsOn(WDraw_Win *control);
 /* The text of an edit field or a label: a new text (free it with free()). */
 char *WText_String(WDraw_Win *control);
 void WText_SetString(WDraw_Win *control, const char *text);
+/* Selects the whole text of an edit field (typing then replaces it). */
+void WText_SelectAll(WDraw_Win *control);
 /* A check of what the user types into an edit field: `check` answers 2 for
  * a text that is right, 1 for one that may still become right, 0 for one
  * that is wrong (the field refuses the keystroke). NULL removes it. */

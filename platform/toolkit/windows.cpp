@@ -856,6 +856,14 @@ void *WDraw_NativeWidget(WDraw_Win *window) {
     return withSystem<void *>(nullptr, [&](WindowSystem &s) { return s.nativeWidget(win(window)); });
 }
 
+void WDialog_SetOwner(WDraw_Win *dialog, WDraw_Win *owner) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setOwner(win(dialog), win(owner));
+        return 0;
+    });
+}
+
 int WDialog_MessageOver(WDraw_Win *owner, const char *title, const char *text, int kind) {
     if (!display().system) return WDialog_DisplayMessage(nullptr, title, text, kind, 0, 0);
     withSystem(0, [&](WindowSystem &s) {
@@ -863,6 +871,14 @@ int WDialog_MessageOver(WDraw_Win *owner, const char *title, const char *text, i
         return 0;
     });
     return 1;
+}
+
+void WText_SelectAll(WDraw_Win *control) {
+    if (!control) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.selectAll(win(control));
+        return 0;
+    });
 }
 
 int WDraw_CopyText(const char *text) {

@@ -26,6 +26,7 @@ public:
 
     virtual Window *createDialog(const WDialog_Resource &resource, Window *parent, WDialog_Proc proc) = 0;
     virtual void destroy(Window *dialog) = 0;
+    virtual void setOwner(Window *, Window *) {}
     virtual Window *item(Window *dialog, int id) = 0;
     // The dialog of a control, the parent of a dialog, NULL at the top.
     virtual Window *parent(Window *window) = 0;
@@ -100,6 +101,7 @@ public:
     virtual void setDefaultButton(Window *, int) {}
     virtual void setTabOrder(Window *, Window *) {}
     virtual void focus(Window *) {}
+    virtual void selectAll(Window *) {}
     virtual void baseUnits(Window *, int &bx, int &by) { bx = 6, by = 13; }
     virtual int textWidth(Window *, const std::string &) { return 0; }
     virtual void setContentSize(Window *, int, int) {}

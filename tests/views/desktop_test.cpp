@@ -158,7 +158,7 @@ TEST_F(DesktopTest, EveryViewHasItsMenusWithMnemonicsAndShortcuts) {
         {0, "&File", "&Copy picture", "Ctrl+C"},     {0, "&File", "&Close", "Ctrl+W"},
         {0, "&File", "&Quit", "Ctrl+Q"},             {1, "&File", "&Print or save...", "Ctrl+P"},
         {1, "&File", "&Save as PostScript...", "Ctrl+S"}, {1, "&File", "Save as &MIF...", ""},
-        {1, "&File", "Save as R&TF...", ""},         {1, "&File", "&Copy picture", "Ctrl+C"},
+        {1, "&File", "Save as RT&F...", ""},         {1, "&File", "&Copy picture", "Ctrl+C"},
         {1, "&File", "&Close", "Ctrl+W"},            {1, "&Edit", "&Find node...", "Ctrl+F"},
         {1, "&Edit", "Find &next", "F3"},            {2, "&File", "&Print or save...", "Ctrl+P"},
         {2, "&File", "&Save as PostScript...", "Ctrl+S"}, {2, "&File", "&Copy text", ""},
@@ -204,15 +204,17 @@ TEST_F(DesktopTest, AFileEntryThatCannotActSaysWhyOverItsView) {
 TEST_F(DesktopTest, ShortcutsReachTheFindFieldsAndTheNodeNameFindsNodes) {
     loadGraph();
     QueryGraphView *g = views->graphView;
-    activate(graph());
-    QTest::keyClick(graph(), Qt::Key_F, Qt::ControlModifier);
     auto *name = controlOf<QLineEdit>(g->view.window, IDC_QUERY_GRAPHVIEW_NAME);
     ASSERT_NE(nullptr, name);
+    name->setText("old");
+    activate(graph());
+    QTest::keyClick(graph(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(name->hasFocus());
+    // What the field held is selected: typing replaces it.
+    EXPECT_EQ("old", name->selectedText().toStdString());
 
     // A start of names: Return finds the first, Return again the next one,
     // and after the last the first again; case does not matter.
-    name->clear();
     QTest::keyClicks(name, "PRI");
     QTest::keyClick(name, Qt::Key_Return);
     ASSERT_NE(nullptr, g->currentNode);

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QScreen>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -406,7 +407,9 @@ QFont dialogFont(const WDialog_Resource &res) {
 }
 
 DialogWindow::DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc, bool child)
-    : QWidget(parent, child ? Qt::Widget : Qt::Window), proc_(proc), device_(this) {
+    // A window over another one is a dialog: the window system keeps it
+    // above its owner (on X, WM_TRANSIENT_FOR).
+    : QWidget(parent, child ? Qt::Widget : parent ? Qt::Dialog : Qt::Window), proc_(proc), device_(this) {
     box_ = new QVBoxLayout(this);
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setSpacing(0);
@@ -649,12 +652,38 @@ public:
             (*it)->send(WDIALOG_MSG_DESTROY, 0, 0);
             std::unique_ptr<DialogWindow> gone = std::move(*it);
             dialogs_.erase(it);
+            // Windows that belong to it (a dialog over it) stay: they are
+            // the system's, not the widget's to delete.
+            for (auto &c : dialogs_)
+                if (c->isWindow() && c->parentWidget() == gone.get()) c->setParent(nullptr, c->windowFlags() | Qt::Window);
             for (auto m = menus_.begin(); m != menus_.end();)
                 m = (*m)->dialog == gone.get() ? menus_.erase(m) : m + 1;
             gone->hide();
             if (lastShown() == gone.get()) lastShown() = nullptr;
             checkQuit();
             return;
+        }
+    }
+
+    void setOwner(Window *dialog, Window *owner) override {
+        auto *d = dynamic_cast<DialogWindow *>(dialog);
+        QtWindow *o = qw(owner);
+        if (!d || !d->isWindow()) return;
+        QWidget *to = o ? o->widget()->window() : nullptr;
+        if (to == d || d->parentWidget() == to) return;
+        bool shown = d->isVisible();
+        Qt::WindowFlags flags = (d->windowFlags() & ~Qt::WindowType_Mask) | (to ? Qt::Dialog : Qt::Window);
+        d->setParent(to, flags);
+        d->setProperty("queryPlaced", false);
+        // The native window learns its owner too (WM_TRANSIENT_FOR on X).
+        if (to) {
+            to->winId();
+            d->winId();
+            if (d->windowHandle()) d->windowHandle()->setTransientParent(to->windowHandle());
+        }
+        if (shown) {
+            placeOnce(d);
+            d->show();
         }
     }
 
@@ -723,9 +752,17 @@ public:
         QtWindow *w = qw(window);
         if (!w) return;
         if (on) {
-            w->widget()->setAttribute(Qt::WA_ShowWithoutActivating, true);
-            placeOnce(w->widget());
-            w->widget()->show();
+            // A dialog over another window takes the focus; a view opens
+            // without taking it.
+            QWidget *widget = w->widget();
+            bool over = widget->isWindow() && widget->parentWidget();
+            widget->setAttribute(Qt::WA_ShowWithoutActivating, !over);
+            placeOnce(widget);
+            widget->show();
+            if (over) {
+                widget->raise();
+                widget->activateWindow();
+            }
             if (w->widget()->isWindow()) lastShown() = w->widget();
         } else {
             w->widget()->hide();
@@ -1007,6 +1044,9 @@ public:
     }
     void focus(Window *control) override {
         if (QtWindow *w = qw(control)) w->widget()->setFocus(Qt::OtherFocusReason);
+    }
+    void selectAll(Window *control) override {
+        if (auto *e = as<QLineEdit>(control)) e->selectAll();
     }
     void baseUnits(Window *window, int &bx, int &by) override {
         QtWindow *w = qw(window);
