@@ -109,7 +109,10 @@ void saveChosen(const char *path, void *data) {
 
 void chooseAndSave(Binding &b, QueryView *view) {
     query::kernel::guard("QueryViews save", [&] {
-        WDialog_OpenFile(windowOf(view), 1, b.entry->name, "", b.entry->pattern, saveChosen, &b);
+        // The chooser's title is the entry's name without its mnemonic mark.
+        std::string title = b.entry->name;
+        title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+        WDialog_OpenFile(windowOf(view), 1, title.c_str(), "", b.entry->pattern, saveChosen, &b);
     });
 }
 
