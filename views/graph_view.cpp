@@ -336,6 +336,41 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             }
             return 0;
         }
+        case GRAPHX_MSG_KEY: {
+            // The neighbour list: Up and Down press the button before and
+            // after (in the list's order: the centre, the nodes linking in,
+            // those linked to), Home and End the first and the last; Return
+            // makes the pressed button's node the current node, as a double
+            // click does.
+            if (!v || reinterpret_cast<WDraw_Win *>(wparam) != v->neighbourWindow) return 0;
+            Buttons &list = buttons(v);
+            if (list.empty()) return 1;
+            if (lparam == GRAPHX_KEY_RETURN) {
+                if (!v->graph || !v->pressedItem || !v->pressedItem->node) return 1;
+                QueryGraphNode *n = v->pressedItem->node;
+                selectNode(v, n);
+                GraphX_CenterElem(v->graphPane, &n->element, 0);
+                showNeighbourhood(v, n);
+                Query_SetSelection(n->ref);
+                return 1;
+            }
+            auto at = std::find(list.begin(), list.end(), v->pressedItem);
+            size_t k = at == list.end() ? 0 : static_cast<size_t>(at - list.begin());
+            switch (static_cast<int>(lparam)) {
+            case GRAPHX_KEY_UP: k = k > 0 ? k - 1 : 0; break;
+            case GRAPHX_KEY_DOWN: k = k + 1 < list.size() ? k + 1 : k; break;
+            case GRAPHX_KEY_HOME: k = 0; break;
+            case GRAPHX_KEY_END: k = list.size() - 1; break;
+            default: return 0;
+            }
+            QueryGraphViewButton *old = v->pressedItem, *b = list[k];
+            WText_SetString(v->nodeNameField, b->node && b->node->name ? b->node->name : "");
+            v->pressedItem = b;
+            if (old) GraphX_DisplayElement(v->neighbourPane, &old->element);
+            GraphX_DisplayElement(v->neighbourPane, &b->element);
+            GraphX_CenterElem(v->neighbourPane, &b->element, 1);
+            return 1;
+        }
         case GRAPHX_MSG_CLICK:
         case GRAPHX_MSG_DOUBLECLICK: {
             if (!v) return 1;

@@ -174,6 +174,15 @@ struct GraphX_Element {
  * and high 16 bits. */
 #define GRAPHX_MSG_CLICK 0x8003
 #define GRAPHX_MSG_DOUBLECLICK 0x800b
+/* A key pressed in a canvas that has the keyboard focus (Tab reaches every
+ * canvas): wparam the canvas control's window, lparam one of the keys below.
+ * The dialog answers 1 when it used the key. */
+#define GRAPHX_MSG_KEY 0x8010
+#define GRAPHX_KEY_UP 1
+#define GRAPHX_KEY_DOWN 2
+#define GRAPHX_KEY_RETURN 3
+#define GRAPHX_KEY_HOME 4
+#define GRAPHX_KEY_END 5
 
 GraphX_Tree *GraphX_Create(void);
 /* Shows the tree in `window`: the tree's device becomes the window's.

@@ -315,6 +315,60 @@ TEST_F(DesktopTest, TheTextControlFunctionsOfTheModuleView) {
     EXPECT_EQ(0, ShowSelectedLines(m->searchField, nullptr));
 }
 
+// The start of the FilePosition of the current selection, -1 for none.
+int selectedStart() {
+    QueryReference *r = Query_GetSelection();
+    if (!r || r->type != query_FilePositionType || !r->value) return -1;
+    return static_cast<const QueryFilePosition *>(CQL_ToPtr(r->value))->start;
+}
+
+TEST_F(DesktopTest, ArrowKeysMoveThroughTheIndexAndTheNeighbourList) {
+    QueryCqlView *cv = views->resultView;
+    for (int start : {10, 20, 30}) {
+        CQL_Value v = Query_FilePositionMake("m.c", start, start + 1);
+        QueryReference *r = QueryReference_Create(v, query_FilePositionType);
+        query_FilePositionType->free(v);
+        QueryCqlView_AddLabel(cv, ("line " + std::to_string(start)).c_str(), "", r); // takes the reference
+    }
+    QueryCqlView_Show(cv);
+    activate(result());
+    auto *index = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(cv->indexWindow));
+    ASSERT_NE(nullptr, index);
+    index->setFocus();
+    // Up/Down pick the line above and below (the first pick starts at the
+    // top), Home and End the ends; picking selects the line's reference.
+    const struct {
+        Qt::Key key;
+        int start;
+    } steps[] = {{Qt::Key_Down, 10}, {Qt::Key_Down, 20}, {Qt::Key_Down, 30}, {Qt::Key_Down, 30},
+                 {Qt::Key_Up, 20},   {Qt::Key_Home, 10}, {Qt::Key_End, 30}};
+    for (const auto &s : steps) {
+        QTest::keyClick(index, s.key);
+        EXPECT_EQ(s.start, selectedStart()) << s.key;
+    }
+
+    loadGraph();
+    QueryGraphView *g = views->graphView;
+    // print: the centre, then printf_ (linking in), then parse (linked to).
+    QueryGraphView_SelectNode(g, QueryGraphNode_Get(g->graph, 2));
+    ASSERT_EQ(3, QueryGraphView_ButtonCount(g));
+    auto *neighbours = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(g->neighbourWindow));
+    activate(graph());
+    neighbours->setFocus();
+    QTest::keyClick(neighbours, Qt::Key_Down);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, 1), g->pressedItem);
+    auto *name = controlOf<QLineEdit>(g->view.window, IDC_QUERY_GRAPHVIEW_NAME);
+    EXPECT_EQ(std::string(QueryGraphView_ButtonAt(g, 1)->node->name), name->text().toStdString());
+    QTest::keyClick(neighbours, Qt::Key_Return);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, 0)->node, g->currentNode); // the centre is the new current node
+    EXPECT_EQ(QueryGraphNode_Get(g->graph, 3), g->currentNode);
+    EXPECT_EQ(74, selectedStart());
+    QTest::keyClick(neighbours, Qt::Key_End);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, QueryGraphView_ButtonCount(g) - 1), g->pressedItem);
+    QTest::keyClick(neighbours, Qt::Key_Home);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, 0), g->pressedItem);
+}
+
 TEST_F(DesktopTest, ViewsOpenCascadedAndQuitClosesThemAll) {
     QueryView_Map(&views->graphView->view);
     QueryView_Map(&views->moduleView->view);

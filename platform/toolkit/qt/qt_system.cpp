@@ -246,6 +246,8 @@ public:
         setFrameShape(QFrame::StyledPanel);
         viewport()->setAutoFillBackground(false);
         viewport()->setMouseTracking(false);
+        // Tab and a click give a canvas the keyboard (its arrow keys).
+        setFocusPolicy(Qt::StrongFocus);
     }
     QWidget *widget() override { return this; }
     Device *device() override { return &device_; }
@@ -303,6 +305,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override {
         if (e->button() != Qt::LeftButton) return;
         notify(GRAPHX_MSG_DOUBLECLICK, e);
+    }
+    void keyPressEvent(QKeyEvent *e) override {
+        int key = 0;
+        switch (e->key()) {
+        case Qt::Key_Up: key = GRAPHX_KEY_UP; break;
+        case Qt::Key_Down: key = GRAPHX_KEY_DOWN; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: key = GRAPHX_KEY_RETURN; break;
+        case Qt::Key_Home: key = GRAPHX_KEY_HOME; break;
+        case Qt::Key_End: key = GRAPHX_KEY_END; break;
+        default: break;
+        }
+        if (key && e->modifiers() == Qt::NoModifier && dialog &&
+            dialog->send(GRAPHX_MSG_KEY, reinterpret_cast<uintptr_t>(handle(this)), key)) {
+            e->accept();
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(e);
     }
     void mouseMoveEvent(QMouseEvent *e) override {
         if (!tree || !GraphX_GetDrag(tree) || !(e->buttons() & Qt::LeftButton)) return;
