@@ -131,11 +131,23 @@ void showNeighbourhood(QueryGraphView *v, QueryGraphNode *node) {
     };
     v->pressedItem = add(node, (paneW - centreW) / 2, top, centreW);
     int columnW = (paneW - 2 * margin - gap) / 2;
+    // A neighbour's button is as wide as its name (at most its column).
+    auto widthOf = [&](QueryGraphNode *n) {
+        const char *name = n && n->name ? n->name : "";
+        WDraw_TextMetrics m{};
+        WDraw_GetTextMetrics(GraphX_GetDevice(v->neighbourPane), QueryDraw_GetAttr(QUERY_ATTR_TEXT), name, &m);
+        int w = std::max(static_cast<int>(std::strlen(name)) * cw, m.width) + 2 * hpad + 4;
+        return std::min(std::max(w, 2 * hpad + cw), columnW);
+    };
     int y0 = top + height + 15;
-    for (int i = 0; i < node->inLinks.count; ++i)
-        add(node->inLinks.items[i]->from, margin, y0 + i * (height + rowGap), columnW);
-    for (int i = 0; i < node->outLinks.count; ++i)
-        add(node->outLinks.items[i]->to, margin + columnW + gap, y0 + i * (height + rowGap), columnW);
+    for (int i = 0; i < node->inLinks.count; ++i) {
+        QueryGraphNode *n = node->inLinks.items[i]->from;
+        add(n, margin, y0 + i * (height + rowGap), widthOf(n));
+    }
+    for (int i = 0; i < node->outLinks.count; ++i) {
+        QueryGraphNode *n = node->outLinks.items[i]->to;
+        add(n, margin + columnW + gap, y0 + i * (height + rowGap), widthOf(n));
+    }
     GraphX_SetSynchronize(v->neighbourPane, 0);
     GraphX_SetVMargin(v->neighbourPane, 0, 3);
     GraphX_Clear(v->neighbourPane);

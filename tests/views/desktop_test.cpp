@@ -352,6 +352,8 @@ TEST_F(DesktopTest, ArrowKeysMoveThroughTheIndexAndTheNeighbourList) {
     // print: the centre, then printf_ (linking in), then parse (linked to).
     QueryGraphView_SelectNode(g, QueryGraphNode_Get(g->graph, 2));
     ASSERT_EQ(3, QueryGraphView_ButtonCount(g));
+    // Each neighbour's button is as wide as its name: parse's narrower than printf_'s.
+    EXPECT_LT(QueryGraphView_ButtonAt(g, 2)->element.width, QueryGraphView_ButtonAt(g, 1)->element.width);
     auto *neighbours = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(g->neighbourWindow));
     activate(graph());
     neighbours->setFocus();
