@@ -11,6 +11,7 @@
 #include "views/filepos.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -306,6 +307,49 @@ void moduleSelection(QueryView *view, QueryReference *selection) {
         QueryView_Map(view);
 }
 
+// The status line of the result view: the current selection, a file
+// position as "module line:column" (of its start; lines and columns from 1,
+// a CR LF one line end), anything else in its text form.
+std::string positionText(QueryModuleView *m, const QueryFilePosition &fp) {
+    std::string module = fp.module && fp.module->name ? fp.module->name : "";
+    const char *dir = m ? QueryModuleView_GetDirectory(m) : nullptr;
+    std::string path = dir && *dir && module.front() != '/' ? std::string(dir) + "/" + module : module;
+    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return module + " " + std::to_string(fp.start) + "-" + std::to_string(fp.stop);
+    int line = 1, column = 1, at = 0, c = 0;
+    while (at < fp.start && (c = std::fgetc(f.get())) != EOF) {
+        if (c == '\n') {
+            ++line, column = 1;
+            ++at;
+        } else if (c != '\r') {
+            ++column;
+            ++at;
+        } else {
+            // A CR counts unless an LF follows it.
+            int next = std::fgetc(f.get());
+            if (next != '\n') ++column, ++at;
+            if (next != EOF) std::ungetc(next, f.get());
+        }
+    }
+    return module + " " + std::to_string(line) + ":" + std::to_string(column);
+}
+
+void showSelection(QueryView *view, QueryReference *selection) {
+    QueryCqlView *result = reinterpret_cast<QueryCqlView *>(view);
+    std::string text;
+    if (selection && selection->value && selection->type == query_FilePositionType) {
+        QueryModuleView *m = nullptr;
+        for (auto &s : sets())
+            if (s->views.resultView == result) m = s->views.moduleView;
+        text = positionText(m, *static_cast<const QueryFilePosition *>(CQL_ToPtr(selection->value)));
+    } else if (selection && selection->type && selection->type->toText && !selection->type->isNull(selection->value)) {
+        char *t = selection->type->toText(selection->value);
+        text = t ? t : "";
+        std::free(t);
+    }
+    WDialog_SetStatusText(windowOf(&result->view), text.c_str());
+}
+
 // Find: the graph's node of the current selection.
 void findInGraph(QueryGraphView *view, QueryReference *selection) { QueryGraphView_Center(view, selection); }
 
@@ -322,6 +366,8 @@ QueryViews *QueryViews_Open(const char *file, const char *sourceDir) {
         s->views.resultView = result;
         addMenu(*s, &result->view, "&File", "file", kResultFile);
         QueryCqlView_SetEvalCallback(result, evalInView);
+        QueryView_SetSelectionCallback(&result->view, showSelection);
+        WDialog_SetStatusText(windowOf(&result->view), "");
         QueryCqlView_CreateMenus(result);
         WDraw_ResizeWindow(windowOf(&result->view), 860, 680);
 
@@ -359,6 +405,7 @@ void QueryViews_Close(QueryViews *views) {
         auto it = std::find_if(all.begin(), all.end(), [views](const auto &s) { return &s->views == views; });
         if (it == all.end()) return;
         Set *s = it->get();
+        if (views->resultView) QueryView_SetSelectionCallback(&views->resultView->view, nullptr);
         // The menu keys of the set run nothing any more.
         for (Binding &b : s->bindings) WMenu_Key(b.key.c_str(), nullptr, nullptr);
         QueryCqlView_SetManagedGraphView(views->resultView, nullptr);

@@ -548,6 +548,10 @@ void WList_SetSelected(WDraw_Win *list, int index, int on);
  * tests and for code that embeds it; NULL without a display. */
 void *WDraw_NativeWidget(WDraw_Win *window);
 
+/* A status line at the bottom of a top-level dialog (made at the first call,
+ * the window grows by it) shows `text`. */
+void WDialog_SetStatusText(WDraw_Win *dialog, const char *text);
+
 /* Puts `text` (UTF-8) on the clipboard as plain text: 1 done. */
 int WDraw_CopyText(const char *text);
 

@@ -881,6 +881,14 @@ void WText_SelectAll(WDraw_Win *control) {
     });
 }
 
+void WDialog_SetStatusText(WDraw_Win *dialog, const char *text) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setStatusText(win(dialog), text ? text : "");
+        return 0;
+    });
+}
+
 int WDraw_CopyText(const char *text) {
     if (!text) return 0;
     return withSystem(0, [&](WindowSystem &s) { return s.copyText(text) ? 1 : 0; });

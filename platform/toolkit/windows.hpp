@@ -120,6 +120,7 @@ public:
     virtual void setListSelected(Window *, int, bool) {}
     virtual bool openUrl(const std::string &) { return false; }
     virtual bool copyText(const std::string &) { return false; }
+    virtual void setStatusText(Window *, const std::string &) {}
     virtual void *nativeWidget(Window *) { return nullptr; }
 
     // Called just before the system is deleted.

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -82,6 +83,11 @@ QAction *entry(QWidget *window, const QString &menu, const QString &name) {
     return nullptr;
 }
 
+std::vector<std::string> &errors() {
+    static std::vector<std::string> e;
+    return e;
+}
+
 const char kModule[] = "int parse(void)\n{\n    return 1;\n}\n"      // 0 .. 33
                        "int print(void)\n{\n    return parse();\n}\n" // 34 .. 73
                        "int printf_(char *s)\n{\n    return (print)() \\ 2;\n}\n";
@@ -95,7 +101,12 @@ protected:
         }
         void *tool[1] = {nullptr};
         Query_ToolInit(tool, nullptr);
+        // The views' own errors (a module that cannot be read) are collected.
+        Query_SetErrorCallback([](int kind, const char *text) {
+            if (kind == 0) errors().emplace_back(text);
+        });
     }
+    static void TearDownTestSuite() { Query_SetErrorCallback(nullptr); }
     void SetUp() override {
         char tmpl[] = "/tmp/desktop_test_XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(tmpl));
@@ -369,6 +380,30 @@ TEST_F(DesktopTest, ArrowKeysMoveThroughTheIndexAndTheNeighbourList) {
     EXPECT_EQ(QueryGraphView_ButtonAt(g, QueryGraphView_ButtonCount(g) - 1), g->pressedItem);
     QTest::keyClick(neighbours, Qt::Key_Home);
     EXPECT_EQ(QueryGraphView_ButtonAt(g, 0), g->pressedItem);
+}
+
+TEST_F(DesktopTest, TheResultViewsStatusLineShowsTheSelection) {
+    write(dir + "/crlf.c", "a\r\nbc\r\nd\n");
+    QStatusBar *status = result()->findChild<QStatusBar *>();
+    ASSERT_NE(nullptr, status);
+    const struct {
+        const char *module;
+        int start;
+        const char *shows;
+    } cases[] = {{"m.c", 0, "m.c 1:1"},     {"m.c", 38, "m.c 5:5"}, {"crlf.c", 5, "crlf.c 3:1"},
+                 {"crlf.c", 3, "crlf.c 2:2"}, {"gone.c", 7, "gone.c 7-9"}};
+    for (const auto &c : cases) {
+        CQL_Value v = Query_FilePositionMake(c.module, c.start, c.start + 2);
+        QueryReference *r = QueryReference_Create(v, query_FilePositionType);
+        query_FilePositionType->free(v);
+        Query_SetSelection(r);
+        QueryReference_Destroy(r);
+        EXPECT_EQ(c.shows, status->currentMessage().toStdString()) << c.module << " " << c.start;
+    }
+    QueryReference *text = QueryReference_Create(CQL_FromPtr(const_cast<char *>("a name")), CQL_stringType);
+    Query_SetSelection(text);
+    QueryReference_Destroy(text);
+    EXPECT_EQ("a name", status->currentMessage().toStdString());
 }
 
 TEST_F(DesktopTest, ViewsOpenCascadedAndQuitClosesThemAll) {

@@ -45,6 +45,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -174,6 +175,7 @@ public:
     }
     QWidget *client() { return client_; }
     QMenuBar *menuBar();
+    QStatusBar *statusBar();
     void updateMinimum();
     std::vector<std::unique_ptr<QtWindow>> &controls() { return controls_; }
     int unitX = 6, unitY = 13; // pixels of 4 and 8 dialog units
@@ -234,6 +236,7 @@ private:
     QVBoxLayout *box_;
     Client *client_;
     QMenuBar *bar_ = nullptr;
+    QStatusBar *status_ = nullptr;
     CanvasDevice device_;
     std::vector<std::unique_ptr<QtWindow>> controls_;
     std::map<int, QtWindow *> items_;
@@ -559,6 +562,19 @@ QMenuBar *DialogWindow::menuBar() {
         resize(c.width(), c.height() + bar_->sizeHint().height());
     }
     return bar_;
+}
+
+QStatusBar *DialogWindow::statusBar() {
+    if (!status_) {
+        status_ = new QStatusBar(this);
+        status_->setObjectName(QStringLiteral("status"));
+        status_->setSizeGripEnabled(false);
+        box_->addWidget(status_);
+        QSize c = client_->size();
+        resize(width(), height() + status_->sizeHint().height());
+        client_->resize(c);
+    }
+    return status_;
 }
 
 void DialogWindow::updateMinimum() {
@@ -1150,6 +1166,10 @@ public:
     void *nativeWidget(Window *window) override {
         QtWindow *w = qw(window);
         return w ? w->widget() : nullptr;
+    }
+    void setStatusText(Window *window, const std::string &text) override {
+        auto *d = dynamic_cast<DialogWindow *>(window);
+        if (d && d->isWindow()) d->statusBar()->showMessage(QString::fromUtf8(text.c_str()));
     }
     bool copyText(const std::string &text) override {
         QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
