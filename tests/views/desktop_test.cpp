@@ -386,6 +386,12 @@ TEST_F(DesktopTest, TheResultViewsStatusLineShowsTheSelection) {
     write(dir + "/crlf.c", "a\r\nbc\r\nd\n");
     QStatusBar *status = result()->findChild<QStatusBar *>();
     ASSERT_NE(nullptr, status);
+    // The line is below the panes, which still fill the window.
+    auto *item = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(views->resultView->itemWindow));
+    ASSERT_NE(nullptr, item);
+    EXPECT_GT(item->mapTo(result(), QPoint(0, item->height())).y(), result()->height() - status->height() - 30);
+    EXPECT_EQ(result()->height(), status->y() + status->height());
+    EXPECT_LE(status->height(), status->sizeHint().height() + 4);
     const struct {
         const char *module;
         int start;

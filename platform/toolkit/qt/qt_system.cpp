@@ -437,7 +437,7 @@ DialogWindow::DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setSpacing(0);
     client_ = new Client(this);
-    box_->addWidget(client_);
+    box_->addWidget(client_, 1); // the client takes what the bars leave
     QFont f = dialogFont(res);
     setFont(f);
     QFontMetrics fm(f);
@@ -1050,6 +1050,10 @@ public:
         auto *d = dynamic_cast<DialogWindow *>(dialog);
         if (!d) return 0;
         QPointer<DialogWindow> guard(d);
+        // A modal dialog without an owner belongs to the window the user
+        // works in: it stays above it and opens centred on it.
+        if (!d->parentWidget())
+            if (QWidget *owner = ownerWindow(); owner && owner != d) setOwner(d, dynamic_cast<QtWindow *>(owner));
         QEventLoop loop;
         d->modalLoop = &loop;
         d->modalResult = -1;
