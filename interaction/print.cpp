@@ -107,7 +107,7 @@ void followExtension() {
 
 bool act();
 
-int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) {
+int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryPrint", 0, [&] {
         switch (message) {
         case WDIALOG_MSG_INITDIALOG:
@@ -141,6 +141,16 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) 
         case WDIALOG_MSG_CLOSE:
             WDraw_ShowWindow(dialog, 0);
             return 1;
+        case WDIALOG_MSG_MINMAX: {
+            // The controls keep their places: the dialog is never smaller
+            // than its template, which holds them all.
+            int bx = 0, by = 0;
+            WDialog_BaseUnits(dialog, &bx, &by);
+            auto *mm = reinterpret_cast<int *>(lparam);
+            mm[0] = IDD_QUERY_PRINT.width * bx / 4;
+            mm[1] = IDD_QUERY_PRINT.height * by / 8;
+            return 1;
+        }
         case WDIALOG_MSG_DESTROY:
             QueryPrint_Terminate();
             return 0;
