@@ -57,6 +57,23 @@ struct Changing {
     Changing() : was(changing) { changing = true; }
     ~Changing() { changing = was; }
 };
+// Set while the view follows what the user types into the line field: the
+// field keeps the user's text.
+bool typing = false;
+
+// The line field takes digits only.
+int digitsOnly(const char *text, void *) {
+    for (const char *c = text; c && *c; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c))) return 0;
+    return 2;
+}
+
+// The view whose dialog holds `control`, or NULL.
+QueryModuleView *viewOfControl(WDraw_Win *control) {
+    WDraw_Win *dialog = control ? WDraw_GetParent(control) : nullptr;
+    auto *v = dialog ? static_cast<QueryModuleView *>(WDraw_GetUserData(dialog)) : nullptr;
+    return v && v->textControl == control ? v : nullptr;
+}
 
 QueryModuleView *viewOf(WDraw_Win *dialog) {
     if (underConstruction && (!underConstruction->view.window || underConstruction->view.window == dialog))
@@ -131,7 +148,7 @@ char *copyOf(const char *s) { return s ? strdup(s) : nullptr; }
 // The field is left alone when it already reads the number (the field's own
 // text decides: a view whose field is still empty shows 0 after a failure).
 void showLine(QueryModuleView *v, int line) {
-    if (!v->lineField) return;
+    if (!v->lineField || typing) return;
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%d", line);
     char *now = WText_String(v->lineField);
@@ -262,6 +279,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             v->lineField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_LINE);
             v->searchField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_SEARCH);
             v->textControl = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_TEXT);
+            WText_SetValidator(v->lineField, digitsOnly, nullptr);
             WDialog_AcceptFiles(dialog, 1);
             WLayout *layout = WLayout_Create(dialog);
             v->view.layout = layout;
@@ -288,7 +306,9 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (!v) return 0;
             int id = static_cast<int>(wparam & 0xffff);
             int code = static_cast<int>((wparam >> 16) & 0xffff);
-            if (id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) {
+            // Return in the search field searches forward.
+            if (id == IDC_QUERY_MODULEVIEW_SEARCH && code == WDIALOG_NOTIFY_RETURN) id = IDC_QUERY_MODULEVIEW_FORWARD;
+            if ((id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) && code != WDIALOG_NOTIFY_CHANGE) {
                 std::unique_ptr<char, void (*)(void *)> t(WText_String(v->searchField), std::free);
                 std::string what = t ? t.get() : "";
                 if (what.size() > 4095) what.resize(4095);
@@ -306,7 +326,9 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
                 bool read = t && std::sscanf(t, "%d", &line) == 1;
                 std::free(t);
                 if (read && v->module) {
+                    typing = true;
                     QueryModuleView_GotoLine(v, line);
+                    typing = false;
                     v->shownLine = -1;
                 }
                 return 1;
@@ -510,6 +532,24 @@ void QueryModuleView_Search(QueryModuleView *v, const char *what, int forward) {
                                                                         QueryReference_Destroy);
         showLine(v, showSelectedLines(v, v->selStart));
         if (ref) Query_SetSelection(ref.get());
+    });
+}
+
+int ShowSelectedLines(WDraw_Win *textControl, QueryReference *ref) {
+    QueryModuleView *v = viewOfControl(textControl);
+    if (!v || !ref || ref->type != query_FilePositionType || !ref->value) return 0;
+    auto *fp = static_cast<QueryFilePosition *>(CQL_ToPtr(ref->value));
+    return query::kernel::guard("ShowSelectedLines", 0, [&] {
+        return showSelectedLines(v, std::clamp(fp->start, 0, static_cast<int>(text(v).size())));
+    });
+}
+
+int SearchTextBackwards(WDraw_Win *textControl, const QueryFindText *find, int notFound) {
+    QueryModuleView *v = viewOfControl(textControl);
+    if (!v || !find || !find->text || !*find->text) return notFound;
+    return query::kernel::guard("SearchTextBackwards", notFound, [&] {
+        int hit = findBackward(text(v), find->text, find->start, find->end);
+        return hit < 0 ? notFound : hit;
     });
 }
 

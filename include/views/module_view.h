@@ -65,6 +65,31 @@ void QueryModuleView_Search(QueryModuleView *view, const char *text, int forward
 /* The line (from 1) holding `offset`. */
 int QueryModuleView_LineOf(QueryModuleView *view, int offset);
 
+/* Opens the print dialog for the view's text: a PostScript listing file, the
+ * printer, the clipboard (the selected text, or all of it). */
+void QueryModuleView_PrintAction(void *ignored, QueryModuleView *view);
+/* The print dialog's callback (the kinds of cql_view.h): a view with no
+ * module rings the bell. */
+void QueryModuleView_PrintCallback(int kind, int landscape, int separateScale, const char *file, int allItems,
+                                   void *view);
+
+/* A range of a text control and the text to find in it: start .. end
+ * (offsets; end -1: the end of the text). */
+typedef struct QueryFindText {
+    int start;
+    int end;
+    const char *text;
+} QueryFindText;
+
+/* For the text control of a module view: scrolls it so that the line that
+ * holds the start of the FilePosition `ref` is the first shown, and returns
+ * that line's number (from 1); 0 for another control or reference. */
+int ShowSelectedLines(WDraw_Win *textControl, QueryReference *ref);
+/* For the text control of a module view: the offset of the last occurrence
+ * of find->text (case ignored, inside words too) that starts in find's
+ * range, or `notFound`. */
+int SearchTextBackwards(WDraw_Win *textControl, const QueryFindText *find, int notFound);
+
 QUERY_END_DECLS
 
 #endif

@@ -546,12 +546,16 @@ TEST_F(SourceViewsTest, TableFilesGiveGraphsWithPositionsOrMessages) {
     clickNode(beta);
     EXPECT_EQ(34, moduleView->selStart);
 
+    // A file that gives no graph shows the empty graph named after it.
     errors.clear();
     for (std::string bad : {dir + "/plain.tsv", dir + "/missing.tsv", dir + "/calls.c"}) {
         QueryGraphView_Load(graphView, bad.c_str());
-        EXPECT_EQ(nullptr, graphView->graph) << bad;
+        ASSERT_NE(nullptr, graphView->graph) << bad;
+        EXPECT_EQ(0, QueryGraph_NodeCount(graphView->graph)) << bad;
+        EXPECT_EQ(1, graphView->graph->useCount);
         EXPECT_EQ(nullptr, graphView->currentNode);
         EXPECT_EQ(0, QueryGraphView_ButtonCount(graphView));
+        EXPECT_EQ(bad, static_cast<QWidget *>(WDraw_NativeWidget(gwin()))->windowTitle().toStdString());
     }
 }
 
