@@ -37,8 +37,12 @@ std::string singleQuoted(std::string_view v) {
 // before a newline is a line continuation, which the shell removes, so the
 // backslash escapes nothing of what follows.
 std::string positionalFor(ShellState state, size_t n, bool escaped) {
+    if (escaped) {
+        std::string out = "\n";
+        out += positionalFor(state, n, false);
+        return out;
+    }
     std::string p = "${" + std::to_string(n) + "}";
-    if (escaped) return "\n" + positionalFor(state, n, false);
     switch (state) {
     case ShellState::None: return "\"" + p + "\"";
     case ShellState::Double: return p;
