@@ -56,7 +56,17 @@ struct HtmlReport {
         std::map<std::string, int> anchorPages;
         std::map<int, std::string> linkingPages;
     };
-    std::unique_ptr<Links> links = std::make_unique<Links>();
+    // Owns the links. A plain owner rather than std::unique_ptr, whose
+    // implementation is not standard layout for every compiler.
+    struct OwnedLinks {
+        Links *links = new Links;
+        OwnedLinks() = default;
+        OwnedLinks(const OwnedLinks &) = delete;
+        OwnedLinks &operator=(const OwnedLinks &) = delete;
+        ~OwnedLinks() { delete links; }
+        Links *operator->() const { return links; }
+    };
+    OwnedLinks links;
 };
 // Standard layout with the common part first, so that html() turns a report
 // of this writer back into its record.
