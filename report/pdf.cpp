@@ -19,6 +19,8 @@
 #include "drawables/text.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
+
+#include "query/version.h"
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
@@ -566,7 +568,7 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
         try {
             // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
             std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");
-            std::fprintf(r->out, "[ /Title %s /Creator (libquery " QUERY_VERSION_TEXT ") /DOCINFO pdfmark\n",
+            std::fprintf(r->out, "[ /Title %s /Creator (libquery " QUERY_VERSION_STRING ") /DOCINFO pdfmark\n",
                          pdfText(title ? title : "Query Report").c_str());
             states()[r] = std::move(s);
         } catch (...) {
