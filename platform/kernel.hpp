@@ -181,8 +181,33 @@ void setBrowser(Help_Viewer browser) noexcept;
 // Reading a whole file that must be a regular file of at most `limit`
 // bytes (dictionaries, font metrics, prologs): devices, pipes and
 // directories are refused without reading them.
-enum class ReadResult { ok, missing, notRegular, tooLarge, failed };
+// Installed data (node shapes, font metrics, the message dictionary, the
+// RTF start file, the PostScript prologs) is read only this way.
+enum class ReadResult { ok, missing, notRegular, device, tooLarge, failed };
 ReadResult readRegularFile(const char *path, size_t limit, std::string &out);
+// The largest installed data file read (font metrics have their own, smaller
+// limit).
+inline constexpr size_t kInstalledFileLimit = size_t(16) << 20;
+// The most read from an input a user names: a CQL text, a table file or
+// standard input.
+inline constexpr size_t kUserInputLimit = size_t(1) << 30;
+// Whether the open descriptor `fd` may be read as a user's input: a regular
+// file of at most `limit` bytes, a pipe or a terminal (ok); another device
+// (device), a directory or a socket (notRegular).
+ReadResult checkUserInput(int fd, size_t limit);
+// Opens `path` as a user's input (checked as checkUserInput says; a named
+// pipe waits for its writer): the descriptor, or -1 with `why` (missing with
+// errno set when it cannot be opened).
+int openUserInput(const char *path, size_t limit, ReadResult &why);
+// Reads the user's input `fd` (checked first) to its end: tooLarge once more
+// than `limit` bytes came, and then nothing is kept.
+ReadResult readUserInput(int fd, size_t limit, std::string &out);
+// openUserInput and readUserInput of `path`.
+ReadResult readUserFile(const char *path, size_t limit, std::string &out);
+// The installed text file `path` (read with readRegularFile, CR LF line ends
+// made LF) as an input the caller closes with FileInput_Close; NULL with
+// `why` set (readResultText) when it is refused or cannot be read.
+CIO_Input *installedTextInput(const char *path, size_t limit, std::string &why);
 // Why a file was not read, in words ("it is not a regular file", ...).
 const char *readResultText(ReadResult r);
 

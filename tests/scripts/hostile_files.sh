@@ -1,0 +1,43 @@
+#!/bin/sh
+# Files that are not what they should be: installed data that is a pipe or a
+# device is refused without reading it; a program named by the user may be a
+# pipe or standard input, never a device such as /dev/zero.
+set -u
+CQL="${QUERY_CQL:?}"
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+fail=0
+check() { # name expected-status actual-status
+    if [ "$2" != "$3" ]; then echo "FAIL $1: status $3, expected $2"; cat "$T/err" 2>/dev/null; fail=1; fi
+}
+contains() { # name file text
+    if ! grep -qF -- "$3" "$2"; then echo "FAIL $1: $2 lacks '$3':"; cat "$2"; fail=1; fi
+}
+
+# The installed node shapes as a FIFO without a writer, and as /dev/zero:
+# refused at once with the reason, and the run goes on (a time limit shows a
+# hang as status 124).
+mkdir -p "$T/home/data/query"
+cp -r "${QUERY_HOME:?}/data/query/." "$T/home/data/query/"
+shapes="$T/home/data/query/shapes/query.shapes"
+rm -f "$shapes"; mkfifo "$shapes"
+QUERY_HOME="$T/home" timeout 20 "$CQL" -e 'message("ran");' >"$T/out" 2>"$T/err"; check shapes-fifo 1 $?
+contains shapes-fifo "$T/err" "it is not a regular file"; contains shapes-fifo "$T/err" "ran"
+rm -f "$shapes"; ln -s /dev/zero "$shapes"
+QUERY_HOME="$T/home" timeout 20 "$CQL" -e 'message("ran");' >"$T/out" 2>"$T/err"; check shapes-zero 1 $?
+contains shapes-zero "$T/err" "it is not a regular file"; contains shapes-zero "$T/err" "ran"
+
+# A program from standard input and from a named pipe.
+printf 'print(6 * 7);\n' | timeout 20 "$CQL" /dev/stdin >"$T/out" 2>"$T/err"; check stdin 0 $?
+contains stdin "$T/out" "42"
+mkfifo "$T/prog"
+(printf 'print(5 + 5);\n' >"$T/prog") &
+timeout 20 "$CQL" "$T/prog" >"$T/out" 2>"$T/err"; check fifo 0 $?
+contains fifo "$T/out" "10"
+wait
+
+# A device is refused with a message, not read until memory runs out.
+timeout 20 "$CQL" /dev/zero >"$T/out" 2>"$T/err"; check dev-zero 1 $?
+contains dev-zero "$T/err" "/dev/zero"; contains dev-zero "$T/err" "it is a device, not a file"
+
+exit $fail
