@@ -161,17 +161,37 @@ struct ProcessEnd {
     bool started = false;
     int failure = 0;
     int status = 0;
+    bool timedOut = false;  // ended by its time limit
 };
 // Runs the program argv[0] (looked up in PATH when `searchPath`) with the
 // NULL-terminated arguments `argv` and waits for it. A `quiet` child reads
 // /dev/null and its standard output goes to standard error; else it shares
 // the library's standard streams.
 ProcessEnd runProcess(char *const argv[], bool searchPath, bool quiet);
+// The same with a time limit (`timeoutSeconds` > 0): the child runs in a
+// process group of its own, which is sent SIGTERM when the limit passes and
+// SIGKILL two seconds later (`timedOut` then set); what is left of the group
+// when its leader ended is killed too.
+ProcessEnd runProcess(char *const argv[], bool searchPath, bool quiet, int timeoutSeconds);
 // Runs the program args[0] (looked up in PATH when `searchPath`) with the
 // arguments `args` and waits for it. The child reads /dev/null and its
 // standard output goes to standard error. Returns its exit status, 128 plus
 // the signal that ended it, or -1 when it could not be started or waited for.
 int runProgram(std::vector<std::string> args, bool searchPath);
+// The same with a time limit as runProcess has (0: none); `timedOut`, when
+// given, says whether the limit ended it.
+int runProgram(std::vector<std::string> args, bool searchPath, int timeoutSeconds, bool *timedOut);
+
+// Scratch files: files that a writer makes beside its result and removes
+// itself. addScratchFile records one (a slot number, or -1 when all 16 are
+// taken or the path is too long), dropScratchFile forgets it. stopCleanup
+// takes SIGINT and SIGTERM where they have their default action (a host's
+// own handler or SIG_IGN stays): they then kill the process group of a child
+// with a time limit and remove the recorded files, then end the process as
+// the signal would have.
+int addScratchFile(const std::string &path) noexcept;
+void dropScratchFile(int slot) noexcept;
+void stopCleanup() noexcept;
 
 // The browser that shows help pages when neither a viewer nor a viewer
 // program is set: the window toolkit sets it (its WDraw_OpenURL); without

@@ -40,4 +40,31 @@ wait
 timeout 20 "$CQL" /dev/zero >"$T/out" 2>"$T/err"; check dev-zero 1 $?
 contains dev-zero "$T/err" "/dev/zero"; contains dev-zero "$T/err" "it is a device, not a file"
 
+# SIGTERM or SIGINT of cql while Ghostscript converts a PDF report: the
+# converter's process group ends too, and the scratch files beside the report
+# (NAME.pdf.tmp-PID-XXXXXX.ps and .part) are removed.
+mkdir -p "$T/tools" "$T/pdf"
+cat >"$T/tools/gs" <<EOS
+#!/bin/sh
+sleep 60 &
+echo \$\$ \$! > "$T/gs.pids"
+wait
+EOS
+chmod +x "$T/tools/gs"
+for sig in TERM INT; do
+    rm -f "$T/gs.pids"
+    QUERY_GHOSTSCRIPT="$T/tools/gs" "$CQL" -e "let r = ReportCreate(\"T\", \"$T/pdf/r\", \"pdf\"); ReportEnd(r);" >"$T/out" 2>"$T/err" &
+    cql=$!
+    n=0; while [ ! -s "$T/gs.pids" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n + 1)); done
+    ls "$T/pdf" | grep -q '^r\.pdf\.tmp-[0-9]*-......\.ps$' || { echo "FAIL scratch-$sig: no recognisable scratch file:"; ls "$T/pdf"; fail=1; }
+    kill -$sig $cql; wait $cql
+    sleep 0.2
+    left=$(ls -A "$T/pdf")
+    [ -z "$left" ] || { echo "FAIL scratch-$sig: left $left"; fail=1; }
+    for p in $(cat "$T/gs.pids"); do
+        state=$(sed 's/.*) \(.\).*/\1/' /proc/$p/stat 2>/dev/null)
+        if [ -n "$state" ] && [ "$state" != Z ]; then echo "FAIL scratch-$sig: converter process $p runs on"; kill -9 $p; fail=1; fi
+    done
+done
+
 exit $fail
