@@ -25,6 +25,7 @@
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
+#include "report/report.hpp"
 #include "platform/kernel.hpp"
 
 #include <cctype>
@@ -432,15 +433,15 @@ void pdfEnd(QueryReport *r) {
                 for (const std::string &dest : s->pendingDests) writePageDest(r->out, dest);
                 writeOutline(r->out, s->sections);
                 Query_EndPS(r->out, r->pageNumber);
-                bool failed = std::fflush(r->out) != 0 || std::ferror(r->out) != 0;
-                failed = std::fclose(r->out) != 0 || failed;
+                // Checked and put in place as every report file is; a
+                // failure is said with the PDF's name.
+                FILE *out = r->out;
                 r->out = nullptr;
-                if (failed) reportError("query:CqlCannotWriteFile", {"report", s->fileName});
-                else written = true;
+                written = query::report::closeFile(out, s->fileName.c_str()) == 0;
             }
             if (written) convert(*s);
         } catch (...) {
-            if (r->out) std::fclose(r->out);
+            query::report::discardFile(r->out);
             r->out = nullptr;
             removeScratch(s->psName, s->psSlot);
             s->ps->End(r);
@@ -565,7 +566,7 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
             states()[r] = std::move(s);
         } catch (...) {
             PdfState *orphan = s.get();
-            std::fclose(r->out);
+            query::report::discardFile(r->out);
             r->out = nullptr;
             removeScratch(orphan->psName, orphan->psSlot);
             orphan->ps->End(r);
