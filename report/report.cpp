@@ -302,7 +302,10 @@ extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
             cannotWrite(fileName);
             return nullptr;
         }
-        if (!p.scratch.empty()) p.slot = query::kernel::addScratchFile(p.scratch);
+        if (!p.scratch.empty()) {
+            query::kernel::stopCleanup();
+            p.slot = query::kernel::addScratchFile(p.scratch);
+        }
         try {
             pendingFiles()[f] = p;
         } catch (...) {

@@ -67,4 +67,14 @@ for sig in TERM INT; do
     done
 done
 
+# ... and of a PostScript report still being written.
+mkdir -p "$T/ps"
+"$CQL" -e "let r = ReportCreate(\"T\", \"$T/ps/r\", \"ps\"); while (true) { }" >"$T/out" 2>"$T/err" &
+cql=$!
+n=0; while ! ls "$T/ps" | grep -q '^r\.ps\.tmp-[0-9]*-......$' && [ $n -lt 200 ]; do sleep 0.05; n=$((n + 1)); done
+ls "$T/ps" | grep -q '^r\.ps\.tmp-' || { echo "FAIL scratch-ps: no scratch file:"; ls "$T/ps"; fail=1; }
+kill -TERM $cql; wait $cql
+left=$(ls -A "$T/ps")
+[ -z "$left" ] || { echo "FAIL scratch-ps: left $left"; fail=1; }
+
 exit $fail
