@@ -100,9 +100,11 @@ QueryShapes *installedShapes() {
     if (tried) return shapes.get();
     tried = true;
     std::unique_ptr<char, void (*)(void *)> path(Fast_GetInstalSubDir("data\\query\\shapes\\query.shapes"), std::free);
-    CIO_Input *input = path ? TextFileInput_TryOpen(path.get()) : nullptr;
+    std::string why = "there is no installation directory";
+    CIO_Input *input = path ? query::kernel::installedTextInput(path.get(), query::kernel::kInstalledFileLimit, why) : nullptr;
     if (!input) {
-        Query_CQLError(1, Query_LastErrorText());
+        const std::string text = std::string("cannot read the node shapes \"") + (path ? path.get() : "") + "\": " + why;
+        Query_CQLError(1, text.c_str());
         return nullptr;
     }
     shapes.reset(QueryShapes_Parse(input, [](const char *source, int line, int column, const char *reason) {

@@ -161,17 +161,37 @@ struct ProcessEnd {
     bool started = false;
     int failure = 0;
     int status = 0;
+    bool timedOut = false;  // ended by its time limit
 };
 // Runs the program argv[0] (looked up in PATH when `searchPath`) with the
 // NULL-terminated arguments `argv` and waits for it. A `quiet` child reads
 // /dev/null and its standard output goes to standard error; else it shares
 // the library's standard streams.
 ProcessEnd runProcess(char *const argv[], bool searchPath, bool quiet);
+// The same with a time limit (`timeoutSeconds` > 0): the child runs in a
+// process group of its own, which is sent SIGTERM when the limit passes and
+// SIGKILL two seconds later (`timedOut` then set); what is left of the group
+// when its leader ended is killed too.
+ProcessEnd runProcess(char *const argv[], bool searchPath, bool quiet, int timeoutSeconds);
 // Runs the program args[0] (looked up in PATH when `searchPath`) with the
 // arguments `args` and waits for it. The child reads /dev/null and its
 // standard output goes to standard error. Returns its exit status, 128 plus
 // the signal that ended it, or -1 when it could not be started or waited for.
 int runProgram(std::vector<std::string> args, bool searchPath);
+// The same with a time limit as runProcess has (0: none); `timedOut`, when
+// given, says whether the limit ended it.
+int runProgram(std::vector<std::string> args, bool searchPath, int timeoutSeconds, bool *timedOut);
+
+// Scratch files: files that a writer makes beside its result and removes
+// itself. addScratchFile records one (a slot number, or -1 when all 16 are
+// taken or the path is too long), dropScratchFile forgets it. stopCleanup
+// takes SIGINT and SIGTERM where they have their default action (a host's
+// own handler or SIG_IGN stays): they then kill the process group of a child
+// with a time limit and remove the recorded files, then end the process as
+// the signal would have.
+int addScratchFile(const std::string &path) noexcept;
+void dropScratchFile(int slot) noexcept;
+void stopCleanup() noexcept;
 
 // The browser that shows help pages when neither a viewer nor a viewer
 // program is set: the window toolkit sets it (its WDraw_OpenURL); without
@@ -181,8 +201,33 @@ void setBrowser(Help_Viewer browser) noexcept;
 // Reading a whole file that must be a regular file of at most `limit`
 // bytes (dictionaries, font metrics, prologs): devices, pipes and
 // directories are refused without reading them.
-enum class ReadResult { ok, missing, notRegular, tooLarge, failed };
+// Installed data (node shapes, font metrics, the message dictionary, the
+// RTF start file, the PostScript prologs) is read only this way.
+enum class ReadResult { ok, missing, notRegular, device, tooLarge, failed };
 ReadResult readRegularFile(const char *path, size_t limit, std::string &out);
+// The largest installed data file read (font metrics have their own, smaller
+// limit).
+inline constexpr size_t kInstalledFileLimit = size_t(16) << 20;
+// The most read from an input a user names: a CQL text, a table file or
+// standard input.
+inline constexpr size_t kUserInputLimit = size_t(1) << 30;
+// Whether the open descriptor `fd` may be read as a user's input: a regular
+// file of at most `limit` bytes, a pipe or a terminal (ok); another device
+// (device), a directory or a socket (notRegular).
+ReadResult checkUserInput(int fd, size_t limit);
+// Opens `path` as a user's input (checked as checkUserInput says; a named
+// pipe waits for its writer): the descriptor, or -1 with `why` (missing with
+// errno set when it cannot be opened).
+int openUserInput(const char *path, size_t limit, ReadResult &why);
+// Reads the user's input `fd` (checked first) to its end: tooLarge once more
+// than `limit` bytes came, and then nothing is kept.
+ReadResult readUserInput(int fd, size_t limit, std::string &out);
+// openUserInput and readUserInput of `path`.
+ReadResult readUserFile(const char *path, size_t limit, std::string &out);
+// The installed text file `path` (read with readRegularFile, CR LF line ends
+// made LF) as an input the caller closes with FileInput_Close; NULL with
+// `why` set (readResultText) when it is refused or cannot be read.
+CIO_Input *installedTextInput(const char *path, size_t limit, std::string &why);
 // Why a file was not read, in words ("it is not a regular file", ...).
 const char *readResultText(ReadResult r);
 

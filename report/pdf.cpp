@@ -11,6 +11,9 @@
 // into a second temporary file, which is renamed to the report's name only
 // when the conversion succeeded; both temporary files are removed whatever
 // happens, so no half-made PDF is ever left under the report's name.
+// Ghostscript runs for at most QUERY_PDF_TIMEOUT seconds (300 by default)
+// and is then ended with its whole process group; SIGINT and SIGTERM remove
+// the temporary files too (the kernel's scratch files).
 //
 // Ghostscript is the program named by the option QUERY_GHOSTSCRIPT, else
 // "gs" found on PATH. It runs without a shell, with -dSAFER, the paths as
@@ -24,9 +27,11 @@
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
+#include "report/report.hpp"
 #include "platform/kernel.hpp"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +59,7 @@ struct PdfState {
     const QueryReportWriter *ps = nullptr; // the PostScript operations underneath
     std::string fileName;                  // the report's PDF
     std::string psName;                    // the temporary PostScript
+    int psSlot = -1;                       // its scratch file record
     std::string paragraph;                 // the open paragraph's text
     std::vector<LinkSpan> links;           // its links
     std::vector<std::string> pendingDests; // anchors waiting for the next item
@@ -318,7 +324,8 @@ std::string outputFileValue(const std::string &path) {
 // Runs Ghostscript on the PostScript `ps`, writing the PDF `pdf`. Returns its
 // exit status (128 + the signal when it was killed), or -1 when it could not
 // be started.
-int runGhostscript(const std::string &program, const std::string &ps, const std::string &pdf) {
+int runGhostscript(const std::string &program, const std::string &ps, const std::string &pdf, int timeout,
+                   bool &timedOut) {
     std::vector<std::string> args = {program,
                                      "-q",
                                      "-dSAFER",
@@ -330,8 +337,26 @@ int runGhostscript(const std::string &program, const std::string &ps, const std:
                                      "-f",
                                      ps};
     // Nothing to read; whatever it prints goes to standard error.
-    const int status = query::kernel::runProgram(std::move(args), true);
+    const int status = query::kernel::runProgram(std::move(args), true, timeout, &timedOut);
     return status == 127 ? -1 : status;
+}
+
+constexpr int kDefaultTimeout = 300;
+
+// The seconds Ghostscript may run: the option QUERY_PDF_TIMEOUT (a whole
+// number, 0 for no limit), else 300; a value that is no such number is
+// warned about and 300 is used.
+int pdfTimeout(const std::string &fileName) {
+    const char *option = Fast_GetStringOption("QUERY_PDF_TIMEOUT");
+    if (!option || option[std::strspn(option, " \t")] == '\0') return kDefaultTimeout;
+    char *end = nullptr;
+    errno = 0;
+    const long seconds = std::strtol(option, &end, 10);
+    if (errno == 0 && end != option && end[std::strspn(end, " \t")] == '\0' && seconds >= 0 && seconds <= 86400 * 365)
+        return static_cast<int>(seconds);
+    Query_CQLError(0, query::message("query:PdfTimeoutBad", {"report", fileName, option,
+                                                             std::to_string(kDefaultTimeout)}).c_str());
+    return kDefaultTimeout;
 }
 
 std::string ghostscriptProgram() {
@@ -340,37 +365,53 @@ std::string ghostscriptProgram() {
     return "gs";
 }
 
-// A new empty file named `prefix` + six random characters + `suffix`; its
-// name, or "" when it cannot be made.
-std::string temporaryFile(const std::string &prefix, const std::string &suffix) {
-    std::string name = prefix + "XXXXXX" + suffix;
+// A new empty scratch file beside the report `fileName`:
+// "NAME.tmp-PID-XXXXXX" + `suffix`, PID the process that made it and six
+// random characters. It is recorded as a scratch file (removed on SIGINT
+// and SIGTERM); one left by a killed process is known by its name and a PID
+// that no longer runs. Its name, or "" when it cannot be made.
+std::string temporaryFile(const std::string &fileName, const std::string &suffix, int &slot) {
+    slot = -1;
+    std::string name = fileName + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX" + suffix;
     int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
     if (fd < 0) return "";
     close(fd);
+    slot = query::kernel::addScratchFile(name);
     return name;
+}
+
+// Removes the scratch file `name` and forgets it.
+void removeScratch(const std::string &name, int &slot) {
+    std::remove(name.c_str());
+    query::kernel::dropScratchFile(slot);
+    slot = -1;
 }
 
 // Converts the finished PostScript into the report's PDF. Returns true when
 // the PDF is in place; otherwise it reported why, and nothing is left.
 bool convert(const PdfState &s) {
     const std::string program = ghostscriptProgram();
-    const std::string part = temporaryFile(s.fileName + ".", ".part");
+    const int timeout = pdfTimeout(s.fileName);
+    int slot = -1;
+    const std::string part = temporaryFile(s.fileName, ".part", slot);
     if (part.empty()) {
         reportError("query:CqlCannotWriteFile", {"report", s.fileName});
         return false;
     }
-    const int status = runGhostscript(program, s.psName, part);
+    bool timedOut = false;
+    const int status = runGhostscript(program, s.psName, part, timeout, timedOut);
     struct stat st {};
     if (status == 0 && (stat(part.c_str(), &st) != 0 || st.st_size == 0)) {
         // Ghostscript said it succeeded but wrote nothing (a full disk).
         reportError("query:CqlCannotWriteFile", {"report", s.fileName});
-        std::remove(part.c_str());
+        removeScratch(part, slot);
         return false;
     }
-    if (status != 0) {
-        if (status < 0) reportError("query:PdfNoGhostscript", {"report", s.fileName, program});
+    if (status != 0 || timedOut) {
+        if (timedOut) reportError("query:PdfTimedOut", {"report", s.fileName, program, std::to_string(timeout)});
+        else if (status < 0) reportError("query:PdfNoGhostscript", {"report", s.fileName, program});
         else reportError("query:PdfConvertFailed", {"report", s.fileName, program, std::to_string(status)});
-        std::remove(part.c_str());
+        removeScratch(part, slot);
         return false;
     }
     // The temporary file was made private; the report gets the usual mode.
@@ -379,9 +420,10 @@ bool convert(const PdfState &s) {
     chmod(part.c_str(), 0666 & ~mask);
     if (std::rename(part.c_str(), s.fileName.c_str()) != 0) {
         reportError("query:CqlCannotWriteFile", {"report", s.fileName});
-        std::remove(part.c_str());
+        removeScratch(part, slot);
         return false;
     }
+    query::kernel::dropScratchFile(slot);
     return true;
 }
 
@@ -410,21 +452,21 @@ void pdfEnd(QueryReport *r) {
                 for (const std::string &dest : s->pendingDests) writePageDest(r->out, dest);
                 writeOutline(r->out, s->sections);
                 Query_EndPS(r->out, r->pageNumber);
-                bool failed = std::fflush(r->out) != 0 || std::ferror(r->out) != 0;
-                failed = std::fclose(r->out) != 0 || failed;
+                // Checked and put in place as every report file is; a
+                // failure is said with the PDF's name.
+                FILE *out = r->out;
                 r->out = nullptr;
-                if (failed) reportError("query:CqlCannotWriteFile", {"report", s->fileName});
-                else written = true;
+                written = query::report::closeFile(out, s->fileName.c_str()) == 0;
             }
             if (written) convert(*s);
         } catch (...) {
-            if (r->out) std::fclose(r->out);
+            query::report::discardFile(r->out);
             r->out = nullptr;
-            std::remove(s->psName.c_str());
+            removeScratch(s->psName, s->psSlot);
             s->ps->End(r);
             throw;
         }
-        std::remove(s->psName.c_str());
+        removeScratch(s->psName, s->psSlot);
         s->ps->End(r); // the file is closed: this frees the record
     });
 }
@@ -545,7 +587,8 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
     return query::kernel::guard<QueryReport *>("QueryReport_CreatePDF", nullptr, [&]() -> QueryReport * {
         auto s = std::make_unique<PdfState>();
         s->fileName = fileName;
-        s->psName = temporaryFile(s->fileName + ".", ".ps");
+        query::kernel::stopCleanup();
+        s->psName = temporaryFile(s->fileName, ".ps", s->psSlot);
         if (s->psName.empty()) {
             reportError("query:CqlCannotWriteFile", {"report", s->fileName});
             return nullptr;
@@ -555,11 +598,11 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
             // Charts in colour, unless QUERY_CHART_COLOURS says grey.
             r = query::ps::createReport(s->psName.c_str(), title, true, true);
         } catch (...) {
-            std::remove(s->psName.c_str());
+            removeScratch(s->psName, s->psSlot);
             throw;
         }
         if (!r) {
-            std::remove(s->psName.c_str());
+            removeScratch(s->psName, s->psSlot);
             return nullptr;
         }
         s->ps = r->writer;
@@ -573,9 +616,9 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
             states()[r] = std::move(s);
         } catch (...) {
             PdfState *orphan = s.get();
-            std::fclose(r->out);
+            query::report::discardFile(r->out);
             r->out = nullptr;
-            std::remove(orphan->psName.c_str());
+            removeScratch(orphan->psName, orphan->psSlot);
             orphan->ps->End(r);
             throw;
         }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -226,38 +230,148 @@ extern "C" int QueryReport_Init(QueryReport *report, const QueryReportWriter *wr
     return 0;
 }
 
-extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
-    FILE *f = fileName && *fileName ? std::fopen(fileName, "w") : nullptr;
-    if (!f) {
-        query::kernel::guard("QueryReport_FileOpenWrite", [&] { cannotWrite(fileName); });
-        return nullptr;
+namespace {
+// A report file being written: the scratch file beside its final name that
+// holds the bytes until the file is closed whole.
+struct PendingFile {
+    std::string target;  // the final name (a symbolic link's file)
+    std::string scratch;
+    int slot = -1;  // the kernel's scratch file record
+};
+std::unordered_map<FILE *, PendingFile> &pendingFiles() {
+    static std::unordered_map<FILE *, PendingFile> all;
+    return all;
+}
+
+// Closes `f` (its output buffer released after it), false when not every
+// byte reached the file.
+bool closeStream(FILE *f) {
+    std::unique_ptr<char[]> buffer;
+    if (auto it = outputBuffers().find(f); it != outputBuffers().end()) {
+        buffer = std::move(it->second);
+        outputBuffers().erase(it);
     }
-    attachBuffer(f);
-    return f;
+    bool failed = std::ferror(f) != 0;
+    failed = std::fclose(f) != 0 || failed;
+    return !failed;
+}
+
+// The scratch file of `f`, forgotten; empty when `f` has none.
+PendingFile takePending(FILE *f) {
+    PendingFile p;
+    if (auto it = pendingFiles().find(f); it != pendingFiles().end()) {
+        p = std::move(it->second);
+        pendingFiles().erase(it);
+    }
+    return p;
+}
+
+void removeScratch(PendingFile &p) {
+    if (p.scratch.empty()) return;
+    std::remove(p.scratch.c_str());
+    query::kernel::dropScratchFile(p.slot);
+}
+}  // namespace
+
+// The file is written as "NAME.tmp-PID-XXXXXX" beside NAME and renamed to
+// NAME when it was closed whole: a report that fails half-way (a full disk)
+// never leaves a truncated file under its name, and an earlier one stays.
+// A name that is a device or a pipe is written directly.
+extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
+    return query::kernel::guard<FILE *>("QueryReport_FileOpenWrite", nullptr, [&]() -> FILE * {
+        FILE *f = nullptr;
+        PendingFile p;
+        struct stat st {};
+        const bool exists = fileName && *fileName && ::stat(fileName, &st) == 0;
+        if (fileName && *fileName && exists && !S_ISREG(st.st_mode)) {
+            // A device or a pipe (/dev/stdout, a FIFO) is written directly.
+            f = std::fopen(fileName, "w");
+        } else if (fileName && *fileName) {
+            // Through a symbolic link to a file: beside the file it names.
+            std::string target = fileName;
+            struct stat link {};
+            if (exists && ::lstat(fileName, &link) == 0 && S_ISLNK(link.st_mode)) {
+                if (char *real = ::realpath(fileName, nullptr)) {
+                    target = real;
+                    std::free(real);
+                }
+            }
+            p.target = target;
+            p.scratch = target + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
+            const int fd = mkstemp(p.scratch.data());
+            if (fd >= 0) {
+                // The mode the file has, or the one a new file gets.
+                const mode_t mask = umask(0);
+                umask(mask);
+                fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~mask));
+                f = fdopen(fd, "w");
+                if (!f) {
+                    close(fd);
+                    std::remove(p.scratch.c_str());
+                }
+            }
+        }
+        if (!f) {
+            cannotWrite(fileName);
+            return nullptr;
+        }
+        if (!p.scratch.empty()) {
+            query::kernel::stopCleanup();
+            p.slot = query::kernel::addScratchFile(p.scratch);
+        }
+        try {
+            pendingFiles()[f] = p;
+        } catch (...) {
+            std::fclose(f);
+            removeScratch(p);
+            throw;
+        }
+        attachBuffer(f);
+        return f;
+    });
 }
 
 extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
+    return query::report::closeFile(f, fileName);
+}
+
+namespace query::report {
+
+int closeFile(FILE *f, const char *shownName) {
     if (!f) return 0;
     return query::kernel::guard("QueryReport_FileClose", 1, [&] {
-        // The buffer is held until the stream, flushed by fclose, is gone.
-        std::unique_ptr<char[]> buffer;
-        if (auto it = outputBuffers().find(f); it != outputBuffers().end()) {
-            buffer = std::move(it->second);
-            outputBuffers().erase(it);
-        }
+        PendingFile p = takePending(f);
+        // A file with no name left (its directory or the file itself was
+        // removed while it was written) is told as such, not as a failed write.
         const bool removed = nameRemoved(f);
-        bool failed = std::ferror(f) != 0;
-        failed = std::fclose(f) != 0 || failed;
+        bool failed = !closeStream(f);
+        if (!failed && !removed && !p.scratch.empty() && std::rename(p.scratch.c_str(), p.target.c_str()) != 0)
+            failed = true;
+        if (failed || removed) removeScratch(p);
+        else query::kernel::dropScratchFile(p.slot);
         if (removed) {
             ++reports().writeFailures;
-            Query_CQLError(1, query::message("query:CqlFileRemoved", {"report", fileName ? fileName : ""}).c_str());
+            Query_CQLError(1, query::message("query:CqlFileRemoved", {"report", shownName ? shownName : ""}).c_str());
         } else if (failed) {
             ++reports().writeFailures;
-            cannotWrite(fileName);
+            cannotWrite(shownName);
         }
         return failed || removed ? 1 : 0;
     });
 }
+
+void discardFile(FILE *f) noexcept {
+    if (!f) return;
+    PendingFile p;
+    try {
+        p = takePending(f);
+    } catch (...) {
+    }
+    closeStream(f);
+    removeScratch(p);
+}
+
+}  // namespace query::report
 
 namespace query::report {
 

@@ -6,6 +6,7 @@
 #include "report/report.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace query::report {
@@ -21,6 +22,12 @@ std::string formatList();
 // Reports "query:CqlCannotWriteFile" ("report", fileName) as an error
 // diagnostic, as QueryReport_FileClose does for a file not written whole.
 void cannotWrite(const char *fileName);
+// Closes a file of QueryReport_FileOpenWrite without keeping it: what was
+// written is removed and the file's final name is left as it was.
+void discardFile(FILE *f) noexcept;
+// QueryReport_FileClose of `f`, a failure said with `shownName` (a PDF's
+// PostScript is said with the PDF's name).
+int closeFile(FILE *f, const char *shownName);
 }  // namespace query::report
 
 #endif

@@ -204,7 +204,8 @@ MemTable *loadFile(Runtime &rt, const std::string &given) {
     MemTable *t = nullptr;
     try {
         s->readAll();
-        t = readTableFile(s->buffer.data(), s->buffer.size(), path, 1, error);
+        if (s->tooLarge) error = tooLargeText(path);
+        else t = readTableFile(s->buffer.data(), s->buffer.size(), path, 1, error);
     } catch (...) {
         CQL_IOclose(s);
         throw;

@@ -25,6 +25,8 @@ namespace cql {
 // A malloc'd copy (the engine's string representation); NULL stays NULL.
 char *dupText(const char *text);
 char *dupText(std::string_view text);
+// The error for an input that passed the user input limit.
+std::string tooLargeText(const std::string &name);
 
 // Strict readers used by fromText, the table-file reader and the conversion
 // functions: the whole text must be the value (blanks around it allowed when
@@ -209,11 +211,16 @@ struct CQL_IOStream {
     size_t pos = 0;     // read position in buffer
     bool atEnd = false; // the file has no more bytes
     int line = 1;       // line of the read position
+    size_t total = 0;   // bytes read from the file so far
+    bool tooLarge = false; // reading stopped at the user input limit
 
     // Makes at least one more byte available; false at the end.
     bool fill();
-    // Reads the rest of the stream into buffer.
+    // Reads the rest of the stream into buffer (up to the user input limit:
+    // then tooLarge).
     void readAll();
+    // Counts `n` more bytes read; false (tooLarge) past the limit.
+    bool count(size_t n);
 };
 
 #endif

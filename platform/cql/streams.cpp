@@ -8,6 +8,12 @@
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
+
+std::string cql::tooLargeText(const std::string &name) {
+    return "cannot read the table file \"" + name + "\": it is larger than " +
+           std::to_string(query::kernel::kUserInputLimit >> 20) + " MiB";
+}
 
 bool CQL_IOStream::fill() {
     if (pos < buffer.size()) return true;
@@ -20,8 +26,19 @@ bool CQL_IOStream::fill() {
     buffer.resize(65536);
     size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
     buffer.resize(n);
-    if (n == 0) atEnd = true;
-    return n > 0;
+    if (!count(n)) buffer.clear();
+    if (buffer.empty()) atEnd = true;
+    return !buffer.empty();
+}
+
+bool CQL_IOStream::count(size_t n) {
+    if (n > query::kernel::kUserInputLimit - total) {
+        tooLarge = true;
+        atEnd = true;
+        return false;
+    }
+    total += n;
+    return true;
 }
 
 void CQL_IOStream::readAll() {
@@ -40,7 +57,7 @@ void CQL_IOStream::readAll() {
     while (!atEnd) {
         size_t n = std::fread(chunk, 1, sizeof chunk, file);
         if (n == 0) atEnd = true;
-        else buffer.append(chunk, n);
+        else if (count(n)) buffer.append(chunk, n);
     }
 }
 
@@ -49,14 +66,23 @@ extern "C" CQL_IOStream *CQL_IOopen(const char *path, const char *mode) {
     if (mode && std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) return nullptr;
     std::unique_ptr<CQL_IOStream> s(new (std::nothrow) CQL_IOStream);
     if (!s) return nullptr;
+    // Standard input is read whatever it is, up to the user input limit; a
+    // named file may be a pipe or a terminal, other devices (/dev/zero) are
+    // refused.
     if (!path || std::strcmp(path, "-") == 0) {
         s->file = stdin;
         s->name = "stdin";
         return s.release();
     }
     s->name = path;  // before the file is opened: a stream not made holds no file
-    s->file = std::fopen(path, "rb");
-    if (!s->file) return nullptr;
+    query::kernel::ReadResult why = query::kernel::ReadResult::missing;
+    const int fd = query::kernel::openUserInput(path, query::kernel::kUserInputLimit, why);
+    if (fd < 0) return nullptr;
+    s->file = ::fdopen(fd, "rb");
+    if (!s->file) {
+        ::close(fd);
+        return nullptr;
+    }
     s->owned = true;
     return s.release();
 });

@@ -247,6 +247,10 @@ extern "C" CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *na
         int firstLine = stream->line;
         stream->readAll();
         std::string shownName = name && *name ? name : stream->name;
+        if (stream->tooLarge) {
+            setLastError(cql::tooLargeText(shownName));
+            return nullptr;
+        }
         std::string error;
         MemTable *t = readTableFile(stream->buffer.data() + stream->pos,
                                     stream->buffer.size() - stream->pos, shownName, firstLine, error);

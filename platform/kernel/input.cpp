@@ -16,32 +16,47 @@ struct CIO_Input {
 };
 
 namespace {
+// Text mode: CR LF line ends become LF.
+void dropCarriageReturns(std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    text.swap(out);
+}
+
+// A file a user names: a regular file, a pipe or a terminal, read whole up
+// to the user input limit; devices such as /dev/zero are refused.
 CIO_Input *openFile(const char *path, bool textMode) {
     if (!path) query::kernel::raise(EX_CIO, "cannot open file (no name)");
-    FILE *f = std::fopen(path, "rb");
-    if (!f) query::kernel::raise(EX_CIO, std::string("cannot open file ") + path + ": " + std::strerror(errno));
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(f, std::fclose);
     auto in = std::make_unique<CIO_Input>();
     in->name = path;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) in->text.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
-    file.reset();
-    if (failed) query::kernel::raise(EX_CIO, std::string("cannot read file ") + path + ": " + std::strerror(err));
-    if (textMode) {
-        std::string out;
-        out.reserve(in->text.size());
-        for (size_t i = 0; i < in->text.size(); ++i) {
-            if (in->text[i] == '\r' && i + 1 < in->text.size() && in->text[i + 1] == '\n') continue;
-            out += in->text[i];
-        }
-        in->text.swap(out);
-    }
+    const query::kernel::ReadResult read = query::kernel::readUserFile(path, query::kernel::kUserInputLimit, in->text);
+    if (read == query::kernel::ReadResult::missing)
+        query::kernel::raise(EX_CIO, std::string("cannot open file ") + path + ": " + std::strerror(errno));
+    if (read != query::kernel::ReadResult::ok)
+        query::kernel::raise(EX_CIO, std::string("cannot read file ") + path + ": " + query::kernel::readResultText(read));
+    if (textMode) dropCarriageReturns(in->text);
     return in.release();
 }
 }  // namespace
+
+namespace query::kernel {
+CIO_Input *installedTextInput(const char *path, size_t limit, std::string &why) {
+    why.clear();
+    auto in = std::make_unique<CIO_Input>();
+    in->name = path ? path : "";
+    const ReadResult read = readRegularFile(path, limit, in->text);
+    if (read != ReadResult::ok) {
+        why = readResultText(read);
+        return nullptr;
+    }
+    dropCarriageReturns(in->text);
+    return in.release();
+}
+}  // namespace query::kernel
 
 extern "C" CIO_Input *FileInput_Open(const char *path) { return openFile(path, false); }
 extern "C" CIO_Input *TextFileInput_Open(const char *path) { return openFile(path, true); }

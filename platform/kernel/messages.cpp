@@ -23,6 +23,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +41,7 @@
 namespace {
 // The largest dictionary read: far above any real one (a few KiB), far below
 // what would exhaust memory.
-constexpr size_t kDictionaryLimit = 16u << 20;
+constexpr size_t kDictionaryLimit = query::kernel::kInstalledFileLimit;
 
 struct Dictionary {
     bool loaded = false;
@@ -568,6 +569,16 @@ std::string readReason(const char *path) {
     if (::stat(path, &st) != 0) return systemReason(errno);
     if (S_ISDIR(st.st_mode)) return systemReason(EISDIR);
     if (::access(path, R_OK) != 0) return systemReason(errno);
+    // What the user input opener refuses: a device that is not a terminal,
+    // a socket, a file over the limit.
+    if (S_ISFIFO(st.st_mode)) return "";
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return systemReason(errno);
+    const query::kernel::ReadResult checked = query::kernel::checkUserInput(fd, query::kernel::kUserInputLimit);
+    ::close(fd);
+    if (checked == query::kernel::ReadResult::tooLarge)
+        return "it is larger than " + std::to_string(query::kernel::kUserInputLimit >> 20) + " MiB";
+    if (checked != query::kernel::ReadResult::ok) return query::kernel::readResultText(checked);
     return "";
 }
 

@@ -248,6 +248,72 @@ TEST(PdfReport, HasThePagesTextOutlineAndLinksOfTheReport) {
     EXPECT_EQ(toWeb, 1);
 }
 
+namespace {
+// Whether the process `pid` has ended (gone, or a zombie waiting for init).
+bool ended(const std::string &pidText) {
+    std::string stat;
+    {
+        std::ifstream in("/proc/" + pidText + "/stat");
+        if (!in) return true;
+        std::getline(in, stat);
+    }
+    const size_t paren = stat.rfind(')');
+    return paren == std::string::npos || stat.size() < paren + 3 || stat[paren + 2] == 'Z';
+}
+}  // namespace
+
+// A converter that does not end is stopped with its whole process group
+// after QUERY_PDF_TIMEOUT seconds (SIGTERM, then SIGKILL for one that ignores
+// it); the report is an error and no file is left.
+TEST(PdfReport, ConverterThatHangsIsEndedWithItsGroupAfterTheTimeout) {
+    TempDir dir;
+    fs::create_directories(dir.path / "out");
+    const std::string pids = (dir.path / "pids").string();
+    struct Case {
+        std::string name, trap;
+    } cases[] = {{"hangs", ""}, {"ignores-term", "trap '' TERM\n"}};
+    for (const Case &c : cases) {
+        const std::string program = dir.file("tools/" + c.name, "#!/bin/sh\n" + c.trap +
+                                                                   "sleep 60 &\necho $$ $! > '" + pids + "'\nwait\n");
+        fs::permissions(program, fs::perms::owner_all);
+        Recorder rec;
+        Option gs("QUERY_GHOSTSCRIPT", program.c_str());
+        Option timeout("QUERY_PDF_TIMEOUT", "1");
+        const std::string file = (dir.path / "out" / c.name).string();
+        int h = QueryReport_Create("pdf", file.c_str(), "T");
+        ASSERT_GE(h, 0);
+        QueryReport_ParagraphStart(h, "text", nullptr);
+        QueryReport_End(h);
+        const std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
+        QueryMessage_Reset();
+        EXPECT_NE(shown.find("did not end within 1 seconds"), std::string::npos) << c.name << ": " << shown;
+        EXPECT_EQ(filesIn(dir.path / "out"), std::set<std::string>{}) << c.name;
+        std::ifstream in(pids);
+        std::string shell, child;
+        in >> shell >> child;
+        ASSERT_FALSE(child.empty()) << c.name;
+        EXPECT_TRUE(ended(shell)) << c.name << " converter " << shell;
+        EXPECT_TRUE(ended(child)) << c.name << " converter's child " << child;
+    }
+    // A value that is no number of seconds is warned about; the default
+    // limit is used and the report is made.
+    const std::string quick = dir.file("tools/quick",
+                                       "#!/bin/sh\n"
+                                       "for a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                                       "printf '%%PDF-1.7' > \"$out\"\n");
+    fs::permissions(quick, fs::perms::owner_all);
+    Recorder rec;
+    Option gs("QUERY_GHOSTSCRIPT", quick.c_str());
+    Option timeout("QUERY_PDF_TIMEOUT", "soon");
+    int h = QueryReport_Create("pdf", (dir.path / "out" / "quick").c_str(), "T");
+    ASSERT_GE(h, 0);
+    QueryReport_End(h);
+    const std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
+    QueryMessage_Reset();
+    EXPECT_NE(shown.find("QUERY_PDF_TIMEOUT is \"soon\", not a number of seconds: 300"), std::string::npos) << shown;
+    EXPECT_EQ(filesIn(dir.path / "out"), std::set<std::string>{"quick.pdf"});
+}
+
 TEST(PdfReport, FailedConversionIsAnErrorAndLeavesNoFile) {
     TempDir dir;
     const std::string writesPart = dir.file("tools/writes-part",

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
+#include <set>
+
+#include <sys/resource.h>
 #include <filesystem>
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void); // the sanitizer's allocator
@@ -88,8 +92,14 @@ TEST(ReportFile, WritesGoThroughOneLargeBuffer) {
     ASSERT_NE(f, nullptr);
     const std::string line(99, 'x');
     for (int i = 0; i < 5000; ++i) std::fprintf(f, "%s\n", line.c_str()); // 500 KB
-    EXPECT_EQ(fs::file_size(path), 0u) << "written before the buffer was full";
+    // Written beside its name until it is closed: one scratch file, empty.
+    EXPECT_FALSE(fs::exists(path));
+    std::vector<fs::path> scratch(fs::directory_iterator(dir.path), fs::directory_iterator());
+    ASSERT_EQ(scratch.size(), 1u);
+    EXPECT_EQ(scratch[0].filename().string().rfind("big.ps.tmp-", 0), 0u) << scratch[0];
+    EXPECT_EQ(fs::file_size(scratch[0]), 0u) << "written before the buffer was full";
     EXPECT_EQ(QueryReport_FileClose(f, path.c_str()), 0);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir.path), fs::directory_iterator()).size(), 1u);
     EXPECT_EQ(fs::file_size(path), 500000u);
     EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos(), "");
 }
@@ -141,6 +151,49 @@ TEST(ReportFile, DirectoryRemovedDuringTheReportIsAnError) {
             want += "error: the file \"" + (sub / f).string() + "\" was removed before it was complete.|";
         EXPECT_EQ(shown, want) << c.format;
         QueryMessage_Reset();
+    }
+}
+
+// A report file that cannot be written whole (here: the file size limit,
+// as a full disk would) leaves the earlier file under its name and nothing
+// beside it; a report written whole replaces it and leaves nothing beside.
+TEST(ReportFile, HalfWrittenReportsNeverReplaceTheirFile) {
+    struct Case {
+        const char *format, *written;
+    } cases[] = {{"ps", "rep.ps"}, {"mif", "rep.mif"}, {"rtf", "rep.rtf"}, {"html", "rep_1.html"}};
+    for (const Case &c : cases) {
+        for (bool full : {true, false}) {
+            Recorder rec;
+            TempDir dir;
+            const std::string earlier = dir.file(c.written, "earlier");
+            struct rlimit old {};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            if (full) {
+                struct rlimit small = old;
+                small.rlim_cur = 32 * 1024;
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            }
+            const int h = QueryReport_Create(c.format, (dir.path / "rep").c_str(), "T");
+            for (int i = 0; h >= 0 && i < 3000; ++i) QueryReport_ParagraphStart(h, "some text for the page", nullptr);
+            if (h >= 0) QueryReport_End(h);
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+            const std::string shown = QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos();
+            QueryMessage_Reset();
+            ASSERT_GE(h, 0) << c.format;
+            std::set<std::string> scratch;
+            for (const auto &e : fs::directory_iterator(dir.path))
+                if (e.path().filename().string().find(".tmp-") != std::string::npos) scratch.insert(e.path().filename());
+            EXPECT_EQ(scratch, std::set<std::string>{}) << c.format << (full ? " full" : "");
+            if (full) {
+                EXPECT_NE(shown.find("cannot write the file"), std::string::npos) << c.format << ": " << shown;
+                EXPECT_EQ(pscheck::readFile(earlier), "earlier") << c.format;
+            } else {
+                EXPECT_EQ(shown, "") << c.format;
+                EXPECT_GT(fs::file_size(earlier), 1000u) << c.format;
+            }
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/actions.h"
 #include "platform/cql.h"
 #include "platform/kernel.h"
+#include "platform/kernel.hpp"
 #include "report/report.h"
 #include "tools/cql/help.hpp"
 #include "views/cql_view.h"
@@ -180,11 +181,10 @@ void loadShapes() {
     char *path = Fast_GetInstalSubDir("data\\query\\shapes\\query.shapes");
     std::string file = path ? path : "";
     std::free(path);
-    CIO_Input *input = nullptr;
-    try {
-        input = TextFileInput_Open(file.c_str());
-    } catch (const std::exception &) {
-        showText(0, ("cql: cannot read the node shapes \"" + file + "\"").c_str());
+    std::string why;
+    CIO_Input *input = query::kernel::installedTextInput(file.c_str(), query::kernel::kInstalledFileLimit, why);
+    if (!input) {
+        showText(0, ("cql: cannot read the node shapes \"" + file + "\": " + why).c_str());
         return;
     }
     QueryShapes *shapes = QueryShapes_Parse(input, [](const char *source, int line, int column, const char *reason) {

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <regex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,6 +106,54 @@ TEST(Files, RegularFilesAreReadWholeUpToTheirLimit) {
     EXPECT_EQ(query::kernel::readRegularFile((dir.path / "none").c_str(), 3, text), ReadResult::missing);
     EXPECT_EQ(query::kernel::readRegularFile("/dev/null", 3, text), ReadResult::notRegular);
     EXPECT_EQ(query::kernel::readRegularFile(dir.path.c_str(), 3, text), ReadResult::notRegular);
+}
+
+// Inputs a user names: regular files up to the limit, pipes and terminals up
+// to it while they are read; other devices, directories and missing names
+// are refused without reading.
+TEST(Files, UserInputsArePipesOrFilesUpToALimitAndNeverDevices) {
+    using query::kernel::ReadResult;
+    TempDir dir;
+    const std::string fifo = (dir.path / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string written;  // into the FIFO by a child, when a FIFO
+        ReadResult expected;
+        std::string text;
+    } cases[] = {
+        {dir.file("small", "abc"), "", ReadResult::ok, "abc"},
+        {dir.file("large", "abcde"), "", ReadResult::tooLarge, ""},
+        {"/dev/zero", "", ReadResult::device, ""},
+        {"/dev/null", "", ReadResult::device, ""},
+        {dir.path.string(), "", ReadResult::notRegular, ""},
+        {(dir.path / "none").string(), "", ReadResult::missing, ""},
+        {fifo, "wxyz", ReadResult::ok, "wxyz"},
+        {fifo, "vwxyz", ReadResult::tooLarge, ""},
+    };
+    for (const Case &c : cases) {
+        pid_t writer = -1;
+        if (c.path == fifo) {
+            writer = ::fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY);
+                const bool ok = fd >= 0 && ::write(fd, c.written.data(), c.written.size()) ==
+                                               static_cast<ssize_t>(c.written.size());
+                ::_exit(ok ? 0 : 1);
+            }
+        }
+        std::string text = "old";
+        EXPECT_EQ(query::kernel::readUserFile(c.path.c_str(), 4, text), c.expected) << c.path << " " << c.written;
+        EXPECT_EQ(text, c.text) << c.path;
+        if (writer > 0) {
+            int status = 0;
+            ::waitpid(writer, &status, 0);
+        }
+    }
+    // Installed data is never a pipe.
+    std::string text;
+    EXPECT_EQ(query::kernel::readRegularFile(fifo.c_str(), 4, text), ReadResult::notRegular);
 }
 
 TEST(Dictionary, ShippedDictionaryHasEveryKeyTheCodeUses) {
