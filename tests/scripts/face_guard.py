@@ -46,6 +46,13 @@ RAISING = {
     "CQL_Parse": "CQL_TryParse",
     "CQL_EvalSeparateFunction": "CQL_TryEvalSeparateFunction",
     "CQL_Abort": None,  # stops the run: the engine's frame takes it
+    # The engine's list and tagged-value calls raise EX_MEMORY (its inner
+    # loop calls them: they stay unguarded).
+    "CQL_ListMake": "CQL_TryListMake",
+    "CQL_ListElementMake": "CQL_TryListElementMake",
+    "CQL_ListInsert": "CQL_TryListInsert",
+    "CQL_ListAppend": "CQL_TryListAppend",
+    "CQL_TaggedMake": "CQL_TryTaggedMake",
 }
 
 # Entries of the platform layers (exported functions and their class-table
@@ -53,16 +60,15 @@ RAISING = {
 # using the guard, named until their layer moves them under the guard. The check fails on a name here that passes, so
 # the list only shrinks.
 PENDING = set("""
-CQL_DeclareType CQL_InternalTableCreate CQL_InternalTableLoad CQL_ListAppend CQL_ListElementDelete
-CQL_ListElementMake CQL_ListInsert CQL_ListMake CQL_Row_First CQL_SetDatabase CQL_TaggedMake
-GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_OpenDirectory WDialog_OpenFile
-WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell WDraw_CloseDisplay
-WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics WDraw_IconLoad
-WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate WDraw_ScreenDevCreate
-WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry WMenu_CreateMenu WMenu_CreateMenuBar
-WMenu_Key WMenu_ParseMenuDescription WSplitter_Create WText_String boolToText intToText listEqual
-listFree listLess listToText listWrite numToText numWrite opAppendRow opColumnAccessor paintBuiltin
-strCopy strFromText strToText tableToText tableWrite tagLess tagToText voidToText
+CQL_ListElementDelete GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_OpenDirectory
+WDialog_OpenFile WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell
+WDraw_CloseDisplay WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics
+WDraw_IconLoad WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate
+WDraw_ScreenDevCreate WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry
+WMenu_CreateMenu WMenu_CreateMenuBar WMenu_Key WMenu_ParseMenuDescription WSplitter_Create
+WText_String boolToText intToText listEqual listFree listLess listToText listWrite numToText
+numWrite opAppendRow paintBuiltin strCopy strFromText strToText tableToText tableWrite tagLess
+tagToText voidToText
 """.split())
 
 # std:: names that never throw (types of plain values, C library functions,
