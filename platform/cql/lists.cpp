@@ -169,7 +169,7 @@ extern "C" void CQL_ListElementDelete(CQL_ListElement *element) {
     if (!element) return;
     freeValue(element->type, element->value);
 #if QUERY_ELEMENT_POOL
-    pool().give(element);
+    poolSlot()->give(element);  // an element in use means the pool is there: nothing to make
 #else
     std::free(element);
 #endif

@@ -59,16 +59,22 @@ RAISING = {
 # entries) that still let exceptions out, or catch them themselves instead of
 # using the guard, named until their layer moves them under the guard. The check fails on a name here that passes, so
 # the list only shrinks.
+# The engine's value operations (the CQL types' class-table entries: toText,
+# write, copy, free, equal, less; and its tables' appendRow) stay: their one
+# failure is memory running out, which they raise as EX_MEMORY to stop the run
+# (the guard passes that on unchanged), their callers in the engine use the
+# result without a check for NULL, and copy, free, equal and less are on the
+# interpreter's inner loop. appendRow would first need to take back the cells
+# of a row it could not finish.
 PENDING = set("""
-CQL_ListElementDelete GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_OpenDirectory
-WDialog_OpenFile WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell
-WDraw_CloseDisplay WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics
-WDraw_IconLoad WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate
-WDraw_ScreenDevCreate WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry
-WMenu_CreateMenu WMenu_CreateMenuBar WMenu_Key WMenu_ParseMenuDescription WSplitter_Create
-WText_String boolToText intToText listEqual listFree listLess listToText listWrite numToText
-numWrite opAppendRow paintBuiltin strCopy strFromText strToText tableToText tableWrite tagLess
-tagToText voidToText
+GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_OpenDirectory WDialog_OpenFile
+WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell WDraw_CloseDisplay
+WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics WDraw_IconLoad
+WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate WDraw_ScreenDevCreate
+WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry WMenu_CreateMenu WMenu_CreateMenuBar
+WMenu_Key WMenu_ParseMenuDescription WSplitter_Create WText_String boolToText intToText listEqual
+listFree listLess listToText listWrite numToText numWrite opAppendRow paintBuiltin strCopy
+strFromText strToText tableToText tableWrite tagLess tagToText voidToText
 """.split())
 
 # std:: names that never throw (types of plain values, C library functions,
