@@ -5,9 +5,11 @@
 // node a FilePosition) shown in the graph view, then laid out again for each
 // of the three orderings; a click's reaction (current node, neighbourhood,
 // current selection followed by the module view) on random nodes, median
-// and worst of 50, the window painted each time.
-// Module: a source file of L lines (default 100000) loaded into the module
-// view, and a position near its end selected (median of 5 each).
+// and worst of 200 (the first, which also loads the module, left out), the
+// window painted each time; finding a node by its name (median and worst of
+// 200 names).
+// Module: a source file of L lines (default 230000, about 10 MB) loaded into
+// the module view, and a position near its end selected (median of 5 each).
 //
 // Usage: bench_source_views [nodes [lines]]
 #include "core/views.h"
@@ -43,7 +45,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char **argv) {
     int nodes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 3000;
-    int lines = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
+    int lines = argc > 2 ? std::max(1, std::atoi(argv[2])) : 230000;
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!WDraw_OpenDisplay(&argc, argv)) {
         std::fprintf(stderr, "bench_source_views: %s\n", WDraw_DisplayError());
@@ -97,17 +99,32 @@ int main(int argc, char **argv) {
         std::printf("laid out again (%-8s):          %8.1f ms\n", names[mode], (now() - t0) * 1000);
     }
     std::vector<double> clicks, handled;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 201; ++i) {
         QueryGraphNode *n = g->nodes.items[rng() % static_cast<unsigned>(g->nodes.count)];
         t0 = now();
         QueryGraphView_SelectNode(gv, n);
-        handled.push_back((now() - t0) * 1000);
+        double h = (now() - t0) * 1000;
         QApplication::processEvents();
+        if (i == 0) continue; // the first click loads the module too
+        handled.push_back(h);
         clicks.push_back((now() - t0) * 1000);
     }
     std::printf("click handled, before painting:    %8.1f ms (median)\n", median(handled));
     std::printf("click reaction (median / worst):   %8.1f / %.1f ms\n", median(clicks),
                 *std::max_element(clicks.begin(), clicks.end()));
+
+    std::vector<double> finds, findsHandled;
+    for (int i = 0; i < 200; ++i) {
+        std::string name = "node_" + std::to_string(1 + rng() % static_cast<unsigned>(nodes));
+        t0 = now();
+        QueryGraphView_FindName(gv, name.c_str());
+        findsHandled.push_back((now() - t0) * 1000);
+        QApplication::processEvents();
+        finds.push_back((now() - t0) * 1000);
+    }
+    std::printf("find handled, before painting:     %8.1f ms (median)\n", median(findsHandled));
+    std::printf("find by name (median / worst):     %8.1f / %.1f ms\n", median(finds),
+                *std::max_element(finds.begin(), finds.end()));
 
     std::vector<double> loads, selects;
     for (int i = 0; i < 5; ++i) {
@@ -125,7 +142,8 @@ int main(int argc, char **argv) {
         selects.push_back((now() - t0) * 1000);
         QueryReference_Destroy(r);
     }
-    std::printf("module of %d lines loaded (median): %7.1f ms\n", lines, median(loads));
+    std::printf("module of %d lines (%.1f MB) loaded (median): %7.1f ms\n", lines,
+                static_cast<double>(std::ifstream(module, std::ios::ate | std::ios::binary).tellg()) / 1e6, median(loads));
     std::printf("position selected (median):        %8.1f ms\n", median(selects));
 
     QueryGraphView_Destroy(gv);

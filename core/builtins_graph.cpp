@@ -16,7 +16,10 @@
 #include "report/postscript.h"
 #include "report/report.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,26 @@ using GraphPtr = std::unique_ptr<QueryGraph, GraphDeleter>;
 struct ColumnNames {
     const char *node1, *name, *type, *node2, *ref; // ref may be NULL
 };
+
+// The label options of graphs labelled with their names: which end of a
+// long name a label keeps (QUERY_GRAPH_LABEL_KEEP: "end", the default, keeps
+// the last characters after a leading '*'; "start" the first ones before a
+// trailing '*') and how many characters it has (QUERY_GRAPH_LABEL_CHARS, 1
+// to 64, default 15). A bad value is a warning, and the default holds.
+void applyLabelOptions(QueryGraph *g) {
+    if (const char *keep = Fast_GetStringOption("QUERY_GRAPH_LABEL_KEEP"); keep && *keep) {
+        if (std::strcmp(keep, "start") == 0) g->truncAtEnd = 1;
+        else if (std::strcmp(keep, "end") == 0) g->truncAtEnd = 0;
+        else warning("query:CqlBadOptionValue", {"CQL", "QUERY_GRAPH_LABEL_KEEP", keep, "end"});
+    }
+    if (const char *chars = Fast_GetStringOption("QUERY_GRAPH_LABEL_CHARS"); chars && *chars) {
+        char *end = nullptr;
+        errno = 0;
+        const long n = std::strtol(chars, &end, 10);
+        if (errno == 0 && end != chars && *end == '\0' && n >= 1 && n <= 64) g->labelMaxChars = static_cast<int>(n);
+        else warning("query:CqlBadOptionValue", {"CQL", "QUERY_GRAPH_LABEL_CHARS", chars, "15"});
+    }
+}
 
 // The graph builder: NULL after a warning when a column is missing or of the
 // wrong type.
@@ -105,6 +128,7 @@ GraphPtr buildGraph(CQL_Table *table, const char *title, QueryShapes *shapes, co
     g->flattenMode = 1;
     g->labelMode = labelMode != 0 ? QUERY_GRAPH_LABELS : QUERY_GRAPH_SHAPES_ONLY;
     if (labelMode == 2) g->labelMaxChars = largest > 0 ? static_cast<int>(std::log10(static_cast<double>(largest))) + 1 : 1;
+    else applyLabelOptions(g);
     const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
     g->charWidth = font.charWidth;
     g->charHeight = font.ascent + font.descent;

@@ -194,6 +194,8 @@ const QueryDrawMetrics *QueryDraw_TextMetrics(void) {
     return &state.text;
 }
 
+const char *QueryDraw_PaletteColour(int index) { return index < 0 ? "black" : kPalette[index % 10]; }
+
 void QueryDraw_SetColor(WDraw_AttrData *data, int index) {
     if (!data) return;
     data->color = index < 0 ? "black" : kPalette[index % 10];

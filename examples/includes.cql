@@ -2,17 +2,18 @@
 -- whole project, written by a batch run into a report.
 -- The graph table comes from a script:  sh examples/include-graph.sh
 -- Run:  cql --data-dir examples/data examples/includes.cql format=ps
--- format is ps (the default: out/includes.ps), html (out/includes.html and
--- its pages, with the graphs as pictures), rtf (out/includes.rtf, the graphs
--- as drawings a word processor edits) or mif (out/includes.mif, the graphs as
--- anchored frames).
+-- format is ps (the default: out/includes.ps), pdf (out/includes.pdf: the
+-- PostScript made into a PDF by Ghostscript, landscape pages upright), html
+-- (out/includes.html and its pages, with the graphs as pictures), rtf
+-- (out/includes.rtf, the graphs as drawings a word processor edits) or mif
+-- (out/includes.mif, the graphs as anchored frames).
 let format: string = param("format");
 if (isundef(format)) { format = "ps"; }
 let includes = load(QueryDataFile("includes.tsv"), "includes");
 message("Include rows: " + string(length(includes)));
 
 let r = ReportCreate("Include graph of the libquery sources", "out/includes", format);
-if (r < 0) { error("The report could not be created (format " + format + ": ps, html, rtf or mif)."); }
+if (r < 0) { error("The report could not be created (format " + format + ": ps, pdf, html, rtf or mif)."); }
 SectionStart(r, "How to read the graphs");
 Paragraph(r, "Every node is a file: a box with a band for a source file, a folded page for a header. A link goes from a file to a file it includes; files further right are included by those on their left. Labels keep the last 15 characters of a path.");
 SectionEnd(r);

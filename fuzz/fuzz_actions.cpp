@@ -50,7 +50,6 @@ void walk(const Action_Menu *menu, Action_EvalContext *ctx) {
             Action_StringList *args = Action_ShellCommandArgs(tool(), ctx, item.arguments);
             if (!args) __builtin_trap();
             Action_CommandStringListDestroy(args);
-            std::free(Action_ToolContextDecodeShellVariables(tool(), ctx, item.arguments));
         }
     }
 }

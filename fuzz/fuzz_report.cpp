@@ -15,6 +15,7 @@
 #include "values/types.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -186,7 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string title = in.text();
     const int handles[2] = {QueryReport_Create("ps", base.c_str(), in.byte() & 1 ? title.c_str() : nullptr),
                             QueryReport_Create("html", base.c_str(), in.byte() & 1 ? title.c_str() : nullptr)};
-    if (handles[0] < 0 || handles[1] < 0) __builtin_trap();
+    // Handles are never reused but have no cap below INT_MAX: a campaign of
+    // any length can always create its two reports, so a failure is a
+    // finding (its message says which).
+    if (handles[0] < 0 || handles[1] < 0) {
+        std::fprintf(stderr, "fuzz_report: a report could not be created: %s\n", QueryMessage_Pending());
+        __builtin_trap();
+    }
     for (int step = 0; step < 24 && !in.done(); ++step) {
         const unsigned op = in.below(9);
         const int landscape = static_cast<int>(in.byte() & 1), separate = static_cast<int>(in.byte() & 1);
@@ -231,7 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     for (int h : handles) QueryReport_End(h);
     // Every file was written: nothing may say otherwise.
-    if (std::strstr(QueryMessage_Pending(), "cannot write")) __builtin_trap();
+    if (std::strstr(QueryMessage_Pending(), "cannot write") || std::strstr(QueryMessage_Pending(), "was removed"))
+        __builtin_trap();
     std::filesystem::remove_all(workDirectory());
     std::filesystem::create_directory(workDirectory());
     return 0;

@@ -319,6 +319,20 @@ void describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx, const Form &
                     pts.push_back({b->points[2 * last], b->points[2 * last + 1] + form.dy});
                 }
             }
+            // A forward link leaves its node where the drawn label ends (a
+            // gap of half the label padding after it), not at the right edge of
+            // the box, which is as wide as the longest label: the first point,
+            // when it lies at or beyond that edge on the node's side, is moved
+            // back to the label's end.
+            if (g->labelMode == QUERY_GRAPH_LABELS && l->from->box->x <= l->to->box->x && pts.size() >= 2) {
+                std::unique_ptr<char, void (*)(void *)> label(QueryGraph_Label(g, n, 0), std::free);
+                const int drawn = static_cast<int>(label ? std::strlen(label.get()) : 0) * g->charWidth;
+                const int labelEnd = x + shapeW + drawn + g->labelHPad / 2;
+                WDraw_Point &start = form.frameOnly ? pts.back() : pts.front();
+                const WDraw_Point &next = form.frameOnly ? pts[pts.size() - 2] : pts[1];
+                if (start.x >= n->box->x + n->box->width - 1 && labelEnd < start.x && next.x >= start.x)
+                    start.x = labelEnd;
+            }
             if (l->from->box->x > l->to->box->x) ops->dashedPolyline(ctx, pts.data(), static_cast<int>(pts.size()));
             else ops->polyline(ctx, pts.data(), static_cast<int>(pts.size()), -1, 0);
         }

@@ -5,6 +5,7 @@
 #include "platform/kernel/lexer.h"
 #include "platform/kernel.hpp"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -39,18 +40,27 @@ void destroyElement(void *e) {
     }
 }
 
+// The room of the icon lists for `count` icons: they grow by doubling, so
+// that icons added one after another (a file read in order, a copy) do not
+// copy the lists at every icon. Only slot() allocates them, always to this
+// room.
+size_t listRoom(size_t count) { return count == 0 ? 0 : std::bit_ceil(count); }
+
 // The slot rule: icon lists and names are appended until `index` exists; an
 // icon left without a name is named by its number.
 QueryShapeIcon *slot(QueryShapes *s, int index) {
     if (!s || index < 0 || index > QUERY_SHAPES_MAX_ICON) return nullptr;
     if (index >= s->iconCount) {
         const size_t n = static_cast<size_t>(index) + 1;
-        auto **icons = static_cast<QueryShapeIcon **>(std::realloc(s->icons, n * sizeof(QueryShapeIcon *)));
-        if (!icons) throw std::bad_alloc();
-        s->icons = icons;
-        auto **names = static_cast<char **>(std::realloc(s->iconNames, n * sizeof(char *)));
-        if (!names) throw std::bad_alloc();
-        s->iconNames = names;
+        if (n > listRoom(static_cast<size_t>(s->iconCount))) {
+            const size_t room = listRoom(n);
+            auto **icons = static_cast<QueryShapeIcon **>(std::realloc(s->icons, room * sizeof(QueryShapeIcon *)));
+            if (!icons) throw std::bad_alloc();
+            s->icons = icons;
+            auto **names = static_cast<char **>(std::realloc(s->iconNames, room * sizeof(char *)));
+            if (!names) throw std::bad_alloc();
+            s->iconNames = names;
+        }
         for (size_t i = static_cast<size_t>(s->iconCount); i < n; ++i) {
             s->icons[i] = nullptr;
             s->iconNames[i] = nullptr;

@@ -111,6 +111,9 @@ int checkNumber(const char *text, void *data) {
         std::string t = text ? text : "";
         if (t.empty() || t == "undef") return 2;
         if (std::string("undef").compare(0, t.size(), t) == 0) return 1;
+        // A comma is never read as part of a number (not as a decimal mark,
+        // not as a thousands separator): OK says so.
+        if (t.find(',') != std::string::npos) return 1;
         CQL_Type type = item->type;
         CQL_Value v = type->fromText(t.c_str());
         bool defined = !type->isNull(v);
@@ -131,6 +134,18 @@ int checkNumber(const char *text, void *data) {
         }
         return 1;
     });
+}
+
+// Why OK refuses the text of a number line.
+std::string whyNoNumber(const QueryInputItem *item, const std::string &text) {
+    bool integer = item->type == CQL_integerType;
+    std::string prompt = item->prompt ? item->prompt : "";
+    std::string what = "\"" + text + "\" in \"" + prompt + "\" is no " + (integer ? "integer" : "number") + ": ";
+    if (text.find(',') != std::string::npos)
+        return what + (integer ? "write the digits without a comma." : "write a point as the decimal mark (1.5), and no thousands separator.");
+    if (integer && text.find_first_not_of("+-0123456789") == std::string::npos && text.find_first_of("0123456789") != std::string::npos)
+        return what + "2147483647 stands for the undefined value and larger numbers do not fit; type undef for no value.";
+    return what + "type " + (integer ? "an integer" : "a number") + ", or undef for no value.";
 }
 
 // The state of a line's control for the value callback's answer `w`.
@@ -426,6 +441,7 @@ int QueryInputValues_Action(void) {
             if (!WText_Acceptable(field)) {
                 WDraw_Bell();
                 WDraw_SetFocus(field);
+                WDialog_MessageOver(d.window, "Query Message", whyNoNumber(l.item, textOf(field)).c_str(), WDIALOG_MESSAGE);
                 return 0;
             }
         }
@@ -521,7 +537,9 @@ int QueryInputItem_DialogProc(WDraw_Win *line, unsigned message, uintptr_t wpara
                 WDraw_Win *parent = state().window;
                 const char *title = item->prompt ? item->prompt : "";
                 if (pattern == "directory") WDialog_OpenDirectory(parent, title, start.c_str(), setPath, field);
-                else WDialog_OpenFile(parent, 0, title, start.c_str(), pattern.c_str(), setPath, field);
+                // A name that does not exist yet is taken too (a file the run will
+                // write), without asking about one that does.
+                else WDialog_OpenFile(parent, WDIALOG_FILE_NAME, title, start.c_str(), pattern.c_str(), setPath, field);
                 return 1;
             }
             if (wparam == IDC_QUERY_INPUT_PASTE) {

@@ -5,6 +5,7 @@
 #include "interaction/print.h"
 
 #include "core/tool_dialogs.h"
+#include "core/views.h"
 #include "platform/kernel/messages.h"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
@@ -106,7 +107,7 @@ void followExtension() {
 
 bool act();
 
-int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) {
+int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryPrint", 0, [&] {
         switch (message) {
         case WDIALOG_MSG_INITDIALOG:
@@ -140,6 +141,16 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) 
         case WDIALOG_MSG_CLOSE:
             WDraw_ShowWindow(dialog, 0);
             return 1;
+        case WDIALOG_MSG_MINMAX: {
+            // The controls keep their places: the dialog is never smaller
+            // than its template, which holds them all.
+            int bx = 0, by = 0;
+            WDialog_BaseUnits(dialog, &bx, &by);
+            auto *mm = reinterpret_cast<int *>(lparam);
+            mm[0] = IDD_QUERY_PRINT.width * bx / 4;
+            mm[1] = IDD_QUERY_PRINT.height * by / 8;
+            return 1;
+        }
         case WDIALOG_MSG_DESTROY:
             QueryPrint_Terminate();
             return 0;
@@ -241,6 +252,12 @@ void Query_QueryPrint(int request, QueryPrintCallback callback, const char *help
         if (request & QUERY_PRINTKIND_PRINTER) WButton_On(item(IDC_QUERY_PRINT_PRINT));
         else WButton_Off(item(IDC_QUERY_PRINT_PRINT));
 
+        // The dialog belongs to the window of the view it prints for.
+        int count = 0;
+        QueryView *const *views = QueryView_GetViews(&count);
+        for (int i = 0; i < count; ++i)
+            if (static_cast<void *>(views[i]) == clientData && views[i]->window)
+                WDialog_SetOwner(d.window, static_cast<WDraw_Win *>(views[i]->window));
         WDraw_ShowWindow(d.window, 1);
         WDraw_RaiseWindow(d.window);
     });

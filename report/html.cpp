@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -46,6 +47,26 @@ struct HtmlReport {
     std::string pagePath;     // the current page file's path, for messages
     int anchorCount = 0;      // headings numbered so far (the title is anchor 0)
     int pictureCount = 1;     // number of the next EPS picture on the current page
+    bool colour = true;       // charts in the palette's colours (QUERY_CHART_COLOURS)
+    // Links within the report: the page of each anchor (by its name as
+    // written), and the pages (with their files) that link to "#name". A link
+    // to an anchor that a page break put in another page file is resolved to
+    // that file when the report ends.
+    struct Links {
+        std::map<std::string, int> anchorPages;
+        std::map<int, std::string> linkingPages;
+    };
+    // Owns the links. A plain owner rather than std::unique_ptr, whose
+    // implementation is not standard layout for every compiler.
+    struct OwnedLinks {
+        Links *links = new Links;
+        OwnedLinks() = default;
+        OwnedLinks(const OwnedLinks &) = delete;
+        OwnedLinks &operator=(const OwnedLinks &) = delete;
+        ~OwnedLinks() { delete links; }
+        Links *operator->() const { return links; }
+    };
+    OwnedLinks links;
 };
 // Standard layout with the common part first, so that html() turns a report
 // of this writer back into its record.
@@ -108,6 +129,7 @@ bool inRun() {
 // ("query:CqlCannotWriteFile": the picture is left out).
 bool writePicture(HtmlReport *r, QueryDrawable *d, int rect[4], int landscape, int separateScale) {
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
+    const query::ps::ColourScope colours(r->colour);
     switch (QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale)) {
     case 0: break;
     case 1:
@@ -137,10 +159,50 @@ void placeDrawable(HtmlReport *r, QueryDrawable *d, int width, int height, int l
 
 // ---- The writer's operations -------------------------------------------------
 
+// Rewrites the links "#name" of a page file whose anchor is in another page
+// file as "rep_N.html#name". A file that cannot be read or written again
+// keeps its links as they are.
+void resolveLinks(const HtmlReport *r, int page, const std::string &path) {
+    std::string text;
+    {
+        std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+        if (!in) return;
+        char buffer[8192];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+    }
+    static const std::string open = "<A HREF=\"#";
+    std::string out;
+    bool changed = false;
+    size_t at = 0;
+    for (size_t hit; (hit = text.find(open, at)) != std::string::npos;) {
+        const size_t nameAt = hit + open.size(), end = text.find('"', nameAt);
+        if (end == std::string::npos) break;
+        out.append(text, at, nameAt - 1 - at);
+        const std::string name = text.substr(nameAt, end - nameAt);
+        const auto anchor = r->links->anchorPages.find(name);
+        if (anchor != r->links->anchorPages.end() && anchor->second != page) {
+            out += query::html::urlPath(numbered(r->baseName, anchor->second)) + ".html";
+            changed = true;
+        }
+        out += '#';
+        at = nameAt;
+    }
+    if (!changed) return;
+    out.append(text, at, std::string::npos);
+    FILE *f = QueryReport_FileOpenWrite(path.c_str());
+    if (!f) return;
+    std::fwrite(out.data(), 1, out.size(), f);
+    QueryReport_FileClose(f, path.c_str());
+}
+
 void htmlEnd(QueryReport *report) {
     HtmlReport *r = html(report);
     if (r->common.out) footer(r->common.out, r->contentsPath, r, 0);
     if (r->common.pageOut) footer(r->common.pageOut, r->pagePath, r, 0);
+    guarded([&] {
+        for (const auto &[page, path] : r->links->linkingPages) resolveLinks(r, page, path);
+    });
     delete r;
 }
 
@@ -156,6 +218,7 @@ void htmlSectionStart(QueryReport *report, const char *title, const char *) {
         if (r->common.pageOut)
             std::fprintf(r->common.pageOut, "<H%d><A NAME=\"%d\"></A><B>%s %s</B></H%d>\n", level, anchor,
                          numbers.c_str(), title, level);
+        r->links->anchorPages.emplace(std::to_string(anchor), r->common.pageNumber);
     });
 }
 
@@ -191,7 +254,11 @@ void htmlNewPage(QueryReport *report) {
 
 void htmlAnchor(QueryReport *report, const char *name) {
     if (!report->pageOut) return;
-    guarded([&] { std::fprintf(report->pageOut, "<A NAME=\"%s\"></A>\n", query::html::attribute(name).c_str()); });
+    guarded([&] {
+        const std::string written = query::html::attribute(name);
+        std::fprintf(report->pageOut, "<A NAME=\"%s\"></A>\n", written.c_str());
+        html(report)->links->anchorPages.emplace(written, report->pageNumber);
+    });
 }
 
 void htmlParagraphStart(QueryReport *report, const char *text, const char *) {
@@ -207,7 +274,12 @@ void htmlParagraphCont(QueryReport *report, const char *text) {
 
 void htmlParagraphLink(QueryReport *report, const char *text, const char *target) {
     if (!report->pageOut) return;
-    guarded([&] { std::fprintf(report->pageOut, "<A HREF=\"%s\">\n", query::html::attribute(target).c_str()); });
+    guarded([&] {
+        const std::string written = query::html::attribute(target);
+        std::fprintf(report->pageOut, "<A HREF=\"%s\">\n", written.c_str());
+        if (!written.empty() && written[0] == '#')
+            html(report)->links->linkingPages.emplace(report->pageNumber, html(report)->pagePath);
+    });
     QueryReport_HtmlString(report->pageOut, text);
     std::fputs("</A>\n", report->pageOut);
 }
@@ -236,6 +308,11 @@ void htmlGraph(QueryReport *report, QueryGraph *g, const char *caption, int land
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
     guarded([&] {
+        // With QUERY_GRAPH_MIN_LABEL the picture keeps its labels that large
+        // (up to the largest picture) rather than being fitted to a page.
+        const double labelSize = Query_PrintFonts()[QUERY_FONT_LABEL].size;
+        const double minLabel = query::ps::graphMinimumLabel();
+        const query::ps::EpsScaleScope scale(labelSize > 0 ? minLabel / labelSize : 0);
         placeDrawable(r, reinterpret_cast<QueryDrawable *>(g), query::ps::kWholeArea[0], query::ps::kWholeArea[1],
                       landscape, separateScale, caption ? caption : "");
     });
@@ -350,6 +427,7 @@ extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char 
         r->contentsName = Path_Lastname(fileName);
         r->common.pageNumber = 1;
         r->pictureCount = 1;
+        r->colour = query::ps::chartColoursOption(true);
         r->anchorCount = 0;
         r->pagePathBase = numbered(r->basePath, 1);
         r->pageName = numbered(r->baseName, 1);

@@ -13,6 +13,7 @@
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -271,13 +272,27 @@ void mifParagraphCont(QueryReport *report, const char *text) {
     });
 }
 
+// The hypertext command of a link: a web address (a scheme and ':', as
+// "https:" or "mailto:") opens in the browser ("message URL"); any other
+// target is an anchor of this document, named after its last '#' when it
+// has one ("#sec2", "page.html#sec2"), which a reader finds by its newlink.
+std::string hypertextCommand(const char *target) {
+    const std::string t = target ? target : "";
+    size_t i = 0;
+    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '+' || t[i] == '-' || t[i] == '.'))
+        ++i;
+    if (i > 1 && i < t.size() && t[i] == ':' && std::isalpha(static_cast<unsigned char>(t[0]))) return "message URL " + t;
+    const size_t hash = t.rfind('#');
+    return "gotolink " + (hash == std::string::npos ? t : t.substr(hash + 1));
+}
+
 void mifParagraphLink(QueryReport *report, const char *text, const char *target) {
     guarded([&] {
         MifReport *r = asMif(report);
         flushAnchors(r);
         append(r->mif.textFlow, " <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n");
-        appendf(r->mif.textFlow, " <Marker <MType 8> <MTypeName `Hypertext'> <MText `gotolink %s'>>\n",
-                query::mif::inlineText(target).c_str());
+        appendf(r->mif.textFlow, " <Marker <MType 8> <MTypeName `Hypertext'> <MText `%s'>>\n",
+                query::mif::inlineText(hypertextCommand(target).c_str()).c_str());
         QueryReport_MifString(r->mif.textFlow, text, -1);
         append(r->mif.textFlow, " <Font <FTag `'> <FLocked No>>\n");
     });

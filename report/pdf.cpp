@@ -19,6 +19,8 @@
 #include "drawables/text.h"
 #include "platform/kernel.h"
 #include "report/postscript.h"
+
+#include "query/version.h"
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
@@ -174,6 +176,9 @@ void writeLink(FILE *out, int x0, int y0, int x1, int y1, const std::string &tar
     else
         std::fprintf(out, "/Dest %s ", anchorDest(anchorOfTarget(target)).c_str());
     std::fprintf(out, "/Subtype /Link /ANN pdfmark\n");
+    // The link's text is underlined in blue, so that a reader sees it is one.
+    std::fprintf(out, "gsave 0.1 0.2 0.9 setrgbcolor 0.6 setlinewidth %d %d moveto %d %d lineto stroke grestore\n", x0,
+                 y1 - 2, x1, y1 - 2);
 }
 
 // ---- Items with marks ----------------------------------------------------------
@@ -283,6 +288,20 @@ void placeMarked(QueryReport *r, QueryDrawable *d, int landscape, int separateSc
 using TextPtr = std::unique_ptr<QueryText, void (*)(QueryText *)>;
 
 TextPtr makeText(const char *text, int isBody) { return TextPtr(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy); }
+
+// A section heading with its destinations, kept with what follows it: when
+// that starts a new page the heading is placed again there, destinations
+// and all.
+void placeHeading(QueryReport *r, const std::string &heading, const std::vector<std::string> &dests, int landscape) {
+    TextPtr t = makeText(heading.c_str(), 0);
+    if (!t) return;
+    MarkedItem m{};
+    m.header.cls = &kMarkedItem;
+    m.inner = reinterpret_cast<QueryDrawable *>(t.get());
+    m.dests = dests;
+    query::ps::placeHeading(r, "% begin chapter " + query::ps::commentText(heading.c_str()) + "\n", &m.header, landscape,
+                            [r, heading, dests](int turned) { placeHeading(r, heading, dests, turned); });
+}
 
 // ---- Ghostscript ---------------------------------------------------------------
 
@@ -416,10 +435,11 @@ void pdfSectionStart(QueryReport *r, const char *title, const char *) {
         std::string numbers;
         for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
         std::string heading = numbers + " " + (title ? title : "");
-        std::fprintf(r->out, "%% begin chapter %s\n", query::ps::commentText(heading.c_str()).c_str());
         s.sections.push_back({r->sectionDepth, heading});
-        TextPtr t = makeText(heading.c_str(), 0);
-        if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {sectionDest(s.sections.size() - 1)});
+        std::vector<std::string> dests;
+        dests.swap(s.pendingDests);
+        dests.push_back(sectionDest(s.sections.size() - 1));
+        placeHeading(r, heading, dests, 0);
     });
 }
 
@@ -454,6 +474,20 @@ void pdfParagraphLink(QueryReport *r, const char *text, const char *target) {
     });
 }
 
+// A paragraph with its links and the anchors before it, in an orientation.
+void placeParagraph(QueryReport *r, const std::string &text, const std::vector<LinkSpan> &links,
+                    const std::vector<std::string> &dests, int landscape) {
+    TextPtr t = makeText(text.c_str(), 1);
+    if (!t) return;
+    MarkedItem m{};
+    m.header.cls = &kMarkedItem;
+    m.inner = reinterpret_cast<QueryDrawable *>(t.get());
+    m.dests = dests;
+    m.text = &text;
+    m.links = &links;
+    query::ps::placeItem(r, &m.header, landscape, 0);
+}
+
 void pdfParagraphEnd(QueryReport *r) {
     guarded([&] {
         PdfState &s = state(r);
@@ -461,8 +495,11 @@ void pdfParagraphEnd(QueryReport *r) {
         text.swap(s.paragraph);
         std::vector<LinkSpan> links;
         links.swap(s.links);
-        TextPtr t = makeText(text.c_str(), 1);
-        if (t) placeMarked(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0, {}, &text, &links);
+        std::vector<std::string> dests;
+        dests.swap(s.pendingDests);
+        query::ps::placeParagraph(
+            r, [r, text, links, dests](int turned) { placeParagraph(r, text, links, dests, turned); },
+            [&] { placeParagraph(r, text, links, dests, 0); });
     });
 }
 
@@ -473,10 +510,21 @@ void pdfTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale
 void pdfGraph(QueryReport *r, QueryGraph *g, const char *caption, int landscape, int separateScale) {
     guarded([&] {
         PdfState &s = state(r);
-        // A landscape graph starts a page of its own: its anchors go there.
-        if (landscape == 1 && r->pageY > 0) {
+        // A landscape graph starts a page of its own (with the heading before
+        // it, when there is one): its anchors go there.
+        if (landscape == 1 && r->pageY > 0 && !query::ps::headingKept(r)) {
             s.ps->NewPage(r);
             r->pageY = 0;
+        }
+        if (landscape == 1 && r->pageY > 0) {
+            // The heading moves with the graph: the anchors are marked at the
+            // graph itself.
+            MarkedItem m{};
+            m.header.cls = &kMarkedItem;
+            m.inner = reinterpret_cast<QueryDrawable *>(g);
+            m.dests.swap(s.pendingDests);
+            s.ps->Graph(r, reinterpret_cast<QueryGraph *>(&m.header), caption, landscape, separateScale);
+            return;
         }
         for (const std::string &dest : s.pendingDests) writePageDest(r->out, dest);
         s.pendingDests.clear();
@@ -504,7 +552,8 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
         }
         QueryReport *r = nullptr;
         try {
-            r = QueryReport_CreatePS(s->psName.c_str(), title);
+            // Charts in colour, unless QUERY_CHART_COLOURS says grey.
+            r = query::ps::createReport(s->psName.c_str(), title, true, true);
         } catch (...) {
             std::remove(s->psName.c_str());
             throw;
@@ -515,10 +564,11 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
         }
         s->ps = r->writer;
         r->writer = &kPdfWriter;
+        query::ps::turnLandscapePages(r);
         try {
             // pdfmark is an operator of Ghostscript; elsewhere the marks are dropped.
             std::fprintf(r->out, "/pdfmark where { pop } { userdict /pdfmark /cleartomark load put } ifelse\n");
-            std::fprintf(r->out, "[ /Title %s /Creator (Marivelo2 Query) /DOCINFO pdfmark\n",
+            std::fprintf(r->out, "[ /Title %s /Creator (libquery " QUERY_VERSION_STRING ") /DOCINFO pdfmark\n",
                          pdfText(title ? title : "Query Report").c_str());
             states()[r] = std::move(s);
         } catch (...) {

@@ -4,12 +4,16 @@
 #include "report/postscript.h"
 
 #include "platform/kernel/messages.h"
+#include "drawables/drawable.h"
 #include "drawables/target.h"
+#include "platform/toolkit.h"
+#include "platform/kernel/messages.hpp"
 #include "platform/kernel.hpp"
 #include "report/ps_document.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +29,8 @@ using query::ps::kGap;
 
 namespace {
 
+// Points around an EPS picture's laid-out extent that its box also holds.
+constexpr int kEpsMargin = 3;
 constexpr size_t kCommentText = 200; // keeps DSC comment lines within 255 characters
 
 const char *const kDocumentProlog = "data\\query\\pslib\\ps_start.ps";
@@ -169,6 +175,13 @@ extern "C" void Query_PSNewPage(FILE *f, int *pageNumber) {
 
 extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4],
                                   int *pageNumber, int *pageY) {
+    query::ps::startItem(f, landscape, separateScale, rect, pageNumber, pageY, true);
+}
+
+namespace query::ps {
+
+void startItem(FILE *f, int landscape, int separateScale, const int rect[4], int *pageNumber, int *pageY,
+               bool mayBreak) {
     query::kernel::guard("Query_StartPSItem", [&] {
         const float W = static_cast<float>(rect[0] + rect[2]);
         const float H = static_cast<float>(rect[1] + rect[3]);
@@ -181,7 +194,9 @@ extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, con
             R = PH - kGap - static_cast<float>(*pageY);
             float k = (H > 0 && R < H) ? R / H : 1.0f;
             float reference = separateScale == 0 ? sx : 1.0f;
-            if (H <= 0 || k < reference) {
+            // An item that may not break still does when hardly any room is
+            // left (a quarter of the page).
+            if ((H <= 0 || k < reference) && (mayBreak || R < PH / 4)) {
                 R = PH;
                 *pageY = 0;
                 Query_PSNewPage(f, pageNumber);
@@ -200,6 +215,8 @@ extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, con
     });
 }
 
+}  // namespace query::ps
+
 extern "C" void Query_StopPSItem(FILE *f, int endPage) {
     std::fprintf(f, "restore\n");
     if (endPage) std::fprintf(f, "showpage\n");
@@ -209,6 +226,115 @@ extern "C" void Query_EndPS(FILE *f, int pageCount) {
     std::fprintf(f, "showpage\n%%%%Trailer\n%%%%Pages: %d\nStop\n%%%%EOF\n", pageCount);
 }
 
+namespace {
+
+int colourState = -1; // -1: as the option says; 0 grey; 1 colour
+
+const char kColourProlog[] =
+    "QueryDict begin\n"
+    "% a grey level, or [r g b]: the fill of a chart's series\n"
+    "/SetFill { dup type /arraytype eq { aload pop setrgbcolor } { setgray } ifelse } bind def\n"
+    "/FBLines {\n"
+    "  /np exch def newpath moveto np { lineto } repeat closepath\n"
+    "  gsave SetFill fill grestore stroke\n"
+    "} bind def\n"
+    "/FRect { gsave 5 -1 roll SetFill rectfill grestore } bind def\n"
+    "/FBRect {\n"
+    "  /rh exch def /rw exch def /ry exch def /rx exch def\n"
+    "  gsave SetFill rx ry rw rh rectfill grestore rx ry rw rh rectstroke\n"
+    "} bind def\n"
+    "/FBArc {\n"
+    "  1 index add /e2 exch def /e1 exch def /ery exch def /erx exch def /ecy exch def /ecx exch def\n"
+    "  newpath e2 e1 sub abs 360 lt { ecx ecy moveto } if\n"
+    "  ecx ecy erx ery e1 e2 ArcPath closepath\n"
+    "  gsave SetFill fill grestore stroke\n"
+    "} bind def\n"
+    "/FArc {\n"
+    "  /e2 exch def /e1 exch def /ery exch def /erx exch def /ecy exch def /ecx exch def\n"
+    "  newpath ecx ecy moveto ecx ecy erx ery e1 e2 ArcPath closepath\n"
+    "  gsave SetFill fill grestore newpath\n"
+    "} bind def\n"
+    "end\n";
+
+}  // namespace
+
+namespace query::ps {
+
+bool chartColoursChosen(bool byDefault, bool *bad) {
+    const char *v = Fast_GetStringOption("QUERY_CHART_COLOURS");
+    if (!v || !*v) return byDefault;
+    if (std::strcmp(v, "colour") == 0) return true;
+    if (std::strcmp(v, "grey") == 0) return false;
+    if (bad) *bad = true;
+    return byDefault;
+}
+
+bool chartColoursOption(bool byDefault, bool warn) {
+    bool bad = false;
+    const bool colour = chartColoursChosen(byDefault, &bad);
+    if (bad && warn)
+        query::warning("query:CqlBadOptionValue",
+                       {"report", "QUERY_CHART_COLOURS", Fast_GetStringOption("QUERY_CHART_COLOURS"),
+                        byDefault ? "colour" : "grey"});
+    return colour;
+}
+
+// Outside any scope: the choice of the last EPS picture started (grey until
+// one is).
+bool unscopedColour = false;
+
+bool chartColours() noexcept { return colourState < 0 ? unscopedColour : colourState == 1; }
+
+// The palette's colours as 0xRRGGBB, looked up once (the lookup may
+// allocate: it runs where a failure is caught, never while drawing).
+unsigned paletteRgb[10];
+bool paletteReady = false;
+
+void loadPalette() {
+    if (paletteReady) return;
+    for (int i = 0; i < 10; ++i)
+        if (!WDraw_LookupColor(QueryDraw_PaletteColour(i), &paletteRgb[i])) paletteRgb[i] = 0x808080;
+    paletteReady = true;
+}
+
+ColourScope::ColourScope(bool on) : old(colourState) {
+    if (on) loadPalette();
+    colourState = on ? 1 : 0;
+}
+ColourScope::~ColourScope() { colourState = old; }
+
+FillText seriesFill(int series, int count) noexcept {
+    FillText out{};
+    if (series >= 0 && chartColours()) {
+        const unsigned rgb = paletteReady ? paletteRgb[series % 10] : 0x808080;
+        std::snprintf(out.text, sizeof out.text, "[%.3f %.3f %.3f]", ((rgb >> 16) & 0xff) / 255.0,
+                      ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+        return out;
+    }
+    const int c = count < 10 ? (count < 1 ? 1 : count) : 10;
+    std::snprintf(out.text, sizeof out.text, "%f", series < 0 ? 0.0 : static_cast<double>(series % c) / c);
+    return out;
+}
+
+void writeColourProlog(FILE *f) { std::fputs(kColourProlog, f); }
+
+double epsMinimumScale = 0;
+
+EpsScaleScope::EpsScaleScope(double minimum) : old(epsMinimumScale) { epsMinimumScale = minimum; }
+EpsScaleScope::~EpsScaleScope() { epsMinimumScale = old; }
+
+double graphMinimumLabel() {
+    const char *v = Fast_GetStringOption("QUERY_GRAPH_MIN_LABEL");
+    if (!v || !*v) return 0;
+    char *end = nullptr;
+    const double n = std::strtod(v, &end);
+    if (end != v && *end == '\0' && std::isfinite(n) && n >= 0 && n <= 100) return n;
+    query::warning("query:CqlBadOptionValue", {"report", "QUERY_GRAPH_MIN_LABEL", v, "0"});
+    return 0;
+}
+
+}  // namespace query::ps
+
 extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale,
                                const int rect[4]) {
     query::kernel::guard("Query_StartEPS", [&] {
@@ -217,16 +343,38 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         float s1 = P > 500 ? 500.0f / P : 1.0f;
         float s2 = Q > 700 ? 700.0f / Q : 1.0f;
         if (separateScale == 0) s1 = s2 = std::min(s1, s2);
+        // A picture that must keep its labels legible is not shrunk below its
+        // smallest scale, up to the largest picture.
+        const float least = static_cast<float>(std::min({query::ps::epsMinimumScale, 1.0,
+                                                         query::ps::kEpsLargest / std::max(1.0f, P),
+                                                         query::ps::kEpsLargest / std::max(1.0f, Q)}));
+        if (s1 < least) s1 = least;
+        if (s2 < least) s2 = least;
         int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
         missingProlog().clear();
         std::fprintf(f, "%%!PS-Adobe-3.0 EPSF-3.0\n");
-        if (landscape) std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50, 50, Ps + 50, Qs + 50);
-        else std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50, 750 - Qs, Ps + 50, 750);
+        // The box holds the laid-out extent and a margin around it for what
+        // is drawn past that extent's edges: half a line's width, the outer
+        // link routes of a graph bending around its nodes, arrow heads.
+        const int m = kEpsMargin;
+        if (landscape)
+            std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50 - m, 50 - m, Ps + 50 + m,
+                         Qs + 50 + m);
+        else
+            std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50 - m, 750 - Qs - m,
+                         Ps + 50 + m, 750 + m);
         std::fprintf(f, "%%%%Title: %s\n", commentText(title).c_str());
         std::fprintf(f, "%%%%CreationDate: %s\n", commentText(creationDate().c_str()).c_str());
         writeCreatorLines(f);
         std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
         insertProlog(f, kEpsProlog);
+        // A picture written outside a writer's scope (the views' EPS export)
+        // follows the option, grey by default.
+        if (colourState < 0) query::ps::unscopedColour = query::ps::chartColoursOption(false);
+        if (query::ps::chartColours()) {
+            query::ps::loadPalette();
+            query::ps::writeColourProlog(f);
+        }
         writeFontLines(f);
         std::fprintf(f, "%%%%EndProlog\n");
         if (landscape)
@@ -242,6 +390,13 @@ extern "C" int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect
     FILE *f = d && file ? std::fopen(file, "w") : nullptr;
     if (!f) return 1;
     if (layout) d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    // The picture's colours: those of the writer that asked for it (HTML
+    // pages), else the option's (grey by default).
+    const bool colour = colourState < 0 ? query::kernel::guard<bool>("QueryTarget_WriteEPS", false, [] {
+        return query::ps::chartColoursOption(false);
+    })
+                                        : colourState == 1;
+    query::ps::ColourScope colours(colour);
     Query_StartEPS(f, file, landscape, separateScale, rect);
     d->cls->printPS(d, f);
     std::fputs("Stop\n%%EOF\n", f);

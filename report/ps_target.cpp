@@ -14,6 +14,7 @@
 #include "drawables/block.h"
 #include "drawables/target.h"
 #include "drawables/chart_support.hpp"
+#include "report/ps_document.hpp"
 #include "report/ps_string.h"
 #include "platform/kernel.hpp"
 
@@ -260,6 +261,13 @@ double grey(int series, int count) {
     return query::chart::greyLevel(static_cast<size_t>(series), static_cast<size_t>(count < 0 ? 0 : count));
 }
 
+// A series fill's operand: its grey level, or in colour output "[r g b]"
+// (which the colour prolog's fill procedures take).
+void fillOperand(Buffer &b, int series, int count) {
+    if (series >= 0 && query::ps::chartColours()) b.put(query::ps::seriesFill(series, count).text);
+    else b.putFixed(grey(series, count));
+}
+
 const QueryFontMetrics *psFonts(void *) { return Query_PrintFonts(); }
 void psFrameStart(void *, int, int) {}
 void psFrameEnd(void *) {}
@@ -334,7 +342,8 @@ void psPolyline(void *ctx, const WDraw_Point *points, int count, int series, int
         b.put(count - 1), b.put(" Lines\n");
         return;
     }
-    b.put("gs "), b.putFixed(grey(series, seriesCount)), b.put(" setgray 2 setlinewidth ");
+    if (query::ps::chartColours()) b.put("gs "), b.put(query::ps::seriesFill(series, seriesCount).text), b.put(" SetFill 2 setlinewidth ");
+    else b.put("gs "), b.putFixed(grey(series, seriesCount)), b.put(" setgray 2 setlinewidth ");
     for (int i = count; i-- > 0;) point(points[i]);
     b.put(count - 1), b.put(" Lines gr\n");
 }
@@ -346,7 +355,7 @@ void psRectangle(void *ctx, int x, int y, int width, int height) {
 
 void psFillRectangle(void *ctx, int x, int y, int width, int height, int series, int count, int outline) {
     Buffer &b = ps(ctx)->out;
-    b.putFixed(grey(series, count));
+    fillOperand(b, series, count);
     b.putChar(' '), b.put(x), b.putChar(' '), b.put(y), b.putChar(' '), b.put(width), b.putChar(' '), b.put(height);
     b.put(outline ? " FBRect\n" : " FRect\n");
 }
@@ -360,7 +369,7 @@ void psArc(void *ctx, int cx, int cy, int width, int height, int start, int exte
 void psFillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int count,
                int outline) {
     Buffer &b = ps(ctx)->out;
-    b.putFixed(grey(series, count));
+    fillOperand(b, series, count);
     b.putChar(' '), b.put(cx), b.putChar(' '), b.put(cy), b.putChar(' '), b.put(width / 2), b.putChar(' ');
     b.put(height / 2), b.putChar(' ');
     if (outline) {
@@ -375,7 +384,7 @@ void psFillArc(void *ctx, int cx, int cy, int width, int height, int start, int 
 void psFillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount) {
     if (!points || count < 1) return;
     Buffer &b = ps(ctx)->out;
-    b.putFixed(grey(series, seriesCount)), b.putChar(' ');
+    fillOperand(b, series, seriesCount), b.putChar(' ');
     for (int i = 0; i < count; ++i) b.put(points[i].x), b.putChar(' '), b.put(points[i].y), b.putChar(' ');
     b.put(count - 1), b.put(" FBLines\n");
 }

@@ -14,13 +14,20 @@
 #include "report/ps_writer.hpp"
 #include "report/report.h"
 #include "platform/kernel.hpp"
+#include "platform/kernel/messages.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
+
+#include <unistd.h>
 
 using query::ps::commentText;
 using query::ps::kGap;
@@ -29,10 +36,25 @@ using query::ps::kPortraitWidth;
 
 namespace {
 
+// A heading just placed, kept with what follows it: where its PostScript
+// starts in the output and the page state before it, and how to place it
+// again (in the orientation of what follows).
+struct KeptHeading {
+    bool active = false;
+    long offset = 0;
+    int pageNumber = 0, pageY = 0;
+    bool pageLandscape = false;
+    bool withParagraph = false; // the heading's first paragraph moves with it too
+    std::function<void(int landscape)> place;
+};
+
 struct PSState {
     std::string fileName;
+    KeptHeading heading; // the last item placed, when it is a heading
     std::string paragraphText;
     bool pageLandscape = false; // the orientation of the items on the current page
+    bool turnLandscapePages = false; // PostScript made for PDF: landscape pages open upright
+    bool colour = false;             // charts in the palette's colours
 };
 
 // Standard layout: the common part is the record's first field.
@@ -69,17 +91,71 @@ void takeOrientation(QueryReport *r, int landscape) {
 // of the pages: placed, shrunk to the page and moved to a new page as
 // Query_StartPSItem decides.
 void printPiece(FILE *out, QueryDrawable *d, const int rect[4], int landscape, int separateScale, int *pageNumber,
-                int *pageY) {
-    Query_StartPSItem(out, landscape, separateScale, rect, pageNumber, pageY);
+                int *pageY, bool mayBreak = true) {
+    query::ps::startItem(out, landscape, separateScale, rect, pageNumber, pageY, mayBreak);
     d->cls->printPS(d, out);
     Query_StopPSItem(out, 0);
 }
 
+// Whether Query_StartPSItem would start a new page before a piece of
+// extent rect: the piece does not fit in the room left and would be shrunk
+// more than to the page's width (or would shrink alone, with separate
+// scales).
+bool breaksBefore(const QueryReport *r, const int rect[4], int landscape, int separateScale) {
+    if (r->pageY <= 0) return false;
+    const float W = static_cast<float>(rect[0] + rect[2]), H = static_cast<float>(rect[1] + rect[3]);
+    const float PW = landscape ? 700.0f : 500.0f, PH = landscape ? 500.0f : 700.0f;
+    const float sx = W > PW ? PW / W : 1.0f;
+    const float R = PH - kGap - static_cast<float>(r->pageY);
+    const float k = (H > 0 && R < H) ? R / H : 1.0f;
+    return H <= 0 || k < (separateScale == 0 ? sx : 1.0f);
+}
+
+// Moves the heading placed just before to the top of a new page, in the
+// given orientation, when what follows it is about to start that page: the
+// heading's PostScript is cut from the output and the page state restored.
+// False when there is no such heading or the output cannot be cut back.
+bool moveHeadingOn(QueryReport *r, KeptHeading &h, int landscape) {
+    if (!h.active) return false;
+    h.active = false;
+    if (std::fflush(r->out) != 0 || ftruncate(fileno(r->out), h.offset) != 0 ||
+        std::fseek(r->out, h.offset, SEEK_SET) != 0)
+        return false;
+    r->pageNumber = h.pageNumber;
+    r->pageY = h.pageY;
+    asPS(r)->state->pageLandscape = h.pageLandscape;
+    // A heading at the top of its page stays on it, turned with what follows.
+    if (r->pageY > 0) Query_PSNewPage(r->out, &r->pageNumber);
+    r->pageY = 0;
+    asPS(r)->state->pageLandscape = landscape != 0;
+    h.place(landscape);
+    asPS(r)->state->heading.active = false;
+    return true;
+}
+
 // Lays out `d` and prints it piece by piece: for the room left on the page
 // (area NULL), or whole in an area of area[0] x area[1] (a graph, which the
-// placement shrinks to the page).
-void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale, const int *area = nullptr) {
-    takeOrientation(r, landscape);
+// placement shrinks to the page). `ownPage`: the item starts a page (a
+// landscape graph). A heading placed just before moves with the item when
+// the item's first piece starts a new page, so no heading ends a page.
+void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale, const int *area = nullptr,
+               bool ownPage = false) {
+    query::ps::ColourScope colours(asPS(r)->state->colour);
+    KeptHeading before;
+    std::swap(before, asPS(r)->state->heading);
+    const bool turns = r->pageY > 0 && (landscape != 0) != asPS(r)->state->pageLandscape;
+    // A graph whose heading moved onto its page is shrunk to the room below
+    // the heading rather than moving on alone.
+    bool headingMoved = false;
+    if ((turns || (ownPage && r->pageY > 0)) && moveHeadingOn(r, before, landscape)) {
+        headingMoved = true; // the heading now starts the page, in the item's orientation
+    } else {
+        takeOrientation(r, landscape);
+        if (ownPage && r->pageY > 0) {
+            r->pageY = 0;
+            Query_PSNewPage(r->out, &r->pageNumber);
+        }
+    }
     int mode = area ? 0 : 1;
     for (;;) {
         int rect[4] = {0, 0, 0, 0};
@@ -94,21 +170,110 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
             rect[3] = r->pageY + kGap < kPortraitHeight ? kPortraitHeight - kGap - r->pageY : 0;
         }
         int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
+        if (mode != 2 && before.active && before.pageY > 0 &&
+            (((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) ||
+                                           breaksBefore(r, rect, landscape, separateScale))) {
+            if (moveHeadingOn(r, before, landscape)) {
+                headingMoved = true;
+                continue;
+            }
+        }
+        before.active = false;
         if ((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) {
             Query_PSNewPage(r->out, &r->pageNumber);
             r->pageY = 0;
             continue;
         }
         result &= ~QUERY_LAYOUT_NEWPAGE;
-        printPiece(r->out, d, rect, landscape, separateScale, &r->pageNumber, &r->pageY);
+        printPiece(r->out, d, rect, landscape, separateScale, &r->pageNumber, &r->pageY, !(headingMoved && area));
+        // The page the piece went on is shown turned a quarter clockwise, so
+        // that its landscape items read upright in a PDF viewer.
+        if (landscape && asPS(r)->state->turnLandscapePages)
+            std::fprintf(r->out, "[ {ThisPage} << /Rotate 90 >> /PUT pdfmark\n");
         mode = 2;
         if (result == 0 || area) break;
     }
 }
 
-void placeText(QueryReport *r, const char *text, int isBody) {
+// Places a heading, with its comment line, that a new page never separates
+// from what follows it. Headings in a row move together: the kept record
+// then starts at the first of them and places them all again. A heading
+// that itself starts a new page takes the headings before it along.
+void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, int landscape,
+                  const std::function<void(int)> &again) {
+    PSState &s = *asPS(r)->state;
+    KeptHeading prev;
+    std::swap(prev, s.heading);
+    // A heading with its paragraph before this one stays where it is.
+    if (prev.withParagraph) prev.active = false;
+    KeptHeading h;
+    if (prev.active) {
+        h = prev;
+        h.place = [first = prev.place, again](int turned) {
+            first(turned);
+            again(turned);
+        };
+    } else {
+        h.offset = std::ftell(r->out);
+        h.pageNumber = r->pageNumber;
+        h.pageY = r->pageY;
+        h.pageLandscape = s.pageLandscape;
+        h.place = again;
+    }
+    const int pageBefore = r->pageNumber;
+    std::fputs(comment.c_str(), r->out);
+    placeItem(r, d, landscape, 0);
+    // (Not when the first of them already starts its page: the headings
+    // then need more than a page, and stay where they are.)
+    if (prev.active && r->pageNumber != pageBefore && h.pageY > 0) {
+        KeptHeading all = h;
+        all.active = true;
+        if (moveHeadingOn(r, all, landscape)) {
+            // All of them now start the new page; kept for what follows.
+            h.offset = -1;
+        }
+    }
+    if (h.offset >= 0 && (prev.active || r->pageNumber == h.pageNumber)) {
+        h.active = true;
+        s.heading = std::move(h);
+    }
+}
+
+void placeText(QueryReport *r, const char *text, int isBody, int landscape = 0) {
     std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy);
-    if (t) placeItem(r, reinterpret_cast<QueryDrawable *>(t.get()), 0, 0);
+    if (t) placeItem(r, reinterpret_cast<QueryDrawable *>(t.get()), landscape, 0);
+}
+
+// Places the first paragraph after a kept heading (by `place`) so that the
+// two stay together with what follows (a heading and its row count go on a
+// landscape graph's page): when the paragraph fits below the heading, the
+// kept record grows to hold it, and `again` places it anew after the
+// heading. A later paragraph, or one that runs onto the next page, ends the
+// keeping.
+void placeKeptParagraph(QueryReport *r, const std::function<void(int)> &again, const std::function<void()> &place) {
+    PSState &s = *asPS(r)->state;
+    KeptHeading prev = s.heading;
+    const int page = r->pageNumber;
+    place();
+    if (!prev.active || prev.withParagraph || r->pageNumber != page || s.heading.active) return;
+    prev.withParagraph = true;
+    prev.place = [first = prev.place, again](int turned) {
+        first(turned);
+        again(turned);
+    };
+    s.heading = std::move(prev);
+}
+
+void placeParagraphText(QueryReport *r, const std::string &text, int landscape) {
+    placeText(r, text.c_str(), 1, landscape);
+}
+
+// A heading of the report: "% begin chapter" and its text.
+void placeHeadingText(QueryReport *r, const std::string &heading, int landscape) {
+    std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(heading.c_str(), 1.2f, 0), QueryText_Destroy);
+    if (!t) return;
+    placeHeading(r, "% begin chapter " + commentText(heading.c_str()) + "\n", reinterpret_cast<QueryDrawable *>(t.get()),
+                 landscape, [r, heading](int turned) { placeHeadingText(r, heading, turned); });
 }
 
 void psEnd(QueryReport *r) {
@@ -126,14 +291,16 @@ void psSectionStart(QueryReport *r, const char *title, const char *) {
         std::string numbers;
         for (int i = 0; i <= r->sectionDepth; ++i) numbers += std::to_string(r->sectionNumbers[i]) + ".";
         std::string heading = numbers + " " + (title ? title : "");
-        std::fprintf(r->out, "%% begin chapter %s\n", commentText(heading.c_str()).c_str());
-        placeText(r, heading.c_str(), 0);
+        placeHeadingText(r, heading, 0);
     });
 }
 
 void psSectionEnd(QueryReport *) {}
 
+// A page that holds nothing yet (a report's first page without a title, or
+// the page after a landscape graph, which ends its own) is the new page.
 void psNewPage(QueryReport *r) {
+    if (r->pageY == 0) return;
     Query_PSNewPage(r->out, &r->pageNumber);
     r->pageY = 0;
 }
@@ -157,9 +324,12 @@ void psParagraphLink(QueryReport *r, const char *text, const char *) {
 }
 
 void psParagraphEnd(QueryReport *r) {
-    std::string text;
-    text.swap(asPS(r)->state->paragraphText);
-    placeText(r, text.c_str(), 1);
+    guarded([&] {
+        std::string text;
+        text.swap(asPS(r)->state->paragraphText);
+        placeKeptParagraph(r, [r, text](int turned) { placeParagraphText(r, text, turned); },
+                           [&] { placeParagraphText(r, text, 0); });
+    });
 }
 
 void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
@@ -169,17 +339,68 @@ void psTable(QueryReport *r, QueryDrawable *d, int landscape, int separateScale)
 // A graph is a drawable placed as any other, laid out whole at its natural
 // size (the placement shrinks it to the page); a landscape graph has its
 // page to itself.
+// Prints a graph too large to be fitted to a page with labels of at least
+// `minLabel` points: at that scale (never above 1), in page tiles in reading
+// order, each headed by the graph's name and its row and column of the
+// whole, and overlapping its neighbours by 20 points. False when fitting
+// keeps the labels large enough (the graph is then placed as any other).
+bool printTiles(QueryReport *r, QueryDrawable *d, int landscape, double minLabel) {
+    int rect[4] = {0, 0, query::ps::kWholeArea[0], query::ps::kWholeArea[1]};
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    const double W = rect[0] + rect[2], H = rect[1] + rect[3];
+    const double PW = landscape ? 700 : 500, PH = landscape ? 500 : 700;
+    const double labelSize = Query_PrintFonts()[QUERY_FONT_LABEL].size;
+    if (W <= 0 || H <= 0 || labelSize <= 0) return false;
+    const double fit = std::min({1.0, PW / W, PH / H});
+    if (labelSize * fit >= minLabel) return false;
+    const double k = std::min(1.0, minLabel / labelSize);
+    const double markRoom = 40, overlap = 20 / k;
+    const double tileW = PW / k, tileH = (PH - markRoom) / k;
+    const int cols = std::max(1, static_cast<int>(std::ceil((W - overlap) / (tileW - overlap))));
+    const int rows = std::max(1, static_cast<int>(std::ceil((H - overlap) / (tileH - overlap))));
+    const char *name = d->cls->label(d);
+    const std::string title = name ? name : "";
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            if (r->pageY > 0) {
+                Query_PSNewPage(r->out, &r->pageNumber);
+                r->pageY = 0;
+            }
+            const std::string mark = title + " (row " + std::to_string(row + 1) + " of " + std::to_string(rows) +
+                                     ", column " + std::to_string(col + 1) + " of " + std::to_string(cols) + ")";
+            placeText(r, mark.c_str(), 0, landscape);
+            const double tx = col * (tileW - overlap), ty = row * (tileH - overlap);
+            const int top = static_cast<int>(markRoom);
+            std::fprintf(r->out, "%% tile %d %d of %d x %d\nsave\n", row + 1, col + 1, rows, cols);
+            if (landscape) std::fprintf(r->out, "%d %d translate 90 rotate\n", top + 50, 50);
+            else std::fprintf(r->out, "%d %d translate\n", 50, 750 - top);
+            std::fprintf(r->out, "%.6f -%.6f scale\n%.3f %.3f translate\n", k, k, -tx, -ty);
+            std::fprintf(r->out, "newpath %.3f %.3f moveto %.3f 0 rlineto 0 %.3f rlineto %.3f 0 rlineto closepath clip newpath\n",
+                         tx, ty, tileW, tileH, -tileW);
+            {
+                query::ps::ColourScope colours(asPS(r)->state->colour);
+                d->cls->printPS(d, r->out);
+            }
+            std::fputs("restore\n", r->out);
+            r->pageY = static_cast<int>(PH);
+        }
+    }
+    Query_PSNewPage(r->out, &r->pageNumber);
+    r->pageY = 0;
+    return true;
+}
+
 void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int separateScale) {
-    auto freshPage = [&] {
+    guarded([&] {
+        const double minLabel = query::ps::graphMinimumLabel();
+        if (minLabel > 0 && printTiles(r, reinterpret_cast<QueryDrawable *>(g), landscape, minLabel)) return;
+        placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea,
+                  landscape == 1);
         if (landscape == 1 && r->pageY > 0) {
             r->pageY = 0;
             Query_PSNewPage(r->out, &r->pageNumber);
         }
-    };
-    takeOrientation(r, landscape);
-    freshPage();
-    placeItem(r, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale, query::ps::kWholeArea);
-    freshPage();
+    });
 }
 
 const QueryReportWriter kPSWriter = {
@@ -190,28 +411,38 @@ const QueryReportWriter kPSWriter = {
 
 } // namespace
 
+namespace query::ps {
+
+QueryReport *createReport(const char *fileName, const char *title, bool colourByDefault, bool warn) {
+    PSReport *r = new PSReport{};
+    try {
+        r->state = new PSState;
+        r->state->fileName = fileName ? fileName : "";
+        r->state->paragraphText.reserve(256);
+        r->state->colour = chartColoursOption(colourByDefault, warn);
+    } catch (...) {
+        destroyReport(r);
+        throw;
+    }
+    QueryReport_Init(&r->common, &kPSWriter);
+    r->common.out = QueryReport_FileOpenWrite(fileName);
+    if (!r->common.out) {
+        destroyReport(r);
+        return nullptr;
+    }
+    r->common.pageNumber = 0;
+    Query_StartPS(r->common.out, title ? title : "Query Report", 0);
+    if (r->state->colour) writeColourProlog(r->common.out);
+    Query_PSNewPage(r->common.out, &r->common.pageNumber);
+    if (title) placeText(&r->common, title, 0);
+    return &r->common;
+}
+
+}  // namespace query::ps
+
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
     return query::kernel::guard<QueryReport *>("QueryReport_CreatePS", nullptr, [&]() -> QueryReport * {
-        PSReport *r = new PSReport{};
-        try {
-            r->state = new PSState;
-            r->state->fileName = fileName ? fileName : "";
-            r->state->paragraphText.reserve(256);
-        } catch (...) {
-            destroyReport(r);
-            throw;
-        }
-        QueryReport_Init(&r->common, &kPSWriter);
-        r->common.out = QueryReport_FileOpenWrite(fileName);
-        if (!r->common.out) {
-            destroyReport(r);
-            return nullptr;
-        }
-        r->common.pageNumber = 0;
-        Query_StartPS(r->common.out, title ? title : "Query Report", 0);
-        Query_PSNewPage(r->common.out, &r->common.pageNumber);
-        if (title) placeText(&r->common, title, 0);
-        return &r->common;
+        return query::ps::createReport(fileName, title, false, true);
     });
 }
 
@@ -228,5 +459,19 @@ namespace query::ps {
 void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScale) {
     ::placeItem(r, d, landscape, separateScale);
 }
+
+void placeHeading(QueryReport *r, const std::string &comment, QueryDrawable *d, int landscape,
+                  const std::function<void(int landscape)> &again) {
+    ::placeHeading(r, comment, d, landscape, again);
+}
+
+void placeParagraph(QueryReport *r, const std::function<void(int landscape)> &again,
+                    const std::function<void()> &place) {
+    ::placeKeptParagraph(r, again, place);
+}
+
+bool headingKept(QueryReport *r) { return asPS(r)->state->heading.active; }
+
+void turnLandscapePages(QueryReport *r) { asPS(r)->state->turnLandscapePages = true; }
 
 }  // namespace query::ps

@@ -11,11 +11,13 @@
 #include "platform/kernel.hpp"
 #include "report/html.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +59,14 @@ void failure(const char *key, const std::vector<std::string> &args) {
 
 void cannotWrite(const char *fileName) {
     Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : "", query::writeReason(fileName)}).c_str());
+}
+
+// The open file `f` has no name left (its directory or the file itself was
+// removed while it was written): every write went into a file no one can
+// read, though each succeeded.
+bool nameRemoved(FILE *f) {
+    struct stat st {};
+    return fstat(fileno(f), &st) == 0 && st.st_nlink == 0;
 }
 
 // The output buffers of the open report files, released when a file is closed.
@@ -175,7 +185,10 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
                                   .c_str());
             return -1;
         }
-        list.slots.reserve(list.slots.size() + 1); // appending below cannot fail
+        // Appending below cannot fail. The room grows by doubling: one more
+        // slot at a time would copy the whole list at every report.
+        if (list.slots.size() == list.slots.capacity())
+            list.slots.reserve(std::max<size_t>(16, 2 * list.slots.size()));
         localeEnter();
         // A report that is not made gives the locale back, whatever stopped it.
         struct Leave {
@@ -232,13 +245,17 @@ extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
             buffer = std::move(it->second);
             outputBuffers().erase(it);
         }
+        const bool removed = nameRemoved(f);
         bool failed = std::ferror(f) != 0;
         failed = std::fclose(f) != 0 || failed;
-        if (failed) {
+        if (removed) {
+            ++reports().writeFailures;
+            Query_CQLError(1, query::message("query:CqlFileRemoved", {"report", fileName ? fileName : ""}).c_str());
+        } else if (failed) {
             ++reports().writeFailures;
             cannotWrite(fileName);
         }
-        return failed ? 1 : 0;
+        return failed || removed ? 1 : 0;
     });
 }
 

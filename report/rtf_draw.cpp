@@ -150,17 +150,24 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
             r->twipsPerUnit = static_cast<float>(std::max(1, (15 * limit) / width));
             r->fontScale = static_cast<float>(limit * 1.33 / width);
         }
+        // The frame is the only thing in a paragraph of its own whose one line
+        // is exactly as high as the frame, kept with the caption that follows;
+        // the frame lies over that line (no wrapping). So the word processor
+        // reserves the frame's room as it lays out lines, and never has to flow
+        // text around a floating frame: LibreOffice, doing that at a page foot,
+        // drew later frames over the text, their captions inside them.
         std::fprintf(r->common.out,
-                     "\\pard\\plain\n{\\shpgrp{\\*\\shpinst\n"
+                     "\\pard\\plain \\sl-%d\\slmult0\\keepn\n{\\shpgrp{\\*\\shpinst\n"
                      "\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\n"
-                     "\\shpfhdr0\\shpbxcolumn\\shpbypara\\shpwr1\\shplockanchor\\shplid%d\n"
+                     "\\shpfhdr0\\shpbxcolumn\\shpbypara\\shpwr3\\shplockanchor\\shplid%d\n"
                      "{\\sp{\\sn groupLeft}{\\sv %d}}\n"
                      "{\\sp{\\sn groupTop}{\\sv %d}}\n"
                      "{\\sp{\\sn groupRight}{\\sv %d}}\n"
                      "{\\sp{\\sn groupBottom}{\\sv %d}}\n"
                      "{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n"
                      "{\\sp{\\sn fLockAspectRatio}{\\sv 1}}\n",
-                     0, 0, twips(r, width), twips(r, height), r->nextShapeId++, 0, 0, twips(r, width),
+                     std::max(1, twips(r, height)), 0, 0, twips(r, width), twips(r, height), r->nextShapeId++, 0, 0,
+                     twips(r, width),
                      twips(r, height));
         QueryReport_RtfRect(&r->common, 0, 0, width, height, -1);
     });
@@ -170,7 +177,7 @@ void QueryReport_RtfFrameStop(QueryReport *report, const char *caption) {
     guarded([&] {
         RtfReport *r = rtf(report);
         if (!r || !r->common.out) return;
-        std::fprintf(r->common.out, "}}\\pard\\plain %s {\n", query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
+        std::fprintf(r->common.out, "}}\\par\n\\pard\\plain %s {\n", query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
         QueryReport_RtfString(r->common.out, caption, -1);
         std::fputs("\\par}\n", r->common.out);
     });
@@ -326,22 +333,30 @@ void QueryReport_RtfButton(QueryReport *report, const char *text, int charsPerLi
     guarded([&] {
         RtfReport *r = rtf(report);
         if (!r || !r->common.out) return;
-        // The button's frame is a rectangle of its own and its text box has no
-        // line: word processors such as LibreOffice shrink a text box in a group
-        // to its text, and the frame must keep the button's size.
+        // The button's frame is a rectangle of its own, and each line of its
+        // text is a text box of its own, one label line high, at the place the
+        // layout gave it (as on screen and in PostScript: 5 units in, the
+        // first line 3 units down). Word processors such as LibreOffice fit a
+        // text box in a group to its text and space its lines in their own
+        // way (ignoring a paragraph's exact spacing there): one box holding
+        // every line outgrows the button, is cut at its foot and reaches past
+        // the frame, which LibreOffice answers by dropping the drawings and
+        // the text after the frame.
         QueryReport_RtfRect(&r->common, x, y, width, height, -1);
-        open(r, x, y, x + width, y + height);
-        noFlip(r);
-        textBox(r, 50000, 10000, 50000, 10000);
-        std::fputs("{\\sp{\\sn fLine}{\\sv 0}}\n", r->common.out);
-        std::fprintf(r->common.out, "{\\shptxt \\pard\\plain \\fs%d{\n", fontSize(r, QUERY_FONT_LABEL));
+        const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
+        const int lineHeight = std::max(1, font.ascent + font.descent);
         const int per = std::max(1, charsPerLine);
         const int len = textLength(text);
-        for (int at = 0; at < len; at += per) {
+        int top = y + 3;
+        for (int at = 0; at < len; at += per, top += lineHeight) {
+            open(r, x + 5, top, std::max(x + 5, x + width - 5), top + lineHeight);
+            noFlip(r);
+            textBox(r, 0, 0, 0, 0);
+            line(r, -1);
+            std::fprintf(r->common.out, "{\\shptxt \\pard\\plain \\fs%d{\n", fontSize(r, QUERY_FONT_LABEL));
             QueryReport_RtfString(r->common.out, text + at, std::min(per, len - at));
-            std::fputs("\\par \n", r->common.out);
+            std::fputs("\\par}}\n}}\n", r->common.out);
         }
-        std::fputs("}}}}\n", r->common.out);
     });
 }
 

@@ -22,7 +22,7 @@ for s in $steps; do
     *) echo "test.sh: unknown step \"$s\" in QUERY_TEST_STEPS (sanitize, clang, fuzz)" >&2; exit 2 ;;
     esac
 done
-extra="postgresql opensp w3c-sgml-lib libreoffice-writer-nogui poppler-utils"
+extra="postgresql opensp w3c-sgml-lib libreoffice-writer-nogui poppler-utils xvfb"
 case " $steps " in *" clang "* | *" fuzz "*) extra="$extra clang libclang-rt-14-dev" ;; esac
 QUERY_EXTRA_PACKAGES="${QUERY_EXTRA_PACKAGES} $extra" ./scripts/setup.sh
 jobs=$(nproc)

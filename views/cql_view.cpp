@@ -49,6 +49,11 @@ void indexActionOut(QueryDrawable *, int event, void *data, void *itemData) {
     auto *item = static_cast<QueryCqlViewItem *>(itemData);
     if (!v || !item) return;
     if (event == QUERY_CLICK_SINGLE) {
+        // The line picked: the arrow keys move on from it.
+        int count = 0;
+        QueryListItem *const *items = v->indexList ? QueryList_Items(v->indexList, &count) : nullptr;
+        for (int i = 0; i < count; ++i)
+            if (items[i]->item.data == itemData) v->currentLine = i + 1;
         Query_SetSelection(item->ref);
         if (item->graph && v->managedGraphView) {
             auto *gv = static_cast<QueryGraphView *>(v->managedGraphView);
@@ -175,6 +180,25 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
             return 0;
         }
+        case GRAPHX_MSG_KEY: {
+            // The index: Up and Down pick the line above and below, Home and
+            // End the first and the last, Return the current one again.
+            if (!v || reinterpret_cast<WDraw_Win *>(wparam) != v->indexWindow || !v->indexList) return 0;
+            int count = 0;
+            QueryList_Items(v->indexList, &count);
+            if (count == 0) return 1;
+            int line = v->currentLine;
+            switch (static_cast<int>(lparam)) {
+            case GRAPHX_KEY_UP: line = line > 1 ? line - 1 : 1; break;
+            case GRAPHX_KEY_DOWN: line = line < count ? line + 1 : count; break;
+            case GRAPHX_KEY_HOME: line = 1; break;
+            case GRAPHX_KEY_END: line = count; break;
+            case GRAPHX_KEY_RETURN: line = line > 0 ? line : 1; break;
+            default: return 0;
+            }
+            QueryCqlView_SelectItem(v, line);
+            return 1;
+        }
         case GRAPHX_MSG_CLICK:
         case GRAPHX_MSG_DOUBLECLICK: {
             if (!v) return 1;
@@ -249,6 +273,7 @@ void QueryCqlView_Reset(QueryCqlView *v, const char *title) {
     GraphX_Repaint(v->indexPane);
     GraphX_Repaint(v->itemPane);
     v->shownDrawable = nullptr;
+    v->currentLine = 0;
     if (v->indexList) {
         QueryList *old = v->indexList;
         v->indexList = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,11 +131,23 @@ void showNeighbourhood(QueryGraphView *v, QueryGraphNode *node) {
     };
     v->pressedItem = add(node, (paneW - centreW) / 2, top, centreW);
     int columnW = (paneW - 2 * margin - gap) / 2;
+    // A neighbour's button is as wide as its name (at most its column).
+    auto widthOf = [&](QueryGraphNode *n) {
+        const char *name = n && n->name ? n->name : "";
+        WDraw_TextMetrics m{};
+        WDraw_GetTextMetrics(GraphX_GetDevice(v->neighbourPane), QueryDraw_GetAttr(QUERY_ATTR_TEXT), name, &m);
+        int w = std::max(static_cast<int>(std::strlen(name)) * cw, m.width) + 2 * hpad + 4;
+        return std::min(std::max(w, 2 * hpad + cw), columnW);
+    };
     int y0 = top + height + 15;
-    for (int i = 0; i < node->inLinks.count; ++i)
-        add(node->inLinks.items[i]->from, margin, y0 + i * (height + rowGap), columnW);
-    for (int i = 0; i < node->outLinks.count; ++i)
-        add(node->outLinks.items[i]->to, margin + columnW + gap, y0 + i * (height + rowGap), columnW);
+    for (int i = 0; i < node->inLinks.count; ++i) {
+        QueryGraphNode *n = node->inLinks.items[i]->from;
+        add(n, margin, y0 + i * (height + rowGap), widthOf(n));
+    }
+    for (int i = 0; i < node->outLinks.count; ++i) {
+        QueryGraphNode *n = node->outLinks.items[i]->to;
+        add(n, margin + columnW + gap, y0 + i * (height + rowGap), widthOf(n));
+    }
     GraphX_SetSynchronize(v->neighbourPane, 0);
     GraphX_SetVMargin(v->neighbourPane, 0, 3);
     GraphX_Clear(v->neighbourPane);
@@ -214,6 +227,37 @@ void followSelection(QueryView *view, QueryReference *selection) {
     selectNode(v, n);
     GraphX_CenterElem(v->graphPane, &n->element, 0);
     showNeighbourhood(v, n);
+}
+
+// ---- Finding nodes by name ----
+
+// The name typed last into the node name field of each view: Return again
+// (the field then shows the found node's full name) goes on to its next match.
+std::vector<std::pair<QueryGraphView *, std::string>> &findTexts() {
+    static std::vector<std::pair<QueryGraphView *, std::string>> t;
+    return t;
+}
+std::string *findTextOf(QueryGraphView *v, bool make) {
+    for (auto &[view, text] : findTexts())
+        if (view == v) return &text;
+    if (!make) return nullptr;
+    findTexts().emplace_back(v, std::string());
+    return &findTexts().back().second;
+}
+void forgetFindText(QueryGraphView *v) {
+    auto &t = findTexts();
+    t.erase(std::remove_if(t.begin(), t.end(), [v](const auto &e) { return e.first == v; }), t.end());
+}
+
+// Whether `name` starts with `start`, case ignored.
+bool startsWith(const char *name, const std::string &start) {
+    if (!name) return false;
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (!name[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(start[i])))
+            return false;
+    }
+    return true;
 }
 
 // ---- The dialog ----
@@ -297,7 +341,47 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
                 QueryGraphView_FindAction(dialog);
                 return 1;
             }
+            if (id == IDC_QUERY_GRAPHVIEW_NAME && code == WDIALOG_NOTIFY_RETURN && v) {
+                std::unique_ptr<char, void (*)(void *)> t(WText_String(v->nodeNameField), std::free);
+                if (!QueryGraphView_FindName(v, t ? t.get() : "")) WDraw_Bell();
+                return 1;
+            }
             return 0;
+        }
+        case GRAPHX_MSG_KEY: {
+            // The neighbour list: Up and Down press the button before and
+            // after (in the list's order: the centre, the nodes linking in,
+            // those linked to), Home and End the first and the last; Return
+            // makes the pressed button's node the current node, as a double
+            // click does.
+            if (!v || reinterpret_cast<WDraw_Win *>(wparam) != v->neighbourWindow) return 0;
+            Buttons &list = buttons(v);
+            if (list.empty()) return 1;
+            if (lparam == GRAPHX_KEY_RETURN) {
+                if (!v->graph || !v->pressedItem || !v->pressedItem->node) return 1;
+                QueryGraphNode *n = v->pressedItem->node;
+                selectNode(v, n);
+                GraphX_CenterElem(v->graphPane, &n->element, 0);
+                showNeighbourhood(v, n);
+                Query_SetSelection(n->ref);
+                return 1;
+            }
+            auto at = std::find(list.begin(), list.end(), v->pressedItem);
+            size_t k = at == list.end() ? 0 : static_cast<size_t>(at - list.begin());
+            switch (static_cast<int>(lparam)) {
+            case GRAPHX_KEY_UP: k = k > 0 ? k - 1 : 0; break;
+            case GRAPHX_KEY_DOWN: k = k + 1 < list.size() ? k + 1 : k; break;
+            case GRAPHX_KEY_HOME: k = 0; break;
+            case GRAPHX_KEY_END: k = list.size() - 1; break;
+            default: return 0;
+            }
+            QueryGraphViewButton *old = v->pressedItem, *b = list[k];
+            WText_SetString(v->nodeNameField, b->node && b->node->name ? b->node->name : "");
+            v->pressedItem = b;
+            if (old) GraphX_DisplayElement(v->neighbourPane, &old->element);
+            GraphX_DisplayElement(v->neighbourPane, &b->element);
+            GraphX_CenterElem(v->neighbourPane, &b->element, 1);
+            return 1;
         }
         case GRAPHX_MSG_CLICK:
         case GRAPHX_MSG_DOUBLECLICK: {
@@ -384,6 +468,7 @@ QueryGraphView *QueryGraphView_Create(WDraw_Win *parent, const char *title) {
 
 void QueryGraphView_Destroy(QueryGraphView *v) {
     if (!v) return;
+    query::kernel::guard("QueryGraphView_Destroy", [&] { forgetFindText(v); });
     QueryGraphView_Clear(v);
     QueryView_SetSelectionCallback(&v->view, nullptr);
     if (v->view.window) WDialog_Destroy(static_cast<WDraw_Win *>(v->view.window));
@@ -430,6 +515,9 @@ void QueryGraphView_LoadGraph(QueryGraphView *v, QueryGraph *graph) {
     graph->labelMode = v->labelMode;
     graph->flattenMode = v->flattenMode;
     if (v->loadCallback) v->loadCallback(graph);
+    // The window is titled with the graph's name.
+    if (graph->name && *graph->name && v->view.window)
+        WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), graph->name);
     setLabelFont(graph);
     redraw(v);
 }
@@ -439,12 +527,41 @@ void QueryGraphView_Load(QueryGraphView *v, const char *file) {
     QueryGraphView_Clear(v);
     // The loader shows the problems of a file that gives no graph; the view
     // then stays empty.
+    // A graph without nodes is shown too: the empty graph, under its name.
     QueryGraph *g = QueryGraph_FromCQLFile(file);
-    if (!g || QueryGraph_NodeCount(g) == 0) {
-        if (g) QueryGraph_Destroy(g);
-        return;
-    }
+    if (!g) return;
     QueryGraphView_LoadGraph(v, g);
+}
+
+int QueryGraphView_FindName(QueryGraphView *v, const char *name) {
+    if (!v || !v->graph || !name || !*name) return 0;
+    return query::kernel::guard("QueryGraphView_FindName", 0, [&] {
+        std::string *last = findTextOf(v, true);
+        QueryGraphNode *current = v->currentNode;
+        // The field reads the node found last: the search goes on with what
+        // was typed; anything else starts a new search from the first node.
+        bool again = !last->empty() && current && current->name && std::strcmp(current->name, name) == 0 &&
+                     startsWith(current->name, *last);
+        if (!again) *last = name;
+        const QueryGraphNodeList &nodes = v->graph->nodes;
+        int from = 0;
+        if (again)
+            for (int i = 0; i < nodes.count; ++i)
+                if (nodes.items[i] == current) {
+                    from = i + 1;
+                    break;
+                }
+        for (int k = 0; k < nodes.count; ++k) {
+            QueryGraphNode *n = nodes.items[(from + k) % nodes.count];
+            if (!startsWith(n->name, *last)) continue;
+            selectNode(v, n);
+            GraphX_CenterElem(v->graphPane, &n->element, 0);
+            showNeighbourhood(v, n);
+            Query_SetSelection(n->ref);
+            return 1;
+        }
+        return 0;
+    });
 }
 
 void QueryGraphView_SelectNode(QueryGraphView *v, QueryGraphNode *node) {

@@ -27,6 +27,26 @@ namespace {
 
 using LineEnds = std::vector<int>;
 
+// The text layout of the window system cannot take lines of any length (a
+// line of hundreds of megabytes crashes it): a line longer than this is shown
+// cut, with a marker after its first kShownLineBytes bytes. Offsets, lines,
+// searching and the selection keep to the whole text; only what is shown is
+// cut, and positions are mapped between the two.
+constexpr int kShownLineBytes = 10000;
+
+// One cut line: the whole text's bytes fullAt .. fullEnd (the line's end) are
+// shown as the marker at shownAt .. shownEnd. Past the cut the two texts
+// differ by a constant: full - fullEnd == shown - shownEnd.
+struct Cut {
+    int fullAt, fullEnd, shownAt, shownEnd;
+};
+
+// The loaded text and, in order, the cuts of what the text control shows.
+struct Content {
+    std::string full;
+    std::vector<Cut> cuts;
+};
+
 QueryModuleView *underConstruction = nullptr;
 // Set while the view itself changes the text's selection or the line field:
 // their notifications are then ignored.
@@ -37,6 +57,23 @@ struct Changing {
     Changing() : was(changing) { changing = true; }
     ~Changing() { changing = was; }
 };
+// Set while the view follows what the user types into the line field: the
+// field keeps the user's text.
+bool typing = false;
+
+// The line field takes digits only.
+int digitsOnly(const char *text, void *) {
+    for (const char *c = text; c && *c; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c))) return 0;
+    return 2;
+}
+
+// The view whose dialog holds `control`, or NULL.
+QueryModuleView *viewOfControl(WDraw_Win *control) {
+    WDraw_Win *dialog = control ? WDraw_GetParent(control) : nullptr;
+    auto *v = dialog ? static_cast<QueryModuleView *>(WDraw_GetUserData(dialog)) : nullptr;
+    return v && v->textControl == control ? v : nullptr;
+}
 
 QueryModuleView *viewOf(WDraw_Win *dialog) {
     if (underConstruction && (!underConstruction->view.window || underConstruction->view.window == dialog))
@@ -45,14 +82,73 @@ QueryModuleView *viewOf(WDraw_Win *dialog) {
 }
 
 LineEnds &lineEnds(QueryModuleView *v) { return *static_cast<LineEnds *>(v->lineEnds); }
-std::string &text(QueryModuleView *v) { return *static_cast<std::string *>(v->text); }
+Content &content(QueryModuleView *v) { return *static_cast<Content *>(v->text); }
+std::string &text(QueryModuleView *v) { return content(v).full; }
+
+// The text to show for `full` (whose line feeds are at `ends`): every line
+// longer than kShownLineBytes cut, with the marker; `cuts` says where.
+std::string shownText(const std::string &full, const LineEnds &ends, std::vector<Cut> &cuts) {
+    cuts.clear();
+    std::string shown;
+    size_t lineStart = 0;
+    for (size_t i = 0; i <= ends.size(); ++i) {
+        const size_t lineEnd = i < ends.size() ? static_cast<size_t>(ends[i]) : full.size();
+        if (lineEnd - lineStart <= static_cast<size_t>(kShownLineBytes)) {
+            shown.append(full, lineStart, lineEnd - lineStart);
+        } else {
+            shown.append(full, lineStart, kShownLineBytes);
+            const size_t hidden = lineEnd - lineStart - kShownLineBytes;
+            const std::string marker = " " + query::message("query:ModuleLineCut", {std::to_string(hidden)});
+            const int at = static_cast<int>(shown.size());
+            shown += marker;
+            cuts.push_back({static_cast<int>(lineStart) + kShownLineBytes, static_cast<int>(lineEnd), at,
+                            static_cast<int>(shown.size())});
+        }
+        if (i < ends.size()) shown += '\n';
+        lineStart = lineEnd + 1;
+    }
+    return shown;
+}
+
+// The cut at or before `offset` (by the whole text's offsets, or by the shown
+// text's), or NULL.
+const Cut *cutBefore(const std::vector<Cut> &cuts, int offset, bool shownOffsets) {
+    auto it = std::upper_bound(cuts.begin(), cuts.end(), offset, [&](int o, const Cut &c) {
+        return o < (shownOffsets ? c.shownAt : c.fullAt);
+    });
+    return it == cuts.begin() ? nullptr : &*(it - 1);
+}
+
+// The shown position of the whole text's `offset`. A hidden byte is shown at
+// the marker: its start for the start of a range, its end for the stop.
+int toShown(QueryModuleView *v, int offset, bool stop) {
+    const Cut *c = cutBefore(content(v).cuts, offset, false);
+    if (!c) return offset;
+    if (offset >= c->fullEnd) return offset - c->fullEnd + c->shownEnd;
+    return offset == c->fullAt || !stop ? c->shownAt : c->shownEnd;
+}
+
+// The whole text's offset of the shown `position`. A position inside the
+// marker stands for the hidden bytes: their start for the start of a range,
+// the line's end for the stop.
+int toFull(QueryModuleView *v, int position, bool stop) {
+    const Cut *c = cutBefore(content(v).cuts, position, true);
+    if (!c) return position;
+    if (position >= c->shownEnd) return position - c->shownEnd + c->fullEnd;
+    return position == c->shownAt || !stop ? c->fullAt : c->fullEnd;
+}
+
+// Selects the whole text's start .. stop in the text control.
+void selectShown(QueryModuleView *v, int start, int stop) {
+    WTextView_SetSel(v->textControl, toShown(v, start, false), toShown(v, stop, true));
+}
 
 char *copyOf(const char *s) { return s ? strdup(s) : nullptr; }
 
 // The field is left alone when it already reads the number (the field's own
 // text decides: a view whose field is still empty shows 0 after a failure).
 void showLine(QueryModuleView *v, int line) {
-    if (!v->lineField) return;
+    if (!v->lineField || typing) return;
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%d", line);
     char *now = WText_String(v->lineField);
@@ -107,6 +203,7 @@ void unload(QueryModuleView *v, const char *failed) {
     std::free(v->module);
     v->module = nullptr;
     text(v).clear();
+    content(v).cuts.clear();
     lineEnds(v).clear();
     v->selStart = v->selStop = 0;
     {
@@ -182,6 +279,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             v->lineField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_LINE);
             v->searchField = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_SEARCH);
             v->textControl = WDialog_Item(dialog, IDC_QUERY_MODULEVIEW_TEXT);
+            WText_SetValidator(v->lineField, digitsOnly, nullptr);
             WDialog_AcceptFiles(dialog, 1);
             WLayout *layout = WLayout_Create(dialog);
             v->view.layout = layout;
@@ -208,7 +306,9 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (!v) return 0;
             int id = static_cast<int>(wparam & 0xffff);
             int code = static_cast<int>((wparam >> 16) & 0xffff);
-            if (id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) {
+            // Return in the search field searches forward.
+            if (id == IDC_QUERY_MODULEVIEW_SEARCH && code == WDIALOG_NOTIFY_RETURN) id = IDC_QUERY_MODULEVIEW_FORWARD;
+            if ((id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) && code != WDIALOG_NOTIFY_CHANGE) {
                 std::unique_ptr<char, void (*)(void *)> t(WText_String(v->searchField), std::free);
                 std::string what = t ? t.get() : "";
                 if (what.size() > 4095) what.resize(4095);
@@ -226,7 +326,9 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
                 bool read = t && std::sscanf(t, "%d", &line) == 1;
                 std::free(t);
                 if (read && v->module) {
+                    typing = true;
                     QueryModuleView_GotoLine(v, line);
+                    typing = false;
                     v->shownLine = -1;
                 }
                 return 1;
@@ -248,7 +350,7 @@ QueryModuleView *QueryModuleView_Create(WDraw_Win *parent, const char *title) {
         Query_CQLInit();
         auto made = std::make_unique<QueryModuleView>();
         auto ends = std::make_unique<LineEnds>();
-        auto content = std::make_unique<std::string>();
+        auto content = std::make_unique<Content>();
         std::unique_ptr<char, void (*)(void *)> name(copyOf(title ? title : ""), std::free);
         if (!name) throw std::bad_alloc();
         QueryModuleView *v = made.get();
@@ -288,7 +390,7 @@ void QueryModuleView_Destroy(QueryModuleView *v) {
     std::free(v->title);
     v->module = v->directory = v->title = nullptr;
     delete static_cast<LineEnds *>(v->lineEnds);
-    delete static_cast<std::string *>(v->text);
+    delete static_cast<Content *>(v->text);
     v->lineEnds = v->text = nullptr;
     // The registry keeps the record's address: it stays, emptied.
     v->view.kindName = "";
@@ -320,23 +422,24 @@ int QueryModuleView_Load(QueryModuleView *v, const char *module) {
         std::free(v->module);
         v->module = nullptr;
         v->selStart = v->selStop = 0;
-        std::string content;
-        if (!readText(path, content)) {
+        std::string loaded;
+        if (!readText(path, loaded)) {
             unload(v, path.c_str());
             return 0;
         }
         v->module = copyOf(name.c_str());
-        text(v) = std::move(content);
-        {
-            Changing guard;
-            WTextView_SetText(v->textControl, text(v).data(), text(v).size());
-        }
-        WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->module);
+        text(v) = std::move(loaded);
         LineEnds &ends = lineEnds(v);
         ends.clear();
         const std::string &t = text(v);
         for (size_t i = 0; i < t.size(); ++i)
             if (t[i] == '\n') ends.push_back(static_cast<int>(i));
+        {
+            const std::string shown = shownText(t, ends, content(v).cuts);
+            Changing guard;
+            WTextView_SetText(v->textControl, shown.data(), shown.size());
+        }
+        WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->module);
         showLine(v, 1);
         v->moduleTime = when;
         return 1;
@@ -358,7 +461,7 @@ void QueryModuleView_SetModuleSelection(QueryModuleView *v, QueryReference *ref)
         if (stop < start) std::swap(start, stop);
         if (start == v->selStart && stop == v->selStop) return;
         v->selStart = start, v->selStop = stop;
-        WTextView_SetSel(v->textControl, start, stop);
+        selectShown(v, start, stop);
         showLine(v, showSelectedLines(v, start));
     });
 }
@@ -366,7 +469,14 @@ void QueryModuleView_SetModuleSelection(QueryModuleView *v, QueryReference *ref)
 QueryReference *QueryModuleView_GetModuleSelection(QueryModuleView *v) {
     if (!v) return nullptr;
     if (v->module) {
-        WTextView_GetSel(v->textControl, &v->selStart, &v->selStop);
+        // The shown selection, unless it is still the one the view made of
+        // selStart .. selStop (which may lie in a cut line's hidden bytes).
+        int start = 0, stop = 0;
+        WTextView_GetSel(v->textControl, &start, &stop);
+        if (start != toShown(v, v->selStart, false) || stop != toShown(v, v->selStop, true)) {
+            v->selStart = toFull(v, start, false);
+            v->selStop = toFull(v, stop, true);
+        }
     }
     CQL_Value fp = Query_FilePositionMake(v->module, v->selStart, v->selStop);
     QueryReference *ref = QueryReference_Create(fp, query_FilePositionType);
@@ -392,7 +502,7 @@ void QueryModuleView_GotoLine(QueryModuleView *v, int line) {
         int at = offsetOfLine(v, line);
         Changing guard;
         v->selStart = v->selStop = at;
-        WTextView_SetSel(v->textControl, at, at);
+        selectShown(v, at, at);
         showLine(v, showSelectedLines(v, at));
     });
 }
@@ -416,12 +526,30 @@ void QueryModuleView_Search(QueryModuleView *v, const char *what, int forward) {
         }
         if (hit < 0) return;
         Changing guard;
-        WTextView_SetSel(v->textControl, hit, hit + m);
         v->selStart = hit, v->selStop = hit + m;
+        selectShown(v, v->selStart, v->selStop);
         std::unique_ptr<QueryReference, void (*)(QueryReference *)> ref(QueryModuleView_GetModuleSelection(v),
                                                                         QueryReference_Destroy);
         showLine(v, showSelectedLines(v, v->selStart));
         if (ref) Query_SetSelection(ref.get());
+    });
+}
+
+int ShowSelectedLines(WDraw_Win *textControl, QueryReference *ref) {
+    QueryModuleView *v = viewOfControl(textControl);
+    if (!v || !ref || ref->type != query_FilePositionType || !ref->value) return 0;
+    auto *fp = static_cast<QueryFilePosition *>(CQL_ToPtr(ref->value));
+    return query::kernel::guard("ShowSelectedLines", 0, [&] {
+        return showSelectedLines(v, std::clamp(fp->start, 0, static_cast<int>(text(v).size())));
+    });
+}
+
+int SearchTextBackwards(WDraw_Win *textControl, const QueryFindText *find, int notFound) {
+    QueryModuleView *v = viewOfControl(textControl);
+    if (!v || !find || !find->text || !*find->text) return notFound;
+    return query::kernel::guard("SearchTextBackwards", notFound, [&] {
+        int hit = findBackward(text(v), find->text, find->start, find->end);
+        return hit < 0 ? notFound : hit;
     });
 }
 

@@ -228,6 +228,9 @@ const QueryDrawMetrics *QueryDraw_TextMetrics(void);
 
 /* Sets data->color to palette entry index mod 10, or "black" for a negative index. */
 void QueryDraw_SetColor(WDraw_AttrData *data, int index);
+/* The name of palette entry index mod 10 (the series colours of charts in
+ * windows and in coloured print); "black" for a negative index. */
+const char *QueryDraw_PaletteColour(int index);
 /* Puts `text` on the canvas as title lines at x = 40 from y = 20 (a line ends
  * at any byte below 32 or after 256 bytes). Kinds place their body at (10, 70). */
 void QueryDraw_DrawTitle(GraphX_Tree *canvas, const char *text);

@@ -113,12 +113,6 @@ int Action_ToolContextRunCommand(Action_ToolContext *tool, Action_EvalContext *c
  * variable the tool does not have. */
 char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalContext *context,
                                         const char *text);
-/* The same for a command line that a POSIX shell will read: every value is
- * quoted for the place where its reference stands (outside quotes, inside
- * "..." or inside '...'), so that it reaches the command as the text it is and
- * the shell never reads it as code. */
-char *Action_ToolContextDecodeShellVariables(Action_ToolContext *tool, Action_EvalContext *context,
-                                             const char *text);
 /* New text: `text` in single quotes for a POSIX shell (' written as '\''). */
 char *Action_ShellQuote(const char *text);
 
@@ -127,8 +121,11 @@ char *Action_ShellQuote(const char *text);
 /* The argument vector that runs the command line `text`: /bin/sh -c SCRIPT sh
  * VALUE1 VALUE2 ..., where SCRIPT is the author's text with each reference
  * replaced by a positional parameter ("${1}", ...) and the values are the
- * expanded variables, one argument each. With a NULL tool the text is used as
- * it is. NULL as for Action_ToolContextDecodeVariables. */
+ * expanded variables, one argument each. No value is ever part of SCRIPT, so
+ * the shell never reads one as code. A reference outside quotes, inside "...",
+ * inside '...' or after a backslash gives its value as one piece of text. With
+ * a NULL tool the text is used as it is. NULL as for
+ * Action_ToolContextDecodeVariables. */
 Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_EvalContext *context,
                                            const char *text);
 /* Runs `text` as Action_ShellCommandArgs makes it and waits for the shell (a

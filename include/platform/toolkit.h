@@ -174,6 +174,15 @@ struct GraphX_Element {
  * and high 16 bits. */
 #define GRAPHX_MSG_CLICK 0x8003
 #define GRAPHX_MSG_DOUBLECLICK 0x800b
+/* A key pressed in a canvas that has the keyboard focus (Tab reaches every
+ * canvas): wparam the canvas control's window, lparam one of the keys below.
+ * The dialog answers 1 when it used the key. */
+#define GRAPHX_MSG_KEY 0x8010
+#define GRAPHX_KEY_UP 1
+#define GRAPHX_KEY_DOWN 2
+#define GRAPHX_KEY_RETURN 3
+#define GRAPHX_KEY_HOME 4
+#define GRAPHX_KEY_END 5
 
 GraphX_Tree *GraphX_Create(void);
 /* Shows the tree in `window`: the tree's device becomes the window's.
@@ -258,6 +267,10 @@ GraphX_Element *GraphX_ElementAt(GraphX_Tree *tree, size_t index);
  * run never blocks. `kind` is WDIALOG_ERROR or WDIALOG_MESSAGE. Returns 1. */
 int WDialog_DisplayMessage(void *tool, const char *title, const char *text, int kind, int unused1,
                            int unused2);
+/* As WDialog_DisplayMessage, the box over `owner` (a view's window: the box
+ * is transient for it and centred on it); owner NULL: over the active
+ * window. */
+int WDialog_MessageOver(WDraw_Win *owner, const char *title, const char *text, int kind);
 
 
 /* ---- Window system -------------------------------------------------------------
@@ -321,6 +334,10 @@ typedef struct WDialog_Resource {
  * WDIALOG_MSG_INITDIALOG, inside this call. */
 WDraw_Win *WDialog_Create(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc);
 void WDialog_Destroy(WDraw_Win *dialog);
+/* Makes the top-level `dialog` belong to `owner` (a top-level window; NULL:
+ * none): it stays above it, is transient for it and opens centred on it the
+ * next time it is shown. A dialog shown over an owner takes the focus. */
+void WDialog_SetOwner(WDraw_Win *dialog, WDraw_Win *owner);
 /* The control `id` of `dialog`, or NULL. */
 WDraw_Win *WDialog_Item(WDraw_Win *dialog, int id);
 /* Sends a message to the procedure of the dialog that holds `window`. */
@@ -398,6 +415,11 @@ int WMenu_AddSeparator(WMenu *menu);
 int WMenu_OnMenuId(int id);
 /* Picks entry `id` as the user would (its dialog gets the command). */
 int WMenu_Activate(int id);
+/* Gives entry `id` a keyboard shortcut, in the portable text form of key
+ * sequences ("Ctrl+P", "F3", "Shift+F3"); pressing it in the entry's window
+ * picks the entry. 1 set, 0 no such entry. A '&' in a menu's or an entry's
+ * name marks the letter that opens or picks it with Alt (a mnemonic). */
+int WMenu_SetShortcut(int id, const char *keys);
 
 /* Reads a MENU section of an action file (an Action_SectionParser, for
  * Action_ParserListAddAction(list, "MENU", WMenu_ParseMenuDescription)) and
@@ -415,9 +437,12 @@ int WMenu_ParseMenuDescription(const struct Action_Section *section);
 /* ---- Choosers ----------------------------------------------------------------------- */
 
 typedef void (*WDialog_PathCallback)(const char *path, void *data);
-/* Asks for a file (save 1: a file to write) starting at `start`, with a
- * pattern such as "PostScript (*.ps)"; the chosen path goes to `callback`,
- * nothing happens when the user cancels. Returns 1 chosen, 0 not. */
+/* Asks for a file (save 1: a file to write, asking before an existing one
+ * is replaced; WDIALOG_FILE_NAME: any name, existing or not, without that
+ * question) starting at `start`, with a pattern such as "PostScript (*.ps)";
+ * the chosen path goes to `callback`, nothing happens when the user cancels.
+ * Returns 1 chosen, 0 not. */
+#define WDIALOG_FILE_NAME 2
 int WDialog_OpenFile(WDraw_Win *parent, int save, const char *title, const char *start,
                      const char *pattern, WDialog_PathCallback callback, void *data);
 int WDialog_OpenDirectory(WDraw_Win *parent, const char *title, const char *start,
@@ -471,8 +496,8 @@ WDraw_Win *WDialog_CreateChild(const WDialog_Resource *resource, WDraw_Win *pare
 int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc);
 void WDialog_EndModal(WDraw_Win *dialog, int result);
 /* With a directory, WDialog_RunModal waits for nobody: each modal dialog is
- * shown, written as a PNG picture into the directory (dialog.png, then
- * dialog-2.png, ...) and closed as by its close box (result 2). NULL or ""
+ * shown, written as a PNG picture into the directory (inputValues.png, then
+ * inputValues-2.png, ...) and closed as by its close box (result 2). NULL or ""
  * runs dialogs again. For snapshots of interactive runs. */
 void WDialog_SetSnapshotDirectory(const char *dir);
 /* Enter pressed anywhere in `dialog` presses the button `id`; Escape is the
@@ -499,6 +524,8 @@ int WButton_IsOn(WDraw_Win *control);
 /* The text of an edit field or a label: a new text (free it with free()). */
 char *WText_String(WDraw_Win *control);
 void WText_SetString(WDraw_Win *control, const char *text);
+/* Selects the whole text of an edit field (typing then replaces it). */
+void WText_SelectAll(WDraw_Win *control);
 /* A check of what the user types into an edit field: `check` answers 2 for
  * a text that is right, 1 for one that may still become right, 0 for one
  * that is wrong (the field refuses the keystroke). NULL removes it. */
@@ -521,6 +548,13 @@ void WList_SetSelected(WDraw_Win *list, int index, int on);
  * tests and for code that embeds it; NULL without a display. */
 void *WDraw_NativeWidget(WDraw_Win *window);
 
+/* A status line at the bottom of a top-level dialog (made at the first call,
+ * the window grows by it) shows `text`. */
+void WDialog_SetStatusText(WDraw_Win *dialog, const char *text);
+
+/* Puts `text` (UTF-8) on the clipboard as plain text: 1 done. */
+int WDraw_CopyText(const char *text);
+
 /* Opens `url` (a file: URL of a local page) in the user's browser: 1 done. */
 int WDraw_OpenURL(const char *url);
 
@@ -534,6 +568,8 @@ int WDraw_OpenURL(const char *url);
 #define WDIALOG_NOTIFY_SELECT 1
 #define WDIALOG_NOTIFY_CHANGE 0x0300
 #define WDIALOG_NOTIFY_SELCHANGE 0x0702
+/* An edit field ("EDIT") sends it when the user presses Return in it. */
+#define WDIALOG_NOTIFY_RETURN 0x0401
 /* A file dropped on a dialog that accepts files: wparam the file's path
  * (const char *, valid during the call). */
 #define WDIALOG_MSG_DROPFILES 0x0233

@@ -22,6 +22,7 @@
 #define QUERY_REPORT_REPORT_H
 
 #include "query/api.h"
+#include <limits.h>
 #include <stdio.h>
 
 #include "drawables/drawable.h"
@@ -32,8 +33,9 @@ typedef struct QueryReportWriter QueryReportWriter;
 
 /* Sections nest at most this deep. */
 #define QUERY_REPORT_MAX_DEPTH 256
-/* At most this many reports per process (handles are never reused). */
-#define QUERY_REPORT_MAX_REPORTS 65535
+/* At most this many reports per process: handles are never reused and are
+ * ints, so every handle an int holds can be given. */
+#define QUERY_REPORT_MAX_REPORTS INT_MAX
 
 /* The common part of every report. A writer allocates a record that starts
  * with it (zero-filled) followed by its own fields, and fills it with
@@ -131,7 +133,9 @@ FILE *QueryReport_FileOpenWrite(const char *fileName);
 /* Closes a file opened with QueryReport_FileOpenWrite (NULL is allowed),
  * after which every byte written is checked: 0 when all reached the file;
  * 1 after reporting "query:CqlCannotWriteFile" ("report", fileName) as an
- * error diagnostic (a full disk, a write error). Does not stop the run. */
+ * error diagnostic (a full disk, a write error), or "query:CqlFileRemoved"
+ * ("report", fileName) when the file had no name left (it or its directory was
+ * removed while it was written). Does not stop the run. */
 int QueryReport_FileClose(FILE *f, const char *fileName);
 
 /* Writers' create functions: a new report or NULL (after a message). */

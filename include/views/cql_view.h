@@ -43,6 +43,7 @@ struct QueryCqlView {
     QueryCqlViewDblClickCallback dblClickCallback;
     QueryCqlViewEvalCallback evalCallback;
     void *managedGraphView;
+    int currentLine; /* the index line picked last (from 1); 0: none */
 };
 
 /* A new hidden view over `parent` (may be NULL); NULL without a display. */

@@ -74,6 +74,13 @@ void QueryGraphView_SetLoadCallback(QueryGraphView *view, QueryGraphViewLoadCall
 /* Selects the node (NULL: none) as a click does, with its neighbourhood and
  * the current selection. */
 void QueryGraphView_SelectNode(QueryGraphView *view, QueryGraphNode *node);
+/* Finds a node by its name as Return in the node name field does: the first
+ * node (in the graph's order) whose name starts with `name`, case ignored,
+ * becomes the current node as by a click and is centred. Called again with
+ * the found node's name (what the field then shows), it goes on to the next
+ * node that matches what was asked first, from the last back to the first.
+ * 1 found, 0 none (or no graph). */
+int QueryGraphView_FindName(QueryGraphView *view, const char *name);
 /* The buttons of the neighbourhood pane (centre first). */
 int QueryGraphView_ButtonCount(QueryGraphView *view);
 QueryGraphViewButton *QueryGraphView_ButtonAt(QueryGraphView *view, int index);

@@ -8,6 +8,12 @@
  * (Latin-1), a line break (LF or CR LF) counted as one. Selecting text by
  * hand or searching makes the selected range the current selection; typing
  * a line number puts the caret at that line's start.
+ *
+ * A line longer than 10,000 bytes is shown cut after its first 10,000 bytes,
+ * followed by a marker that says how many are not shown. Offsets, line
+ * numbers, searching and selections keep to the whole text: a position in
+ * the hidden part is shown at the marker, and selecting the marker selects
+ * the hidden bytes.
  */
 #ifndef QUERY_VIEWS_MODULE_VIEW_H
 #define QUERY_VIEWS_MODULE_VIEW_H
@@ -32,7 +38,8 @@ typedef struct QueryModuleView {
     time_t moduleTime; /* of the loaded file, -1 when it could not be read */
     int shownLine;
     void *lineEnds;   /* the offsets of every line feed of the text, in order */
-    void *text;       /* the loaded text (line breaks as single line feeds) */
+    void *text;       /* the loaded text (line breaks as single line feeds) and
+                       * where the shown text cuts its long lines */
     int selStart, selStop;
 } QueryModuleView;
 
@@ -57,6 +64,31 @@ void QueryModuleView_GotoLine(QueryModuleView *view, int line);
 void QueryModuleView_Search(QueryModuleView *view, const char *text, int forward);
 /* The line (from 1) holding `offset`. */
 int QueryModuleView_LineOf(QueryModuleView *view, int offset);
+
+/* Opens the print dialog for the view's text: a PostScript listing file, the
+ * printer, the clipboard (the selected text, or all of it). */
+void QueryModuleView_PrintAction(void *ignored, QueryModuleView *view);
+/* The print dialog's callback (the kinds of cql_view.h): a view with no
+ * module rings the bell. */
+void QueryModuleView_PrintCallback(int kind, int landscape, int separateScale, const char *file, int allItems,
+                                   void *view);
+
+/* A range of a text control and the text to find in it: start .. end
+ * (offsets; end -1: the end of the text). */
+typedef struct QueryFindText {
+    int start;
+    int end;
+    const char *text;
+} QueryFindText;
+
+/* For the text control of a module view: scrolls it so that the line that
+ * holds the start of the FilePosition `ref` is the first shown, and returns
+ * that line's number (from 1); 0 for another control or reference. */
+int ShowSelectedLines(WDraw_Win *textControl, QueryReference *ref);
+/* For the text control of a module view: the offset of the last occurrence
+ * of find->text (case ignored, inside words too) that starts in find's
+ * range, or `notFound`. */
+int SearchTextBackwards(WDraw_Win *textControl, const QueryFindText *find, int notFound);
 
 QUERY_END_DECLS
 

@@ -1,6 +1,8 @@
-// expand.cpp - variable expansion: plain texts, command lines quoted for a
-// POSIX shell, and argument vectors in which every value is an argument of
-// its own, and running those vectors.
+// expand.cpp - variable expansion: plain texts, and shell command lines as
+// argument vectors in which the script holds only the author's text and each
+// value is an argument of its own (a positional parameter), and running those
+// vectors. Values are never written into a script: the shell never reads one
+// as code, whatever quoting context its reference stands in.
 #include "platform/actions/internal.hpp"
 #include "platform/kernel.hpp"
 
@@ -13,7 +15,7 @@ namespace {
 
 using namespace query::actions;
 
-enum class Output { Plain, Quoted, Positional };
+enum class Output { Plain, Positional };
 
 // Where the author's shell text stands at a point: outside quotes, inside
 // "..." or inside '...'.
@@ -29,27 +31,17 @@ std::string singleQuoted(std::string_view v) {
     return out;
 }
 
-// `value` written where a reference stood, for a shell in `state`.
-std::string quotedFor(ShellState state, std::string_view value) {
-    switch (state) {
-    case ShellState::None:
-        return singleQuoted(value);
-    case ShellState::Double: {
-        std::string out;
-        for (char c : value) {
-            if (c == '"' || c == '\\' || c == '$' || c == '`') out += '\\';
-            out += c;
-        }
+// The positional parameter `n` written where a reference stood, for a shell
+// in `state`, so that its value is one piece of text. After a backslash the
+// shell reads (`\%{name}`, `"\%{name}"`) a newline comes first: a backslash
+// before a newline is a line continuation, which the shell removes, so the
+// backslash escapes nothing of what follows.
+std::string positionalFor(ShellState state, size_t n, bool escaped) {
+    if (escaped) {
+        std::string out = "\n";
+        out += positionalFor(state, n, false);
         return out;
     }
-    case ShellState::Single:
-        // Close the author's quote, add the value quoted, open it again.
-        return "'" + singleQuoted(value) + "'";
-    }
-    return std::string();
-}
-
-std::string positionalFor(ShellState state, size_t n) {
     std::string p = "${" + std::to_string(n) + "}";
     switch (state) {
     case ShellState::None: return "\"" + p + "\"";
@@ -92,10 +84,9 @@ bool expand(Action_ToolContext *tool, Action_EvalContext *context, std::string_v
             const char *value = f(context, &list.list, data);
             std::string v = value ? value : ""; // copied before anything else runs
             if (output == Output::Plain) out += v;
-            else if (output == Output::Quoted) out += quotedFor(state, v);
             else {
                 values.push_back(std::move(v));
-                out += positionalFor(state, values.size());
+                out += positionalFor(state, values.size(), escaped);
             }
             pos = end;
             escaped = false;
@@ -158,11 +149,6 @@ extern "C" {
 char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalContext *context,
                                         const char *text) {
     return decode(tool, context, text, Output::Plain);
-}
-
-char *Action_ToolContextDecodeShellVariables(Action_ToolContext *tool, Action_EvalContext *context,
-                                             const char *text) {
-    return decode(tool, context, text, Output::Quoted);
 }
 
 char *Action_ShellQuote(const char *text) {

@@ -3,6 +3,7 @@
 #include "platform/cql/nodes.hpp"
 #include "platform/kernel.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,8 +170,15 @@ CQL_Value bPrint(Runtime &rt, CQL_Expr *const *a) {
     unwrap(t, v);
     std::string s = textOf(t, v);
     s += '\n';
-    std::fwrite(s.data(), 1, s.size(), stdout);
-    std::fflush(stdout);
+    // A line that does not reach standard output (a full disk, a closed
+    // pipe) stops the run: what follows would be lost as well.
+    errno = 0;
+    if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size() || std::fflush(stdout) != 0) {
+        const int reason = errno;
+        std::clearerr(stdout); // told here; the host's final check need not tell again
+        runtimeError(std::string("cannot write standard output: ") +
+                     (reason ? std::strerror(reason) : "a write failed"));
+    }
     return 0;
 }
 

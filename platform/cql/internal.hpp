@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,7 +106,7 @@ struct MemTable {
     CQL_Table table; // what the C face sees: &table
     int refs = 1;
     std::vector<Column> columns;
-    std::vector<std::pair<std::string, std::string>> attributes;
+    std::unordered_map<std::string, std::string> attributes; // by name: each line of a file costs the same
     size_t rows = 0;
     TextArena texts; // cells of the columns marked inArena
 

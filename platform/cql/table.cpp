@@ -38,9 +38,9 @@ void opReleaseAccessor(CQL_Table *, CQL_Accessor *a) { delete reinterpret_cast<A
 
 const char *opAttribute(CQL_Table *t, const char *name) {
     if (!t || !name) return nullptr;
-    for (auto &a : mem(t)->attributes)
-        if (a.first == name) return a.second.c_str();
-    return nullptr;
+    auto &attributes = mem(t)->attributes;
+    auto it = attributes.find(name);
+    return it == attributes.end() ? nullptr : it->second.c_str();
 }
 
 void opAppendRow(CQL_Table *t, const CQL_Value *values) {
@@ -151,12 +151,7 @@ int MemTable::columnIndex(std::string_view name) const {
 }
 
 void MemTable::setAttribute(std::string name, std::string value) {
-    for (auto &a : attributes)
-        if (a.first == name) {
-            a.second = std::move(value);
-            return;
-        }
-    attributes.emplace_back(std::move(name), std::move(value));
+    attributes.insert_or_assign(std::move(name), std::move(value));
 }
 
 void retainTable(CQL_Table *t) {

@@ -410,8 +410,11 @@ int GraphX_CenterElem(GraphX_Tree *tree, GraphX_Element *element, int onlyIfHidd
                        element->x + element->width <= tree->scrollX + ww &&
                        element->y + element->height <= tree->scrollY + wh;
         if (onlyIfHidden && visible) return 1;
+        int oldX = tree->scrollX, oldY = tree->scrollY;
         tree->setScroll(element->x + element->width / 2 - ww / 2, element->y + element->height / 2 - wh / 2);
-        tree->repaint(nullptr);
+        // Only a tree that scrolled paints again: a drawing that fits its
+        // window (the fitted graph) stays as it is.
+        if (tree->scrollX != oldX || tree->scrollY != oldY) tree->repaint(nullptr);
         return 1;
     });
 }

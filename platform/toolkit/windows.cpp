@@ -550,10 +550,17 @@ int WMenu_Activate(int id) {
     return withSystem(0, [&](WindowSystem &s) { return s.activate(menu, id) ? 1 : 0; });
 }
 
+int WMenu_SetShortcut(int id, const char *keys) {
+    Menus &m = menus();
+    if (!keys || id < kFirstMenuId || id - kFirstMenuId >= static_cast<int>(m.entries.size())) return 0;
+    void *menu = m.entries[id - kFirstMenuId].menu;
+    return withSystem(0, [&](WindowSystem &s) { return s.setShortcut(menu, id, keys) ? 1 : 0; });
+}
+
 // ---- Choosers ----
 
 namespace {
-int choose(WDraw_Win *parent, bool save, const char *title, const char *start, const char *pattern, bool directory,
+int choose(WDraw_Win *parent, int save, const char *title, const char *start, const char *pattern, bool directory,
            WDialog_PathCallback callback, void *data) {
     return withSystem(0, [&](WindowSystem &s) {
         std::string path = s.chooseFile(win(parent), save, dictionaryText(title), start ? start : "",
@@ -567,12 +574,13 @@ int choose(WDraw_Win *parent, bool save, const char *title, const char *start, c
 
 int WDialog_OpenFile(WDraw_Win *parent, int save, const char *title, const char *start, const char *pattern,
                      WDialog_PathCallback callback, void *data) {
-    return choose(parent, save != 0, title, start, pattern, false, callback, data);
+    return choose(parent, save == WDIALOG_FILE_NAME ? WDIALOG_FILE_NAME : save != 0 ? 1 : 0, title, start, pattern,
+                  false, callback, data);
 }
 
 int WDialog_OpenDirectory(WDraw_Win *parent, const char *title, const char *start, WDialog_PathCallback callback,
                           void *data) {
-    return choose(parent, false, title, start, "", true, callback, data);
+    return choose(parent, 0, title, start, "", true, callback, data);
 }
 
 // ---- Devices ----
@@ -662,13 +670,13 @@ int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialo
         if (!d) return 0;
         if (!modalSnapshots().directory.empty()) {
             // Nobody answers: the dialog is shown, pictured as
-            // DIR/dialog.png (dialog-2.png, ... for later ones) and closed
-            // as by its close box.
+            // DIR/inputValues.png (inputValues-2.png, ... for later ones)
+            // and closed as by its close box.
             ModalSnapshots &m = modalSnapshots();
             s.show(d, true);
             s.processEvents();
             ++m.count;
-            std::string file = m.directory + "/dialog";
+            std::string file = m.directory + "/inputValues";
             if (m.count > 1) {
                 file += '-';
                 file += std::to_string(m.count);
@@ -850,6 +858,44 @@ void WList_SetSelected(WDraw_Win *list, int index, int on) {
 void *WDraw_NativeWidget(WDraw_Win *window) {
     if (!window) return nullptr;
     return withSystem<void *>(nullptr, [&](WindowSystem &s) { return s.nativeWidget(win(window)); });
+}
+
+void WDialog_SetOwner(WDraw_Win *dialog, WDraw_Win *owner) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setOwner(win(dialog), win(owner));
+        return 0;
+    });
+}
+
+int WDialog_MessageOver(WDraw_Win *owner, const char *title, const char *text, int kind) {
+    if (!display().system) return WDialog_DisplayMessage(nullptr, title, text, kind, 0, 0);
+    withSystem(0, [&](WindowSystem &s) {
+        s.messageOver(win(owner), title ? title : "", text ? text : "", kind);
+        return 0;
+    });
+    return 1;
+}
+
+void WText_SelectAll(WDraw_Win *control) {
+    if (!control) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.selectAll(win(control));
+        return 0;
+    });
+}
+
+void WDialog_SetStatusText(WDraw_Win *dialog, const char *text) {
+    if (!dialog) return;
+    withSystem(0, [&](WindowSystem &s) {
+        s.setStatusText(win(dialog), text ? text : "");
+        return 0;
+    });
+}
+
+int WDraw_CopyText(const char *text) {
+    if (!text) return 0;
+    return withSystem(0, [&](WindowSystem &s) { return s.copyText(text) ? 1 : 0; });
 }
 
 int WDraw_OpenURL(const char *url) {

@@ -26,6 +26,7 @@ public:
 
     virtual Window *createDialog(const WDialog_Resource &resource, Window *parent, WDialog_Proc proc) = 0;
     virtual void destroy(Window *dialog) = 0;
+    virtual void setOwner(Window *, Window *) {}
     virtual Window *item(Window *dialog, int id) = 0;
     // The dialog of a control, the parent of a dialog, NULL at the top.
     virtual Window *parent(Window *window) = 0;
@@ -58,14 +59,22 @@ public:
         return false;
     }
     virtual Window *menuDialog(void *menu) = 0;
+    // The keyboard shortcut of entry `id` of `menu` ("Ctrl+P").
+    virtual bool setShortcut(void *, int, const std::string &) { return false; }
 
     virtual void busyCursor(bool busy) = 0;
     virtual void bell() = 0;
     virtual void message(const char *title, const char *text, int kind) = 0;
+    // A message box over `owner` (NULL: as message()).
+    virtual void messageOver(Window *owner, const char *title, const char *text, int kind) {
+        (void)owner;
+        message(title, text, kind);
+    }
     virtual void *loadIcon(const std::string &file) = 0;
     virtual void setIcon(Window *window, void *icon) = 0;
-    // Empty: cancelled.
-    virtual std::string chooseFile(Window *parent, bool save, const std::string &title, const std::string &start,
+    // Empty: cancelled. save: 0 an existing file, 1 a file to write (asking
+    // before one is replaced), WDIALOG_FILE_NAME any name without asking.
+    virtual std::string chooseFile(Window *parent, int save, const std::string &title, const std::string &start,
                                    const std::string &pattern, bool directory) = 0;
 
     virtual std::unique_ptr<Device> printer() = 0;
@@ -92,6 +101,7 @@ public:
     virtual void setDefaultButton(Window *, int) {}
     virtual void setTabOrder(Window *, Window *) {}
     virtual void focus(Window *) {}
+    virtual void selectAll(Window *) {}
     virtual void baseUnits(Window *, int &bx, int &by) { bx = 6, by = 13; }
     virtual int textWidth(Window *, const std::string &) { return 0; }
     virtual void setContentSize(Window *, int, int) {}
@@ -109,6 +119,8 @@ public:
     virtual bool listSelected(Window *, int) { return false; }
     virtual void setListSelected(Window *, int, bool) {}
     virtual bool openUrl(const std::string &) { return false; }
+    virtual bool copyText(const std::string &) { return false; }
+    virtual void setStatusText(Window *, const std::string &) {}
     virtual void *nativeWidget(Window *) { return nullptr; }
 
     // Called just before the system is deleted.

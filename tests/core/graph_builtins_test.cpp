@@ -8,6 +8,7 @@
 #include "graph/graph.h"
 #include "platform/kernel.h"
 #include "platform/cql.h"
+#include "report/postscript.h"
 #include "report/report.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,69 @@ TEST_F(GraphRun, LabelModeTwoNamesNodesByTheirKeys) {
     EXPECT_NE(ps.find("(7) "), std::string::npos);
     std::string shapes = run("let ok = GraphReport(r, t, \"Shapes\", 0, 0, 0);");
     EXPECT_EQ(calls(shapes, "Label"), 0);
+}
+
+// The label options: which end of a long name a label keeps and how many
+// characters it has; neither applies to keys (label mode 2); a bad value is
+// a warning and the default holds.
+TEST_F(GraphRun, LabelOptionsChooseTheKeptEndAndTheLength) {
+    dir.file("calls.tsv", "node1:integer\tname\ttype:integer\tnode2:integer\n"
+                          "1\tplatform_kernel_messages\t0\t2\n2\tshort\t0\t0\n");
+    struct Option {
+        const char *name;
+        Option(const char *n, const char *v) : name(n) { Fast_SetStringOption(n, v); }
+        ~Option() { Fast_SetStringOption(name, nullptr); }
+    };
+    struct Case {
+        const char *keep, *chars;
+        int mode;
+        const char *label, *warning;
+    } cases[] = {
+        {nullptr, nullptr, 1, "(*ernel_messages) ", nullptr},
+        {"end", "10", 1, "(*_messages) ", nullptr},
+        {"start", nullptr, 1, "(platform_kerne*) ", nullptr},
+        {"start", "20", 1, "(platform_kernel_mes*) ", nullptr},
+        {"start", "64", 1, "(platform_kernel_messages) ", nullptr},
+        {"start", "3", 2, "(1) ", nullptr},
+        {"middle", nullptr, 1, "(*ernel_messages) ", "QUERY_GRAPH_LABEL_KEEP has the bad value \"middle\"; the default end"},
+        {nullptr, "0", 1, "(*ernel_messages) ", "QUERY_GRAPH_LABEL_CHARS has the bad value \"0\"; the default 15"},
+        {nullptr, "65", 1, "(*ernel_messages) ", "the bad value \"65\""},
+        {nullptr, "12x", 1, "(*ernel_messages) ", "the bad value \"12x\""},
+    };
+    for (const Case &c : cases) {
+        Option keep("QUERY_GRAPH_LABEL_KEEP", c.keep), chars("QUERY_GRAPH_LABEL_CHARS", c.chars);
+        const std::string ps = run("let ok = GraphReport(r, t, \"Labels\", " + std::to_string(c.mode) + ", 0, 0);");
+        const std::string what = std::string(c.keep ? c.keep : "-") + " " + (c.chars ? c.chars : "-");
+        EXPECT_EQ(global("ok"), 1) << what << ": " << shownText;
+        EXPECT_NE(ps.find(c.label), std::string::npos) << what << ": " << c.label;
+        EXPECT_NE(ps.find(c.mode == 2 ? "(2) " : "(short) "), std::string::npos) << what;
+        if (c.warning) EXPECT_TRUE(shown(c.warning)) << what << ": " << shownText;
+        else EXPECT_FALSE(shown("QUERY_GRAPH_LABEL")) << what << ": " << shownText;
+    }
+}
+
+// A link leaves its node where the node's drawn label ends (2 points after
+// it), whatever the label's length, not at the edge of the node's box.
+TEST_F(GraphRun, LinksStartWhereTheDrawnLabelEnds) {
+    dir.file("calls.tsv", "node1:integer\tname\ttype:integer\tnode2:integer\n"
+                          "1\tm\t0\t4\n2\tmid_size\t0\t4\n3\ta_name_longer_than_fifteen\t0\t4\n4\tend\t0\t0\n");
+    const std::string ps = run("let ok = GraphReport(r, t, \"Starts\", 1, 0, 0);");
+    EXPECT_EQ(global("ok"), 1) << shownText;
+    const int cw = Query_PrintFonts()[QUERY_FONT_LABEL].charWidth;
+    std::stringstream lines(ps);
+    std::string line, label;
+    int labelX = 0, checked = 0;
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, std::regex("\\((.*)\\) (-?\\d+) (-?\\d+) Label"))) {
+            label = m[1], labelX = std::stoi(m[2]);
+        } else if (!label.empty() && label != "end" && std::regex_match(l, m, std::regex("(-?\\d+) .* Lines"))) {
+            EXPECT_EQ(std::stoi(m[1]), labelX + static_cast<int>(label.size()) * cw + 2) << label << ": " << l;
+            ++checked;
+            label.clear();
+        }
+    }
+    EXPECT_EQ(checked, 3) << ps;
 }
 
 TEST_F(GraphRun, ColumnAndTypeProblemsAreWarnings) {

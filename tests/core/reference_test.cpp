@@ -250,7 +250,7 @@ TEST_P(ReferenceExample, RunsWithItsStatus) {
         EXPECT_TRUE(fs::exists(dir.path / "snap/cqlView.png")) << err;
         // An input dialog is pictured and closed: the snapshot waits for nobody.
         if (c.example.code.find("input") != std::string::npos) {
-            EXPECT_TRUE(fs::exists(dir.path / "snap/dialog.png")) << err;
+            EXPECT_TRUE(fs::exists(dir.path / "snap/inputValues.png")) << err;
         }
     }
 }

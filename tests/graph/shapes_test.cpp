@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -168,6 +169,28 @@ TEST(Shapes, SlotRuleNamesAndCopies) {
     EXPECT_EQ(QueryShapes_SetName(s.get(), 1, nullptr), 1);
     EXPECT_EQ(s->iconNames[1], nullptr);
     EXPECT_EQ(s->iconCount, 4);
+}
+
+// Icon lists grow by doubling: a set whose highest icon number is the
+// largest allowed is made, copied icon by icon and read back in well under
+// the bound (a list grown one slot at a time copied itself 65,534 times and
+// took gigabytes in a sanitizer build).
+TEST(Shapes, HighIconNumbersAndTheirCopiesGrowTheListsOnce) {
+    ShapesPtr s(QueryShapes_Create(0, 0, 10, 10, 10, 10), QueryShapes_Destroy);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(QueryShapes_SetName(s.get(), QUERY_SHAPES_MAX_ICON, "last"), 1);
+    const int pts[] = {0, 0, 5, 5};
+    ASSERT_EQ(QueryShapes_LinesAdd(s.get(), 7, 1, 2, pts), 1);
+    ShapesPtr c(QueryShapes_Copy(s.get()), QueryShapes_Destroy);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(c, nullptr);
+    EXPECT_LT(seconds, 5.0); // generous: well under 0.5 s in a sanitizer build
+    ASSERT_EQ(c->iconCount, QUERY_SHAPES_MAX_ICON + 1);
+    EXPECT_STREQ(s->iconNames[QUERY_SHAPES_MAX_ICON], "last");
+    EXPECT_STREQ(c->iconNames[QUERY_SHAPES_MAX_ICON], "65534"); // a copy's icons are named by number
+    EXPECT_STREQ(c->iconNames[12345], "12345");
+    EXPECT_EQ(QueryShapes_ElementCount(c.get(), 7), 1);
+    EXPECT_EQ(QueryShapes_ElementCount(c.get(), 8), 0);
 }
 
 TEST(Shapes, ResizeTruncatesTowardZeroAndKeepsAngles) {

@@ -10,6 +10,7 @@
 #include "views/filepos.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -76,6 +77,24 @@ bool runWithUser(const char *text, const std::function<void(QWidget *)> &user) {
     timer.start(10);
     Query_CqlEvalString(nullptr, text, 0);
     return seen;
+}
+
+// Presses OK of a dialog that refuses it: the text of the message box that
+// says why (closed at once), empty when none opened.
+std::string refusedOk(QWidget *dialog) {
+    std::string said;
+    int polls = 0;
+    std::function<void()> poll = [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            said = box->text().toStdString();
+            box->done(0);
+        } else if (++polls < 200) {
+            QTimer::singleShot(5, poll);
+        }
+    };
+    QTimer::singleShot(0, poll);
+    QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton);
+    return said;
 }
 
 const CQL_List *global(const char *name) {
@@ -285,9 +304,27 @@ input("T", items);
         QTest::keyClicks(edits[0], "-");
         // "-" may still become a number, but it is not one: OK refuses it.
         unsigned long bells = query::toolkit::bellCount();
-        QTest::mouseClick(button(d, "OK"), Qt::LeftButton);
+        EXPECT_NE(std::string::npos, refusedOk(d).find("\"-\" in \"Count\" is no integer"));
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(bells + 1, query::toolkit::bellCount());
+        // A comma is no decimal mark and no thousands separator; the
+        // integers' undefined marker is no value to type.
+        const struct {
+            int line;
+            const char *text, *says;
+        } refused[] = {{1, "1,5", "write a point as the decimal mark"},
+                       {0, "1,5", "without a comma"},
+                       {0, "2147483647", "2147483647 stands for the undefined value"}};
+        for (const auto &r : refused) {
+            QString keep0 = edits[0]->text(), keep1 = edits[1]->text();
+            edits[1 - r.line]->setText("1");
+            edits[r.line]->setText(r.text);
+            std::string said = refusedOk(d);
+            EXPECT_NE(std::string::npos, said.find(r.says)) << r.text << ": " << said;
+            EXPECT_TRUE(d->isVisible()) << r.text;
+            edits[0]->setText(keep0);
+            edits[1]->setText(keep1);
+        }
         QTest::keyClicks(edits[0], "4");
         edits[1]->selectAll();
         QTest::keyClicks(edits[1], "1e3q");

@@ -162,6 +162,23 @@ TEST_F(PrintTest, RequestsEnableTheirKindsAndTheDialogRemembersChoices) {
     EXPECT_EQ("shot.png", calls.back().file);
 }
 
+TEST_F(PrintTest, TheDialogIsNeverSmallerThanItsControlsNeed) {
+    Query_QueryPrint(0x03, record, "HELP_print", &calls);
+    QWidget *d = widgetOf(QueryPrint_Window());
+    ASSERT_NE(nullptr, d);
+    d->resize(40, 30);
+    QApplication::processEvents();
+    // Every control stays inside the window.
+    for (int id : {IDC_QUERY_PRINT_OK, IDC_QUERY_PRINT_CANCEL, IDC_QUERY_PRINT_HELP, IDC_QUERY_PRINT_FILE}) {
+        QWidget *c = widgetOf(ctl(id));
+        ASSERT_NE(nullptr, c) << id;
+        QPoint bottomRight = c->mapTo(d, QPoint(c->width(), c->height()));
+        EXPECT_LE(bottomRight.x(), d->width()) << id;
+        EXPECT_LE(bottomRight.y(), d->height()) << id;
+    }
+    press(IDC_QUERY_PRINT_CANCEL);
+}
+
 TEST_F(PrintTest, EmptyFileHelpAndTheCloseBox) {
     Query_QueryPrint(0x01, record, "HELP_print", &calls);
     press(IDC_QUERY_PRINT_SAVE);

@@ -243,6 +243,39 @@ TEST(HtmlReport, PagesAreChainedByPreviousAndNext) {
     }
 }
 
+// A link to an anchor of the same report reaches it in whichever page file
+// a page break put it: earlier, later or the same page, a named anchor or a
+// heading's number; a link to another document stays as it is.
+TEST(HtmlReport, LinksToAnchorsReachThemInTheirPageFile) {
+    TempDir dir;
+    const int h = QueryReport_Create("html", (dir / "rep").c_str(), "T");
+    ASSERT_GE(h, 0);
+    QueryReport_Anchor(h, "top");
+    QueryReport_ParagraphStart(h, "See ", nullptr);
+    QueryReport_ParagraphLink(h, "later", "#sec2");
+    QueryReport_ParagraphLink(h, "here", "#top");
+    QueryReport_ParagraphLink(h, "away", "other.html#sec2");
+    QueryReport_ParagraphEnd(h);
+    QueryReport_NewPage(h);
+    QueryReport_SectionStart(h, "Two", nullptr); // anchor 1, page 2
+    QueryReport_Anchor(h, "sec2");
+    QueryReport_ParagraphStart(h, "Back to ", nullptr);
+    QueryReport_ParagraphLink(h, "the top", "#top");
+    QueryReport_ParagraphLink(h, "heading", "#1");
+    QueryReport_ParagraphEnd(h);
+    QueryReport_End(h);
+    const std::string one = slurp(dir / "rep_1.html"), two = slurp(dir / "rep_2.html");
+    EXPECT_NE(one.find("<A HREF=\"rep_2.html#sec2\">\nlater"), std::string::npos) << one;
+    EXPECT_NE(one.find("<A HREF=\"#top\">\nhere"), std::string::npos) << one;
+    EXPECT_NE(one.find("<A HREF=\"other.html#sec2\">\naway"), std::string::npos) << one;
+    EXPECT_NE(two.find("<A HREF=\"rep_1.html#top\">\nthe top"), std::string::npos) << two;
+    EXPECT_NE(two.find("<A HREF=\"#1\">\nheading"), std::string::npos) << two;
+    for (const char *file : {"rep_1.html", "rep_2.html"}) {
+        const std::vector<std::string> broken = brokenLinks(dir / file, nullptr, {"other.html#sec2"});
+        EXPECT_TRUE(broken.empty()) << file << ": " << (broken.empty() ? "" : broken[0]);
+    }
+}
+
 TEST(HtmlReport, SectionsAreNumberedAndLinkedFromTheContents) {
     TempDir dir;
     const int h = QueryReport_Create("html", (dir / "rep").c_str(), "T");
@@ -402,12 +435,12 @@ TEST(HtmlReport, DrawablesWithoutHtmlFormBecomeNumberedEpsPictures) {
                                                         dir.path / "rep_2_2.eps", dir.path / "rep_3.html",
                                                         dir.path / "rep_3_1.eps"}));
     const std::string eps = slurp(dir / "rep_2_1.eps");
-    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 50 550 350 750\n", 0), 0u) << eps;
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 47 547 353 753\n", 0), 0u) << eps;
     EXPECT_NE(eps.find("%%Title: " + (dir / "rep_2_1.eps") + "\n"), std::string::npos);
     EXPECT_NE(eps.find("% fake picture Chart A\n"), std::string::npos);
     EXPECT_EQ(eps.substr(eps.size() - 11), "Stop\n%%EOF\n");
     // A picture wider than 500 points is shrunk into the page.
-    EXPECT_NE(slurp(dir / "rep_3_1.eps").find("%%BoundingBox: 50 650 550 750\n"), std::string::npos);
+    EXPECT_NE(slurp(dir / "rep_3_1.eps").find("%%BoundingBox: 47 647 553 753\n"), std::string::npos);
 }
 
 // A recording converter: writes its arguments, one a line, into the file
@@ -527,11 +560,12 @@ TEST(HtmlReport, InstalledConverterMakesPngCroppedToTheBoundingBox) {
     QueryReport_Drawable(h, asDrawable(wide), 0, 0);
     QueryReport_Drawable(h, asDrawable(portrait), 1, 0); // landscape
     QueryReport_End(h);
-    // 96 dots per inch: 300 x 150 points are 400 x 200 pixels; the wide one
-    // is shrunk to 500 x 50 points; the landscape one is turned.
-    EXPECT_EQ(pngSize(slurp(sub / "rep_1_1")), std::make_pair(400, 200));
-    EXPECT_EQ(pngSize(slurp(sub / "rep_1_2")), std::make_pair(667, 67));
-    EXPECT_EQ(pngSize(slurp(sub / "rep_1_3")), std::make_pair(200, 400));
+    // 96 dots per inch: 300 x 150 points and the box's margin of 3 points
+    // all round are 408 x 208 pixels; the wide one is shrunk to 500 x 50
+    // points; the landscape one is turned.
+    EXPECT_EQ(pngSize(slurp(sub / "rep_1_1")), std::make_pair(408, 208));
+    EXPECT_EQ(pngSize(slurp(sub / "rep_1_2")), std::make_pair(675, 75));
+    EXPECT_EQ(pngSize(slurp(sub / "rep_1_3")), std::make_pair(208, 408));
     for (auto &f : filesOf(sub)) {
         if (f.extension() == ".html") {
             EXPECT_TRUE(brokenLinks(f).empty()) << f;

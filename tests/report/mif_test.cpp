@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +209,36 @@ TEST(MifReport, TitleSectionsParagraphsLinksAnchorsAndPageBreaks) {
     EXPECT_NE(text.find(" <Font <FTag `'> <FUnderlining FSingle> <FLocked No>>\n <Marker <MType 8> <MTypeName "
                         "`Hypertext'> <MText `gotolink here'>>\n <String `see'>\n <Font <FTag `'> <FLocked No>>\n"),
               std::string::npos);
+}
+
+// Links in the forms a MIF reader acts on: a link to an anchor of the
+// report (by name, "#name" or "page.html#name") is a gotolink that a newlink
+// of the document answers; a web address is a URL command.
+TEST(MifReport, LinksAreHypertextCommandsThatAReaderResolves) {
+    TempDir dir;
+    const int h = QueryReport_Create("mif", (dir / "rep").c_str(), nullptr);
+    QueryReport_ParagraphStart(h, "See ", nullptr);
+    struct Case {
+        const char *target, *command;
+    } cases[] = {
+        {"#sec2", "gotolink sec2"},
+        {"sec2", "gotolink sec2"},
+        {"rep_2.html#top", "gotolink top"},
+        {"https://example.org/p?q=1", "message URL https://example.org/p?q=1"},
+        {"mailto:someone@example.org", "message URL mailto:someone@example.org"},
+    };
+    for (const Case &c : cases) QueryReport_ParagraphLink(h, "this", c.target);
+    QueryReport_NewPage(h);
+    QueryReport_Anchor(h, "top");
+    QueryReport_SectionStart(h, "Two", nullptr);
+    QueryReport_Anchor(h, "sec2");
+    QueryReport_ParagraphStart(h, "Here.", nullptr);
+    QueryReport_End(h);
+    const mifreader::Document d = readBack(dir / "rep.mif");
+    const std::vector<std::string> commands = mifreader::hypertext(d);
+    for (const Case &c : cases)
+        EXPECT_NE(std::find(commands.begin(), commands.end(), c.command), commands.end()) << c.target;
+    EXPECT_EQ(mifreader::unresolvedLinks(d), std::vector<std::string>{});
 }
 
 TEST(MifReport, StylesTargetsAndAnchorNamesAreEscapedAndLateAnchorsKept) {

@@ -15,7 +15,12 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -142,6 +147,31 @@ TEST(PdfReport, HasThePagesTextOutlineAndLinksOfTheReport) {
     const int psPages = pscheck::expectDocumentStructure(pscheck::readFile(base + ".ps"));
     EXPECT_GE(psPages, 3);
     EXPECT_EQ(pdfcheck::info(pdf, "Title"), "Quarterly (draft)");
+    EXPECT_EQ(pdfcheck::info(pdf, "Creator").rfind("libquery ", 0), 0u) << pdfcheck::info(pdf, "Creator");
+    // The links are seen: page 1 (which holds them) has blue underlines that
+    // the same page of the PostScript form lacks.
+    auto bluePixels = [](const std::string &command) {
+        const std::string ppm = pdfcheck::output(command);
+        int blue = 0;
+        size_t at = 0;
+        for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
+            while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+            while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+        }
+        for (++at; at + 2 < ppm.size(); at += 3) {
+            const int r = static_cast<unsigned char>(ppm[at]), b = static_cast<unsigned char>(ppm[at + 2]);
+            blue += b > 150 && r < 120;
+        }
+        return blue;
+    };
+    const std::string plain = (dir.path / "plain.pdf").string();
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=" + pscheck::shellQuote(plain) +
+                           " " + pscheck::shellQuote(base + ".ps"))
+                              .c_str()),
+              0);
+    EXPECT_GT(bluePixels("pdftoppm -r 72 -f 1 -l 1 " + pscheck::shellQuote(pdf)),
+              bluePixels("pdftoppm -r 72 -f 1 -l 1 " + pscheck::shellQuote(plain)) + 40);
+    fs::remove(plain);
     EXPECT_EQ(pdfcheck::info(pdf, "Pages"), std::to_string(psPages));
 
     // Every heading, paragraph and cell is text of the PDF.
@@ -260,4 +290,84 @@ TEST(PdfReport, FailedConversionIsAnErrorAndLeavesNoFile) {
     EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos()).find("cannot write the file \"" + missing + ".pdf\""),
               std::string::npos);
     QueryMessage_Reset();
+}
+
+// Pages as a reader turns them: every page of the PDF holds more than its
+// number (a NewPage on a page that holds nothing yet adds no page, as after
+// a landscape graph, which ends its own page); a page of landscape items
+// opens upright (turned a quarter clockwise), a portrait one as it is; and
+// every section heading (with its first paragraph) is on the page of what
+// follows it, never alone at a page foot.
+TEST(PdfReport, PagesOpenUprightHoldTheirHeadingsAndAreNeverEmpty) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    std::ofstream(dir.path / "rows.tsv") << [] {
+        std::string t = "name\tvalue:integer\n";
+        for (int i = 0; i < 20; ++i) t += "row" + std::to_string(i) + "\t" + std::to_string(10 * i) + "\n";
+        return t;
+    }();
+    std::ofstream(dir.path / "links.tsv") << "node1:integer\tname\ttype:integer\tnode2:integer\n1\tmain.c\t1\t2\n"
+                                             "2\tutil.h\t2\t3\n3\tlast.h\t2\t0\n";
+    struct Item {
+        const char *heading, *call, *caption; // caption: a text the item itself shows
+        bool landscape, newPage;              // newPage: a NewPage follows the item
+    };
+    // Each heading is followed by an item that starts a new page: a change of
+    // orientation, a landscape graph, a table or chart that does not fit.
+    const std::vector<Item> items = {
+        {"Portrait rows", "TableReport(r, t, \"Rows upright\", [\"name\", \"value\"], [\"16\", \"6\"], 0);", "Rows upright", false, false},
+        {"Turned rows", "TableReport(r, t, \"Rows turned\", [\"name\", \"value\"], [\"16\", \"6\"], 1);", "Rows turned", true, false},
+        {"Upright graph", "GraphReport(r, g, \"Graph upright\", 1, 0, 0);", "Graph upright", false, true},
+        {"Turned graph", "Paragraph(r, \"Three rows.\");\nGraphReport(r, g, \"Graph turned\", 1, 0, 1);", "Graph turned",
+         true, true},
+        {"Turned chart", "HistoReport(r, t, \"Chart turned\", \"name\", 30, [\"value\"], 20, \"6\", 0, 200, 50, 1);",
+         "Chart turned", true, false},
+        {"Upright chart", "HistoReport(r, t, \"Chart upright\", \"name\", 30, [\"value\"], 40, \"6\", 0, 200, 20, 0);",
+         "Chart upright", false, false},
+    };
+    std::string script = "let t = load(QueryDataFile(\"rows.tsv\"), \"rows\");\n"
+                         "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
+                         "let r = ReportCreate(\"Pages\", param(\"out\"), param(\"format\"));\n";
+    for (const Item &i : items)
+        script += "SectionStart(r, \"" + std::string(i.heading) + "\");\n" + i.call + "\n" +
+                  (i.newPage ? "NewPage(r);\n" : "") + "SectionEnd(r);\n";
+    script += "Paragraph(r, \"The closing paragraph.\");\nReportEnd(r);\n";
+    std::ofstream(dir.path / "pages.cql") << script;
+    for (const char *format : {"ps", "pdf"}) {
+        const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && " + pscheck::shellQuote(cql) +
+                                " --data-dir . pages.cql out=pages format=" + format + " >run.log 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0) << pscheck::readFile((dir.path / "run.log").string());
+    }
+    const std::string pdf = (dir.path / "pages.pdf").string();
+    const int pages = std::stoi(pdfcheck::info(pdf, "Pages"));
+    EXPECT_EQ(pscheck::expectDocumentStructure(pscheck::readFile((dir.path / "pages.ps").string())), pages);
+    // PostScript keeps its pages unturned: a printer gets them as before.
+    EXPECT_EQ(pscheck::readFile((dir.path / "pages.ps").string()).find("/Rotate"), std::string::npos);
+    std::map<int, int> rotation;
+    for (const std::string &line : pscheck::lines(pdfcheck::output("pdfinfo -f 1 -l " + std::to_string(pages) + " " +
+                                                                   pscheck::shellQuote(pdf)))) {
+        int page = 0, rot = 0;
+        if (std::sscanf(line.c_str(), "Page %d rot: %d", &page, &rot) == 2) rotation[page] = rot;
+    }
+    for (int p = 1; p <= pages; ++p) {
+        const std::string text = pdfcheck::text(pdf, p, p);
+        EXPECT_NE(text.find_first_not_of("0123456789 "), std::string::npos) << "page " << p << " is empty: " << text;
+    }
+    for (const Item &i : items) {
+        int page = 0;
+        for (int p = 1; p <= pages && !page; ++p)
+            if (pdfcheck::text(pdf, p, p).find(i.caption) != std::string::npos) page = p;
+        ASSERT_GT(page, 0) << i.caption;
+        EXPECT_NE(pdfcheck::text(pdf, page, page).find(i.heading), std::string::npos)
+            << i.heading << " is not on the page of " << i.caption;
+        EXPECT_EQ(rotation[page], i.landscape ? 90 : 0) << i.caption;
+    }
+    // A heading's first paragraph (a row count) goes with it onto a
+    // landscape graph's page.
+    for (int p = 1; p <= pages; ++p) {
+        if (pdfcheck::text(pdf, p, p).find("Graph turned") != std::string::npos) {
+            EXPECT_NE(pdfcheck::text(pdf, p, p).find("Three rows."), std::string::npos) << "page " << p;
+        }
+    }
 }

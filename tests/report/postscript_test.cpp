@@ -2,6 +2,7 @@
 // handling, DSC structure, the prolog vocabulary rendered by Ghostscript,
 // missing installation files, and a multi-page report.
 #include "core/support.h"
+#include "pdf_check.h"
 #include "ps_check.h"
 
 #include "drawables/table.h"
@@ -13,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -251,9 +255,9 @@ TEST(EPS, BoundingBoxFollowsTheShrunkItem) {
         int landscape, separate, rect[4];
         const char *box, *transform;
     } cases[] = {
-        {0, 0, {0, 0, 1000, 200}, "%%BoundingBox: 50 650 550 750\n", "50 750 translate\n0.500000 -0.500000 scale\n"},
-        {0, 1, {0, 0, 1000, 200}, "%%BoundingBox: 50 550 550 750\n", "50 750 translate\n0.500000 -1.000000 scale\n"},
-        {1, 0, {0, 0, 300, 200}, "%%BoundingBox: 50 50 250 350\n", "50 50 translate 90 rotate\n1.000000 -1.000000 scale\n"},
+        {0, 0, {0, 0, 1000, 200}, "%%BoundingBox: 47 647 553 753\n", "50 750 translate\n0.500000 -0.500000 scale\n"},
+        {0, 1, {0, 0, 1000, 200}, "%%BoundingBox: 47 547 553 753\n", "50 750 translate\n0.500000 -1.000000 scale\n"},
+        {1, 0, {0, 0, 300, 200}, "%%BoundingBox: 47 47 253 353\n", "50 50 translate 90 rotate\n1.000000 -1.000000 scale\n"},
     };
     TempDir dir;
     int n = 0;
@@ -269,6 +273,49 @@ TEST(EPS, BoundingBoxFollowsTheShrunkItem) {
         EXPECT_NE(text.find(c.box), std::string::npos) << text.substr(0, 200);
         EXPECT_NE(text.find(c.transform), std::string::npos);
         EXPECT_EQ(pscheck::expectRenders(path), 1);
+    }
+}
+
+// The box of an EPS picture of a graph holds everything Ghostscript draws
+// of it (its bbox device): the outer link routes bending past the laid-out
+// extent, their arrow heads and line widths; upright and turned, and in the
+// pictures of an HTML web.
+TEST(EPS, BoundingBoxHoldsEveryRouteOfAGraph) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    std::ofstream(dir.path / "links.tsv") << "node1:integer\tname\ttype:integer\tnode2:integer\n1\tmain.c\t1\t2\n"
+                                             "1\tmain.c\t1\t3\n2\treport_writer.h\t2\t3\n3\tplatform_kernel_messages.h\t2\t0\n"
+                                             "4\tother.c\t1\t3\n4\tother.c\t1\t1\n";
+    std::ofstream(dir.path / "web.cql") << "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
+                                           "let r = ReportCreate(\"Web\", \"web\", \"html\");\n"
+                                           "GraphReport(r, g, \"Upright\", 1, 0, 0);\n"
+                                           "GraphReport(r, g, \"Turned\", 1, 0, 1);\nReportEnd(r);\n";
+    const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && " + pscheck::shellQuote(cql) +
+                            " --data-dir . web.cql >run.log 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << pscheck::readFile((dir.path / "run.log").string());
+    for (const char *name : {"web_1_1.eps", "web_1_2.eps"}) {
+        const std::string path = (dir.path / name).string();
+        const std::string text = pscheck::readFile(path);
+        double box[4] = {0, 0, 0, 0}, drawn[4] = {0, 0, 0, 0};
+        const size_t at = text.find("%%BoundingBox:");
+        ASSERT_NE(at, std::string::npos) << name;
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]), 4);
+        const std::string bbox = (dir.path / "bbox.txt").string();
+        ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + pscheck::shellQuote(path) + " 2>" +
+                               pscheck::shellQuote(bbox))
+                                  .c_str()),
+                  0);
+        const std::string found = pscheck::readFile(bbox);
+        const size_t hi = found.find("%%HiResBoundingBox:");
+        ASSERT_NE(hi, std::string::npos) << found;
+        ASSERT_EQ(std::sscanf(found.c_str() + hi, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &drawn[0], &drawn[1],
+                              &drawn[2], &drawn[3]),
+                  4);
+        EXPECT_LE(box[0], drawn[0]) << name;
+        EXPECT_LE(box[1], drawn[1]) << name;
+        EXPECT_GE(box[2], drawn[2]) << name;
+        EXPECT_GE(box[3], drawn[3]) << name;
     }
 }
 
@@ -410,4 +457,160 @@ TEST(Prolog, EachDocumentCopiesThePagePrologFileOntoEveryPage) {
     EXPECT_EQ(count(c, "page prolog"), 0) << c;
     EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos()).find("ps_start_page.ps"), std::string::npos);
     QueryMessage_Reset();
+}
+
+// Charts in colour where reports are read on screen (PDF, the pictures of
+// HTML webs) and in grey where they are printed (PostScript), unless
+// QUERY_CHART_COLOURS says otherwise; a bad value is a warning and the
+// format's default. Colour output draws through the colour prolog, which
+// Ghostscript renders with the palette's green.
+TEST(ChartColours, FollowTheFormatAndTheOption) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    std::ofstream(dir.path / "rows.tsv") << "name\tv:integer\tw:integer\na\t10\t5\nb\t20\t15\nc\t30\t25\n";
+    std::ofstream(dir.path / "chart.cql")
+        << "let t = load(QueryDataFile(\"rows.tsv\"), \"rows\");\n"
+           "let r = ReportCreate(\"Colours\", param(\"out\"), param(\"format\"));\n"
+           "HistoReport(r, t, \"Bars\", \"name\", 40, [\"v\", \"w\"], 20, \"6\", 0, 40, 10, 0);\n"
+           "PieReport(r, t, \"Pie\", \"name\", \"v\", 120, 90, \"14\", 0);\nReportEnd(r);\n";
+    const std::string green = "[0.235 0.702 0.443]"; // mediumseagreen, the palette's first colour
+    struct Case {
+        const char *format, *option, *file; // file: where the chart's PostScript is
+        bool colour;
+        const char *warning;
+    } cases[] = {
+        {"ps", nullptr, "c.ps", false, nullptr},
+        {"ps", "colour", "c.ps", true, nullptr},
+        {"pdf", nullptr, nullptr, true, nullptr},
+        {"pdf", "grey", nullptr, false, nullptr},
+        {"html", nullptr, "c_1_1.eps", true, nullptr},
+        {"html", "grey", "c_1_1.eps", false, nullptr},
+        {"ps", "purple", "c.ps", false, "QUERY_CHART_COLOURS has the bad value \"purple\"; the default grey"},
+        {"html", "purple", "c_1_1.eps", true, "the default colour"},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.format) + " " + (c.option ? c.option : "-");
+        fs::remove_all(dir.path / "out");
+        fs::create_directories(dir.path / "out");
+        const std::string run = "cd " + pscheck::shellQuote((dir.path / "out").string()) + " && " +
+                                pscheck::shellQuote(cql) + (c.option ? std::string(" --option QUERY_CHART_COLOURS=") + c.option : "") +
+                                " --data-dir .. ../chart.cql out=c format=" + c.format + " >log 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "out/log").string());
+        const std::string log = pscheck::readFile((dir.path / "out/log").string());
+        if (c.warning) EXPECT_NE(log.find(c.warning), std::string::npos) << what << ": " << log;
+        else EXPECT_EQ(log.find("QUERY_CHART_COLOURS"), std::string::npos) << what << ": " << log;
+        if (c.file) {
+            const std::string text = pscheck::readFile((dir.path / "out" / c.file).string());
+            EXPECT_EQ(text.find(green + " 0 ") != std::string::npos || text.find(green + " ") != std::string::npos, c.colour)
+                << what;
+            EXPECT_EQ(text.find("/SetFill") != std::string::npos, c.colour) << what;
+            EXPECT_EQ(pscheck::expectRenders((dir.path / "out" / c.file).string()) >= 1, true) << what;
+        }
+        // What a reader sees: green pixels in colour, none in grey.
+        const std::string pdf = (dir.path / "out/seen.pdf").string();
+        const std::string source = c.file ? (dir.path / "out" / c.file).string() : (dir.path / "out/c.pdf").string();
+        const std::string toPdf = c.file ? "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pdfwrite -sOutputFile=" +
+                                               pscheck::shellQuote(pdf) + " " + pscheck::shellQuote(source)
+                                         : "cp " + pscheck::shellQuote(source) + " " + pscheck::shellQuote(pdf);
+        ASSERT_EQ(std::system(toPdf.c_str()), 0) << what;
+        const std::string ppm = (dir.path / "out/seen.ppm").string();
+        ASSERT_EQ(std::system(("pdftoppm -r 36 -f 1 -l 1 " + pscheck::shellQuote(pdf) + " > " + pscheck::shellQuote(ppm)).c_str()), 0);
+        const std::string pixels = pscheck::readFile(ppm);
+        int greenPixels = 0;
+        for (size_t at = pixels.size() % 3; at + 2 < pixels.size(); at += 3) {
+            const int r = static_cast<unsigned char>(pixels[at]), g = static_cast<unsigned char>(pixels[at + 1]),
+                      b = static_cast<unsigned char>(pixels[at + 2]);
+            greenPixels += g > r + 60 && g > b + 30;
+        }
+        EXPECT_EQ(greenPixels > 10, c.colour) << what << ": " << greenPixels;
+    }
+}
+
+// A graph that fitting to a page would make unreadable is printed, with
+// QUERY_GRAPH_MIN_LABEL, at the scale that keeps its labels that large, in
+// page tiles in reading order, each marked with its row and column; without
+// the option (or when fitting keeps the labels large enough) it is fitted to
+// one page as before, and a bad value is a warning.
+TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    {
+        std::ofstream t(dir.path / "big.tsv");
+        t << "node1:integer\tname\ttype:integer\tnode2:integer\n";
+        for (int i = 1; i <= 160; ++i) t << i << "\tnode_" << i << "\t1\t" << (i + 7 <= 160 ? i + 7 : 0) << "\n";
+    }
+    std::ofstream(dir.path / "small.tsv") << "node1:integer\tname\ttype:integer\tnode2:integer\n1\ta\t1\t2\n2\tb\t1\t0\n";
+    std::ofstream(dir.path / "g.cql") << "let g = load(QueryDataFile(param(\"table\")), \"g\");\n"
+                                         "let r = ReportCreate(\"Tiles\", \"t\", param(\"format\"));\n"
+                                         "GraphReport(r, g, \"Big\", 1, 0, 0);\nParagraph(r, \"After.\");\nReportEnd(r);\n";
+    struct Case {
+        const char *option, *table;
+        bool tiles;
+        const char *warning;
+    } cases[] = {
+        {nullptr, "big.tsv", false, nullptr},
+        {"6", "big.tsv", true, nullptr},
+        {"6", "small.tsv", false, nullptr},
+        {"tiny", "big.tsv", false, "QUERY_GRAPH_MIN_LABEL has the bad value \"tiny\""},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.option ? c.option : "-") + " " + c.table;
+        for (const char *format : {"ps", "pdf"}) {
+            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && " + pscheck::shellQuote(cql) +
+                                    (c.option ? std::string(" --option QUERY_GRAPH_MIN_LABEL=") + c.option : "") +
+                                    " --data-dir . g.cql table=" + c.table + " format=" + format + " >log 2>&1";
+            ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "log").string());
+            const std::string log = pscheck::readFile((dir.path / "log").string());
+            if (c.warning) EXPECT_NE(log.find(c.warning), std::string::npos) << what << ": " << log;
+            else EXPECT_EQ(log.find("QUERY_GRAPH_MIN_LABEL"), std::string::npos) << what << ": " << log;
+        }
+        const std::string ps = pscheck::readFile((dir.path / "t.ps").string());
+        const int pages = pscheck::expectRenders((dir.path / "t.ps").string());
+        // The tiles in reading order: "% tile ROW COLUMN of ROWS x COLUMNS".
+        std::vector<std::array<int, 4>> tiles;
+        for (const std::string &line : pscheck::lines(ps)) {
+            std::array<int, 4> t{};
+            if (std::sscanf(line.c_str(), "%% tile %d %d of %d x %d", &t[0], &t[1], &t[2], &t[3]) == 4) tiles.push_back(t);
+        }
+        EXPECT_EQ(!tiles.empty(), c.tiles) << what;
+        // The HTML picture is made at the legible scale too (up to 3000
+        // points a side), not fitted to the 500 points of a page.
+        {
+            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && QUERY_EPS_TO_HTML= " +
+                                    pscheck::shellQuote(cql) +
+                                    (c.option ? std::string(" --option QUERY_GRAPH_MIN_LABEL=") + c.option : "") +
+                                    " --data-dir . g.cql table=" + c.table + " format=html >log 2>&1";
+            ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "log").string());
+            const std::string eps = pscheck::readFile((dir.path / "t_1_1.eps").string());
+            int box[4] = {0, 0, 0, 0};
+            const size_t b = eps.find("%%BoundingBox:");
+            ASSERT_NE(b, std::string::npos) << what;
+            ASSERT_EQ(std::sscanf(eps.c_str() + b, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]), 4);
+            const int width = box[2] - box[0];
+            if (c.tiles) EXPECT_GT(width, 600) << what;
+            else EXPECT_LE(width, 506) << what;
+            EXPECT_LE(width, 3006) << what;
+        }
+        if (tiles.empty()) continue;
+        const int rows = tiles[0][2], cols = tiles[0][3];
+        EXPECT_GT(rows * cols, 1) << what;
+        ASSERT_EQ(tiles.size(), static_cast<size_t>(rows * cols)) << what;
+        for (size_t i = 0; i < tiles.size(); ++i)
+            EXPECT_EQ(tiles[i], (std::array<int, 4>{static_cast<int>(i) / cols + 1, static_cast<int>(i) % cols + 1, rows, cols}));
+        EXPECT_GE(pages, rows * cols + 1) << what; // a page a tile, the paragraph after them
+        // Labels of 6 points from a 12-point font: the tiles are drawn at half size.
+        EXPECT_NE(ps.find("0.500000 -0.500000 scale"), std::string::npos) << what;
+        // Each tile's page of the PDF shows its mark.
+        const std::string pdf = pdfcheck::text((dir.path / "t.pdf").string());
+        size_t at = 0;
+        for (const auto &t : tiles) {
+            const std::string mark = "Big (row " + std::to_string(t[0]) + " of " + std::to_string(rows) + ", column " +
+                                     std::to_string(t[1]) + " of " + std::to_string(cols) + ")";
+            const size_t found = pdf.find(mark, at);
+            EXPECT_NE(found, std::string::npos) << what << ": " << mark;
+            if (found != std::string::npos) at = found;
+        }
+    }
 }

@@ -12,6 +12,11 @@
 
 #include <clocale>
 #include <filesystem>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void); // the sanitizer's allocator
+#else
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -21,6 +26,15 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string numericLocale() { return std::setlocale(LC_NUMERIC, nullptr); }
+
+// Bytes of the heap in use now.
+size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 // "% begin chapter" comments in order.
 std::vector<std::string> chapters(const std::string &ps) {
@@ -101,6 +115,35 @@ TEST(ReportFile, FullDiskIsAnError) {
     }
 }
 
+// A report whose directory is removed while it is written has nothing left
+// under its names: the writes into the open files succeed, and only the end
+// can tell. Each file lost is named once, as an error, and nothing else is.
+TEST(ReportFile, DirectoryRemovedDuringTheReportIsAnError) {
+    struct Case {
+        const char *format;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"ps", {"rep.ps"}}, {"mif", {"rep.mif"}}, {"rtf", {"rep.rtf"}}, {"html", {"rep.html", "rep_1.html"}}};
+    for (const Case &c : cases) {
+        Recorder rec;
+        TempDir dir;
+        const fs::path sub = dir.path / "out";
+        fs::create_directories(sub);
+        const int h = QueryReport_Create(c.format, (sub / "rep").c_str(), "T");
+        ASSERT_GE(h, 0) << c.format;
+        QueryReport_ParagraphStart(h, "written before", nullptr);
+        fs::remove_all(sub);
+        QueryReport_ParagraphStart(h, "written after", nullptr);
+        QueryReport_End(h);
+        const std::string shown = QueryMessage_Pending() + rec.errors() + rec.infos();
+        std::string want;
+        for (const std::string &f : c.files)
+            want += "error: the file \"" + (sub / f).string() + "\" was removed before it was complete.|";
+        EXPECT_EQ(shown, want) << c.format;
+        QueryMessage_Reset();
+    }
+}
+
 TEST(ReportCreate, UnknownFormatAndUnwritableFilesCreateNothingAndKeepTheLocale) {
     Recorder rec;
     TempDir dir;
@@ -146,6 +189,44 @@ TEST(ReportHandles, AreNeverReusedAndEndedHandlesAreRefusedOutsideARun) {
     std::string text = pscheck::readFile((dir.path / "b.ps").string());
     EXPECT_EQ(bodyLines(text), std::vector<std::string>{"still here"});
     EXPECT_EQ(pscheck::readFile((dir.path / "a.ps").string()).find("lost"), std::string::npos);
+}
+
+// Handles are never reused, and there is no cap below the handles an int
+// holds: more than 65,535 reports, each ended before the next, are created
+// one after another, each with the next handle. (About 15 s in a sanitizer
+// build: each report still opens, writes and closes its file.)
+TEST(ReportHandles, ManyMoreThanSixteenBitsOfReportsCanBeCreatedOneAfterAnother) {
+    Recorder rec;
+    TempDir dir;
+    const std::string base = (dir.path / "r").string();
+    fs::create_symlink("/dev/null", base + ".ps"); // nothing to write out: the test stays fast
+    const int first = QueryReport_Create("ps", base.c_str(), nullptr);
+    ASSERT_GE(first, 0);
+    QueryReport_End(first);
+    const size_t heapBefore = heapInUse();
+    const int count = 65600;
+    int failedAt = -1, unexpectedAt = -1;
+    for (int i = 1; i <= count && failedAt < 0 && unexpectedAt < 0; ++i) {
+        const int h = QueryReport_Create("ps", base.c_str(), nullptr);
+        if (h < 0) failedAt = i;
+        else if (h != first + i) unexpectedAt = i;
+        QueryReport_End(h);
+    }
+    EXPECT_EQ(failedAt, -1) << QueryMessage_Pending() << rec.errors();
+    EXPECT_EQ(unexpectedAt, -1);
+    // An ended report keeps only its slot: the list's room (doubling) and no
+    // more, far less than the report records (over 1 KB each) would take.
+    const size_t heapAfter = heapInUse();
+    EXPECT_LT(heapAfter > heapBefore ? heapAfter - heapBefore : 0, size_t{4} << 20);
+    EXPECT_EQ(QueryReport_EndAll(), 0);
+    EXPECT_EQ(QueryMessage_Pending() + rec.errors() + rec.infos(), "");
+    // A report after all of them is written as any other.
+    fs::remove(base + ".ps");
+    const int last = QueryReport_Create("ps", base.c_str(), nullptr);
+    EXPECT_EQ(last, first + count + 1);
+    QueryReport_ParagraphStart(last, "the last one", nullptr);
+    QueryReport_End(last);
+    EXPECT_NE(pscheck::readFile(base + ".ps").find("(the last one)"), std::string::npos);
 }
 
 // Reports never switch the process's locale: it stays what the host set

@@ -33,6 +33,7 @@
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -427,21 +428,28 @@ TEST(RtfReport, ButtonsAndTextsAreTextBoxesInTheLabelFont) {
         QueryReport_RtfFrameStop(r, "c");
     });
     const int fs = static_cast<int>(std::floor(label.size * 1.33f + 0.5));
-    EXPECT_NE(doc.find("{\\shptxt \\pard\\plain \\fs" + std::to_string(fs) +
-                       "{\nabcdefghij\n\\par \nklmnopqrst\n\\par \nuvwxy\n\\par \n}}}}\n"),
-              std::string::npos);
-    EXPECT_NE(doc.find("{\nx\n\\par \ny\n\\par \nz\n\\par \n}}}}\n"), std::string::npos);
-    EXPECT_EQ(property(doc, "dxTextLeft"), (std::vector<std::string>{"50000", "50000", "0", "0"}));
-    EXPECT_EQ(property(doc, "dyTextTop"), (std::vector<std::string>{"10000", "10000", "0", "0"}));
-    // A button is its frame, then its text box without a line.
-    EXPECT_EQ(property(doc, "shapeType"), (std::vector<std::string>{"1", "1", "202", "1", "202", "202", "202"}));
-    EXPECT_EQ(property(doc, "fLine"), (std::vector<std::string>{"1", "1", "0", "1", "0", "0", "0"}));
-    EXPECT_EQ(property(doc, "relRight")[1], property(doc, "relRight")[2]);
+    // Each line of a button is a text box of its own holding one paragraph,
+    // one label line high, 5 units in and the first 3 units down.
+    const std::string box = "{\\shptxt \\pard\\plain \\fs" + std::to_string(fs) + "{\n";
+    for (const char *piece : {"abcdefghij", "klmnopqrst", "uvwxy", "x", "y", "z"})
+        EXPECT_NE(doc.find(box + piece + "\n\\par}}\n}}\n"), std::string::npos) << piece;
+    EXPECT_EQ(property(doc, "dxTextLeft"), std::vector<std::string>(8, "0"));
+    // A button is its frame, then a text box without a line for each line.
+    EXPECT_EQ(property(doc, "shapeType"),
+              (std::vector<std::string>{"1", "1", "202", "202", "202", "1", "202", "202", "202", "202", "202"}));
+    EXPECT_EQ(property(doc, "fLine"), (std::vector<std::string>{"1", "1", "0", "0", "0", "1", "0", "0", "0", "0", "0"}));
+    const int lh = label.ascent + label.descent;
+    EXPECT_EQ(property(doc, "relLeft")[2], std::to_string(15 * 15));
+    EXPECT_EQ(property(doc, "relRight")[2], std::to_string(105 * 15));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(property(doc, "relTop")[2 + k], std::to_string((23 + k * lh) * 15)) << k;
+        EXPECT_EQ(property(doc, "relBottom")[2 + k], std::to_string((23 + (k + 1) * lh) * 15)) << k;
+    }
     EXPECT_EQ(property(doc, "relBottom")[1], "900");
     const int tw = 3 * label.charWidth;
-    EXPECT_EQ(property(doc, "relLeft")[5], std::to_string((100 - tw / 2) * 15));
-    EXPECT_EQ(property(doc, "relLeft")[6], std::to_string((100 - tw) * 15));
-    EXPECT_EQ(property(doc, "relTop")[5], std::to_string((150 - label.size / 2) * 15));
+    EXPECT_EQ(property(doc, "relLeft")[9], std::to_string((100 - tw / 2) * 15));
+    EXPECT_EQ(property(doc, "relLeft")[10], std::to_string((100 - tw) * 15));
+    EXPECT_EQ(property(doc, "relTop")[9], std::to_string((150 - label.size / 2) * 15));
     EXPECT_NE(doc.find("\\pard\\plain\\qc \\fs"), std::string::npos);
     EXPECT_NE(doc.find("\\pard\\plain\\qr \\fs"), std::string::npos);
     EXPECT_EQ(rtfcheck::problems(doc), "");
@@ -457,8 +465,11 @@ TEST(RtfReport, DrawablesAreLaidOutInOnePieceAndWriteTheirFrame) {
     });
     EXPECT_EQ(chart.layouts, 2);
     // The paragraph is closed first; each frame ends with its caption.
-    EXPECT_NE(doc.find("open\n\\par }\n\\pard\\plain\n{\\shpgrp"), std::string::npos);
-    EXPECT_NE(doc.find("}}\\pard\\plain \\s16"), std::string::npos);
+    // The frame is alone in a paragraph whose one line is exactly as high as
+    // the frame (100 units), kept with its caption, and lies over that line.
+    EXPECT_NE(doc.find("open\n\\par }\n\\pard\\plain \\sl-1500\\slmult0\\keepn\n{\\shpgrp"), std::string::npos);
+    EXPECT_NE(doc.find("\\shpwr3\\shplockanchor"), std::string::npos);
+    EXPECT_NE(doc.find("}}\\par\n\\pard\\plain \\s16"), std::string::npos);
     EXPECT_NE(doc.find("Chart \\{1\\}\n\\par}\n"), std::string::npos);
     EXPECT_EQ(doc.find("unused"), std::string::npos);
     EXPECT_EQ(rtfcheck::problems(doc), "");
@@ -474,7 +485,7 @@ TEST(RtfReport, ChartsDrawTheirOnePictureAsFramesWithSeriesColours) {
     // One frame each, captioned with the chart's title.
     EXPECT_EQ(property(doc, "groupRight").size(), 3u);
     for (const char *caption : {"Sizes \\{h\\}", "Modules", "Shape"})
-        EXPECT_NE(doc.find("}}\\pard\\plain \\s16 {\n" + std::string(caption) + "\n\\par}\n"), std::string::npos)
+        EXPECT_NE(doc.find("}}\\par\n\\pard\\plain \\s16 {\n" + std::string(caption) + "\n\\par}\n"), std::string::npos)
             << caption;
     // Bars take colours 0 and 1 (a value under the minimum is a stub, one
     // over the maximum a clipped bar), slices 0 to 4 as wedges, the Kiviat
@@ -628,14 +639,15 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     TempDir dir;
     struct Doc {
         std::string name;
-        int pages; // exact, or at least -pages when negative
+        int pages;                      // exact, or at least -pages when negative
+        std::vector<std::string> texts; // headings and paragraphs its PDF must hold
     };
     std::vector<Doc> docs;
     auto add = [&](const std::string &name, int pages, const char *title,
                    const std::function<void(int, QueryReport *)> &body) {
         const std::string doc = document(dir / (name + ".rtf"), title, body);
         EXPECT_EQ(rtfcheck::problems(doc), "") << name;
-        docs.push_back({name, pages});
+        docs.push_back({name, pages, {}});
     };
     add("paragraphs", 2, "Paragraphs {and} \\ escapes", [](int h, QueryReport *) {
         QueryReport_SectionStart(h, "Latin-1: caf\xe9, \xabquoted\xbb, \xa9 \xc5 \xdf \xff", nullptr);
@@ -710,7 +722,7 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     EXPECT_EQ(std::system(run.c_str()), 0) << slurp(dir / "example.log");
     fs::copy_file(dir.path / "example/out/metrics.rtf", dir.path / "metrics.rtf");
     EXPECT_EQ(rtfcheck::problems(slurp(dir / "metrics.rtf")), "");
-    docs.push_back({"metrics", -20});
+    docs.push_back({"metrics", -20, {}});
     const std::string graphs = "cd '" + dir / "example" + "' && '" + std::getenv("QUERY_CQL") + "' --data-dir '" +
                                source + "/examples/data' '" + source + "/examples/includes.cql' format=rtf >'" +
                                dir / "includes.log" + "' 2>&1";
@@ -718,6 +730,64 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     // Its graph pages convert as the graph above does; checked for structure
     // only, as converting its many shapes would double the conversion's time.
     EXPECT_EQ(rtfcheck::problems(slurp(dir / "example/out/includes.rtf")), "");
+
+    // Reports of every kind the cql program writes, in several orders and
+    // sizes, each section's heading and paragraph after its drawings: every
+    // heading and paragraph must be in LibreOffice's PDF (a drawing that
+    // LibreOffice gives up on drops everything after it). The first is a
+    // histogram after a histogram, with a value above the maximum and labels
+    // of many lines.
+    {
+        std::ofstream(dir.path / "example/packages.tsv")
+            << "name\tpackages:integer\nlibs\t501\npython\t112\nlibdevel\t89\ndevel\t82\nutils\t52\nperl\t52\n"
+               "admin\t42\njava\t40\nmisc\t33\nx11\t19\nintrospection\t12\ninterpreters\t12\nfonts\t12\n"
+               "editors\t11\ntext\t10\noldlibs\t10\ndoc\t8\nnet\t7\ndatabase\t7\nweb\t6\n";
+        std::ofstream(dir.path / "example/links.tsv")
+            << "node1:integer\tname\ttype:integer\tnode2:integer\n1\tmain.c\t1\t2\n1\tmain.c\t1\t3\n"
+               "2\treport_writer.h\t2\t3\n3\tplatform_kernel_messages.h\t2\t0\n";
+        const std::map<std::string, std::string> kinds = {
+            {"histo", "HistoReport(r, p, \"Packages\", \"name\", 12, [\"packages\"], 20, \"6\", 0, 250, 50, 0);"},
+            {"wide", "HistoReport(r, p, \"Wide bars\", \"name\", 40, [\"packages\"], 10, \"6\", 0, 600, 100, 0);"},
+            {"lhisto", "HistoReport(r, p, \"Landscape\", \"name\", 30, [\"packages\"], 20, \"6\", 0, 250, 50, 1);"},
+            {"pie", "PieReport(r, p, \"Shares\", \"name\", \"packages\", 120, 90, \"14\", 0);"},
+            {"kiviat", "KiviatReport(r, p, \"Kiviat\", \"name\", [\"packages\", \"packages\", \"packages\"], "
+                       "[[0, 250, 500], [0, 250, 500], [0, 250, 500]], 160, 160, \"14\", 0);"},
+            {"table", "TableReport(r, p, \"Table\", [\"name\", \"packages\"], [\"16\", \"6\"], 0);"},
+            {"ltable", "TableReport(r, p, \"Landscape table\", [\"name\", \"packages\"], [\"16\", \"6\"], 1);"},
+            {"graph", "GraphReport(r, g, \"Includes\", 1, 0, 0);"},
+            {"lgraph", "GraphReport(r, g, \"Landscape includes\", 1, 0, 1);"},
+            {"page", "NewPage(r);"},
+        };
+        const std::vector<std::vector<std::string>> orders = {
+            {"histo", "histo"},
+            {"histo", "wide", "histo", "pie", "kiviat"},
+            {"kiviat", "pie", "histo", "table", "graph", "histo"},
+            {"table", "histo", "ltable", "lhisto", "page", "lgraph", "page", "graph", "wide"},
+            {"graph", "graph", "pie", "pie", "kiviat", "kiviat", "wide", "wide", "histo"},
+        };
+        for (size_t o = 0; o < orders.size(); ++o) {
+            Doc doc{"order" + std::to_string(o + 1), -1, {}};
+            std::string script = "let p = load(QueryDataFile(\"packages.tsv\"), \"packages\");\n"
+                                 "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
+                                 "let r = ReportCreate(\"Order " + std::to_string(o + 1) + "\", \"" + doc.name +
+                                 "\", \"rtf\");\n";
+            for (size_t k = 0; k < orders[o].size(); ++k) {
+                const std::string n = std::to_string(o + 1) + "x" + std::to_string(k + 1);
+                doc.texts.push_back("Heading " + n + " " + orders[o][k]);
+                doc.texts.push_back("Paragraph " + n + " closes the section of the " + orders[o][k] + ".");
+                script += "SectionStart(r, \"" + doc.texts[doc.texts.size() - 2] + "\");\n" + kinds.at(orders[o][k]) +
+                          "\nParagraph(r, \"" + doc.texts.back() + "\");\nSectionEnd(r);\n";
+            }
+            script += "ReportEnd(r);\n";
+            std::ofstream(dir.path / "example" / (doc.name + ".cql")) << script;
+            const std::string write = "cd '" + dir / "example" + "' && '" + std::getenv("QUERY_CQL") +
+                                      "' --data-dir . " + doc.name + ".cql >'" + dir / (doc.name + ".log") + "' 2>&1";
+            EXPECT_EQ(std::system(write.c_str()), 0) << slurp(dir / (doc.name + ".log"));
+            fs::copy_file(dir.path / "example" / (doc.name + ".rtf"), dir.path / (doc.name + ".rtf"));
+            EXPECT_EQ(rtfcheck::problems(slurp(dir / (doc.name + ".rtf"))), "") << doc.name;
+            docs.push_back(doc);
+        }
+    }
 
     std::string files;
     for (const Doc &d : docs) files += " '" + dir / (d.name + ".rtf") + "'";
@@ -736,6 +806,12 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
         const int pages = std::stoi(m[1]);
         if (d.pages > 0) EXPECT_EQ(pages, d.pages) << d.name;
         else EXPECT_GE(pages, -d.pages) << d.name;
+        if (d.texts.empty()) continue;
+        const std::string txt = dir / (d.name + ".txt");
+        ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "' 2>&1").c_str()), 0) << d.name;
+        // Lines of the PDF's text joined by single blanks: a paragraph may wrap.
+        const std::string shown = std::regex_replace(slurp(txt), std::regex("\\s+"), " ");
+        for (const std::string &t : d.texts) EXPECT_NE(shown.find(t), std::string::npos) << d.name << ": \"" << t << "\" is lost";
     }
 }
 

@@ -101,6 +101,18 @@ done
 "$CQL" --db "$T/none.db" -e 'print(1);' >/dev/null 2>"$T/err"; check db 1 $?
 contains db "$T/err" "none.db"
 
+# Standard output that cannot be written: the print that fails stops the run
+# with the reason; help text that does not reach it is told at the end; a
+# run that prints nothing is not troubled.
+if [ -w /dev/full ]; then
+    "$CQL" -e 'print(1); message("never");' >/dev/full 2>"$T/err"; check full-print 1 $?
+    contains full-print "$T/err" "-e:1:1: error: cannot write standard output: No space left on device"
+    if grep -q never "$T/err"; then echo "FAIL full-print: the run went on"; fail=1; fi
+    "$CQL" --help >/dev/full 2>"$T/err"; check full-help 1 $?
+    contains full-help "$T/err" "cql: cannot write standard output: No space left on device"
+    "$CQL" -e 'let x = 1;' >/dev/full 2>"$T/err"; check full-silent 0 $?; empty full-silent "$T/err"
+fi
+
 # A run stopped with a report open still leaves a complete PostScript file.
 "$CQL" -e "let r = ReportCreate(\"Stopped\", \"$T/stopped\"); Paragraph(r, \"kept text\"); error(\"halt\");" >/dev/null 2>"$T/err"; check stopped 1 $?
 contains stopped "$T/stopped.ps" "%%EOF"; contains stopped "$T/stopped.ps" "kept text"

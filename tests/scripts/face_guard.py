@@ -67,14 +67,15 @@ RAISING = {
 # interpreter's inner loop. appendRow would first need to take back the cells
 # of a row it could not finish.
 PENDING = set("""
-GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_OpenDirectory WDialog_OpenFile
-WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell WDraw_CloseDisplay
-WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics WDraw_IconLoad
-WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate WDraw_ScreenDevCreate
-WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry WMenu_CreateMenu WMenu_CreateMenuBar
-WMenu_Key WMenu_ParseMenuDescription WSplitter_Create WText_String boolToText intToText listEqual
-listFree listLess listToText listWrite numToText numWrite opAppendRow paintBuiltin strCopy
-strFromText strToText tableToText tableWrite tagLess tagToText voidToText
+GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_MessageOver WDialog_OpenDirectory
+WDialog_OpenFile WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell
+WDraw_CloseDisplay WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics
+WDraw_IconLoad WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate
+WDraw_ScreenDevCreate WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry
+WMenu_CreateMenu WMenu_CreateMenuBar WMenu_Key WMenu_ParseMenuDescription WSplitter_Create
+WText_String boolToText intToText listEqual listFree listLess listToText listWrite numToText
+numWrite opAppendRow paintBuiltin strCopy strFromText strToText tableToText tableWrite tagLess
+tagToText voidToText
 """.split())
 
 # std:: names that never throw (types of plain values, C library functions,

@@ -13,7 +13,10 @@
 //     a group defined in that frame; polygons have at least three points;
 //   - dashed pens (<DashedPattern>) are Solid, or Dashed with as many positive
 //     <DashSegment> lengths as <NumSegments> says (an even number);
-//   - every number is finite, and coordinates are numbers with a unit.
+//   - every number is finite, and coordinates are numbers with a unit;
+//   - hypertext markers (<MType 8>) hold a command a reader acts on:
+//     "newlink NAME", "gotolink NAME" or "message URL ADDRESS".
+// unresolvedLinks() lists the gotolink markers that no newlink answers.
 #ifndef QUERY_TESTS_SUPPORT_MIF_READER_H
 #define QUERY_TESTS_SUPPORT_MIF_READER_H
 
@@ -476,9 +479,45 @@ inline Document check(const std::string &text) {
             }
         }
     }
+    for (const Statement *m : d.all("Marker")) {
+        const Statement *type = m->child("MType");
+        if (!type || type->values.empty() || type->values[0].number != 8) continue;
+        const Statement *mtext = m->child("MText");
+        require(mtext && mtext->values.size() == 1 && mtext->values[0].kind == Value::String, "a hypertext marker without <MText>", m);
+        const std::string &command = mtext->values[0].text;
+        bool known = false;
+        for (const char *word : {"newlink ", "gotolink ", "message URL "})
+            known = known || (command.rfind(word, 0) == 0 && command.size() > std::string(word).size());
+        require(known, "an unknown hypertext command `" + command + "'", m);
+    }
     for (const auto &[id, n] : tables) require(n == 1, "table " + std::to_string(id) + " is anchored " + std::to_string(n) + " times");
     for (const auto &[id, n] : frames) require(n == 1, "frame " + std::to_string(id) + " is anchored " + std::to_string(n) + " times");
     return d;
+}
+
+// The hypertext commands of the document, in order ("newlink sec2", ...).
+inline std::vector<std::string> hypertext(const Document &d) {
+    std::vector<std::string> out;
+    for (const Statement *m : d.all("Marker")) {
+        const Statement *type = m->child("MType"), *mtext = m->child("MText");
+        if (type && !type->values.empty() && type->values[0].number == 8 && mtext && !mtext->values.empty())
+            out.push_back(mtext->values[0].text);
+    }
+    return out;
+}
+
+// The gotolink targets within the document that no newlink defines (a
+// reader's link that leads nowhere).
+inline std::vector<std::string> unresolvedLinks(const Document &d) {
+    std::set<std::string> names;
+    const std::vector<std::string> commands = hypertext(d);
+    for (const std::string &c : commands)
+        if (c.rfind("newlink ", 0) == 0) names.insert(c.substr(8));
+    std::vector<std::string> out;
+    for (const std::string &c : commands)
+        if (c.rfind("gotolink ", 0) == 0 && c.find(':') == std::string::npos && !names.count(c.substr(9)))
+            out.push_back(c.substr(9));
+    return out;
 }
 
 // The decoded texts of the <String> statements below st, joined, with

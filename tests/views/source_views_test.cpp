@@ -363,6 +363,100 @@ TEST_F(SourceViewsTest, TheLineFieldAndTheSearchButtons) {
     EXPECT_EQ(62, moduleView->selStart);
 }
 
+// A line far longer than the text layout takes is shown cut after 10,000
+// bytes, with a marker; line numbers, offsets, searching and selections (by
+// program and by hand) still use the whole text.
+TEST_F(SourceViewsTest, ALongLineIsShownCutWhileOffsetsSearchAndSelectionUseTheWholeText) {
+    const std::string head = "int first;\n";                                   // line 1: 0 .. 10
+    const std::string longLine = std::string(30000, 'x') + "NEEDLE" + std::string(169994, 'y'); // 200,000 bytes
+    const std::string tail = "\nint after(void);\nlast";
+    write(dir + "/long.c", head + longLine + tail);
+    ASSERT_EQ(1, QueryModuleView_Load(moduleView, "long.c"));
+    const int lineStart = static_cast<int>(head.size()), lineEnd = lineStart + static_cast<int>(longLine.size());
+    const int needle = lineStart + 30000, after = lineEnd + 5;
+    const std::string marker = " [... 190000 more bytes of this line are not shown]";
+
+    // What is shown: the first 10,000 bytes of the line, the marker, the rest.
+    const std::string shown = text()->toPlainText().toStdString();
+    const std::string want = head + longLine.substr(0, 10000) + marker + tail;
+    EXPECT_EQ(want.size(), shown.size());
+    EXPECT_TRUE(shown == want) << shown.substr(0, 80);
+    const int cutAt = lineStart + 10000, markerEnd = cutAt + static_cast<int>(marker.size());
+    const int shift = lineEnd - markerEnd; // shown positions past the cut are this much lower
+
+    // Line numbers and the line field keep the whole text's offsets.
+    EXPECT_EQ(2, QueryModuleView_LineOf(moduleView, needle));
+    EXPECT_EQ(3, QueryModuleView_LineOf(moduleView, after));
+    QueryModuleView_GotoLine(moduleView, 3);
+    EXPECT_EQ(lineEnd + 1, moduleView->selStart);
+    EXPECT_EQ(lineEnd + 1 - shift, text()->textCursor().position());
+
+    // Searching finds text in the hidden part and after it.
+    QLineEdit *what = controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_SEARCH);
+    QPushButton *forward = controlOf<QPushButton>(mwin(), IDC_QUERY_MODULEVIEW_FORWARD);
+    QueryModuleView_GotoLine(moduleView, 1);
+    what->setText("needle");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(needle, moduleView->selStart);
+    EXPECT_EQ(needle + 6, moduleView->selStop);
+    ASSERT_NE(nullptr, fpOf(Query_GetSelection()));
+    EXPECT_EQ(needle, fpOf(Query_GetSelection())->start);
+    EXPECT_EQ(needle + 6, fpOf(Query_GetSelection())->stop);
+    EXPECT_EQ(cutAt, text()->textCursor().selectionStart()); // the marker stands for the hit
+    EXPECT_EQ(markerEnd, text()->textCursor().selectionEnd());
+    what->setText("AFTER");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(after, moduleView->selStart);
+    EXPECT_EQ("after", text()->textCursor().selectedText().toStdString());
+
+    // A position given to the view, before, in and past the cut.
+    struct Case {
+        int start, stop, shownStart, shownStop;
+    } cases[] = {
+        {4, 9, 4, 9},
+        {lineStart + 5, lineStart + 8, lineStart + 5, lineStart + 8},
+        {needle, needle + 6, cutAt, markerEnd},
+        {lineStart, lineEnd, lineStart, markerEnd},
+        {after, after + 5, after - shift, after + 5 - shift},
+    };
+    for (const Case &c : cases) {
+        QueryReference *r = fpRef("long.c", c.start, c.stop);
+        QueryModuleView_SetModuleSelection(moduleView, r);
+        QueryReference_Destroy(r);
+        QApplication::processEvents();
+        EXPECT_EQ(c.shownStart, text()->textCursor().selectionStart()) << c.start;
+        EXPECT_EQ(c.shownStop, text()->textCursor().selectionEnd()) << c.start;
+        QueryReference *back = QueryModuleView_GetModuleSelection(moduleView);
+        ASSERT_NE(nullptr, fpOf(back));
+        EXPECT_EQ(c.start, fpOf(back)->start) << c.start;
+        EXPECT_EQ(c.stop, fpOf(back)->stop) << c.start;
+        QueryReference_Destroy(back);
+    }
+
+    // Selecting by hand: the shown range becomes the whole text's range; the
+    // marker selected stands for the hidden bytes.
+    struct Hand {
+        int shownStart, shownStop, start, stop;
+    } hands[] = {
+        {after - shift, after + 5 - shift, after, after + 5},
+        {cutAt - 3, markerEnd, cutAt - 3, lineEnd},
+        {cutAt + 4, markerEnd + 2, cutAt, lineEnd + 2},
+    };
+    for (const Hand &h : hands) {
+        QTextCursor cursor = text()->textCursor();
+        cursor.setPosition(h.shownStart);
+        cursor.setPosition(h.shownStop, QTextCursor::KeepAnchor);
+        text()->setTextCursor(cursor);
+        QApplication::processEvents();
+        ASSERT_NE(nullptr, fpOf(Query_GetSelection()));
+        EXPECT_EQ(h.start, fpOf(Query_GetSelection())->start) << h.shownStart;
+        EXPECT_EQ(h.stop, fpOf(Query_GetSelection())->stop) << h.shownStart;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SourceViewsTest, BadModulesAndPositionsAreToldAndLeaveTheViewWorking) {
     struct Case {
         const char *what;
@@ -452,12 +546,16 @@ TEST_F(SourceViewsTest, TableFilesGiveGraphsWithPositionsOrMessages) {
     clickNode(beta);
     EXPECT_EQ(34, moduleView->selStart);
 
+    // A file that gives no graph shows the empty graph named after it.
     errors.clear();
     for (std::string bad : {dir + "/plain.tsv", dir + "/missing.tsv", dir + "/calls.c"}) {
         QueryGraphView_Load(graphView, bad.c_str());
-        EXPECT_EQ(nullptr, graphView->graph) << bad;
+        ASSERT_NE(nullptr, graphView->graph) << bad;
+        EXPECT_EQ(0, QueryGraph_NodeCount(graphView->graph)) << bad;
+        EXPECT_EQ(1, graphView->graph->useCount);
         EXPECT_EQ(nullptr, graphView->currentNode);
         EXPECT_EQ(0, QueryGraphView_ButtonCount(graphView));
+        EXPECT_EQ(bad, static_cast<QWidget *>(WDraw_NativeWidget(gwin()))->windowTitle().toStdString());
     }
 }
 

@@ -5,8 +5,9 @@
 // error, each followed by one line end; the library tells each text's kind.
 // A run that showed warnings or errors ends with a line counting them. The
 // exit status is 0 when no error was shown, 1 when one was (also when the run
-// went on after it; with --strict also when a warning was), 2 for a usage
-// error.
+// went on after it; with --strict also when a warning was) or when standard
+// output could not be written whole (checked at its last flush and close), 2
+// for a usage error.
 #include "core/cql_binding.h"
 #include "platform/kernel/messages.h"
 #include "core/views.h"
@@ -18,11 +19,11 @@
 #include "report/report.h"
 #include "tools/cql/help.hpp"
 #include "views/cql_view.h"
+#include "views/desktop.h"
 #include "views/filepos.h"
-#include "views/graph_view.h"
-#include "views/module_view.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,111 +156,6 @@ void help() {
         stdout);
 }
 
-// ---- The result view's menus: saving and printing what it shows ----
-
-struct MenuAction {
-    const char *name;
-    const char *key;
-    int kind;
-    const char *pattern; // file chooser pattern; NULL: no file
-    bool allItems;
-};
-
-const MenuAction kFileMenu[] = {
-    {"Save as PostScript...", "cql_save_ps", QUERY_PRINT_PS, "PostScript (*.ps)", false},
-    {"Save all as PostScript...", "cql_save_ps_all", QUERY_PRINT_PS, "PostScript (*.ps)", true},
-    {"Save as EPS...", "cql_save_eps", QUERY_PRINT_EPS, "EPS (*.eps)", false},
-    {"Save as HTML...", "cql_save_html", QUERY_PRINT_HTML, "HTML (*.html)", false},
-    {"Save picture...", "cql_save_picture", QUERY_PRINT_PICTURE, "Pictures (*.svg *.png)", false},
-    {"Copy picture", "cql_copy", QUERY_PRINT_CLIPBOARD, nullptr, false},
-    {"Print...", "cql_print", QUERY_PRINT_PRINTER, nullptr, false},
-};
-
-struct MenuData {
-    QueryCqlView *view;
-    const MenuAction *action;
-};
-std::vector<MenuData> menuData;
-
-void runMenuAction(void *data) {
-    auto *m = static_cast<MenuData *>(data);
-    if (!m->action->pattern) {
-        QueryCqlView_PrintCallback(m->action->kind, 0, 0, nullptr, m->action->allItems ? 1 : 0, m->view);
-        return;
-    }
-    WDialog_OpenFile(static_cast<WDraw_Win *>(QueryView_GetWindow(&m->view->view)), 1, m->action->name, "",
-                     m->action->pattern,
-                     [](const char *path, void *d) {
-                         auto *md = static_cast<MenuData *>(d);
-                         QueryCqlView_PrintCallback(md->action->kind, 0, 0, path, md->action->allItems ? 1 : 0,
-                                                    md->view);
-                     },
-                     m);
-}
-
-void closeView(void *data) { QueryView_Unmap(static_cast<QueryView *>(data)); }
-void openPrintDialog(void *data) { QueryCqlView_PrintAction(nullptr, static_cast<QueryCqlView *>(data)); }
-
-// A CQL file picked in a menu of the CQL path runs in the view.
-void evalInView(void *owner, const char *file, int count, const char **names, const char **values) {
-    auto *view = reinterpret_cast<QueryCqlView *>(static_cast<QueryView *>(owner));
-    Query_SetCursorBusy();
-    Query_CqlEval(view, file, 1, count, names, values);
-    Query_ResetCursor();
-}
-
-void addMenus(QueryCqlView *view) {
-    auto *bar = static_cast<WMenu *>(view->view.menuBar);
-    WMenu *file = WMenu_CreateMenu(bar, "File", "cql_file");
-    if (!file) return;
-    WMenu_CreateEntry(file, "Print or save...", "cql_print_dialog");
-    WMenu_Key("cql_print_dialog", openPrintDialog, view);
-    menuData.reserve(sizeof kFileMenu / sizeof kFileMenu[0]);
-    for (const MenuAction &a : kFileMenu) {
-        menuData.push_back({view, &a});
-        WMenu_CreateEntry(file, a.name, a.key);
-        WMenu_Key(a.key, runMenuAction, &menuData.back());
-    }
-    WMenu_CreateEntry(file, "Close", "cql_close");
-    WMenu_Key("cql_close", closeView, &view->view);
-}
-
-// The graph view and the module view: made hidden at start, shown when used.
-QueryGraphView *graphView = nullptr;
-QueryModuleView *moduleView = nullptr;
-
-// A FilePosition selected anywhere shows its source.
-void moduleSelection(QueryView *view, QueryReference *selection) {
-    QueryModuleView_SelectionCallback(view, selection);
-    if (moduleView && selection && selection->type == query_FilePositionType && selection->value &&
-        QueryModuleView_GetModule(moduleView))
-        QueryView_Map(&moduleView->view);
-}
-
-// Find: the graph's node of the current selection.
-void findInGraph(QueryGraphView *view, QueryReference *selection) { QueryGraphView_Center(view, selection); }
-
-void createSourceViews(QueryCqlView *view, const char *file, const char *sourceDir) {
-    graphView = QueryGraphView_Create(nullptr, "Graph");
-    moduleView = QueryModuleView_Create(nullptr, "Source");
-    if (graphView) {
-        QueryCqlView_SetManagedGraphView(view, graphView);
-        QueryGraphView_SetFindCallback(graphView, findInGraph);
-        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&graphView->view)), 760, 620);
-    }
-    if (moduleView) {
-        // Module names are read against --source-dir, else the directory of
-        // the CQL file.
-        std::string dir = file ? file : "";
-        auto slash = dir.rfind('/');
-        dir = slash == std::string::npos ? "." : dir.substr(0, slash);
-        if (sourceDir) dir = sourceDir;
-        QueryModuleView_SetDirectory(moduleView, dir.empty() ? "/" : dir.c_str());
-        QueryView_SetSelectionCallback(&moduleView->view, moduleSelection);
-        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&moduleView->view)), 760, 560);
-    }
-}
-
 // Every shown view as DIR/KIND.png.
 bool writeSnapshots(const char *dir) {
     WDraw_ProcessEvents();
@@ -336,7 +232,7 @@ static void hidePassword(char *arg) {
     }
 }
 
-int main(int argc, char **argv) {
+static int runCql(int argc, char **argv) {
     bool interactive = false;
     bool strict = false;
     int select = 0;
@@ -442,6 +338,7 @@ int main(int argc, char **argv) {
     else if (interactive && Fast_GetStringOption("MENU_PATH"))
         Query_SetCQLPath(Fast_GetStringOption("MENU_PATH"), nullptr);
     QueryCqlView *view = nullptr;
+    QueryViews *views = nullptr;
     Action_ToolContext *actions = nullptr;
     if (interactive) {
         // Windows only for interactive runs: the window system is loaded here.
@@ -460,16 +357,13 @@ int main(int argc, char **argv) {
         QueryView_AddActions(actions);
         Query_CQLInit();
         Query_InitFilepos();
-        view = QueryCqlView_Create(nullptr, file ? file : "CQL");
-        if (!view) {
+        // The result view, the graph view and the module view, wired.
+        views = QueryViews_Open(file, sourceDir);
+        if (!views) {
             std::fprintf(stderr, "cql: the result view cannot be opened\n");
             return 1;
         }
-        addMenus(view);
-        QueryCqlView_SetEvalCallback(view, evalInView);
-        QueryCqlView_CreateMenus(view);
-        createSourceViews(view, file, sourceDir);
-        WDraw_ResizeWindow(static_cast<WDraw_Win *>(QueryView_GetWindow(&view->view)), 860, 680);
+        view = views->resultView;
         // Shown first, so the run's message box appears over it.
         QueryView_Map(&view->view);
     } else {
@@ -511,13 +405,31 @@ int main(int argc, char **argv) {
     }
     // A run stopped before its ReportEnd still leaves complete files.
     QueryReport_EndAll();
-    QueryGraphView_Destroy(graphView);
-    QueryModuleView_Destroy(moduleView);
-    graphView = nullptr;
-    moduleView = nullptr;
+    QueryViews_Close(views);
     WDraw_CloseDisplay();
     CQL_Terminate();
     query_toolContext = nullptr;
     Action_ToolContextDestroy(actions);
     return runStatus(strict);
+}
+
+// Standard output carries the run's results: when its last flush or its
+// close fails, or a write before them failed, the output is incomplete and
+// the run fails, with the reason.
+static bool closeStandardOutput() {
+    errno = 0;
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int reason = errno;
+    bool closed = std::fclose(stdout) == 0;
+    if (!closed && written) reason = errno;
+    if (written && closed) return true;
+    std::fprintf(stderr, "cql: cannot write standard output: %s\n",
+                 reason ? std::strerror(reason) : "a write failed");
+    return false;
+}
+
+int main(int argc, char **argv) {
+    int status = runCql(argc, argv);
+    if (!closeStandardOutput() && status == 0) status = 1;
+    return status;
 }

@@ -25,6 +25,9 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QScreen>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +45,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -171,6 +175,7 @@ public:
     }
     QWidget *client() { return client_; }
     QMenuBar *menuBar();
+    QStatusBar *statusBar();
     void updateMinimum();
     std::vector<std::unique_ptr<QtWindow>> &controls() { return controls_; }
     int unitX = 6, unitY = 13; // pixels of 4 and 8 dialog units
@@ -231,6 +236,7 @@ private:
     QVBoxLayout *box_;
     Client *client_;
     QMenuBar *bar_ = nullptr;
+    QStatusBar *status_ = nullptr;
     CanvasDevice device_;
     std::vector<std::unique_ptr<QtWindow>> controls_;
     std::map<int, QtWindow *> items_;
@@ -243,6 +249,8 @@ public:
         setFrameShape(QFrame::StyledPanel);
         viewport()->setAutoFillBackground(false);
         viewport()->setMouseTracking(false);
+        // Tab and a click give a canvas the keyboard (its arrow keys).
+        setFocusPolicy(Qt::StrongFocus);
     }
     QWidget *widget() override { return this; }
     Device *device() override { return &device_; }
@@ -300,6 +308,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override {
         if (e->button() != Qt::LeftButton) return;
         notify(GRAPHX_MSG_DOUBLECLICK, e);
+    }
+    void keyPressEvent(QKeyEvent *e) override {
+        int key = 0;
+        switch (e->key()) {
+        case Qt::Key_Up: key = GRAPHX_KEY_UP; break;
+        case Qt::Key_Down: key = GRAPHX_KEY_DOWN; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: key = GRAPHX_KEY_RETURN; break;
+        case Qt::Key_Home: key = GRAPHX_KEY_HOME; break;
+        case Qt::Key_End: key = GRAPHX_KEY_END; break;
+        default: break;
+        }
+        if (key && e->modifiers() == Qt::NoModifier && dialog &&
+            dialog->send(GRAPHX_MSG_KEY, reinterpret_cast<uintptr_t>(handle(this)), key)) {
+            e->accept();
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(e);
     }
     void mouseMoveEvent(QMouseEvent *e) override {
         if (!tree || !GraphX_GetDrag(tree) || !(e->buttons() & Qt::LeftButton)) return;
@@ -404,12 +430,14 @@ QFont dialogFont(const WDialog_Resource &res) {
 }
 
 DialogWindow::DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc, bool child)
-    : QWidget(parent, child ? Qt::Widget : Qt::Window), proc_(proc), device_(this) {
+    // A window over another one is a dialog: the window system keeps it
+    // above its owner (on X, WM_TRANSIENT_FOR).
+    : QWidget(parent, child ? Qt::Widget : parent ? Qt::Dialog : Qt::Window), proc_(proc), device_(this) {
     box_ = new QVBoxLayout(this);
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setSpacing(0);
     client_ = new Client(this);
-    box_->addWidget(client_);
+    box_->addWidget(client_, 1); // the client takes what the bars leave
     QFont f = dialogFont(res);
     setFont(f);
     QFontMetrics fm(f);
@@ -479,6 +507,9 @@ void DialogWindow::build(const WDialog_Resource &res) {
             QObject::connect(e, &QLineEdit::textEdited, e, [this, id] {
                 send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_CHANGE} << 16), 0);
             });
+            QObject::connect(e, &QLineEdit::returnPressed, e, [this, id] {
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_RETURN} << 16), 0);
+            });
             w = std::make_unique<WidgetControl>(e);
         } else if (cls == "TEXTVIEW") {
             auto *t = new QPlainTextEdit(client_);
@@ -533,6 +564,19 @@ QMenuBar *DialogWindow::menuBar() {
     return bar_;
 }
 
+QStatusBar *DialogWindow::statusBar() {
+    if (!status_) {
+        status_ = new QStatusBar(this);
+        status_->setObjectName(QStringLiteral("status"));
+        status_->setSizeGripEnabled(false);
+        box_->addWidget(status_);
+        QSize c = client_->size();
+        resize(width(), height() + status_->sizeHint().height());
+        client_->resize(c);
+    }
+    return status_;
+}
+
 void DialogWindow::updateMinimum() {
     int mm[4] = {0, 0, 0, 0};
     if (send(WDIALOG_MSG_MINMAX, 0, reinterpret_cast<intptr_t>(mm)) && mm[0] > 0 && mm[1] > 0)
@@ -546,6 +590,43 @@ void DialogWindow::closeEvent(QCloseEvent *event) {
     if (!self) return;
     hide();
     endModal(2);
+}
+
+// ---- Placing windows ----
+
+// A window shown for the first time is placed once: a window over another
+// one (a dialog, a message box) centred on it, a window of its own below
+// and to the right of the one placed before it, so that without a window
+// manager the views do not all open at the screen's corner.
+void placeOnce(QWidget *w) {
+    if (!w->isWindow() || w->property("queryPlaced").toBool()) return;
+    w->setProperty("queryPlaced", true);
+    QWidget *over = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    if (over && over->isVisible()) {
+        QRect g = over->frameGeometry();
+        QSize size = w->size();
+        w->move(g.x() + (g.width() - size.width()) / 2, g.y() + (g.height() - size.height()) / 2);
+        return;
+    }
+    static int placed = 0;
+    const int step = 32, start = 24;
+    int k = placed++ % 8;
+    w->move(start + k * step, start + k * step);
+}
+
+// The window a message box or a chooser belongs to: the active one, else
+// the one shown last that is still visible.
+QWidget *&lastShown() {
+    static QWidget *w = nullptr;
+    return w;
+}
+QWidget *ownerWindow() {
+    if (QWidget *a = QApplication::activeWindow()) return a;
+    const QList<QWidget *> tops = QApplication::topLevelWidgets();
+    if (QWidget *l = lastShown(); l && tops.contains(l) && l->isVisible()) return l;
+    for (QWidget *t : tops)
+        if (t->isVisible() && !t->inherits("QMenu")) return t;
+    return nullptr;
 }
 
 // ---- Menus ----
@@ -607,11 +688,38 @@ public:
             (*it)->send(WDIALOG_MSG_DESTROY, 0, 0);
             std::unique_ptr<DialogWindow> gone = std::move(*it);
             dialogs_.erase(it);
+            // Windows that belong to it (a dialog over it) stay: they are
+            // the system's, not the widget's to delete.
+            for (auto &c : dialogs_)
+                if (c->isWindow() && c->parentWidget() == gone.get()) c->setParent(nullptr, c->windowFlags() | Qt::Window);
             for (auto m = menus_.begin(); m != menus_.end();)
                 m = (*m)->dialog == gone.get() ? menus_.erase(m) : m + 1;
             gone->hide();
+            if (lastShown() == gone.get()) lastShown() = nullptr;
             checkQuit();
             return;
+        }
+    }
+
+    void setOwner(Window *dialog, Window *owner) override {
+        auto *d = dynamic_cast<DialogWindow *>(dialog);
+        QtWindow *o = qw(owner);
+        if (!d || !d->isWindow()) return;
+        QWidget *to = o ? o->widget()->window() : nullptr;
+        if (to == d || d->parentWidget() == to) return;
+        bool shown = d->isVisible();
+        Qt::WindowFlags flags = (d->windowFlags() & ~Qt::WindowType_Mask) | (to ? Qt::Dialog : Qt::Window);
+        d->setParent(to, flags);
+        d->setProperty("queryPlaced", false);
+        // The native window learns its owner too (WM_TRANSIENT_FOR on X).
+        if (to) {
+            to->winId();
+            d->winId();
+            if (d->windowHandle()) d->windowHandle()->setTransientParent(to->windowHandle());
+        }
+        if (shown) {
+            placeOnce(d);
+            d->show();
         }
     }
 
@@ -680,8 +788,18 @@ public:
         QtWindow *w = qw(window);
         if (!w) return;
         if (on) {
-            w->widget()->setAttribute(Qt::WA_ShowWithoutActivating, true);
-            w->widget()->show();
+            // A dialog over another window takes the focus; a view opens
+            // without taking it.
+            QWidget *widget = w->widget();
+            bool over = widget->isWindow() && widget->parentWidget();
+            widget->setAttribute(Qt::WA_ShowWithoutActivating, !over);
+            placeOnce(widget);
+            widget->show();
+            if (over) {
+                widget->raise();
+                widget->activateWindow();
+            }
+            if (w->widget()->isWindow()) lastShown() = w->widget();
         } else {
             w->widget()->hide();
             checkQuit();
@@ -818,6 +936,20 @@ public:
         m->menu->addSeparator();
         return true;
     }
+    bool setShortcut(void *menu, int id, const std::string &keys) override {
+        auto *m = static_cast<MenuHandle *>(menu);
+        if (!m) return false;
+        const QList<QAction *> actions = m->menu ? m->menu->actions() : m->bar->actions();
+        for (QAction *a : actions)
+            if (a->data().toInt() == id) {
+                a->setShortcut(QKeySequence(QString::fromUtf8(keys.c_str()), QKeySequence::PortableText));
+                // The shortcut works wherever the focus is in the entry's window.
+                a->setShortcutContext(Qt::WindowShortcut);
+                if (m->dialog && !m->dialog->actions().contains(a)) m->dialog->addAction(a);
+                return true;
+            }
+        return false;
+    }
     Window *menuDialog(void *menu) override {
         auto *m = static_cast<MenuHandle *>(menu);
         return m ? m->dialog : nullptr;
@@ -829,10 +961,14 @@ public:
         busy_ = busy;
     }
     void bell() override { QApplication::beep(); }
-    void message(const char *title, const char *text, int kind) override {
+    void message(const char *title, const char *text, int kind) override { messageOver(nullptr, title, text, kind); }
+    void messageOver(Window *over, const char *title, const char *text, int kind) override {
         QString t = QString::fromUtf8(title ? title : ""), m = QString::fromUtf8(text ? text : "");
-        if (kind == WDIALOG_ERROR) QMessageBox::critical(nullptr, t, m);
-        else QMessageBox::information(nullptr, t, m);
+        // Over the window it belongs to (transient for it, centred on it).
+        QtWindow *o = qw(over);
+        QWidget *owner = o && o->widget()->window()->isVisible() ? o->widget()->window() : ownerWindow();
+        if (kind == WDIALOG_ERROR) QMessageBox::critical(owner, t, m);
+        else QMessageBox::information(owner, t, m);
     }
     void *loadIcon(const std::string &file) override {
         auto icon = std::make_unique<QIcon>(QString::fromLocal8Bit(file.c_str()));
@@ -843,14 +979,16 @@ public:
     void setIcon(Window *window, void *icon) override {
         if (QtWindow *w = qw(window)) w->widget()->setWindowIcon(*static_cast<QIcon *>(icon));
     }
-    std::string chooseFile(Window *parent, bool save, const std::string &title, const std::string &start,
+    std::string chooseFile(Window *parent, int save, const std::string &title, const std::string &start,
                            const std::string &pattern, bool directory) override {
         QtWindow *p = qw(parent);
-        QWidget *pw = p ? p->widget()->window() : nullptr;
+        QWidget *pw = p ? p->widget()->window() : ownerWindow();
         QString t = QString::fromUtf8(title.c_str()), s = QString::fromLocal8Bit(start.c_str()),
                 f = QString::fromUtf8(pattern.c_str());
         QString r = directory ? QFileDialog::getExistingDirectory(pw, t, s)
-                    : save    ? QFileDialog::getSaveFileName(pw, t, s, f)
+                    : save == WDIALOG_FILE_NAME
+                        ? QFileDialog::getSaveFileName(pw, t, s, f, nullptr, QFileDialog::DontConfirmOverwrite)
+                    : save ? QFileDialog::getSaveFileName(pw, t, s, f)
                               : QFileDialog::getOpenFileName(pw, t, s, f);
         return r.toLocal8Bit().toStdString();
     }
@@ -859,7 +997,7 @@ public:
     bool printSetup(Device *device) override {
         auto *p = dynamic_cast<PrinterDevice *>(device);
         if (!p) return false;
-        QPrintDialog dialog(&p->printer);
+        QPrintDialog dialog(&p->printer, ownerWindow());
         return dialog.exec() == QDialog::Accepted;
     }
     std::unique_ptr<Device> picture(const char *file) override {
@@ -912,11 +1050,16 @@ public:
         auto *d = dynamic_cast<DialogWindow *>(dialog);
         if (!d) return 0;
         QPointer<DialogWindow> guard(d);
+        // A modal dialog without an owner belongs to the window the user
+        // works in: it stays above it and opens centred on it.
+        if (!d->parentWidget())
+            if (QWidget *owner = ownerWindow(); owner && owner != d) setOwner(d, dynamic_cast<QtWindow *>(owner));
         QEventLoop loop;
         d->modalLoop = &loop;
         d->modalResult = -1;
         d->setWindowModality(Qt::ApplicationModal);
         d->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        placeOnce(d);
         d->show();
         d->raise();
         d->activateWindow();
@@ -941,6 +1084,9 @@ public:
     }
     void focus(Window *control) override {
         if (QtWindow *w = qw(control)) w->widget()->setFocus(Qt::OtherFocusReason);
+    }
+    void selectAll(Window *control) override {
+        if (auto *e = as<QLineEdit>(control)) e->selectAll();
     }
     void baseUnits(Window *window, int &bx, int &by) override {
         QtWindow *w = qw(window);
@@ -1025,6 +1171,14 @@ public:
         QtWindow *w = qw(window);
         return w ? w->widget() : nullptr;
     }
+    void setStatusText(Window *window, const std::string &text) override {
+        auto *d = dynamic_cast<DialogWindow *>(window);
+        if (d && d->isWindow()) d->statusBar()->showMessage(QString::fromUtf8(text.c_str()));
+    }
+    bool copyText(const std::string &text) override {
+        QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+        return true;
+    }
     bool openUrl(const std::string &url) override { return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str()))); }
 
 private:
@@ -1062,25 +1216,38 @@ QtSystem *&theSystem() {
 
 // Whether an X server answers at DISPLAY, asked through libxcb (which the
 // Qt platform plugin uses anyway) so that a missing server is a message,
-// not an abort inside Qt.
-bool xServerAnswers() {
-    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!xcb) return true; // let Qt try
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-    bool ok = true;
-    if (connect && hasError && disconnect) {
-        void *c = connect(nullptr, nullptr);
-        ok = c && hasError(c) == 0;
-        if (c) disconnect(c);
+// not an abort inside Qt. The connection that asked stays open until Qt has
+// made its own: an X server that resets when its last client leaves (Xvfb
+// without -noreset) would otherwise be starting over just when Qt connects.
+class XProbe {
+public:
+    XProbe() {
+        xcb_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!xcb_) return; // let Qt try
+        using Connect = void *(*)(const char *, int *);
+        using HasError = int (*)(void *);
+        auto connect = reinterpret_cast<Connect>(dlsym(xcb_, "xcb_connect"));
+        auto hasError = reinterpret_cast<HasError>(dlsym(xcb_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<Disconnect>(dlsym(xcb_, "xcb_disconnect"));
+        if (!connect || !hasError || !disconnect_) return;
+        connection_ = connect(nullptr, nullptr);
+        answers_ = connection_ && hasError(connection_) == 0;
     }
-    dlclose(xcb);
-    return ok;
-}
+    ~XProbe() {
+        if (connection_) disconnect_(connection_);
+        if (xcb_) dlclose(xcb_);
+    }
+    XProbe(const XProbe &) = delete;
+    XProbe &operator=(const XProbe &) = delete;
+    bool answers() const { return answers_; }
+
+private:
+    using Disconnect = void (*)(void *);
+    void *xcb_ = nullptr;
+    void *connection_ = nullptr;
+    Disconnect disconnect_ = nullptr;
+    bool answers_ = true;
+};
 
 // Qt's notes that say nothing to a user of this program (the offscreen
 // platform's missing window hints, the runtime directory of a root session)
@@ -1107,13 +1274,15 @@ QueryWindowSystem_Open(int *argc, char **argv, const char **error) {
     std::string name = platform ? platform : "";
     name = name.substr(0, name.find(':'));
     const char *display = std::getenv("DISPLAY");
+    std::unique_ptr<XProbe> probe; // held until Qt is connected
     if (name.empty() || name == "xcb") {
         if (!display || !*display) {
             why = "no display: DISPLAY is not set (QT_QPA_PLATFORM=offscreen runs without one)";
             *error = why.c_str();
             return nullptr;
         }
-        if (!xServerAnswers()) {
+        probe = std::make_unique<XProbe>();
+        if (!probe->answers()) {
             why = std::string("no display: cannot connect to the X server at \"") + display + "\"";
             *error = why.c_str();
             return nullptr;

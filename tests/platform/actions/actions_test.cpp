@@ -264,13 +264,15 @@ TEST(ActionExpand, ReplacesReferencesOnceAndFailsOnBadOnes) {
     EXPECT_EQ(expanded, "a%{name} %a.c 50% ");
 }
 
-// Every way a value could break out of its quotes: each must reach the
-// command as exactly the text it is, and nothing else may run.
+// Every way a value could break out of its quotes, run by /bin/sh: in each
+// place a reference can stand it must reach the command as exactly the text
+// it is, and nothing else may run.
 TEST(ActionShell, ValuesReachTheCommandAsOneArgumentAndRunNothing) {
     TempDir dir;
     const std::string marker = (dir.path / "marker").string();
     const std::string hostile[] = {
         "a b.c",
+        "",
         "it's \"quoted\"",
         "$(touch " + marker + ")",
         "`touch " + marker + "`",
@@ -279,31 +281,68 @@ TEST(ActionShell, ValuesReachTheCommandAsOneArgumentAndRunNothing) {
         "x\" ; touch " + marker + " ; \"",
         "\\'\\\" $HOME %{name} *",
         "line\nbreak & touch " + marker,
+        "x\ntouch " + marker + " #",   // after a backslash: the opening quote would be escaped
+        "x\ntouch " + marker + " '",
+        "x\ntouch " + marker + " \"",
+        "'\ntouch " + marker + "\n'",
+        "\\",                          // one backslash, at the end of the value
+        "a\\\nb\\",                    // backslash newline: no line continuation
+        "\\$(touch " + marker + ")",
+        "${HOME:+$(touch " + marker + ")}",
+        "-n",
+        "*",
     };
-    // The author's text puts the reference outside quotes, in "..." and in '...'.
+    // The author's text puts the reference outside quotes, in "...", in
+    // '...', inside a word, and after a backslash outside and inside "...".
     const std::string out = (dir.path / "out").string();
-    const std::string commands[] = {
-        "printf '%s|' %{value} > " + out,
-        "printf '%s|' \"%{value}\" > " + out,
-        "printf '%s|' '%{value}' > " + out,
-        "printf '%s|' pre%{value}post > " + out,
+    struct Command {
+        std::string text, before, after;
+    } commands[] = {
+        {"printf '%s|' %{value} > " + out, "", ""},
+        {"printf '%s|' \"%{value}\" > " + out, "", ""},
+        {"printf '%s|' '%{value}' > " + out, "", ""},
+        {"printf '%s|' pre%{value}post > " + out, "pre", "post"},
+        {"printf '%s|' \"a'%{value}'b\" '\"%{value}\"' > " + out, "a'", "'b|\"%s\""},
+        {"printf '%s|' \\%{value} > " + out, "", ""},
+        {"printf '%s|' \"\\%{value}\" > " + out, "", ""},
+        {"printf '%s|' x\\%{value}\\y > " + out, "x", "y"},
     };
     Tool t;
     for (const auto &value : hostile) {
         t.set(value);
-        for (size_t i = 0; i < std::size(commands); ++i) {
-            std::string want = i == 3 ? "pre" + value + "post|" : value + "|";
+        for (const Command &c : commands) {
+            std::string after = c.after;
+            if (size_t at = after.find("%s"); at != std::string::npos) after.replace(at, 2, value);
+            const std::string want = c.before + value + after + "|";
             fs::remove(out);
-            EXPECT_EQ(Action_ShellCommand(t.tool, t.ctx, commands[i].c_str()), 0) << commands[i];
-            EXPECT_EQ(dir.read("out"), want) << "argument vector, " << commands[i] << " with " << value;
-            // The same through one quoted command line, as system() would run it.
-            std::string line = take(Action_ToolContextDecodeShellVariables(t.tool, t.ctx, commands[i].c_str()));
-            fs::remove(out);
-            Action_EvalContext *plain = Action_EvalContextCreate();
-            EXPECT_EQ(Action_ShellCommand(nullptr, plain, line.c_str()), 0) << line;
-            Action_EvalContextDestroy(plain);
-            EXPECT_EQ(dir.read("out"), want) << "quoted line " << line;
-            EXPECT_FALSE(fs::exists(marker)) << value;
+            EXPECT_EQ(Action_ShellCommand(t.tool, t.ctx, c.text.c_str()), 0) << c.text << " with " << value;
+            EXPECT_EQ(dir.read("out"), want) << c.text << " with " << value;
+            EXPECT_FALSE(fs::exists(marker)) << c.text << " with " << value;
+            fs::remove(marker);
+        }
+    }
+    // Where the shell reads the value again of its own accord (inside a
+    // command substitution or arithmetic, a here-document, a loop's word
+    // list, a comment) it may split it or refuse it, but it never runs it.
+    const std::string places[] = {
+        "echo \"$(printf '%s|' %{value})\"",
+        "echo `printf '%s|' %{value}`",
+        "echo \"`echo %{value}`\"",
+        "echo $((%{value}))",
+        "for w in %{value}; do echo \"$w\"; done",
+        "cat <<END\n%{value}\nEND",
+        ": # %{value}",
+        "case %{value} in *) echo \"%{value}\";; esac",
+        "x=%{value}; echo \"$x\"",
+        "echo ${HOME:+%{value}} \"${HOME:+%{value}}\"",
+    };
+    for (const auto &value : hostile) {
+        t.set(value);
+        for (const std::string &place : places) {
+            const std::string text = "{ " + place + "\n} >/dev/null 2>&1";
+            Action_ShellCommand(t.tool, t.ctx, text.c_str());
+            EXPECT_FALSE(fs::exists(marker)) << place << " with " << value;
+            fs::remove(marker);
         }
     }
     Action_StringList *args = Action_ShellCommandArgs(t.tool, t.ctx, "echo %{name} '%{join a}' \"%{name}\"");

@@ -74,6 +74,30 @@ TEST_F(Tables, TableFileWithAttributesTypesUndefinedCellsAndEscapes) {
     release(t);
 }
 
+// Attribute lines cost the same each however many came before: 100,000 of
+// them (names given twice keep their last value) load in well under the
+// bound, which a reader comparing each name with every earlier one misses by
+// far.
+TEST_F(Tables, ManyAttributeLinesLoadInLinearTime) {
+    const int count = 100000;
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "#@attribute" + std::to_string(i) + "\tvalue " + std::to_string(i) + "\n";
+    text += "#@attribute7\tgiven again\n#@attribute99999\n";
+    text += "n:integer\n1\n";
+    auto start = std::chrono::steady_clock::now();
+    CQL_Table *t = load(text);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(t, nullptr) << CQL_LastError();
+    EXPECT_LT(seconds, 5.0); // generous: about 0.1 s in a sanitizer build
+    EXPECT_STREQ(t->ops->attribute(t, "attribute0"), "value 0");
+    EXPECT_STREQ(t->ops->attribute(t, "attribute7"), "given again");
+    EXPECT_STREQ(t->ops->attribute(t, "attribute54321"), "value 54321");
+    EXPECT_STREQ(t->ops->attribute(t, "attribute99999"), "");
+    EXPECT_EQ(t->ops->attribute(t, "attribute100000"), nullptr);
+    EXPECT_EQ(t->ops->rowCount(t), 1u);
+    release(t);
+}
+
 struct BadFile {
     const char *text;
     const char *message; // a part of CQL_LastError

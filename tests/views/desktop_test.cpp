@@ -1,0 +1,432 @@
+// Tests of the wired views of an interactive run (QueryViews_Open) in real
+// (offscreen) Qt windows: the File and Edit menus of the three views with
+// their mnemonics and shortcuts, the message of a File entry that cannot
+// act, finding a node by its name, searching on Return, the line field,
+// the module view's printing, and the text control functions.
+#include "core/cql_binding.h"
+#include "core/views.h"
+#include "graph/graph.h"
+#include "platform/kernel/messages.h"
+#include "platform/toolkit/device.hpp"
+#include "resources/resources.h"
+#include "views/desktop.h"
+#include "views/filepos.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QWidget *widgetOf(void *w) { return dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(w)); }
+template <typename T> T *controlOf(void *dialog, int id) {
+    QWidget *d = widgetOf(dialog);
+    return d ? d->findChild<T *>(QStringLiteral("control%1").arg(id)) : nullptr;
+}
+
+void write(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+std::string read(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first message box that opens from now on: its text and the window it
+// is transient for; it is closed at once.
+struct BoxWatch {
+    QString text;
+    QWidget *owner = nullptr;
+    bool seen = false;
+    int polls = 0;
+    void arm() { QTimer::singleShot(0, qApp, [this] { poll(); }); }
+    void poll() {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            owner = box->parentWidget();
+            seen = true;
+            box->done(0);
+            return;
+        }
+        if (++polls < 200) QTimer::singleShot(5, qApp, [this] { poll(); });
+    }
+};
+
+QAction *entry(QWidget *window, const QString &menu, const QString &name) {
+    QMenuBar *bar = window ? window->findChild<QMenuBar *>() : nullptr;
+    if (!bar) return nullptr;
+    for (QAction *m : bar->actions()) {
+        if (m->text() != menu || !m->menu()) continue;
+        for (QAction *a : m->menu()->actions())
+            if (a->text() == name) return a;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> &errors() {
+    static std::vector<std::string> e;
+    return e;
+}
+
+const char kModule[] = "int parse(void)\n{\n    return 1;\n}\n"      // 0 .. 33
+                       "int print(void)\n{\n    return parse();\n}\n" // 34 .. 73
+                       "int printf_(char *s)\n{\n    return (print)() \\ 2;\n}\n";
+
+class DesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
+            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
+            std::exit(1);
+        }
+        void *tool[1] = {nullptr};
+        Query_ToolInit(tool, nullptr);
+        // The views' own errors (a module that cannot be read) are collected.
+        Query_SetErrorCallback([](int kind, const char *text) {
+            if (kind == 0) errors().emplace_back(text);
+        });
+    }
+    static void TearDownTestSuite() { Query_SetErrorCallback(nullptr); }
+    void SetUp() override {
+        char tmpl[] = "/tmp/desktop_test_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(tmpl));
+        dir = tmpl;
+        write(dir + "/m.c", kModule);
+        views = QueryViews_Open((dir + "/run.cql").c_str(), nullptr);
+        ASSERT_NE(nullptr, views);
+        ASSERT_NE(nullptr, views->graphView);
+        ASSERT_NE(nullptr, views->moduleView);
+        QueryView_Map(&views->resultView->view);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        QueryViews_Close(views);
+        QApplication::processEvents();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    QWidget *result() { return widgetOf(views->resultView->view.window); }
+    QWidget *graph() { return widgetOf(views->graphView->view.window); }
+    QWidget *module() { return widgetOf(views->moduleView->view.window); }
+
+    // parse <- print <- printf_, each node its function's range in m.c.
+    void loadGraph() {
+        QueryGraph *g = QueryGraph_Create("calls of m.c");
+        const struct {
+            int key;
+            const char *name;
+            int start, stop;
+        } nodes[] = {{1, "parse", 0, 33}, {2, "print", 34, 73}, {3, "printf_", 74, 125}};
+        for (const auto &n : nodes) {
+            CQL_Value v = Query_FilePositionMake("m.c", n.start, n.stop);
+            QueryReference *r = QueryReference_Create(v, query_FilePositionType);
+            query_FilePositionType->free(v);
+            QueryGraphNode_Create(g, n.key, n.name, 0, r);
+            QueryReference_Destroy(r);
+        }
+        QueryGraphLink_Create(g, QueryGraphNode_Get(g, 2), QueryGraphNode_Get(g, 1));
+        QueryGraphLink_Create(g, QueryGraphNode_Get(g, 3), QueryGraphNode_Get(g, 2));
+        QueryGraphView_LoadGraph(views->graphView, g);
+        QueryView_Map(&views->graphView->view);
+        QApplication::processEvents();
+    }
+    void activate(QWidget *w) {
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+
+    std::string dir;
+    QueryViews *views = nullptr;
+};
+
+TEST_F(DesktopTest, EveryViewHasItsMenusWithMnemonicsAndShortcuts) {
+    const struct {
+        int view; // 0 result, 1 graph, 2 module
+        const char *menu, *name, *keys;
+    } cases[] = {
+        {0, "&File", "&Print or save...", "Ctrl+P"}, {0, "&File", "&Save as PostScript...", "Ctrl+S"},
+        {0, "&File", "&Copy picture", "Ctrl+C"},     {0, "&File", "&Close", "Ctrl+W"},
+        {0, "&File", "&Quit", "Ctrl+Q"},             {1, "&File", "&Print or save...", "Ctrl+P"},
+        {1, "&File", "&Save as PostScript...", "Ctrl+S"}, {1, "&File", "Save as &MIF...", ""},
+        {1, "&File", "Save as RT&F...", ""},         {1, "&File", "&Copy picture", "Ctrl+C"},
+        {1, "&File", "&Close", "Ctrl+W"},            {1, "&Edit", "&Find node...", "Ctrl+F"},
+        {1, "&Edit", "Find &next", "F3"},            {2, "&File", "&Print or save...", "Ctrl+P"},
+        {2, "&File", "&Save as PostScript...", "Ctrl+S"}, {2, "&File", "&Copy text", ""},
+        {2, "&File", "&Quit", "Ctrl+Q"},             {2, "&Edit", "&Find...", "Ctrl+F"},
+        {2, "&Edit", "Find &previous", "Shift+F3"},
+    };
+    for (const auto &c : cases) {
+        QWidget *w = c.view == 0 ? result() : c.view == 1 ? graph() : module();
+        QAction *a = entry(w, c.menu, c.name);
+        ASSERT_NE(nullptr, a) << c.view << " " << c.menu << " " << c.name;
+        EXPECT_EQ(c.keys, a->shortcut().toString(QKeySequence::PortableText).toStdString()) << c.name;
+    }
+}
+
+TEST_F(DesktopTest, AFileEntryThatCannotActSaysWhyOverItsView) {
+    QueryView_Map(&views->graphView->view);
+    QueryView_Map(&views->moduleView->view);
+    QApplication::processEvents();
+    const struct {
+        int view; // 0 result, 1 graph, 2 module
+        const char *name, *says;
+    } cases[] = {
+        {1, "&Print or save...", "shows no graph"},
+        {1, "&Copy picture", "shows no graph"},
+        {2, "&Save as PostScript...", "shows no module"},
+        {0, "Save &all as PostScript...", "first line"},
+        {0, "&Copy picture", "No table, chart or text is shown"},
+    };
+    for (const auto &c : cases) {
+        QWidget *w = c.view == 0 ? result() : c.view == 1 ? graph() : module();
+        QAction *a = entry(w, "&File", c.name);
+        ASSERT_NE(nullptr, a) << c.name;
+        BoxWatch box;
+        box.arm();
+        a->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(box.seen) << c.name;
+        EXPECT_TRUE(box.text.contains(c.says)) << c.name << ": " << box.text.toStdString();
+        EXPECT_EQ(w, box.owner) << c.name;
+    }
+}
+
+TEST_F(DesktopTest, ShortcutsReachTheFindFieldsAndTheNodeNameFindsNodes) {
+    loadGraph();
+    QueryGraphView *g = views->graphView;
+    auto *name = controlOf<QLineEdit>(g->view.window, IDC_QUERY_GRAPHVIEW_NAME);
+    ASSERT_NE(nullptr, name);
+    name->setText("old");
+    activate(graph());
+    QTest::keyClick(graph(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(name->hasFocus());
+    // What the field held is selected: typing replaces it.
+    EXPECT_EQ("old", name->selectedText().toStdString());
+
+    // A start of names: Return finds the first, Return again the next one,
+    // and after the last the first again; case does not matter.
+    QTest::keyClicks(name, "PRI");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_NE(nullptr, g->currentNode);
+    EXPECT_STREQ("print", g->currentNode->name);
+    EXPECT_EQ("print", name->text().toStdString());
+    const QueryFilePosition *sel =
+        static_cast<const QueryFilePosition *>(CQL_ToPtr(Query_GetSelection()->value));
+    EXPECT_EQ(34, sel->start);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_STREQ("printf_", g->currentNode->name);
+    QTest::keyClick(graph(), Qt::Key_F3);
+    EXPECT_STREQ("print", g->currentNode->name);
+    // A whole name that is also the start of another finds itself first.
+    name->setText("parse");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_STREQ("parse", g->currentNode->name);
+    EXPECT_EQ(0, QueryGraphView_FindName(g, "nothing"));
+    EXPECT_STREQ("parse", g->currentNode->name);
+}
+
+TEST_F(DesktopTest, TheModuleViewSearchesOnReturnAndItsLineFieldTakesDigits) {
+    QueryModuleView *m = views->moduleView;
+    QueryModuleView_SetDirectory(m, dir.c_str());
+    ASSERT_EQ(1, QueryModuleView_Load(m, "m.c"));
+    QueryView_Map(&m->view);
+    activate(module());
+    QTest::keyClick(module(), Qt::Key_F, Qt::ControlModifier);
+    auto *search = controlOf<QLineEdit>(m->view.window, IDC_QUERY_MODULEVIEW_SEARCH);
+    ASSERT_NE(nullptr, search);
+    EXPECT_TRUE(search->hasFocus());
+    QTest::keyClicks(search, "parse");
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(4, m->selStart);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(63, m->selStart);
+    QTest::keyClick(module(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(4, m->selStart);
+
+    auto *line = controlOf<QLineEdit>(m->view.window, IDC_QUERY_MODULEVIEW_LINE);
+    ASSERT_NE(nullptr, line);
+    line->clear();
+    QTest::keyClicks(line, "1x5");
+    EXPECT_EQ("15", line->text().toStdString());
+    // Line 15 is past the end (12 lines): the caret goes to the last line,
+    // and the field keeps what the user typed.
+    EXPECT_EQ("15", line->text().toStdString());
+    EXPECT_EQ(12, QueryModuleView_LineOf(m, m->selStart));
+}
+
+TEST_F(DesktopTest, TheModuleViewPrintsAListingAndCopiesItsText) {
+    QueryModuleView *m = views->moduleView;
+    QueryModuleView_SetDirectory(m, dir.c_str());
+    ASSERT_EQ(1, QueryModuleView_Load(m, "m.c"));
+    std::string ps = dir + "/m.ps";
+    QueryModuleView_PrintCallback(QUERY_PRINT_PS, 0, 0, ps.c_str(), 0, m);
+    std::string out = read(ps);
+    EXPECT_EQ(0u, out.rfind("%!PS-Adobe-3.0\n", 0));
+    EXPECT_NE(std::string::npos, out.find("%%Pages: 1\n"));
+    EXPECT_NE(std::string::npos, out.find("(int parse\\(void\\)) "));
+    // Parentheses and backslashes of the text are escaped.
+    EXPECT_NE(std::string::npos, out.find("(    return \\(print\\)\\(\\) \\\\ 2;) "));
+    EXPECT_NE(std::string::npos, out.find("showpage\n%%EOF\n"));
+
+    WTextView_SetSel(m->textControl, 4, 9);
+    QueryModuleView_PrintCallback(QUERY_PRINT_CLIPBOARD, 0, 0, nullptr, 0, m);
+    EXPECT_EQ("parse", QApplication::clipboard()->text().toStdString());
+    WTextView_SetSel(m->textControl, 0, 0);
+    QueryModuleView_PrintCallback(QUERY_PRINT_CLIPBOARD, 0, 0, nullptr, 0, m);
+    EXPECT_EQ(kModule, QApplication::clipboard()->text().toStdString());
+}
+
+TEST_F(DesktopTest, TheTextControlFunctionsOfTheModuleView) {
+    QueryModuleView *m = views->moduleView;
+    QueryModuleView_SetDirectory(m, dir.c_str());
+    ASSERT_EQ(1, QueryModuleView_Load(m, "m.c"));
+    const struct {
+        int start, end;
+        const char *text;
+        int expected;
+    } finds[] = {{0, -1, "parse", 63}, {0, 60, "parse", 4},  {5, 60, "parse", -7}, {0, -1, "PRINT", 109},
+                 {0, -1, "nothing", -7}, {0, -1, "", -7},   {70, 79, "print", 78}};
+    for (const auto &f : finds) {
+        QueryFindText find{f.start, f.end, f.text};
+        EXPECT_EQ(f.expected, SearchTextBackwards(m->textControl, &find, -7)) << f.text << " " << f.start;
+    }
+    EXPECT_EQ(-7, SearchTextBackwards(m->lineField, nullptr, -7));
+
+    const struct {
+        int start, line;
+    } shows[] = {{0, 1}, {34, 5}, {74, 9}, {500, 13}};
+    for (const auto &s : shows) {
+        CQL_Value v = Query_FilePositionMake("m.c", s.start, s.start);
+        QueryReference *r = QueryReference_Create(v, query_FilePositionType);
+        query_FilePositionType->free(v);
+        EXPECT_EQ(s.line, ShowSelectedLines(m->textControl, r)) << s.start;
+        QueryReference_Destroy(r);
+    }
+    EXPECT_EQ(0, ShowSelectedLines(m->searchField, nullptr));
+}
+
+// The start of the FilePosition of the current selection, -1 for none.
+int selectedStart() {
+    QueryReference *r = Query_GetSelection();
+    if (!r || r->type != query_FilePositionType || !r->value) return -1;
+    return static_cast<const QueryFilePosition *>(CQL_ToPtr(r->value))->start;
+}
+
+TEST_F(DesktopTest, ArrowKeysMoveThroughTheIndexAndTheNeighbourList) {
+    QueryCqlView *cv = views->resultView;
+    for (int start : {10, 20, 30}) {
+        CQL_Value v = Query_FilePositionMake("m.c", start, start + 1);
+        QueryReference *r = QueryReference_Create(v, query_FilePositionType);
+        query_FilePositionType->free(v);
+        QueryCqlView_AddLabel(cv, ("line " + std::to_string(start)).c_str(), "", r); // takes the reference
+    }
+    QueryCqlView_Show(cv);
+    activate(result());
+    auto *index = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(cv->indexWindow));
+    ASSERT_NE(nullptr, index);
+    index->setFocus();
+    // Up/Down pick the line above and below (the first pick starts at the
+    // top), Home and End the ends; picking selects the line's reference.
+    const struct {
+        Qt::Key key;
+        int start;
+    } steps[] = {{Qt::Key_Down, 10}, {Qt::Key_Down, 20}, {Qt::Key_Down, 30}, {Qt::Key_Down, 30},
+                 {Qt::Key_Up, 20},   {Qt::Key_Home, 10}, {Qt::Key_End, 30}};
+    for (const auto &s : steps) {
+        QTest::keyClick(index, s.key);
+        EXPECT_EQ(s.start, selectedStart()) << s.key;
+    }
+
+    loadGraph();
+    QueryGraphView *g = views->graphView;
+    // print: the centre, then printf_ (linking in), then parse (linked to).
+    QueryGraphView_SelectNode(g, QueryGraphNode_Get(g->graph, 2));
+    ASSERT_EQ(3, QueryGraphView_ButtonCount(g));
+    // Each neighbour's button is as wide as its name: parse's narrower than printf_'s.
+    EXPECT_LT(QueryGraphView_ButtonAt(g, 2)->element.width, QueryGraphView_ButtonAt(g, 1)->element.width);
+    auto *neighbours = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(g->neighbourWindow));
+    activate(graph());
+    neighbours->setFocus();
+    QTest::keyClick(neighbours, Qt::Key_Down);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, 1), g->pressedItem);
+    auto *name = controlOf<QLineEdit>(g->view.window, IDC_QUERY_GRAPHVIEW_NAME);
+    EXPECT_EQ(std::string(QueryGraphView_ButtonAt(g, 1)->node->name), name->text().toStdString());
+    QTest::keyClick(neighbours, Qt::Key_Return);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, 0)->node, g->currentNode); // the centre is the new current node
+    EXPECT_EQ(QueryGraphNode_Get(g->graph, 3), g->currentNode);
+    EXPECT_EQ(74, selectedStart());
+    QTest::keyClick(neighbours, Qt::Key_End);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, QueryGraphView_ButtonCount(g) - 1), g->pressedItem);
+    QTest::keyClick(neighbours, Qt::Key_Home);
+    EXPECT_EQ(QueryGraphView_ButtonAt(g, 0), g->pressedItem);
+}
+
+TEST_F(DesktopTest, TheResultViewsStatusLineShowsTheSelection) {
+    write(dir + "/crlf.c", "a\r\nbc\r\nd\n");
+    QStatusBar *status = result()->findChild<QStatusBar *>();
+    ASSERT_NE(nullptr, status);
+    // The line is below the panes, which still fill the window.
+    auto *item = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(views->resultView->itemWindow));
+    ASSERT_NE(nullptr, item);
+    EXPECT_GT(item->mapTo(result(), QPoint(0, item->height())).y(), result()->height() - status->height() - 30);
+    EXPECT_EQ(result()->height(), status->y() + status->height());
+    EXPECT_LE(status->height(), status->sizeHint().height() + 4);
+    const struct {
+        const char *module;
+        int start;
+        const char *shows;
+    } cases[] = {{"m.c", 0, "m.c 1:1"},     {"m.c", 38, "m.c 5:5"}, {"crlf.c", 5, "crlf.c 3:1"},
+                 {"crlf.c", 3, "crlf.c 2:2"}, {"gone.c", 7, "gone.c 7-9"}};
+    for (const auto &c : cases) {
+        CQL_Value v = Query_FilePositionMake(c.module, c.start, c.start + 2);
+        QueryReference *r = QueryReference_Create(v, query_FilePositionType);
+        query_FilePositionType->free(v);
+        Query_SetSelection(r);
+        QueryReference_Destroy(r);
+        EXPECT_EQ(c.shows, status->currentMessage().toStdString()) << c.module << " " << c.start;
+    }
+    QueryReference *text = QueryReference_Create(CQL_FromPtr(const_cast<char *>("a name")), CQL_stringType);
+    Query_SetSelection(text);
+    QueryReference_Destroy(text);
+    EXPECT_EQ("a name", status->currentMessage().toStdString());
+}
+
+TEST_F(DesktopTest, ViewsOpenCascadedAndQuitClosesThemAll) {
+    QueryView_Map(&views->graphView->view);
+    QueryView_Map(&views->moduleView->view);
+    QApplication::processEvents();
+    QPoint r = result()->pos(), g = graph()->pos(), m = module()->pos();
+    EXPECT_NE(r, g);
+    EXPECT_NE(g, m);
+    EXPECT_NE(r, m);
+    QAction *quit = entry(module(), "&File", "&Quit");
+    ASSERT_NE(nullptr, quit);
+    quit->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(result()->isVisible());
+    EXPECT_FALSE(graph()->isVisible());
+    EXPECT_FALSE(module()->isVisible());
+}
+
+}  // namespace
