@@ -144,7 +144,11 @@ QueryGraph *QueryGraph_Create(const char *name) {
         g->charWidth = font.charWidth;
         g->charHeight = font.ascent + font.descent;
         g->textBase = font.ascent;
-        g->dag = SGB_CreateDag(0, SGB_MakeDispatch(1, 1, 1, 8, 80));
+        // The layout layer returns its failures (NULL); here they end the making.
+        SGB_Dispatch *dispatch = SGB_MakeDispatch(1, 1, 1, 8, 80);
+        if (!dispatch) throw std::bad_alloc();
+        g->dag = SGB_CreateDag(0, dispatch);
+        if (!g->dag) throw std::bad_alloc();
         Dag_SetBoxModified(g->dag, 0);
         return made.release();
     });
@@ -173,11 +177,13 @@ QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
             n->name = copyText("");
             n->key = key;
             n->box = SGB_CreateAt(n, 0, 0, 0, 0);
+            if (!n->box) throw std::bad_alloc();
             append(graph->nodes, n);
             listed = true;
             table.emplace(key, n);
             keyed = true;
             graph->dag->ops->insert(graph->dag, n->box, -1, -1);
+            if (n->box->dag != graph->dag) throw std::bad_alloc();  // not listed: the insert failed
         } catch (...) {
             if (keyed) table.erase(key);
             if (listed) --graph->nodes.count;
@@ -223,6 +229,7 @@ QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, Q
             append(to->inLinks, l);
             in = true;
             l->box = SGB_CreateSlave(l, from->box, to->box);
+            if (!l->box) throw std::bad_alloc();
         } catch (...) {
             if (in) --to->inLinks.count;
             if (out) --from->outLinks.count;

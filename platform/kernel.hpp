@@ -78,8 +78,10 @@ using FailureSink = void (*)(const char *text);
 // standard error before.
 void setFailureSink(FailureSink sink) noexcept;
 // Shows the failure message of `what` for `e` (NULL: an exception of no known
-// kind). Never throws; without memory for the message, a fixed line goes to
-// standard error.
+// kind) and records the failure for Query_LastErrorText and
+// Query_LastErrorCode (EX_MEMORY for memory exhaustion, else EX_INTERNAL with
+// the exception's text). Never throws; without memory for the message, a
+// fixed line goes to standard error.
 void failed(const char *what, const std::exception *e) noexcept;
 
 template <class R, class F>

@@ -212,16 +212,29 @@ typedef struct CQL_List {
     int refCount;
 } CQL_List;
 
+/* The list and tagged-value calls below raise EX_MEMORY when memory runs out
+ * (they are the engine's own, and a raise stops the run that called them).
+ * A host calls their C forms, CQL_TryListMake and the others, each of which
+ * returns 0, or -EX_MEMORY with the reason in Query_LastErrorText
+ * (platform/kernel.h) and nothing made or changed; nothing is thrown. */
+
 /* A new empty list (a CQL_Value of the list type). */
 CQL_List *CQL_ListMake(void);
+int CQL_TryListMake(CQL_List **list);
 /* A new element owning `value`. */
 CQL_ListElement *CQL_ListElementMake(CQL_Type type, CQL_Value value);
+int CQL_TryListElementMake(CQL_Type type, CQL_Value value, CQL_ListElement **element);
 /* Frees an element that is in no list, and its value. */
 void CQL_ListElementDelete(CQL_ListElement *element);
 /* Inserts `element` before position `pos` (from 1; count + 1 appends). The
  * list takes the element. Returns 0, or -1 for a bad position. */
 int CQL_ListInsert(CQL_List *list, unsigned pos, CQL_ListElement *element);
+/* Its C form: 0, -1 for a bad position, or -EX_MEMORY (the element stays the
+ * caller's). */
+int CQL_TryListInsert(CQL_List *list, unsigned pos, CQL_ListElement *element);
 void CQL_ListAppend(CQL_List *list, CQL_ListElement *element);
+/* Its C form: 0, or -EX_MEMORY (the element stays the caller's). */
+int CQL_TryListAppend(CQL_List *list, CQL_ListElement *element);
 /* Takes the element at `pos` (from 1) out of the list and returns it, NULL for
  * a bad position. */
 CQL_ListElement *CQL_ListRemove(CQL_List *list, unsigned pos);
@@ -230,6 +243,8 @@ CQL_ListElement *CQL_ListRemove(CQL_List *list, unsigned pos);
 
 /* A new tagged value owning `value` (NULL pointer is the undefined tagged). */
 CQL_Value CQL_TaggedMake(CQL_Type type, CQL_Value value);
+/* Its C form: the tagged value in `*tagged` (0 when it failed). */
+int CQL_TryTaggedMake(CQL_Type type, CQL_Value value, CQL_Value *tagged);
 CQL_Type CQL_TaggedGetType(CQL_Value tagged);
 CQL_Value *CQL_TaggedGetValueRef(CQL_Value tagged);
 
@@ -241,7 +256,8 @@ typedef struct CQL_Accessor CQL_Accessor;
 
 typedef struct CQL_TableOps {
     CQL_Type (*columnType)(CQL_Table *t, const char *name);         /* NULL if absent */
-    CQL_Accessor *(*columnAccessor)(CQL_Table *t, const char *name); /* NULL if absent */
+    /* NULL if absent, or when memory ran out (Query_LastErrorCode says EX_MEMORY) */
+    CQL_Accessor *(*columnAccessor)(CQL_Table *t, const char *name);
     void (*releaseAccessor)(CQL_Table *t, CQL_Accessor *a);
     const char *(*attribute)(CQL_Table *t, const char *name);       /* NULL if absent */
     /* Appends a row of one value per column; the table copies them. */

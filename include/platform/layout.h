@@ -73,6 +73,14 @@ struct SGB_Box {
     void *state;   /* a DAG's layout state */
 };
 
+/* A call that cannot go on (memory exhausted) shows the failure, records it
+ * for Query_LastErrorText and Query_LastErrorCode, and returns its failure:
+ * NULL from the makers, -1 from the measures; a pass of no result
+ * (Dag_Flatten, SGB_GetSize, SGB_SetArrows) leaves the DAG marked as not
+ * laid out, so that the passes after it and the placing do nothing until
+ * one succeeds; a DAG's insert that fails leaves the child out of it (its
+ * `dag` stays NULL). Nothing throws. */
+
 /* Layout parameters: (direction, route links, arrow heads, gap between boxes
  * of one rank, side margin and gap between ranks). Graphs use (1, 1, 1, 8, 80).
  * The DAG made from a dispatch owns it. */

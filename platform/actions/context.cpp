@@ -48,19 +48,13 @@ using namespace query::actions;
 extern "C" {
 
 Action_EvalContext *Action_EvalContextCreate(void) {
-    try {
-        return new Action_EvalContext;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return guarded<Action_EvalContext *>("Action_EvalContextCreate", nullptr, [] { return new Action_EvalContext; });
 }
 
 Action_EvalContext *Action_EvalContextCopy(const Action_EvalContext *context) {
-    try {
+    return guarded<Action_EvalContext *>("Action_EvalContextCopy", nullptr, [&] {
         return context ? new Action_EvalContext(*context) : new Action_EvalContext;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    });
 }
 
 void Action_EvalContextDestroy(Action_EvalContext *context) { delete context; }
@@ -69,7 +63,7 @@ int Action_EvalContextAddParam(Action_EvalContext *context, const char *name, in
                                void *value) {
     if (!context || !name) return 0;
     if (kind != Action_EvalContextConstantParam && kind != Action_EvalContextComputedParam) return 0;
-    try {
+    return guarded<int>("Action_EvalContextAddParam", 0, [&]() -> int {
         Param p;
         p.kind = kind;
         if (kind == Action_EvalContextComputedParam) {
@@ -87,9 +81,7 @@ int Action_EvalContextAddParam(Action_EvalContext *context, const char *name, in
         if (it != context->params.end()) context->params.erase(it);
         context->params.emplace(name, p);
         return 1;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    });
 }
 
 void *Action_EvalContextGetParam(const Action_EvalContext *context, const char *name) {
@@ -97,13 +89,8 @@ void *Action_EvalContextGetParam(const Action_EvalContext *context, const char *
     auto it = context->params.find(std::string_view(name));
     if (it == context->params.end()) return nullptr;
     const Param &p = it->second;
-    if (p.kind == Action_EvalContextComputedParam) {
-        try {
-            return p.function();
-        } catch (...) {
-            return nullptr;
-        }
-    }
+    if (p.kind == Action_EvalContextComputedParam)
+        return guarded<void *>("Action_EvalContextGetParam", nullptr, [&] { return p.function(); });
     return p.value;
 }
 
@@ -112,32 +99,22 @@ int Action_EvalContextHasParam(const Action_EvalContext *context, const char *na
 }
 
 Action_ToolContext *Action_ToolContextCreate(void) {
-    try {
-        return new Action_ToolContext;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return guarded<Action_ToolContext *>("Action_ToolContextCreate", nullptr, [] { return new Action_ToolContext; });
 }
 
 void Action_ToolContextDestroy(Action_ToolContext *tool) { delete tool; }
 
 int Action_ToolContextAddCommand(Action_ToolContext *tool, const char *name, Action_CommandFunction function) {
     if (!tool || !name || !function || !isName(name)) return 0;
-    try {
-        return tool->commands.emplace(name, function).second ? 1 : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return guarded<int>("Action_ToolContextAddCommand", 0,
+                        [&] { return tool->commands.emplace(name, function).second ? 1 : 0; });
 }
 
 int Action_ToolContextAddVariable(Action_ToolContext *tool, const char *name, Action_VariableFunction function,
                                   void *data) {
     if (!tool || !name || !function || !isName(name)) return 0;
-    try {
-        return tool->variables.emplace(name, Variable{function, data}).second ? 1 : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return guarded<int>("Action_ToolContextAddVariable", 0,
+                        [&] { return tool->variables.emplace(name, Variable{function, data}).second ? 1 : 0; });
 }
 
 Action_CommandFunction Action_ToolContextGetCommand(const Action_ToolContext *tool, const char *name) {
@@ -159,15 +136,13 @@ Action_VariableFunction Action_ToolContextGetVariable(const Action_ToolContext *
 int Action_ToolContextRunCommand(Action_ToolContext *tool, Action_EvalContext *context, const char *name,
                                  const char *arguments) {
     Action_CommandFunction f = Action_ToolContextGetCommand(tool, name);
-    try {
+    return guarded<int>("Action_ToolContextRunCommand", f ? 1 : -1, [&]() -> int {
         if (!f) {
             setLastError(std::string("unknown command \"") + (name ? name : "") + "\"");
             return -1;
         }
         return f(arguments ? arguments : "", context);
-    } catch (...) {
-        return f ? 1 : -1;
-    }
+    });
 }
 
 }  // extern "C"

@@ -152,16 +152,12 @@ char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalCon
 }
 
 char *Action_ShellQuote(const char *text) {
-    try {
-        return newText(singleQuoted(text ? text : ""));
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return guarded<char *>("Action_ShellQuote", nullptr, [&] { return newText(singleQuoted(text ? text : "")); });
 }
 
 Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_EvalContext *context,
                                            const char *text) {
-    try {
+    return guarded<Action_StringList *>("Action_ShellCommandArgs", nullptr, [&]() -> Action_StringList * {
         clearLastError();
         std::string script;
         std::vector<std::string> values;
@@ -170,21 +166,11 @@ Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_Eval
         std::vector<std::string> argv{"/bin/sh", "-c", std::move(script), "sh"};
         for (auto &v : values) argv.push_back(std::move(v));
         return &(new StringList(std::move(argv)))->list;
-    } catch (const std::exception &) {
-        setLastError("out of memory");
-        return nullptr;
-    } catch (...) {
-        setLastError("a variable failed");
-        return nullptr;
-    }
+    });
 }
 
 int Action_ShellCommand(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
-    try {
-        return runShell(tool, context, text);
-    } catch (...) {
-        return 1;
-    }
+    return guarded<int>("Action_ShellCommand", 1, [&] { return runShell(tool, context, text); });
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #define QUERY_PLATFORM_ACTIONS_INTERNAL_HPP
 
 #include "platform/actions.h"
+#include "platform/kernel.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -66,6 +67,32 @@ inline StringList *asStringList(Action_StringList *list) { return reinterpret_ca
 
 void setLastError(std::string text);
 void clearLastError();
+// Action_LastError after a failure that the guard stopped: the kernel's
+// record of it (Query_LastErrorText). Never throws.
+void noteGuardFailure() noexcept;
+
+// The guard of this layer's entries: query::kernel::guard, and a failure it
+// stops is also what Action_LastError says. `stopped`, when given, tells
+// whether the guard stopped a failure (the fallback was not the body's).
+template <class R, class F>
+R guarded(const char *what, R fallback, F &&body, bool *stopped = nullptr) {
+    bool finished = false;
+    R result = query::kernel::guard<R>(what, fallback, [&]() -> R {
+        R r = body();
+        finished = true;
+        return r;
+    });
+    if (!finished) noteGuardFailure();
+    if (stopped) *stopped = !finished;
+    return result;
+}
+template <class F>
+void guarded(const char *what, F &&body) {
+    guarded<int>(what, 0, [&] {
+        body();
+        return 0;
+    });
+}
 
 }  // namespace query::actions
 

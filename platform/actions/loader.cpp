@@ -72,11 +72,7 @@ struct Action_ParserList {
 extern "C" {
 
 Action_ParserList *Action_ParserListCreate(void) {
-    try {
-        return new Action_ParserList;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return guarded<Action_ParserList *>("Action_ParserListCreate", nullptr, [] { return new Action_ParserList; });
 }
 
 void Action_ParserListDestroy(Action_ParserList *list) { delete list; }
@@ -84,11 +80,8 @@ void Action_ParserListDestroy(Action_ParserList *list) { delete list; }
 int Action_ParserListAddActionData(Action_ParserList *list, const char *keyword, Action_SectionParser parser,
                                    void *data) {
     if (!list || !keyword || !parser || !isName(keyword) || std::string_view(keyword) == "END") return 0;
-    try {
-        return list->parsers.emplace(keyword, Parser{parser, data}).second ? 1 : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return guarded<int>("Action_ParserListAddActionData", 0,
+                        [&] { return list->parsers.emplace(keyword, Parser{parser, data}).second ? 1 : 0; });
 }
 
 int Action_ParserListAddAction(Action_ParserList *list, const char *keyword, Action_SectionParser parser) {
@@ -98,17 +91,16 @@ int Action_ParserListAddAction(Action_ParserList *list, const char *keyword, Act
 void Action_SectionError(const Action_Section *section, int line, int column, const char *message) {
     if (!section) return;
     const Section *s = asSection(section);
-    try {
+    guarded("Action_SectionError", [&] {
         if (s->reporter) s->reporter->report(line, column, message ? message : "");
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 int Action_LoadActions(Action_ToolContext *tool, Action_EvalContext *context, Action_ParserList *parsers,
                        CIO_Input *input, Action_ErrorFunction onError) {
     if (!input) return 0;
     Reporter reporter{input, onError};
-    try {
+    const bool read = guarded<bool>("Action_LoadActions", false, [&] {
         size_t length = 0;
         const char *bytes = CIO_InputText(input, &length);
         std::string_view text(bytes, length);
@@ -230,9 +222,12 @@ int Action_LoadActions(Action_ToolContext *tool, Action_EvalContext *context, Ac
             reporter.report(holder->section.line, 1,
                             "the " + holder->keywordText + " section that starts here has no END: it is left out");
         holder.reset();
-    } catch (const std::exception &) {
-        reporter.report(CIO_InputLine(input), CIO_InputColumn(input), "out of memory: the rest of the file is skipped");
-    }
+        return true;
+    });
+    if (!read)
+        guarded("Action_LoadActions", [&] {
+            reporter.report(CIO_InputLine(input), CIO_InputColumn(input), "the rest of the file is skipped");
+        });
     return reporter.problems == 0 && !reporter.stopped ? 1 : 0;
 }
 

@@ -157,7 +157,8 @@ extern "C" {
 
 Action_Menu *Action_MenuParse(const Action_Section *section) {
     if (!section) return nullptr;
-    try {
+    bool stopped = false;
+    Action_Menu *menu = guarded<Action_Menu *>("Action_MenuParse", nullptr, [&]() -> Action_Menu * {
         Reader r{section};
         auto root = std::make_unique<MenuNode>();
         std::string title, key;
@@ -232,20 +233,16 @@ Action_Menu *Action_MenuParse(const Action_Section *section) {
             r.error(section->line, section->column, "a nested MENU of this menu has no END");
         root->finish();
         return &root.release()->menu;
-    } catch (const std::exception &) {
-        Action_SectionError(section, section->line, section->column, "out of memory: the menu is left out");
-        return nullptr;
-    }
+    }, &stopped);
+    if (stopped)
+        Action_SectionError(section, section->line, section->column, "the menu is left out");
+    return menu;
 }
 
 void Action_MenuDestroy(Action_Menu *menu) { delete asMenuNode(menu); }
 
 Action_MenuBar *Action_MenuBarCreate(void) {
-    try {
-        return new Action_MenuBar;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return guarded<Action_MenuBar *>("Action_MenuBarCreate", nullptr, [] { return new Action_MenuBar; });
 }
 
 void Action_MenuBarDestroy(Action_MenuBar *bar) { delete bar; }
@@ -266,13 +263,12 @@ int Action_MenuBarParse(const Action_Section *section) {
         Action_MenuDestroy(menu);
         return 1;
     }
-    try {
+    const bool added = guarded<bool>("Action_MenuBarParse", false, [&] {
         bar->menus.emplace_back(asMenuNode(menu));
-    } catch (const std::exception &) {
-        Action_MenuDestroy(menu);
-        return 0;
-    }
-    return 1;
+        return true;
+    });
+    if (!added) Action_MenuDestroy(menu);
+    return added ? 1 : 0;
 }
 
 }  // extern "C"

@@ -25,6 +25,9 @@ bool fail(ScanError &error, size_t offset, std::string message) {
 
 void setLastError(std::string text) { lastError() = std::move(text); }
 void clearLastError() { lastError().clear(); }
+void noteGuardFailure() noexcept {
+    query::kernel::guard("Action_LastError", [] { lastError() = Query_LastErrorText(); });
+}
 
 bool isName(std::string_view name) {
     if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
@@ -213,7 +216,7 @@ using namespace query::actions;
 extern "C" const char *Action_LastError(void) { return lastError().c_str(); }
 
 extern "C" Action_StringList *Action_CommandStringListParse(const char *text) {
-    try {
+    return guarded<Action_StringList *>("Action_CommandStringListParse", nullptr, [&]() -> Action_StringList * {
         clearLastError();
         std::vector<std::string> words;
         if (text) {
@@ -226,10 +229,7 @@ extern "C" Action_StringList *Action_CommandStringListParse(const char *text) {
             }
         }
         return &(new StringList(std::move(words)))->list;
-    } catch (const std::exception &) {
-        setLastError("out of memory");
-        return nullptr;
-    }
+    });
 }
 
 extern "C" void Action_CommandStringListDestroy(Action_StringList *list) {

@@ -138,6 +138,15 @@ void releaseTable(CQL_Table *t);
 MemTable *readTableFile(const char *data, size_t length, const std::string &name, int firstLine,
                         std::string &error);
 void setLastError(std::string text);
+// Runs `body` (which sets CQL_LastError itself) under the kernel's C form
+// guard: 0, or when it failed (memory exhausted, a raise) the negated EX_
+// code, with CQL_LastError saying what Query_LastErrorText says. Never throws.
+template <class F>
+int guardedLastError(F &&body) noexcept {
+    const int status = query::kernel::guardedStatus(body);
+    if (status != 0) query::kernel::guardedStatus([] { setLastError(Query_LastErrorText()); });
+    return status;
+}
 
 // ---- The run database (SQLite) ---------------------------------------------
 

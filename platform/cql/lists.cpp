@@ -169,7 +169,7 @@ extern "C" void CQL_ListElementDelete(CQL_ListElement *element) {
     if (!element) return;
     freeValue(element->type, element->value);
 #if QUERY_ELEMENT_POOL
-    pool().give(element);
+    poolSlot()->give(element);  // an element in use means the pool is there: nothing to make
 #else
     std::free(element);
 #endif
@@ -239,4 +239,37 @@ extern "C" CQL_Value *CQL_TaggedGetValueRef(CQL_Value tagged) {
         return &none;
     }
     return &static_cast<Tagged *>(CQL_ToPtr(tagged))->value;
+}
+
+// The C forms of the raising calls above: they are not on the engine's paths,
+// which call the raising ones.
+extern "C" int CQL_TryListMake(CQL_List **list) {
+    CQL_List *made = nullptr;
+    const int status = query::kernel::guardedStatus([&] { made = CQL_ListMake(); });
+    if (list) *list = made;
+    return status;
+}
+
+extern "C" int CQL_TryListElementMake(CQL_Type type, CQL_Value value, CQL_ListElement **element) {
+    CQL_ListElement *made = nullptr;
+    const int status = query::kernel::guardedStatus([&] { made = CQL_ListElementMake(type, value); });
+    if (element) *element = made;
+    return status;
+}
+
+extern "C" int CQL_TryListInsert(CQL_List *list, unsigned pos, CQL_ListElement *element) {
+    int result = -1;
+    const int status = query::kernel::guardedStatus([&] { result = CQL_ListInsert(list, pos, element); });
+    return status != 0 ? status : result;
+}
+
+extern "C" int CQL_TryListAppend(CQL_List *list, CQL_ListElement *element) {
+    return query::kernel::guardedStatus([&] { CQL_ListAppend(list, element); });
+}
+
+extern "C" int CQL_TryTaggedMake(CQL_Type type, CQL_Value value, CQL_Value *tagged) {
+    CQL_Value made = 0;
+    const int status = query::kernel::guardedStatus([&] { made = CQL_TaggedMake(type, value); });
+    if (tagged) *tagged = made;
+    return status;
 }

@@ -601,18 +601,17 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
 } // namespace cql::store
 
 extern "C" int CQL_SetDatabase(const char *path) {
-    try {
+    int result = -1;
+    guardedLastError([&] {
         std::string error;
         if (!store::open(path, error)) {
             setLastError(error);
-            return -1;
+            return;
         }
         setLastError("");
-        return 0;
-    } catch (const std::exception &e) {
-        setLastError(e.what());
-        return -1;
-    }
+        result = 0;
+    });
+    return result;
 }
 
 extern "C" void CQL_SetWarningSink(void (*sink)(const char *text)) { warningSink = sink; }

@@ -30,7 +30,8 @@ CQL_Accessor *opColumnAccessor(CQL_Table *t, const char *name) {
     if (!t || !name) return nullptr;
     int i = mem(t)->columnIndex(name);
     if (i < 0) return nullptr;
-    return reinterpret_cast<CQL_Accessor *>(new Accessor{i});
+    return query::kernel::guard<CQL_Accessor *>("CQL_Table.columnAccessor", nullptr,
+                                                [&] { return reinterpret_cast<CQL_Accessor *>(new Accessor{i}); });
 }
 
 void opReleaseAccessor(CQL_Table *, CQL_Accessor *a) { delete reinterpret_cast<Accessor *>(a); }
@@ -167,24 +168,28 @@ extern "C" CQL_Cursor *CQL_Row_First(CQL_Table *table, CQL_Cursor **cursor) {
     if (!cursor) return nullptr;
     *cursor = nullptr;
     if (!table) return nullptr;
-    auto *c = new RowCursor;
-    c->cursor.ops = &cursorOps;
-    c->table = mem(table);
-    retainTable(table);
-    *cursor = &c->cursor;
-    return &c->cursor;
+    return query::kernel::guard<CQL_Cursor *>("CQL_Row_First", nullptr, [&] {
+        auto *c = new RowCursor;
+        c->cursor.ops = &cursorOps;
+        c->table = mem(table);
+        retainTable(table);
+        *cursor = &c->cursor;
+        return &c->cursor;
+    });
 }
 
 extern "C" CQL_Table *CQL_InternalTableCreate(int count, const char **names, const CQL_Type *types) {
-    auto *t = new MemTable;
-    for (int i = 0; i < count; ++i) {
-        Column c;
-        c.name = names && names[i] ? names[i] : "";
-        c.type = types && types[i] ? types[i] : CQL_stringType;
-        t->columns.push_back(std::move(c));
-    }
-    cql_valueUnion = CQL_FromPtr(&t->table);
-    return &t->table;
+    return query::kernel::guard<CQL_Table *>("CQL_InternalTableCreate", nullptr, [&] {
+        auto t = std::make_unique<MemTable>();
+        for (int i = 0; i < count; ++i) {
+            Column c;
+            c.name = names && names[i] ? names[i] : "";
+            c.type = types && types[i] ? types[i] : CQL_stringType;
+            t->columns.push_back(std::move(c));
+        }
+        cql_valueUnion = CQL_FromPtr(&t->table);
+        return &t.release()->table;
+    });
 }
 
 namespace cql {

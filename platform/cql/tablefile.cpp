@@ -243,7 +243,8 @@ extern "C" CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *na
         setLastError("no stream to read a table from");
         return nullptr;
     }
-    try {
+    CQL_Table *result = nullptr;
+    guardedLastError([&] {
         int firstLine = stream->line;
         stream->readAll();
         std::string shownName = name && *name ? name : stream->name;
@@ -258,15 +259,13 @@ extern "C" CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *na
         stream->pos = 0;
         if (!t) {
             setLastError(error);
-            return nullptr;
+            return;
         }
         setLastError("");
         cql_valueUnion = CQL_FromPtr(&t->table);
-        return &t->table;
-    } catch (const std::exception &e) {
-        setLastError(e.what());
-        return nullptr;
-    }
+        result = &t->table;
+    });
+    return result;
 }
 
 extern "C" const char *CQL_LastError(void) { return lastError().c_str(); }

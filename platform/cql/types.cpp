@@ -586,7 +586,7 @@ extern "C" void CQL_DeclareType(CQL_Type type) {
     for (CQL_Type t : declared())
         if (t == type || std::strcmp(t->name, type->name) == 0) return; // first declaration stays
     if (typeByName(type->name)) return; // an engine type's name cannot be taken
-    declared().push_back(type);
+    query::kernel::guard("CQL_DeclareType", [&] { declared().push_back(type); });
 }
 
 // Lists, tagged values, subselects and groups take values of every type, so

@@ -109,6 +109,10 @@ FailureSink failureSink = toStandardError;
 void setFailureSink(FailureSink sink) noexcept { failureSink = sink ? sink : toStandardError; }
 
 void failed(const char *what, const std::exception *e) noexcept {
+    // The reason stays for the host too (Query_LastErrorText and
+    // Query_LastErrorCode), whether or not the message can be shown.
+    const bool memory = dynamic_cast<const std::bad_alloc *>(e) != nullptr;
+    setLastError(memory ? EX_MEMORY : EX_INTERNAL, memory ? nullptr : e ? e->what() : nullptr);
     try {
         Msg_MessagesLoad(nullptr, "query");
         std::string why = dynamic_cast<const std::bad_alloc *>(e) ? Msg_Get(nullptr, "query:FaceOutOfMemory", nullptr, 0)

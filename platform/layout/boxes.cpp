@@ -1,6 +1,7 @@
 // boxes.cpp - the boxes of the layout library and the DAG box's operations,
 // which run the four phases.
 #include "platform/layout/internal.hpp"
+#include "platform/kernel.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -112,13 +113,15 @@ void dagFlatten(SGB_Box *dag, int mode, int flags) { Dag_Flatten(dag, mode, flag
 void dagRoute(SGB_Box *dag) { SGB_SetArrows(dag); }
 
 void dagInsert(SGB_Box *dag, SGB_Box *child, int, int) {
-    DagState *s = stateOf(dag);
-    if (!s || !child || child->dag || child->state) return;
-    // Listed first: a child that could not be listed stays outside the dag.
-    s->nodes.push_back(child);
-    child->dag = dag;
-    child->index = static_cast<int>(s->nodes.size()) - 1;
-    s->flattened = s->sized = false;
+    query::kernel::guard("SGB_Insert", [&] {
+        DagState *s = stateOf(dag);
+        if (!s || !child || child->dag || child->state) return;
+        // Listed first: a child that could not be listed stays outside the dag.
+        s->nodes.push_back(child);
+        child->dag = dag;
+        child->index = static_cast<int>(s->nodes.size()) - 1;
+        s->flattened = s->sized = false;
+    });
 }
 
 void dagRemove(SGB_Box *dag, SGB_Box *child) {
@@ -129,6 +132,7 @@ void dagPlace(SGB_Box *dag, int x, int y, int width, int height) {
     DagState *s = stateOf(dag);
     if (!s) return;
     if (!s->sized) SGB_GetSize(dag);
+    if (!s->sized) return;  // the sizing failed (and said so): nothing to place
     const Layered &g = s->g;
     Placement &p = s->placement;
     p.x = x;
@@ -160,29 +164,38 @@ SGB_Box *newBox() {
     return b;
 }
 
+// The passes of a dag's layout (Dag_Flatten, SGB_GetSize, SGB_SetArrows run them under the guard).
+void flattenDag(SGB_Box *dag, DagState *s, int mode);
+void sizeDag(SGB_Box *box, DagState *s);
+void routeDag(DagState *s);
+
 }  // namespace
 }  // namespace query::layout
 
 using namespace query::layout;
 
 extern "C" SGB_Dispatch *SGB_MakeDispatch(int direction, int route, int arrows, int gap, int margin) {
-    SGB_Dispatch *d = new SGB_Dispatch;
-    d->direction = direction;
-    d->route = route;
-    d->arrows = arrows;
-    d->gap = gap < 0 ? 0 : gap;
-    d->margin = margin < 0 ? 0 : margin;
-    return d;
+    return query::kernel::guard<SGB_Dispatch *>("SGB_MakeDispatch", nullptr, [&] {
+        SGB_Dispatch *d = new SGB_Dispatch;
+        d->direction = direction;
+        d->route = route;
+        d->arrows = arrows;
+        d->gap = gap < 0 ? 0 : gap;
+        d->margin = margin < 0 ? 0 : margin;
+        return d;
+    });
 }
 
 extern "C" SGB_Box *SGB_CreateDag(int, SGB_Dispatch *dispatch) {
     std::unique_ptr<SGB_Dispatch> given(dispatch);  // the dag's to free, made or not
-    std::unique_ptr<SGB_Box, void (*)(void *)> dag(newBox(), std::free);
-    DagState *s = new DagState;
-    if (given) s->params = *given;
-    dag->ops = &kDagOps;
-    dag->state = s;
-    return dag.release();
+    return query::kernel::guard<SGB_Box *>("SGB_CreateDag", nullptr, [&] {
+        std::unique_ptr<SGB_Box, void (*)(void *)> dag(newBox(), std::free);
+        DagState *s = new DagState;
+        if (given) s->params = *given;
+        dag->ops = &kDagOps;
+        dag->state = s;
+        return dag.release();
+    });
 }
 
 extern "C" void Dag_SetBoxModified(SGB_Box *dag, int modified) {
@@ -190,35 +203,34 @@ extern "C" void Dag_SetBoxModified(SGB_Box *dag, int modified) {
 }
 
 extern "C" SGB_Box *SGB_CreateAt(void *owner, int x, int y, int width, int height) {
-    SGB_Box *b = newBox();
-    b->ops = &kLeafOps;
-    b->owner = owner;
-    b->x = x;
-    b->y = y;
-    b->width = width;
-    b->height = height;
-    return b;
+    return query::kernel::guard<SGB_Box *>("SGB_CreateAt", nullptr, [&] {
+        SGB_Box *b = newBox();
+        b->ops = &kLeafOps;
+        b->owner = owner;
+        b->x = x;
+        b->y = y;
+        b->width = width;
+        b->height = height;
+        return b;
+    });
 }
 
 extern "C" SGB_Box *SGB_CreateSlave(void *owner, SGB_Box *from, SGB_Box *to) {
-    SGB_Box *b = newBox();
-    b->ops = &kLeafOps;
-    b->owner = owner;
-    b->source = from;
-    b->target = to;
-    if (from && from->dag && to && to->dag == from->dag) {
-        DagState *s = stateOf(from->dag);
-        try {
-            s->slaves.push_back(b);
-        } catch (...) {
-            std::free(b);
-            throw;
+    return query::kernel::guard<SGB_Box *>("SGB_CreateSlave", nullptr, [&] {
+        std::unique_ptr<SGB_Box, void (*)(void *)> b(newBox(), std::free);
+        b->ops = &kLeafOps;
+        b->owner = owner;
+        b->source = from;
+        b->target = to;
+        if (from && from->dag && to && to->dag == from->dag) {
+            DagState *s = stateOf(from->dag);
+            s->slaves.push_back(b.get());
+            b->dag = from->dag;
+            b->index = static_cast<int>(s->slaves.size()) - 1;
+            s->flattened = s->sized = false;
         }
-        b->dag = from->dag;
-        b->index = static_cast<int>(s->slaves.size()) - 1;
-        s->flattened = s->sized = false;
-    }
-    return b;
+        return b.release();
+    });
 }
 
 extern "C" void SGB_DeleteBox(SGB_Box *box) {
@@ -240,17 +252,18 @@ extern "C" void SGB_DeleteBox(SGB_Box *box) {
         } else {
             s->nodes.erase(s->nodes.begin() + box->index);
             reindex(s->nodes);
-            // links touching it go with it
-            std::vector<SGB_Box *> kept;
+            // links touching it go with it (kept in place: deleting needs no memory)
+            size_t kept = 0;
+            SGB_Box **slot = s->slaves.data();
             for (SGB_Box *l : s->slaves) {
                 if (l->source == box || l->target == box) {
                     freePoints(l);
                     std::free(l);
                 } else {
-                    kept.push_back(l);
+                    slot[kept++] = l;
                 }
             }
-            s->slaves.swap(kept);
+            s->slaves.erase(s->slaves.begin() + static_cast<std::ptrdiff_t>(kept), s->slaves.end());
             reindex(s->slaves);
         }
         s->flattened = s->sized = false;
@@ -259,9 +272,38 @@ extern "C" void SGB_DeleteBox(SGB_Box *box) {
     std::free(box);
 }
 
+// A pass that fails leaves the dag marked as not flattened (or not sized):
+// the passes after it and the placing do nothing until one succeeds.
 extern "C" void Dag_Flatten(SGB_Box *dag, int mode, int) {
     DagState *s = stateOf(dag);
     if (!s) return;
+    s->flattened = s->sized = false;
+    query::kernel::guard("Dag_Flatten", [&] { flattenDag(dag, s, mode); });
+}
+
+extern "C" void SGB_GetSize(SGB_Box *box) {
+    DagState *s = stateOf(box);
+    if (!s) return;
+    if (!s->flattened) Dag_Flatten(box, 1, 0);
+    if (!s->flattened) return;
+    s->sized = false;
+    query::kernel::guard("SGB_GetSize", [&] { sizeDag(box, s); });
+}
+
+extern "C" void SGB_SetArrows(SGB_Box *box) {
+    DagState *s = stateOf(box);
+    if (!s) return;
+    if (!s->sized) {
+        SGB_GetSize(box);
+        if (!s->sized) return;  // the sizing failed (and said so)
+        dagPlace(box, 0, 0, box->width, box->height);
+    }
+    query::kernel::guard("SGB_SetArrows", [&] { routeDag(s); });
+}
+
+namespace query::layout {
+namespace {
+void flattenDag(SGB_Box *dag, DagState *s, int mode) {
     auto t0 = std::chrono::steady_clock::now();
     const int n = static_cast<int>(s->nodes.size());
     std::vector<Edge> edges;
@@ -298,10 +340,7 @@ extern "C" void Dag_Flatten(SGB_Box *dag, int mode, int) {
     s->sized = false;
 }
 
-extern "C" void SGB_GetSize(SGB_Box *box) {
-    DagState *s = stateOf(box);
-    if (!s) return;
-    if (!s->flattened) Dag_Flatten(box, 1, 0);
+void sizeDag(SGB_Box *box, DagState *s) {
     auto t0 = std::chrono::steady_clock::now();
     Layered &g = s->g;
     const size_t total = g.rank.size();
@@ -321,13 +360,7 @@ extern "C" void SGB_GetSize(SGB_Box *box) {
     s->phase[2] = seconds(t0);
 }
 
-extern "C" void SGB_SetArrows(SGB_Box *box) {
-    DagState *s = stateOf(box);
-    if (!s) return;
-    if (!s->sized) {
-        SGB_GetSize(box);
-        dagPlace(box, 0, 0, box->width, box->height);
-    }
+void routeDag(DagState *s) {
     auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < s->slaves.size(); ++i) {
         SGB_Box *l = s->slaves[i];
@@ -343,11 +376,13 @@ extern "C" void SGB_SetArrows(SGB_Box *box) {
     }
     s->phase[3] = seconds(t0);
 }
+}  // namespace
+}  // namespace query::layout
 
 extern "C" long long SGB_DagCrossings(SGB_Box *dag) {
     DagState *s = stateOf(dag);
     if (!s || !s->flattened) return -1;
-    return countCrossings(s->g);
+    return query::kernel::guard<long long>("SGB_DagCrossings", -1, [&] { return countCrossings(s->g); });
 }
 
 extern "C" int SGB_DagRankCount(SGB_Box *dag) {

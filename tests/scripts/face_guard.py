@@ -46,30 +46,36 @@ RAISING = {
     "CQL_Parse": "CQL_TryParse",
     "CQL_EvalSeparateFunction": "CQL_TryEvalSeparateFunction",
     "CQL_Abort": None,  # stops the run: the engine's frame takes it
+    # The engine's list and tagged-value calls raise EX_MEMORY (its inner
+    # loop calls them: they stay unguarded).
+    "CQL_ListMake": "CQL_TryListMake",
+    "CQL_ListElementMake": "CQL_TryListElementMake",
+    "CQL_ListInsert": "CQL_TryListInsert",
+    "CQL_ListAppend": "CQL_TryListAppend",
+    "CQL_TaggedMake": "CQL_TryTaggedMake",
 }
 
 # Entries of the platform layers (exported functions and their class-table
 # entries) that still let exceptions out, or catch them themselves instead of
 # using the guard, named until their layer moves them under the guard. The check fails on a name here that passes, so
 # the list only shrinks.
+# The engine's value operations (the CQL types' class-table entries: toText,
+# write, copy, free, equal, less; and its tables' appendRow) stay: their one
+# failure is memory running out, which they raise as EX_MEMORY to stop the run
+# (the guard passes that on unchanged), their callers in the engine use the
+# result without a check for NULL, and copy, free, equal and less are on the
+# interpreter's inner loop. appendRow would first need to take back the cells
+# of a row it could not finish.
 PENDING = set("""
-Action_EvalContextCreate Action_EvalContextCopy Action_EvalContextAddParam
-Action_EvalContextGetParam Action_ToolContextCreate Action_ToolContextAddCommand
-Action_ToolContextAddVariable Action_ToolContextRunCommand Action_ShellQuote
-Action_ShellCommandArgs Action_ShellCommand Action_ParserListCreate Action_ParserListAddActionData
-Action_SectionError Action_LoadActions Action_MenuParse Action_MenuBarCreate Action_MenuBarParse
-Action_CommandStringListParse CQL_DeclareType CQL_InternalTableCreate
-CQL_InternalTableLoad CQL_ListAppend CQL_ListElementDelete CQL_ListElementMake CQL_ListInsert CQL_ListMake
-CQL_Row_First CQL_SetDatabase CQL_TaggedMake Dag_Flatten GraphX_Create GraphX_Destroy SGB_CreateAt
-SGB_CreateDag SGB_CreateSlave SGB_DagCrossings SGB_DeleteBox SGB_GetSize SGB_MakeDispatch
-SGB_SetArrows WDialog_DisplayMessage WDialog_MessageOver WDialog_OpenDirectory WDialog_OpenFile WDialog_RunModal
-WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell WDraw_CloseDisplay WDraw_DevBeginPaint
-WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics WDraw_IconLoad WDraw_LookupColor
-WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate WDraw_ScreenDevCreate WDraw_SetText
-WLayout_AddElem WLayout_Create WMenu_CreateEntry WMenu_CreateMenu WMenu_CreateMenuBar WMenu_Key
-WMenu_ParseMenuDescription WSplitter_Create WText_String boolToText dagInsert intToText listEqual
-listFree listLess listToText listWrite numToText numWrite opAppendRow opColumnAccessor paintBuiltin
-strCopy strFromText strToText tableToText tableWrite tagLess tagToText voidToText
+GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_MessageOver WDialog_OpenDirectory
+WDialog_OpenFile WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell
+WDraw_CloseDisplay WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics
+WDraw_IconLoad WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate
+WDraw_ScreenDevCreate WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry
+WMenu_CreateMenu WMenu_CreateMenuBar WMenu_Key WMenu_ParseMenuDescription WSplitter_Create
+WText_String boolToText intToText listEqual listFree listLess listToText listWrite numToText
+numWrite opAppendRow paintBuiltin strCopy strFromText strToText tableToText tableWrite tagLess
+tagToText voidToText
 """.split())
 
 # std:: names that never throw (types of plain values, C library functions,

@@ -1,6 +1,7 @@
 // Tests of the action layer: word lists, evaluation and tool contexts,
 // variable expansion, shell commands, action files and menu trees.
 #include "platform/actions.h"
+#include "platform/kernel.h"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,35 @@ TEST(ActionTool, FirstRegistrationStaysAndCommandsRun) {
     EXPECT_EQ(Action_ToolContextRunCommand(t.tool, t.ctx, "RUN", "x y"), 0);
     EXPECT_EQ(Action_ToolContextRunCommand(t.tool, t.ctx, "NOPE", "x"), -1);
     EXPECT_EQ(ran, std::vector<std::string>{"x y"});
+}
+
+// A command or computed parameter that throws ends its call with the call's
+// failure, and the reason is the host's to read: nothing escapes into C.
+namespace {
+int throwingCommand(const char *, Action_EvalContext *) { throw std::runtime_error("the command broke"); }
+void *throwingParam() { throw std::runtime_error("the parameter broke"); }
+}  // namespace
+
+TEST(ActionTool, ThrowingCallbacksFailTheirCallWithTheReason) {
+    Tool t;
+    ASSERT_TRUE(Action_ToolContextAddCommand(t.tool, "BREAK", throwingCommand));
+    ASSERT_TRUE(Action_EvalContextAddParam(t.ctx, "broken", Action_EvalContextComputedParam, 0,
+                                           reinterpret_cast<void *>(throwingParam)));
+    struct Case {
+        const char *name;
+        std::function<bool()> failed;
+        const char *reason;
+    } cases[] = {
+        {"command", [&] { return Action_ToolContextRunCommand(t.tool, t.ctx, "BREAK", "") == 1; }, "the command broke"},
+        {"parameter", [&] { return Action_EvalContextGetParam(t.ctx, "broken") == nullptr; }, "the parameter broke"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.failed());
+        EXPECT_EQ(Query_LastErrorCode(), EX_INTERNAL);
+        EXPECT_STREQ(Query_LastErrorText(), c.reason);
+        EXPECT_STREQ(Action_LastError(), c.reason);
+    }
 }
 
 TEST(ActionExpand, ReplacesReferencesOnceAndFailsOnBadOnes) {

@@ -488,3 +488,26 @@ TEST_F(Interface, HandlerResultsAndTaggedArguments) {
 }
 
 } // namespace
+
+// The C forms of the raising list and tagged-value calls give what the
+// raising ones give, with a status: 0, -1 for a bad position.
+TEST(ListCForms, MakeInsertAppendAndTagWithAStatus) {
+    CQL_List *list = nullptr;
+    ASSERT_EQ(CQL_TryListMake(&list), 0);
+    ASSERT_NE(list, nullptr);
+    CQL_ListElement *a = nullptr, *b = nullptr, *c = nullptr;
+    ASSERT_EQ(CQL_TryListElementMake(CQL_integerType, CQL_FromInt(1), &a), 0);
+    ASSERT_EQ(CQL_TryListElementMake(CQL_integerType, CQL_FromInt(2), &b), 0);
+    ASSERT_EQ(CQL_TryListElementMake(CQL_integerType, CQL_FromInt(3), &c), 0);
+    EXPECT_EQ(CQL_TryListAppend(list, b), 0);
+    EXPECT_EQ(CQL_TryListInsert(list, 1, a), 0);
+    EXPECT_EQ(CQL_TryListInsert(list, 5, c), -1);  // past the end: c stays ours
+    EXPECT_EQ(CQL_TryListInsert(list, 3, c), 0);
+    ASSERT_EQ(list->count, 3u);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(CQL_ToInt(list->elements[i]->value), static_cast<int>(i + 1));
+    CQL_Value tagged = 0;
+    EXPECT_EQ(CQL_TryTaggedMake(CQL_integerType, CQL_FromInt(7), &tagged), 0);
+    EXPECT_NE(tagged, 0u);
+    CQL_taggedType->free(tagged);
+    CQL_listType->free(CQL_FromPtr(list));
+}
