@@ -250,7 +250,7 @@ extern "C" CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *na
         std::string shownName = name && *name ? name : stream->name;
         if (stream->tooLarge) {
             setLastError(cql::tooLargeText(shownName));
-            return nullptr;
+            return;
         }
         std::string error;
         MemTable *t = readTableFile(stream->buffer.data() + stream->pos,
