@@ -98,9 +98,9 @@ std::string shownText(const std::string &full, const LineEnds &ends, std::vector
         } else {
             shown.append(full, lineStart, kShownLineBytes);
             const size_t hidden = lineEnd - lineStart - kShownLineBytes;
-            const std::string marker = " " + query::message("query:ModuleLineCut", {std::to_string(hidden)});
             const int at = static_cast<int>(shown.size());
-            shown += marker;
+            shown += ' ';
+            shown += query::message("query:ModuleLineCut", {std::to_string(hidden)});
             cuts.push_back({static_cast<int>(lineStart) + kShownLineBytes, static_cast<int>(lineEnd), at,
                             static_cast<int>(shown.size())});
         }
