@@ -22,7 +22,8 @@ namespace {
 
 double cpu() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-template <class F> double best(int runs, F f) {
+template <class F>
+double best(int runs, F f) {
     double b = 1e30;
     for (int i = 0; i < runs; ++i) {
         double t0 = cpu();
@@ -139,13 +140,14 @@ int main() {
         }
         std::printf("loop, 1,000,000 iterations: CQL %.4f s, Lua 5.4 %.4f s", cql, lua);
         if (lua > 0) std::printf(", CQL/Lua %.2f\n", cql / lua);
-        else std::printf(" (Lua not run)\n");
+        else
+            std::printf(" (Lua not run)\n");
         const int rows = 100000;
         std::string path = writeTable(dir, rows);
         double load = runLoad(path, rows);
         double split = runSplit(path, rows);
-        std::printf("table file, %d rows: load %.4f s, read and split %.4f s, load/split %.2f\n", rows, load,
-                    split, load / split);
+        std::printf("table file, %d rows: load %.4f s, read and split %.4f s, load/split %.2f\n", rows, load, split,
+                    load / split);
         std::remove(path.c_str());
     } catch (const query::kernel::Exception &e) {
         std::fprintf(stderr, "bench_cql: %s\n", e.what());

@@ -56,7 +56,7 @@ namespace {
 constexpr int kNodeWidth = 143, kNodeHeight = 16;
 
 struct Graph {
-    std::vector<int> keys;                // node keys in first-seen order
+    std::vector<int> keys;                  // node keys in first-seen order
     std::vector<std::pair<int, int>> links; // node indexes
 };
 
@@ -100,7 +100,8 @@ bool load(const char *file, Graph &g) {
         return false;
     }
     CQL_Accessor *a1 = t->ops->columnAccessor(t, "node1"), *a2 = t->ops->columnAccessor(t, "node2");
-    if (!a1 || !a2 || t->ops->columnType(t, "node1") != CQL_integerType || t->ops->columnType(t, "node2") != CQL_integerType) {
+    if (!a1 || !a2 || t->ops->columnType(t, "node1") != CQL_integerType ||
+        t->ops->columnType(t, "node2") != CQL_integerType) {
         std::fprintf(stderr, "bench_graph: %s needs integer columns node1 and node2\n", file);
         CQL_tableType->free(CQL_FromPtr(t));
         return false;
@@ -158,7 +159,8 @@ void writePostScript(const char *file, const std::vector<SGB_Box *> &boxes, cons
     for (const SGB_Box *s : slaves) {
         if (s->pointCount < 2) continue;
         std::fprintf(f, "newpath %d %d moveto", s->points[0], height - s->points[1]);
-        for (int p = 1; p < s->pointCount; ++p) std::fprintf(f, " %d %d lineto", s->points[2 * p], height - s->points[2 * p + 1]);
+        for (int p = 1; p < s->pointCount; ++p)
+            std::fprintf(f, " %d %d lineto", s->points[2 * p], height - s->points[2 * p + 1]);
         std::fprintf(f, " stroke\n");
     }
     std::fprintf(f, "showpage\n%%%%EOF\n");
@@ -178,7 +180,8 @@ Result ours(const Graph &g, int mode, const char *psFile = nullptr) {
         boxes.push_back(b);
     }
     std::vector<SGB_Box *> slaves;
-    for (auto [u, v] : g.links) slaves.push_back(SGB_CreateSlave(nullptr, boxes[static_cast<size_t>(u)], boxes[static_cast<size_t>(v)]));
+    for (auto [u, v] : g.links)
+        slaves.push_back(SGB_CreateSlave(nullptr, boxes[static_cast<size_t>(u)], boxes[static_cast<size_t>(v)]));
     auto t1 = std::chrono::steady_clock::now();
     Dag_Flatten(dag, mode, 0);
     SGB_GetSize(dag);
@@ -200,7 +203,8 @@ Result ours(const Graph &g, int mode, const char *psFile = nullptr) {
         const SGB_Box *s = slaves[i];
         // the polyline without its arrow head (the last three points)
         int n = s->pointCount > 4 ? s->pointCount - 3 : s->pointCount;
-        for (int p = 0; p < n; ++p) l.points.push_back({static_cast<double>(s->points[2 * p]), static_cast<double>(s->points[2 * p + 1])});
+        for (int p = 0; p < n; ++p)
+            l.points.push_back({static_cast<double>(s->points[2 * p]), static_cast<double>(s->points[2 * p + 1])});
         d.links.push_back(std::move(l));
     }
     bench::Figures fig;
@@ -222,8 +226,8 @@ Result dot(const Graph &g, const std::string &dotProgram) {
     std::string in = std::string(dir) + "/g.dot", out = std::string(dir) + "/g.plain";
     {
         std::ofstream f(in);
-        f << "digraph g {\n rankdir=LR;\n node [shape=box, fixedsize=true, label=\"\", width="
-          << kNodeWidth / 72.0 << ", height=" << kNodeHeight / 72.0 << "];\n";
+        f << "digraph g {\n rankdir=LR;\n node [shape=box, fixedsize=true, label=\"\", width=" << kNodeWidth / 72.0
+          << ", height=" << kNodeHeight / 72.0 << "];\n";
         for (size_t i = 0; i < g.keys.size(); ++i) f << " n" << i << ";\n";
         for (auto [u, v] : g.links) f << " n" << u << " -> n" << v << ";\n";
         f << "}\n";
@@ -290,7 +294,8 @@ std::map<std::string, Stored> readStore(const std::string &file) {
         std::istringstream s(line);
         std::string name;
         Stored st;
-        if (s >> name >> st.nodes >> st.links >> st.r.seconds >> st.r.crossings >> st.r.ranks >> st.r.length >> st.r.backward) {
+        if (s >> name >> st.nodes >> st.links >> st.r.seconds >> st.r.crossings >> st.r.ranks >> st.r.length >>
+            st.r.backward) {
             st.r.ok = true;
             store[name] = st;
         }
@@ -308,14 +313,16 @@ void appendStore(const std::string &file, const std::string &name, const Graph &
         return;
     }
     if (fresh)
-        std::fprintf(f, "# dot's figures per graph, measured once by bench_graph (dot -Tplain, seconds from start to end)\n"
-                        "# graph\tnodes\tlinks\tseconds\tcrossings\tranks\tlength\tbackward\n");
-    std::fprintf(f, "%s\t%zu\t%zu\t%.3f\t%lld\t%d\t%lld\t%d\n", name.c_str(), g.keys.size(), g.links.size(), r.seconds,
-                 r.crossings, r.ranks, r.length, r.backward);
+        std::fprintf(
+            f,
+            "# dot's figures per graph, measured once by bench_graph (dot -Tplain, seconds from start to end)\n"
+            "# graph\tnodes\tlinks\tseconds\tcrossings\tranks\tlength\tbackward\n");
+    std::fprintf(f, "%s\t%zu\t%zu\t%.3f\t%lld\t%d\t%lld\t%d\n", name.c_str(), g.keys.size(), g.links.size(),
+                 r.seconds, r.crossings, r.ranks, r.length, r.backward);
     std::fclose(f);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     if (argc == 5 && std::strcmp(argv[1], "--generate") == 0)
@@ -352,8 +359,9 @@ int main(int argc, char **argv) {
         }
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: bench_graph --generate N SEED FILE | bench_graph [--modes M,...] [--repeat K] "
-                             "[--dot-store FILE] [--no-dot | --dot-only] [--ps FILE] FILE...\n");
+        std::fprintf(stderr,
+                     "usage: bench_graph --generate N SEED FILE | bench_graph [--modes M,...] [--repeat K] "
+                     "[--dot-store FILE] [--no-dot | --dot-only] [--ps FILE] FILE...\n");
         return 2;
     }
     const char *dotEnv = std::getenv("QUERY_DOT");
@@ -361,9 +369,9 @@ int main(int argc, char **argv) {
     CQL_Init();
     std::map<std::string, Stored> store;
     if (!storeFile.empty()) store = readStore(storeFile);
-    std::printf("%-18s %6s %6s %4s | %9s %9s %7s | %9s %9s %6s | %5s %5s | %7s %7s | %5s %5s\n", "graph", "nodes", "links",
-                "mode", "ours s", "dot s", "time", "crossings", "dot", "cross", "ranks", "dot", "length", "dot", "back",
-                "dot");
+    std::printf("%-18s %6s %6s %4s | %9s %9s %7s | %9s %9s %6s | %5s %5s | %7s %7s | %5s %5s\n", "graph", "nodes",
+                "links", "mode", "ours s", "dot s", "time", "crossings", "dot", "cross", "ranks", "dot", "length",
+                "dot", "back", "dot");
     int failures = 0;
     for (const char *file : files) {
         Graph g;
@@ -382,34 +390,37 @@ int main(int argc, char **argv) {
             if (b.ok && !storeFile.empty()) appendStore(storeFile, name, g, b);
         }
         if (dotOnly) {
-            std::printf("%-18s %6zu %6zu %4s | %9s %9.3f %7s | %9s %9lld %6s | %5s %5d | %7s %7lld | %5s %5d\n", name.c_str(),
-                        g.keys.size(), g.links.size(), "-", "-", b.seconds, "-", "-", b.crossings, "-", "-", b.ranks, "-",
-                        b.length, "-", b.backward);
+            std::printf("%-18s %6zu %6zu %4s | %9s %9.3f %7s | %9s %9lld %6s | %5s %5d | %7s %7lld | %5s %5d\n",
+                        name.c_str(), g.keys.size(), g.links.size(), "-", "-", b.seconds, "-", "-", b.crossings, "-",
+                        "-", b.ranks, "-", b.length, "-", b.backward);
             std::fflush(stdout);
             continue;
         }
         for (int mode : modes) {
             std::vector<Result> runs;
             for (int k = 0; k < repeat; ++k)
-                runs.push_back(ours(g, mode, k + 1 == repeat && mode == modes.back() && file == files.back() ? psFile : nullptr));
+                runs.push_back(ours(
+                    g, mode, k + 1 == repeat && mode == modes.back() && file == files.back() ? psFile : nullptr));
             std::vector<double> times;
             for (const Result &r : runs) times.push_back(r.seconds);
             std::sort(times.begin(), times.end());
             Result a = runs.back();
             a.seconds = times[times.size() / 2];
-            std::printf("%-18s %6zu %6zu %4d | %9.4f ", name.c_str(), g.keys.size(), g.links.size(), mode, a.seconds);
+            std::printf("%-18s %6zu %6zu %4d | %9.4f ", name.c_str(), g.keys.size(), g.links.size(), mode,
+                        a.seconds);
             if (b.ok)
                 std::printf("%9.3f %7.4f | %9lld %9lld %6.3f | %5d %5d | %7lld %7lld | %5d %5d\n", b.seconds,
                             a.seconds / b.seconds, a.crossings, b.crossings,
-                            b.crossings ? static_cast<double>(a.crossings) / static_cast<double>(b.crossings) : 0.0, a.ranks,
-                            b.ranks, a.length, b.length, a.backward, b.backward);
+                            b.crossings ? static_cast<double>(a.crossings) / static_cast<double>(b.crossings) : 0.0,
+                            a.ranks, b.ranks, a.length, b.length, a.backward, b.backward);
             else
-                std::printf("%9s %7s | %9lld %9s %6s | %5d %5s | %7lld %7s | %5d %5s\n", "-", "-", a.crossings, "-", "-",
-                            a.ranks, "-", a.length, "-", a.backward, "-");
-            std::printf("  phases (ms): ranks %.2f, orders %.2f, coordinates %.2f, routing %.2f; %d dummies, %lld crossings "
-                        "counted on the layered graph; natural size %d x %d\n",
-                        a.phases[0] * 1e3, a.phases[1] * 1e3, a.phases[2] * 1e3, a.phases[3] * 1e3, a.dummies, a.ownCount,
-                        a.width, a.height);
+                std::printf("%9s %7s | %9lld %9s %6s | %5d %5s | %7lld %7s | %5d %5s\n", "-", "-", a.crossings, "-",
+                            "-", a.ranks, "-", a.length, "-", a.backward, "-");
+            std::printf(
+                "  phases (ms): ranks %.2f, orders %.2f, coordinates %.2f, routing %.2f; %d dummies, %lld crossings "
+                "counted on the layered graph; natural size %d x %d\n",
+                a.phases[0] * 1e3, a.phases[1] * 1e3, a.phases[2] * 1e3, a.phases[3] * 1e3, a.dummies, a.ownCount,
+                a.width, a.height);
             std::fflush(stdout);
         }
     }

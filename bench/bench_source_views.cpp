@@ -32,16 +32,14 @@
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     int nodes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 3000;
@@ -80,7 +78,8 @@ int main(int argc, char **argv) {
         QueryReference_Destroy(r);
     }
     for (int i = 0; i < nodes * 3 / 2; ++i) {
-        int a = 1 + static_cast<int>(rng() % static_cast<unsigned>(nodes)), b = 1 + static_cast<int>(rng() % static_cast<unsigned>(nodes));
+        int a = 1 + static_cast<int>(rng() % static_cast<unsigned>(nodes)),
+            b = 1 + static_cast<int>(rng() % static_cast<unsigned>(nodes));
         if (a == b) continue;
         if (a > b) std::swap(a, b);
         QueryGraphLink_Create(g, QueryGraphNode_Get(g, a), QueryGraphNode_Get(g, b));
@@ -143,7 +142,8 @@ int main(int argc, char **argv) {
         QueryReference_Destroy(r);
     }
     std::printf("module of %d lines (%.1f MB) loaded (median): %7.1f ms\n", lines,
-                static_cast<double>(std::ifstream(module, std::ios::ate | std::ios::binary).tellg()) / 1e6, median(loads));
+                static_cast<double>(std::ifstream(module, std::ios::ate | std::ios::binary).tellg()) / 1e6,
+                median(loads));
     std::printf("position selected (median):        %8.1f ms\n", median(selects));
 
     QueryGraphView_Destroy(gv);

@@ -29,9 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 struct Run {
     double seconds = 1e30;
@@ -157,15 +155,18 @@ void bench(int rows) {
     std::printf("idle cql run:  %8.3f s   peak %7ld KiB\n", idle.seconds, idle.peakKb);
     std::printf("fwrite floor:  %8.3f s   (cql run = %.1f x the floor)\n", floor, cql.seconds / floor);
     if (haveEnscript)
-        std::printf("enscript:      %8.3f s   peak %7ld KiB  (cql run = %.2f x enscript; enscript output %.1f MiB)\n",
-                    enscript.seconds, enscript.peakKb, cql.seconds / enscript.seconds,
-                    static_cast<double>(fs::file_size(dir / "enscript.ps")) / (1024.0 * 1024.0));
+        std::printf(
+            "enscript:      %8.3f s   peak %7ld KiB  (cql run = %.2f x enscript; enscript output %.1f MiB)\n",
+            enscript.seconds, enscript.peakKb, cql.seconds / enscript.seconds,
+            static_cast<double>(fs::file_size(dir / "enscript.ps")) / (1024.0 * 1024.0));
     else
         std::printf("enscript:      not found at %s\n", QUERY_ENSCRIPT);
-    if (!std::getenv("BENCH_KEEP")) fs::remove_all(dir); else std::printf("kept %s\n", dir.c_str());
+    if (!std::getenv("BENCH_KEEP")) fs::remove_all(dir);
+    else
+        std::printf("kept %s\n", dir.c_str());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) bench(65520);

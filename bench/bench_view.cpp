@@ -33,9 +33,7 @@
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 long residentKb() {
     std::ifstream in("/proc/self/statm");
@@ -44,7 +42,7 @@ long residentKb() {
     return resident * 4;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     int rows = argc > 1 ? std::atoi(argv[1]) : QUERY_TABLE_MAX_ROWS;
@@ -71,7 +69,8 @@ int main(int argc, char **argv) {
     QueryTable *table = QueryTable_Create("A large table", 3, types, names, widths);
     for (int r = 0; r < rows; ++r) {
         std::string name = "function_" + std::to_string(r);
-        CQL_Value values[3] = {CQL_FromPtr(name.c_str()), static_cast<CQL_Value>(r % 997), static_cast<CQL_Value>(r % 31)};
+        CQL_Value values[3] = {CQL_FromPtr(name.c_str()), static_cast<CQL_Value>(r % 997),
+                               static_cast<CQL_Value>(r % 31)};
         QueryTable_AddRow(table, values, nullptr);
     }
     long withTable = residentKb();

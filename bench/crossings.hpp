@@ -96,13 +96,16 @@ inline long long countCrossings(const Drawing &d, int *rankCount = nullptr, Figu
             while (j < ps.size() && ps[j].first == ps[i].first) ++j;
             // pieces starting above (strictly) that end strictly below
             for (size_t k = i; k < j; ++k) {
-                size_t pos = static_cast<size_t>(std::upper_bound(lower.begin(), lower.end(), ps[k].second) - lower.begin());
+                size_t pos = static_cast<size_t>(std::upper_bound(lower.begin(), lower.end(), ps[k].second) -
+                                                 lower.begin());
                 long long upTo = 0;
                 for (size_t t = pos; t > 0; t -= t & (~t + 1)) upTo += tree[t];
                 total += inserted - upTo;
             }
             for (size_t k = i; k < j; ++k) {
-                size_t pos = static_cast<size_t>(std::lower_bound(lower.begin(), lower.end(), ps[k].second) - lower.begin()) + 1;
+                size_t pos = static_cast<size_t>(std::lower_bound(lower.begin(), lower.end(), ps[k].second) -
+                                                 lower.begin()) +
+                             1;
                 for (size_t t = pos; t <= lower.size(); t += t & (~t + 1)) ++tree[t];
                 ++inserted;
             }
@@ -116,6 +119,6 @@ inline long long countCrossings(const Drawing &d, int *rankCount = nullptr, Figu
     return total;
 }
 
-}  // namespace bench
+} // namespace bench
 
 #endif

@@ -42,6 +42,6 @@ private:
 // A new engine string (the engine frees it): the value a string built-in returns.
 CQL_Value returnString(const char *text);
 
-}  // namespace query
+} // namespace query
 
 #endif

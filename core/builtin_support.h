@@ -53,6 +53,6 @@ inline const CQL_ListElement *elementAt(const CQL_List *list, unsigned i) {
     return list && i < list->count ? list->elements[i] : nullptr;
 }
 
-}  // namespace query
+} // namespace query
 
 #endif

@@ -13,14 +13,14 @@ int declaredMode = -1;
 
 struct Declaration {
     const char *name;
-    CQL_Type *result;             // address of the engine's type handle
+    CQL_Type *result; // address of the engine's type handle
     std::initializer_list<CQL_Type *> args;
     CQL_Handler interactive;
-    CQL_Handler batch;            // nullptr: not declared in batch mode
+    CQL_Handler batch; // nullptr: not declared in batch mode
 };
 
 #define H(fn) CQL_HANDLER(fn)
-}  // namespace
+} // namespace
 
 CQL_Value noneHandler() { return 0; }
 CQL_Value noneHandler1(CQL_Expr *) { return 0; }
@@ -94,4 +94,4 @@ int declareBuiltins(int interactive) {
     return made;
 }
 
-}  // namespace query
+} // namespace query

@@ -65,6 +65,6 @@ CQL_Value builtinSectionEnd(CQL_Expr *report);
 CQL_Value builtinNewPage(CQL_Expr *report);
 CQL_Value builtinReportEnd(CQL_Expr *report);
 
-}  // namespace query
+} // namespace query
 
 #endif

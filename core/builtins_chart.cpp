@@ -252,8 +252,7 @@ bool kiviatChecked(const Call &call) {
         for (unsigned j = 0; j < m; ++j) {
             const CQL_ListElement *e = elementAt(axisLimits, j);
             float level;
-            if (e->type == CQL_integerType)
-                level = static_cast<float>(CQL_ToInt(e->value));
+            if (e->type == CQL_integerType) level = static_cast<float>(CQL_ToInt(e->value));
             else if (e->type == CQL_numberType)
                 level = CQL_ToFloat(e->value);
             else
@@ -296,7 +295,7 @@ CQL_Value kiviatBuiltin(CQL_Expr **exprs, int mode) {
     return boolResult(result);
 }
 
-}  // namespace
+} // namespace
 
 CQL_Value builtinHistoCreate10(CQL_Expr **args) { return histogramBuiltin(args, kNoReference); }
 CQL_Value builtinHistoCreate11(CQL_Expr **args) { return histogramBuiltin(args, 0); }
@@ -308,4 +307,4 @@ CQL_Value builtinKiviatCreate8(CQL_Expr **args) { return kiviatBuiltin(args, kNo
 CQL_Value builtinKiviatCreate9(CQL_Expr **args) { return kiviatBuiltin(args, 0); }
 CQL_Value builtinKiviatReport(CQL_Expr **args) { return kiviatBuiltin(args, kReportMode | kNoReference); }
 
-}  // namespace query
+} // namespace query

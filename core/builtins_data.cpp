@@ -40,4 +40,4 @@ CQL_Value builtinQueryDataFile(CQL_Expr *nameExpr) {
     return result;
 }
 
-}  // namespace query
+} // namespace query

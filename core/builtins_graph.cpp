@@ -52,15 +52,18 @@ struct ColumnNames {
 void applyLabelOptions(QueryGraph *g) {
     if (const char *keep = Fast_GetStringOption("QUERY_GRAPH_LABEL_KEEP"); keep && *keep) {
         if (std::strcmp(keep, "start") == 0) g->truncAtEnd = 1;
-        else if (std::strcmp(keep, "end") == 0) g->truncAtEnd = 0;
-        else warning("query:CqlBadOptionValue", {"CQL", "QUERY_GRAPH_LABEL_KEEP", keep, "end"});
+        else if (std::strcmp(keep, "end") == 0)
+            g->truncAtEnd = 0;
+        else
+            warning("query:CqlBadOptionValue", {"CQL", "QUERY_GRAPH_LABEL_KEEP", keep, "end"});
     }
     if (const char *chars = Fast_GetStringOption("QUERY_GRAPH_LABEL_CHARS"); chars && *chars) {
         char *end = nullptr;
         errno = 0;
         const long n = std::strtol(chars, &end, 10);
         if (errno == 0 && end != chars && *end == '\0' && n >= 1 && n <= 64) g->labelMaxChars = static_cast<int>(n);
-        else warning("query:CqlBadOptionValue", {"CQL", "QUERY_GRAPH_LABEL_CHARS", chars, "15"});
+        else
+            warning("query:CqlBadOptionValue", {"CQL", "QUERY_GRAPH_LABEL_CHARS", chars, "15"});
     }
 }
 
@@ -127,8 +130,10 @@ GraphPtr buildGraph(CQL_Table *table, const char *title, QueryShapes *shapes, co
     QueryGraph *g = graph.get();
     g->flattenMode = 1;
     g->labelMode = labelMode != 0 ? QUERY_GRAPH_LABELS : QUERY_GRAPH_SHAPES_ONLY;
-    if (labelMode == 2) g->labelMaxChars = largest > 0 ? static_cast<int>(std::log10(static_cast<double>(largest))) + 1 : 1;
-    else applyLabelOptions(g);
+    if (labelMode == 2)
+        g->labelMaxChars = largest > 0 ? static_cast<int>(std::log10(static_cast<double>(largest))) + 1 : 1;
+    else
+        applyLabelOptions(g);
     const QueryFontMetrics &font = Query_PrintFonts()[QUERY_FONT_LABEL];
     g->charWidth = font.charWidth;
     g->charHeight = font.ascent + font.descent;
@@ -150,7 +155,7 @@ CQL_Value graphCreate(std::vector<Argument> &a, const ColumnNames &names) {
     return boolResult(true);
 }
 
-}  // namespace
+} // namespace
 
 CQL_Value builtinGraphCreate2(CQL_Expr *table, CQL_Expr *title) {
     std::vector<Argument> a;
@@ -188,7 +193,7 @@ CQL_Value builtinGraphReport(CQL_Expr **args) {
     return boolResult(true);
 }
 
-}  // namespace query
+} // namespace query
 
 extern "C" void QueryGraph_SetLoadTableCallback(QueryGraphLoadTableCallback callback) {
     query::loadTableCallback = callback;

@@ -11,19 +11,19 @@ namespace {
 // Adds the text of message() as it is, or the "undefined text" warning.
 void addMessage(CQL_Expr *expr) {
     Argument text(expr);
-    if (text.undefined())
-        Query_CQLError(0, message("query:CqlMsgUndef").c_str());
+    if (text.undefined()) Query_CQLError(0, message("query:CqlMsgUndef").c_str());
     else
         QueryMessage_Add(text.string());
 }
-}  // namespace
+} // namespace
 
 // The text of error() is the failure that stops the run: an error, always kept.
 CQL_Value builtinError(CQL_Expr *expr) {
     {
         Argument text(expr);
         if (text.undefined()) stopError(message("query:CqlMsgUndef").c_str());
-        else stopText(text.string());
+        else
+            stopText(text.string());
     }
     CQL_Abort();
 }
@@ -40,4 +40,4 @@ CQL_Value returnString(const char *text) {
     return v;
 }
 
-}  // namespace query
+} // namespace query

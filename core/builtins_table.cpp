@@ -35,7 +35,6 @@ struct ChosenColumn {
     std::string holder; // the cell text of a column of another type
 };
 
-
 bool isString(const CQL_ListElement *e) { return e && e->type == CQL_stringType; }
 
 const char *stringOf(const CQL_ListElement *e) {
@@ -131,7 +130,7 @@ CQL_Value tableBuiltin(CQL_Expr **args, int mode) {
     return boolResult(true);
 }
 
-}  // namespace
+} // namespace
 
 CQL_Value builtinTableCreate4(CQL_Expr **args) { return tableBuiltin(args, kNoReference); }
 CQL_Value builtinTableCreate5(CQL_Expr **args) { return tableBuiltin(args, 0); }
@@ -145,4 +144,4 @@ CQL_Value builtinText(CQL_Expr *textExpr) {
     return 0;
 }
 
-}  // namespace query
+} // namespace query

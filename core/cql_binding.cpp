@@ -66,27 +66,30 @@ void warnUnreadParameters() {
 // is the text of any other exception, NULL for memory exhaustion (said as the
 // C face's guard says it). Without memory for the texts the guard's own
 // message says that the run failed.
-void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *e, bool fileRun,
-                   const char *file, const char *name, const char *otherText) {
+void reportFailure(query::kernel::Frame &frame, const query::kernel::Exception *e, bool fileRun, const char *file,
+                   const char *name, const char *otherText) {
     binding().lastRunFailed = true;
     query::kernel::guard("Query_CqlEval", [&] {
         std::vector<std::string> texts;
         if (e) frame.caught(*e);
-        else if (otherText) frame.caught(EX_INTERNAL, otherText);
-        else frame.caught(EX_MEMORY, "");
+        else if (otherText)
+            frame.caught(EX_INTERNAL, otherText);
+        else
+            frame.caught(EX_MEMORY, "");
         warnUnreadParameters();
         if (_Exception_Raised(EX_PARSER)) {
             auto *record = static_cast<const ParserErrorRecord *>(_exception_Value);
             ParserErrorRecord r = record ? *record : ParserErrorRecord{};
             std::string source = r.source && *r.source ? r.source : name;
             std::string reason = r.reason && *r.reason ? r.reason : query::word("query:ParseErrorWord");
-            texts.push_back(query::message("query:ParseError2", {"cql", std::to_string(r.offset),
-                                                                 std::to_string(r.line),
-                                                                 std::to_string(r.column), source, reason}));
+            texts.push_back(
+                query::message("query:ParseError2", {"cql", std::to_string(r.offset), std::to_string(r.line),
+                                                     std::to_string(r.column), source, reason}));
         } else if (_Exception_Raised(EX_CQL_EVAL)) {
             texts.push_back(query::word("query:CQL_ABORT"));
         } else if (fileRun && _Exception_Raised(EX_CIO)) {
-            texts.push_back(query::message("query:OpenFileError", {"query_c_cql", file ? file : "", query::readReason(file)}));
+            texts.push_back(
+                query::message("query:OpenFileError", {"query_c_cql", file ? file : "", query::readReason(file)}));
         } else if (_Exception_Raised(EX_MEMORY)) {
             // Said with the text's name: a bare "out of memory" says not which run.
             texts.push_back(query::message("query:RunOutOfMemory", {"CQL", name}));
@@ -120,7 +123,8 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
         query::kernel::Frame frame;
         try {
             input = open();
-            if (const query::ResultViewOps *ops = query::resultViewOps(); view && reset && ops) ops->reset(view, label);
+            if (const query::ResultViewOps *ops = query::resultViewOps(); view && reset && ops)
+                ops->reset(view, label);
             b.textStarted = true;
             CQL_Eval(input, count, names, values);
             warnUnreadParameters();
@@ -137,16 +141,17 @@ void run(QueryCqlView *view, int reset, const char *label, bool fileRun, const c
     }
     if (input) {
         if (fileRun) FileInput_Close(input);
-        else CIO_InputDestroy(input);
+        else
+            CIO_InputDestroy(input);
     }
     QueryMessage_Show();
 }
-}  // namespace
+} // namespace
 
 extern "C" void Query_CQLInit(void) {
     query::kernel::guard("Query_CQLInit", [] {
-    query::declareBuiltins(1);
-    QueryMessage_SetMode(1);
+        query::declareBuiltins(1);
+        QueryMessage_SetMode(1);
     });
 }
 
@@ -187,11 +192,11 @@ extern "C" void Query_SetCQLView(QueryCqlView *view) { binding().view = view; }
 namespace query {
 namespace {
 const ResultViewOps *attachedViewOps = nullptr;
-}  // namespace
+} // namespace
 void attachResultView(const ResultViewOps *ops) noexcept { attachedViewOps = ops; }
 const ResultViewOps *resultViewOps() noexcept { return attachedViewOps; }
 ResultView currentResultView() noexcept { return {binding().view, attachedViewOps}; }
-}  // namespace query
+} // namespace query
 
 extern "C" void Query_SetCQLPath(const char *path, const char *defaultDir) {
     // Build the new list before dropping the old one, so that arguments
@@ -314,8 +319,9 @@ extern "C" CQL_Function *Query_CQLGetFunction(int which, CQL_Type type) {
 extern "C" void Query_CqlEval(QueryCqlView *view, const char *file, int reset, int count, const char **names,
                               const char **values) {
     query::kernel::guard("Query_CqlEval", [&] {
-        run(view, reset, file, true, file, file ? file : "", [file] { return FileInput_Open(file); }, count,
-            names, values);
+        run(
+            view, reset, file, true, file, file ? file : "", [file] { return FileInput_Open(file); }, count, names,
+            values);
     });
 }
 
@@ -325,7 +331,8 @@ extern "C" void Query_CqlEvalString(QueryCqlView *view, const char *text, int re
 
 extern "C" void Query_CqlEvalText(QueryCqlView *view, const char *text, const char *name, int reset) {
     query::kernel::guard("Query_CqlEvalText", [&] {
-        run(view, reset, "CQL", false, nullptr, name ? name : "string",
+        run(
+            view, reset, "CQL", false, nullptr, name ? name : "string",
             [text, name] { return StringInput_Create(text, name); }, 0, nullptr, nullptr);
     });
 }
@@ -333,10 +340,10 @@ extern "C" void Query_CqlEvalText(QueryCqlView *view, const char *text, const ch
 extern "C" void Query_CqlEvalStringParams(QueryCqlView *view, const char *text, int reset, int count,
                                           const char **names, const char **values) {
     query::kernel::guard("Query_CqlEvalStringParams", [&] {
-        run(view, reset, "CQL", false, nullptr, "string", [text] { return StringInput_Create(text, nullptr); },
+        run(
+            view, reset, "CQL", false, nullptr, "string", [text] { return StringInput_Create(text, nullptr); },
             count, names, values);
     });
 }
 
 extern "C" int Query_LastRunFailed(void) { return binding().lastRunFailed ? 1 : 0; }
-

@@ -39,6 +39,6 @@ struct ResultView {
 };
 ResultView currentResultView() noexcept;
 
-}  // namespace query
+} // namespace query
 
 #endif

@@ -26,7 +26,7 @@ Selection &selection() {
     static Selection s;
     return s;
 }
-}  // namespace
+} // namespace
 
 Action_ToolContext *query_toolContext = nullptr;
 
@@ -82,21 +82,21 @@ extern "C" void QueryView_Unmap(QueryView *view) {
 
 extern "C" void Query_UnmapViews(void) {
     query::kernel::guard("Query_UnmapViews", [] {
-    for (QueryView *v : registry()) {
-        if (WDraw_IsVisible(static_cast<WDraw_Win *>(v->window))) {
-            v->unmapped = 1;
-            QueryView_Unmap(v);
-        } else {
-            v->unmapped = 0;
+        for (QueryView *v : registry()) {
+            if (WDraw_IsVisible(static_cast<WDraw_Win *>(v->window))) {
+                v->unmapped = 1;
+                QueryView_Unmap(v);
+            } else {
+                v->unmapped = 0;
+            }
         }
-    }
     });
 }
 
 extern "C" void Query_MapViews(void) {
     query::kernel::guard("Query_MapViews", [] {
-    for (QueryView *v : registry())
-        if (v->unmapped) QueryView_Map(v);
+        for (QueryView *v : registry())
+            if (v->unmapped) QueryView_Map(v);
     });
 }
 
@@ -155,4 +155,4 @@ CQL_Value builtinSetCurrentSelection(CQL_Expr *valueExpr) {
     return 0;
 }
 
-}  // namespace query
+} // namespace query

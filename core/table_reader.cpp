@@ -18,7 +18,8 @@ Column::Column(CQL_Table *table, const char *name) : table_(table) {
 Column::~Column() { release(); }
 
 Column::Column(Column &&o) noexcept
-    : table_(std::exchange(o.table_, nullptr)), type_(std::exchange(o.type_, nullptr)),
+    : table_(std::exchange(o.table_, nullptr)),
+      type_(std::exchange(o.type_, nullptr)),
       accessor_(std::exchange(o.accessor_, nullptr)) {}
 
 Column &Column::operator=(Column &&o) noexcept {
@@ -64,8 +65,7 @@ CQL_Value tableCell(CQL_Type type, CQL_Value cell, std::string &holder) {
     const bool undefined = isUndefined(type, cell);
     if (type && type == CQL_integerType)
         return undefined ? CQL_FromInt(CQL_INTEGER_UNDEF) : CQL_FromInt(CQL_ToInt(cell));
-    if (type && type == CQL_numberType)
-        return CQL_FromFloat(undefined ? CQL_NUMBER_UNDEF : CQL_ToFloat(cell));
+    if (type && type == CQL_numberType) return CQL_FromFloat(undefined ? CQL_NUMBER_UNDEF : CQL_ToFloat(cell));
     if (type && type == CQL_stringType) {
         const char *s = undefined ? nullptr : static_cast<const char *>(CQL_ToPtr(cell));
         return CQL_FromPtr(s ? s : "");
@@ -108,4 +108,4 @@ QueryReference *rowReference(const Column &column, CQL_Cursor *row) {
     return QueryReference_Create(column.cell(row), column.type());
 }
 
-}  // namespace query::tables
+} // namespace query::tables

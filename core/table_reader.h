@@ -44,7 +44,8 @@ private:
 
 // Calls visit(row) for each row of `table` in order until it returns false.
 // Returns the number of rows visited. A NULL table has no rows.
-template <class Visit> size_t walkRows(CQL_Table *table, Visit &&visit);
+template <class Visit>
+size_t walkRows(CQL_Table *table, Visit &&visit);
 
 // The value type of a column of CQL type `type`: integer, number, else string.
 const QueryType *valueType(CQL_Type type);
@@ -84,9 +85,10 @@ struct CursorGuard {
         if (cursor) cursor->ops->release(cursor);
     }
 };
-}  // namespace detail
+} // namespace detail
 
-template <class Visit> size_t walkRows(CQL_Table *table, Visit &&visit) {
+template <class Visit>
+size_t walkRows(CQL_Table *table, Visit &&visit) {
     if (!table) return 0;
     detail::CursorGuard guard;
     CQL_Cursor *row = CQL_Row_First(table, &guard.cursor);
@@ -100,6 +102,6 @@ template <class Visit> size_t walkRows(CQL_Table *table, Visit &&visit) {
     return visited;
 }
 
-}  // namespace query::tables
+} // namespace query::tables
 
 #endif

@@ -26,7 +26,7 @@ void fill(QueryFontMetrics &f, const QueryDrawMetrics *m, int size) {
     f.descent = m->descent;
     f.charWidth = m->width;
 }
-}  // namespace
+} // namespace
 
 extern "C" void Query_ToolInit(void *record, void *context) {
     void *mainWindow = record ? *static_cast<void **>(record) : nullptr;

@@ -13,6 +13,6 @@ enum class ToolDialog { print, input };
 using ToolDialogParent = void (*)(void *mainWindow);
 void setToolDialog(ToolDialog which, ToolDialogParent parent) noexcept;
 
-}  // namespace query
+} // namespace query
 
 #endif

@@ -70,8 +70,9 @@ void describeAs(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) {
 // (drawOnCanvas and the print adapters of target.hpp); `Result` is what its
 // writeMIF and writeRTF say. Every entry is reached from C through the class
 // table: none lets an exception out.
-template <class C, C *(*As)(QueryDrawable *), void (*Destroy)(QueryDrawable *), QueryDrawable *(*Copy)(QueryDrawable *),
-          const char *(*Label)(QueryDrawable *), int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
+template <class C, C *(*As)(QueryDrawable *), void (*Destroy)(QueryDrawable *),
+          QueryDrawable *(*Copy)(QueryDrawable *), const char *(*Label)(QueryDrawable *),
+          int (*Layout)(QueryDrawable *, int *, QueryFontMetrics *, int),
           void (*Click)(QueryDrawable *, int, GraphX_Tree *, int, int),
           void (*Describe)(C *, const QueryPictureOps *, void *), int Result>
 constexpr QueryDrawableClass chartClass() {
@@ -159,7 +160,8 @@ inline int titleExtent(const QueryFontMetrics *fonts, const char *title) {
     for (int w : f.widths) measured = measured || w != 0;
     long long widest = 0;
     if (measured) {
-        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(title); *p; ++p) widest += f.widths[*p];
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(title); *p; ++p)
+            widest += f.widths[*p];
         widest = (widest + 999) / 1000;
     } else {
         long long line = 0;
@@ -185,6 +187,6 @@ inline const char *cstr(const Text &t) { return t ? t->c_str() : nullptr; }
 // The text for drawing routines that need one: "" for an absent text.
 inline const char *shown(const Text &t) { return t ? t->c_str() : ""; }
 
-}  // namespace query::chart
+} // namespace query::chart
 
 #endif

@@ -29,7 +29,7 @@ struct Resources {
 Resources state;
 
 const char *const kPalette[10] = {"mediumseagreen", "yellowgreen", "yellow", "Gold", "LightSalmon",
-                                  "Brown", "DarkOrchid", "Violet", "pink", "Lavender"};
+                                  "Brown",          "DarkOrchid",  "Violet", "pink", "Lavender"};
 
 WDraw_Attr *makeAttr(const char *color, const char *family, int style, int size) {
     WDraw_AttrData d{};
@@ -51,7 +51,7 @@ void ensureReady() {
     if (!state.ready) QueryDraw_Init(nullptr);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -92,14 +92,14 @@ int QueryItem_Contains(const QueryItem *item, int x, int y) {
     return e.x <= x && x < e.x + e.width && e.y <= y && y < e.y + e.height;
 }
 
-void QueryItem_PaintButton(const QueryItem *item, GraphX_Tree *canvas, const char *label,
-                           int charsPerLine, int pressed) {
+void QueryItem_PaintButton(const QueryItem *item, GraphX_Tree *canvas, const char *label, int charsPerLine,
+                           int pressed) {
     if (!item || !canvas) return;
     int sx = 0, sy = 0;
     GraphX_GetScroll(canvas, &sx, &sy);
     const GraphX_Element &e = item->element;
-    QueryDraw_DrawButton(GraphX_GetWindow(canvas), label ? label : "", charsPerLine, pressed,
-                         e.x - sx + 1, e.y - sy + 1, e.width, e.height);
+    QueryDraw_DrawButton(GraphX_GetWindow(canvas), label ? label : "", charsPerLine, pressed, e.x - sx + 1,
+                         e.y - sy + 1, e.width, e.height);
 }
 
 void QueryDrawable_SetHighlight(GraphX_Tree *canvas, QueryItem **highlighted, QueryItem *item) {
@@ -207,8 +207,8 @@ void QueryDraw_DrawTitle(GraphX_Tree *canvas, const char *text) {
     query_picture_canvas_ops.title(canvas, text, 40, 20);
 }
 
-void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine, int pressed, int x,
-                          int y, int width, int height) {
+void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine, int pressed, int x, int y,
+                          int width, int height) {
     WDraw_Dev *dev = WDraw_WindowDevice(window);
     if (!dev) return;
     ensureReady();
@@ -237,8 +237,7 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
     });
 }
 
-void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width,
-                           int height) {
+void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width, int height) {
     query::target::Scope ps;
     if (ps.open(QueryTarget_OpenPS, out))
         ps.picture()->button(ps.context(), nullptr, text, std::max(1, charsPerLine), x, y, width, height);
@@ -250,4 +249,4 @@ void QueryTarget_Close(QueryTarget *target) {
     *target = QueryTarget{};
 }
 
-}  // extern "C"
+} // extern "C"

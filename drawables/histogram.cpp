@@ -69,7 +69,8 @@ void computeScale(QueryHisto *h) {
 void paintGroup(GraphX_Element *element, GraphX_Tree *canvas) {
     QueryHistoBar *group = query::histogram::asGroup(reinterpret_cast<QueryItem *>(element));
     const QueryHisto *h = self(group->item.owner);
-    QueryItem_PaintButton(&group->item, canvas, group->label.c_str(), h->charsPerLine, h->highlighted == &group->item);
+    QueryItem_PaintButton(&group->item, canvas, group->label.c_str(), h->charsPerLine,
+                          h->highlighted == &group->item);
 }
 
 const GraphX_ElementClass kGroupClass = {nullptr, QueryItem_Release, paintGroup, nullptr, QueryItem_Pick};
@@ -158,11 +159,10 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 // Drawn on the canvas and printed through the picture's one description
 // (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
 // HTML report shows a histogram as an EPS picture.
-const QueryDrawableClass kHistoClass =
-    query::chart::chartClass<QueryHisto, query::histogram::asHisto, destroy, copy, label, layout, click,
-                              QueryHisto_Describe, 0>();
+const QueryDrawableClass kHistoClass = query::chart::chartClass<QueryHisto, query::histogram::asHisto, destroy, copy,
+                                                                label, layout, click, QueryHisto_Describe, 0>();
 
-}  // namespace
+} // namespace
 
 namespace query::histogram {
 
@@ -204,7 +204,7 @@ std::string valueLine(const QueryHisto *h, const QueryHistoBar *group) {
     return line;
 }
 
-}  // namespace query::histogram
+} // namespace query::histogram
 
 extern "C" {
 
@@ -229,7 +229,8 @@ void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
         for (auto &g : h->groups) {
             const GraphX_Element &e = g->item.element;
             for (int i = 0; i < h->valueCount; ++i) {
-                const query::histogram::Bar b = query::histogram::barOf(h, e.x, i, g->values[static_cast<size_t>(i)]);
+                const query::histogram::Bar b = query::histogram::barOf(h, e.x, i,
+                                                                        g->values[static_cast<size_t>(i)]);
                 if (b.kind == b.None || b.kind == b.LabelOnly) continue;
                 ops->fillRectangle(ctx, b.left, b.y, b.width, b.height, i, h->valueCount, 0);
             }
@@ -238,7 +239,9 @@ void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
                 ops->text(ctx, line.c_str(), e.x, kValueLineY, h->barWidth, QUERY_PICTURE_OWN_WIDTH,
                           QUERY_PICTURE_CENTRE | QUERY_PICTURE_BOTTOM);
             const int right = toInt(static_cast<double>(e.x) + h->barWidth);
-            const WDraw_Point baseline[3] = {{e.x, h->axisBottom}, {right, h->axisBottom}, {right, h->axisBottom + 4}};
+            const WDraw_Point baseline[3] = {{e.x, h->axisBottom},
+                                             {right, h->axisBottom},
+                                             {right, h->axisBottom + 4}};
             ops->polyline(ctx, baseline, 3, -1, 0);
             ops->button(ctx, &g->item, g->label.c_str(), h->charsPerLine, e.x, e.y, e.width, e.height);
         }
@@ -247,8 +250,8 @@ void QueryHisto_Describe(QueryHisto *h, const QueryPictureOps *ops, void *ctx) {
 }
 
 QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *extraLabel, int barWidth,
-                              const char *axisLabel, int tickHeight, const char *valueFormatSpec,
-                              float minimum, float maximum, float step) {
+                              const char *axisLabel, int tickHeight, const char *valueFormatSpec, float minimum,
+                              float maximum, float step) {
     return query::kernel::guard<QueryHisto *>("QueryHisto_Create", nullptr, [&]() -> QueryHisto * {
         auto h = std::make_unique<QueryHisto>();
         h->header.cls = &kHistoClass;
@@ -259,7 +262,7 @@ QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *ext
         h->axisLabel = textOf(axisLabel);
         h->tickHeight = std::min(tickHeight, query::chart::kMaxSize);
         h->valueFormat = query_NumberType->makeFormat(valueFormatSpec);
-        if (!h->valueFormat) return nullptr;  // the format said why
+        if (!h->valueFormat) return nullptr; // the format said why
         h->minimum = minimum;
         h->maximum = maximum;
         h->step = step;
@@ -283,4 +286,4 @@ void QueryHisto_Destroy(QueryHisto *h) {
     if (h) h->header.cls->destroy(&h->header);
 }
 
-}  // extern "C"
+} // extern "C"

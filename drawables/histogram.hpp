@@ -35,7 +35,7 @@ struct QueryHisto {
     /* Set by layout. */
     int axisX = 0;
     int axisBottom = 0;
-    int ticks = 0;          /* axis steps; 0 when the scale is not valid */
+    int ticks = 0; /* axis steps; 0 when the scale is not valid */
     bool scaleValid = false;
     size_t maxLabelLength = 0;
     int charsPerLine = 1;
@@ -73,6 +73,6 @@ Bar barOf(const QueryHisto *h, int gx, int i, float v);
 /* The group's value line: the values printed above the plot. */
 std::string valueLine(const QueryHisto *h, const QueryHistoBar *group);
 
-}  // namespace query::histogram
+} // namespace query::histogram
 
 #endif

@@ -158,11 +158,10 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 // Drawn on the canvas and printed through the picture's one description
 // (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
 // HTML report shows a Kiviat diagram as an EPS picture.
-const QueryDrawableClass kKiviatClass =
-    query::chart::chartClass<QueryKiviat, query::kiviat::asKiviat, destroy, copy, label, layout, click,
-                              QueryKiviat_Describe, 1>();
+const QueryDrawableClass kKiviatClass = query::chart::chartClass<QueryKiviat, query::kiviat::asKiviat, destroy, copy,
+                                                                 label, layout, click, QueryKiviat_Describe, 1>();
 
-}  // namespace
+} // namespace
 
 namespace query::kiviat {
 
@@ -173,7 +172,7 @@ double radiusShare(const float *L, int m, float v) {
     if (v > hi) v = hi;
     int j = m - 1;
     for (int i = 0; i + 1 < m; ++i) {
-        const bool rising = L[i] < L[i + 1], falling = L[i] > L[i + 1];
+        const bool rising = L[i]<L[i + 1], falling = L[i]> L[i + 1];
         if ((rising && v < L[i + 1]) || (falling && v > L[i + 1])) {
             j = i;
             break;
@@ -188,7 +187,7 @@ double radiusShare(const float *L, int m, float v) {
     return (j + f) / m;
 }
 
-}  // namespace query::kiviat
+} // namespace query::kiviat
 
 extern "C" {
 
@@ -208,8 +207,8 @@ void QueryKiviat_Describe(QueryKiviat *k, const QueryPictureOps *ops, void *ctx)
         }
         const int m = k->levelCount;
         for (int j = 1; j < m; ++j)
-            ops->arc(ctx, k->centerX, k->centerY, ringSize(j, k->diagramWidth, m), ringSize(j, k->diagramHeight, m), 0,
-                     23040);
+            ops->arc(ctx, k->centerX, k->centerY, ringSize(j, k->diagramWidth, m), ringSize(j, k->diagramHeight, m),
+                     0, 23040);
         const int lh = query::chart::labelFont(ops->fonts(ctx)).lineHeight;
         const int n = static_cast<int>(k->rows.size());
         for (int i = 0; i < n; ++i) {
@@ -239,7 +238,7 @@ QueryKiviat *QueryKiviat_Create(const char *title, int axisCount, int levelCount
         k->diagramWidth = query::chart::clampSize(diagramWidth);
         k->diagramHeight = query::chart::clampSize(diagramHeight);
         k->labelFormat = query_StringType->makeFormat(labelFormatSpec);
-        if (!k->labelFormat) return nullptr;  // the format said why
+        if (!k->labelFormat) return nullptr; // the format said why
         return k.release();
     });
 }
@@ -258,4 +257,4 @@ void QueryKiviat_Destroy(QueryKiviat *kiviat) {
     if (kiviat) kiviat->header.cls->destroy(&kiviat->header);
 }
 
-}  // extern "C"
+} // extern "C"

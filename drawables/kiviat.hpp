@@ -61,6 +61,6 @@ inline QueryKiviatRow *asRow(QueryItem *item) { return reinterpret_cast<QueryKiv
 /* The share of the outer radius (0 .. (m-1)/m) of value v on an axis with
  * the m levels L. */
 double radiusShare(const float *L, int m, float v);
-}  // namespace query::kiviat
+} // namespace query::kiviat
 
 #endif

@@ -225,9 +225,9 @@ void describeList(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
 
 int listNoForm(QueryDrawable *, QueryReport *) { return 0; }
 
-const QueryDrawableClass kListClass = {listDestroy, listCopy,    listLabel,  listLayout, listDraw,
-                                       listClick,   query::target::printPS<describeList>,
-                                       listNoForm,  listNoForm, listNoForm};
+const QueryDrawableClass kListClass = {
+    listDestroy, listCopy,   listLabel, listLayout, listDraw, listClick, query::target::printPS<describeList>,
+    listNoForm,  listNoForm, listNoForm};
 
 QueryListItem *makeItem(QueryList *l, const char *label, const char *note, void *data) {
     auto item = std::make_unique<QueryListItem>();
@@ -252,7 +252,7 @@ QueryListItem *makeItem(QueryList *l, const char *label, const char *note, void 
     return item.release();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -325,4 +325,4 @@ void QueryList_Piece(QueryList *l, int *firstItem, int *itemCount, int *lineChar
     if (lineChars) *lineChars = l ? l->lineChars : 0;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -102,7 +102,8 @@ void canvasButton(void *ctx, QueryItem *item, const char *text, int charsPerLine
         GraphX_InsertElement(tree(ctx), &item->element);
         return;
     }
-    query::kernel::guard("canvas", [&] { plainButton(tree(ctx), text ? text : "", charsPerLine, x, y, width, height); });
+    query::kernel::guard("canvas",
+                         [&] { plainButton(tree(ctx), text ? text : "", charsPerLine, x, y, width, height); });
 }
 
 void canvasButtonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
@@ -139,13 +140,12 @@ void canvasArc(void *ctx, int cx, int cy, int width, int height, int start, int 
     GraphX_ArcCreate(tree(ctx), nullptr, cx, cy, width, height, start, extent, 0);
 }
 
-void canvasFillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int,
-                   int) {
+void canvasFillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int, int) {
     const WDraw_AttrData colour = seriesColour(tree(ctx), series);
     GraphX_ArcCreate(tree(ctx), &colour, cx, cy, width, height, start, extent, 1);
 }
 
-}  // namespace
+} // namespace
 
 void canvasFillPolygon(void *ctx, const WDraw_Point *points, int count, int, int) {
     if (!points || count < 1) return;
@@ -166,8 +166,7 @@ void canvasDashedPolyline(void *ctx, const WDraw_Point *points, int count) {
 }
 
 extern "C" const QueryPictureOps query_picture_canvas_ops = {
-    canvasFonts,     canvasFrameStart, canvasFrameEnd,  canvasSave,          canvasRestore,
-    canvasTitle,     canvasLabel,      canvasText,      canvasButton,        canvasButtonRow,
-    canvasPolyline,  canvasRectangle,  canvasFillRectangle, canvasArc,       canvasFillArc,
-    canvasFillPolygon, canvasDashedPolyline,
+    canvasFonts,         canvasFrameStart, canvasFrameEnd, canvasSave,        canvasRestore,        canvasTitle,
+    canvasLabel,         canvasText,       canvasButton,   canvasButtonRow,   canvasPolyline,       canvasRectangle,
+    canvasFillRectangle, canvasArc,        canvasFillArc,  canvasFillPolygon, canvasDashedPolyline,
 };

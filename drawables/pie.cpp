@@ -41,7 +41,8 @@ void paintSlice(GraphX_Element *element, GraphX_Tree *canvas) {
     QueryPieSlice *s = query::pie::asSlice(reinterpret_cast<QueryItem *>(element));
     const QueryPie *p = self(s->item.owner);
     query::chart::guarded([&] {
-        QueryItem_PaintButton(&s->item, canvas, formattedLabel(p, s).c_str(), labelWidth(p), p->highlighted == &s->item);
+        QueryItem_PaintButton(&s->item, canvas, formattedLabel(p, s).c_str(), labelWidth(p),
+                              p->highlighted == &s->item);
     });
 }
 
@@ -170,11 +171,10 @@ void click(QueryDrawable *d, int event, GraphX_Tree *canvas, int x, int y) {
 // Drawn on the canvas and printed through the picture's one description
 // (PostScript, a MIF anchored frame, an RTF group of drawing objects); the
 // HTML report shows a pie chart as an EPS picture.
-const QueryDrawableClass kPieClass =
-    query::chart::chartClass<QueryPie, query::pie::asPie, destroy, copy, label, layout, click,
-                              QueryPie_Describe, 1>();
+const QueryDrawableClass kPieClass = query::chart::chartClass<QueryPie, query::pie::asPie, destroy, copy, label,
+                                                              layout, click, QueryPie_Describe, 1>();
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -202,7 +202,7 @@ QueryPie *QueryPie_Create(const char *title, int pieWidth, int pieHeight, const 
         p->pieWidth = query::chart::clampSize(pieWidth);
         p->pieHeight = query::chart::clampSize(pieHeight);
         p->labelFormat = query_StringType->makeFormat(labelFormatSpec);
-        if (!p->labelFormat) return nullptr;  // the format said why
+        if (!p->labelFormat) return nullptr; // the format said why
         return p.release();
     });
 }
@@ -221,4 +221,4 @@ void QueryPie_Destroy(QueryPie *pie) {
     if (pie) pie->header.cls->destroy(&pie->header);
 }
 
-}  // extern "C"
+} // extern "C"

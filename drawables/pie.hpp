@@ -59,6 +59,6 @@ inline QueryPie *asPie(QueryDrawable *d) { return reinterpret_cast<QueryPie *>(d
 /* The slice whose item `item` is. */
 inline QueryPieSlice *asSlice(QueryItem *item) { return reinterpret_cast<QueryPieSlice *>(item); }
 
-}  // namespace query::pie
+} // namespace query::pie
 
 #endif

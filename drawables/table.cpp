@@ -53,7 +53,7 @@ struct RowStore {
         size_t words = 0, halves = 0;
         for (size_t i = 0; i < kinds.size(); ++i) {
             const QueryType *type = types[i];
-            kinds[i] = type == query_NullType ? kNone
+            kinds[i] = type == query_NullType                                  ? kNone
                        : type == query_IntegerType || type == query_NumberType ? kHalf
                                                                                : kWord;
             if (kinds[i] == kWord) ++words;
@@ -80,8 +80,7 @@ struct RowStore {
             std::memcpy(&h, row + offsets[i], sizeof h);
             return static_cast<CQL_Value>(h);
         }
-        default:
-            return 0;
+        default: return 0;
         }
     }
     void setCell(unsigned char *row, size_t i, CQL_Value v) {
@@ -139,8 +138,8 @@ struct TableItem {
 static_assert(std::is_standard_layout_v<TableItem>);
 static_assert(offsetof(TableItem, item) == 0);
 struct ItemStore {
-    std::deque<TableItem> items;        // stable addresses: the canvas holds them
-    std::vector<QueryItem *> pointers;  // &items[i].item, for the click rule
+    std::deque<TableItem> items;       // stable addresses: the canvas holds them
+    std::vector<QueryItem *> pointers; // &items[i].item, for the click rule
 };
 
 } // namespace
@@ -151,11 +150,11 @@ struct QueryTable {
     QueryDrawable header;
     char *title; // owned
     int columnCount;
-    char **names;                 // owned, columnCount owned texts
-    const QueryType **types;      // owned array of borrowed descriptors
-    QueryFormat **formats;        // owned, columnCount owned formats
-    struct RowStore *store;       // rows, cells, texts and item data
-    struct ItemStore *items;      // canvas items, NULL until drawn on a canvas
+    char **names;            // owned, columnCount owned texts
+    const QueryType **types; // owned array of borrowed descriptors
+    QueryFormat **formats;   // owned, columnCount owned formats
+    struct RowStore *store;  // rows, cells, texts and item data
+    struct ItemStore *items; // canvas items, NULL until drawn on a canvas
     QueryItem *highlighted;
     int headerHeight, rowHeight, tableWidth; // set by layout
     int firstRow, rowCount;                  // the current piece, set by layout
@@ -280,7 +279,7 @@ QueryDrawable *tableCopy(QueryDrawable *d) {
             t->names[i] = duplicate(src->names[i]);
             t->types[i] = src->types[i];
             t->formats[i] = QueryFormat_Copy(src->formats[i]);
-            if (!t->formats[i]) return nullptr;  // the format said why
+            if (!t->formats[i]) return nullptr; // the format said why
         }
         t->store->setColumns(t->types, t->columnCount);
         std::vector<CQL_Value> cells(static_cast<size_t>(t->columnCount));
@@ -472,9 +471,16 @@ void tablePrintPS(QueryDrawable *d, FILE *out) {
 }
 
 const QueryDrawableClass kTableClass = {
-    tableDestroy, tableCopy,  tableLabel,     tableLayout,   tableDraw,
-    tableClick,   tablePrintPS, query::target::writeHTML<describeTable, 1>,
-    query::target::writeMIF<describeTable, 1>, query::target::writeRTF<describeTable, 1>,
+    tableDestroy,
+    tableCopy,
+    tableLabel,
+    tableLayout,
+    tableDraw,
+    tableClick,
+    tablePrintPS,
+    query::target::writeHTML<describeTable, 1>,
+    query::target::writeMIF<describeTable, 1>,
+    query::target::writeRTF<describeTable, 1>,
 };
 
 } // namespace
@@ -491,7 +497,7 @@ QueryTable *QueryTable_Create(const char *title, int columnCount, const QueryTyp
             t->names[i] = duplicate(names ? names[i] : nullptr);
             t->types[i] = types && types[i] ? types[i] : query_NullType;
             t->formats[i] = t->types[i]->makeFormat(widthSpecs ? widthSpecs[i] : nullptr);
-            if (!t->formats[i]) return nullptr;  // the format said why
+            if (!t->formats[i]) return nullptr; // the format said why
         }
         t->store->setColumns(t->types, t->columnCount);
         return t;
@@ -512,9 +518,7 @@ void QueryTable_AddRow(QueryTable *table, const CQL_Value *values, void *data) {
 
 void QueryTable_Destroy(QueryTable *table) { tableDestroy(table ? &table->header : nullptr); }
 
-int QueryTable_RowCount(QueryTable *table) {
-    return table ? static_cast<int>(rowTotal(table)) : 0;
-}
+int QueryTable_RowCount(QueryTable *table) { return table ? static_cast<int>(rowTotal(table)) : 0; }
 
 void QueryTable_Piece(QueryTable *table, int *firstRow, int *rowCount) {
     if (firstRow) *firstRow = table ? table->firstRow : 0;

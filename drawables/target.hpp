@@ -98,6 +98,6 @@ inline int baseline(int y, int align, const QueryFontMetrics &font) {
     }
 }
 
-}  // namespace query::target
+} // namespace query::target
 
 #endif

@@ -23,7 +23,6 @@
 #include <type_traits>
 #include <vector>
 
-
 namespace {
 
 constexpr size_t kNowhere = static_cast<size_t>(-1);
@@ -38,14 +37,14 @@ struct TextLines {
 // record is the one text.h names, so it lives outside the unnamed namespace.
 struct QueryText {
     QueryDrawable header;
-    char *text;          // owned
-    int isBody;          // 0 title style, else body style
-    float lineSpacing;   // line distance as a multiple of the font's line height
-    size_t position;     // where the next piece starts, an offset in text
-    TextLines *lines;    // the lines of the current piece
-    int lineStep;        // distance between lines, device units
+    char *text;                   // owned
+    int isBody;                   // 0 title style, else body style
+    float lineSpacing;            // line distance as a multiple of the font's line height
+    size_t position;              // where the next piece starts, an offset in text
+    TextLines *lines;             // the lines of the current piece
+    int lineStep;                 // distance between lines, device units
     const QueryFontMetrics *font; // the font of the last layout (static metrics)
-    size_t stalledAt;    // where the last piece that held no line started
+    size_t stalledAt;             // where the last piece that held no line started
 };
 static_assert(std::is_standard_layout_v<QueryText>);
 static_assert(offsetof(QueryText, header) == 0);
@@ -234,9 +233,16 @@ void describeText(QueryDrawable *d, const QueryBlockOps *ops, void *ctx) {
 }
 
 const QueryDrawableClass kTextClass = {
-    textDestroy, textCopy, textLabel, textLayout, textDraw,
-    textClick,   query::target::printPS<describeText>, query::target::writeHTML<describeText, 0>,
-    query::target::writeMIF<describeText, 1>, query::target::writeRTF<describeText, 1>,
+    textDestroy,
+    textCopy,
+    textLabel,
+    textLayout,
+    textDraw,
+    textClick,
+    query::target::printPS<describeText>,
+    query::target::writeHTML<describeText, 0>,
+    query::target::writeMIF<describeText, 1>,
+    query::target::writeRTF<describeText, 1>,
 };
 
 QueryText *newText(const char *text, float lineSpacing, int isBody) {
@@ -274,9 +280,7 @@ extern "C" QueryText *QueryText_Create(const char *text, float lineSpacing, int 
 
 extern "C" void QueryText_Destroy(QueryText *text) { textDestroy(text ? &text->header : nullptr); }
 
-extern "C" int QueryText_LineCount(QueryText *text) {
-    return static_cast<int>(text->lines->lines.size());
-}
+extern "C" int QueryText_LineCount(QueryText *text) { return static_cast<int>(text->lines->lines.size()); }
 
 extern "C" const char *QueryText_Line(QueryText *text, int index) {
     const auto &lines = text->lines->lines;

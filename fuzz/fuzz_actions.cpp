@@ -17,7 +17,8 @@ const char *variable(Action_EvalContext *, const Action_StringList *words, void 
 Action_ToolContext *tool() {
     static Action_ToolContext *t = [] {
         Action_ToolContext *c = Action_ToolContextCreate();
-        for (const char *name : {"CQLEVAL", "SHELL", "MESSAGE", "HELP"}) Action_ToolContextAddCommand(c, name, command);
+        for (const char *name : {"CQLEVAL", "SHELL", "MESSAGE", "HELP"})
+            Action_ToolContextAddCommand(c, name, command);
         for (const char *name : {"selection", "CQLVariable", "menuDirectory"})
             Action_ToolContextAddVariable(c, name, variable, nullptr);
         return c;
@@ -53,7 +54,7 @@ void walk(const Action_Menu *menu, Action_EvalContext *ctx) {
         }
     }
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Action_EvalContext *ctx = Action_EvalContextCreate();

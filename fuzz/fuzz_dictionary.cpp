@@ -23,7 +23,7 @@ void removeWorkDirectory() {
     rmdir(dictionaryPath().substr(0, dictionaryPath().rfind('/')).c_str());
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     char tmpl[] = "/tmp/fuzz_dictionaryXXXXXX";

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string file = dir + "/input.tsv";
     fuzz::writeFile(file, data, size);
     if (CQL_SetDatabase(nullptr) != 0) __builtin_trap();
-    const std::string text = "let t = load(\"" + file + "\", \"loaded\");\n"
+    const std::string text = "let t = load(\"" + file +
+                             "\", \"loaded\");\n"
                              "let back = sql(\"SELECT * FROM loaded\");\n";
     CIO_Input *in = StringInput_Create(text.c_str(), "fuzz_load.cql");
     bool loaded = false;

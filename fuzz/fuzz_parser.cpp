@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool ready = (fuzz::declare(), true);
     (void)ready;
     try {
-        std::shared_ptr<cql::Program> p =
-            cql::parse(std::string_view(reinterpret_cast<const char *>(data), size), "fuzz.cql");
+        std::shared_ptr<cql::Program> p = cql::parse(std::string_view(reinterpret_cast<const char *>(data), size),
+                                                     "fuzz.cql");
     } catch (const query::kernel::Exception &e) {
         if (e.id() != EX_PARSER) __builtin_trap();
     }

@@ -166,7 +166,7 @@ QueryDrawable *kiviat(Bytes &in) {
     return &k->header;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     setenv("QUERY_HOME", QUERY_FUZZ_HOME, 0);
@@ -205,8 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 3: d = kiviat(in); break;
         case 4: {
             const std::string text = in.text(200);
-            d = reinterpret_cast<QueryDrawable *>(
-                QueryText_Create(text.c_str(), static_cast<float>(in.below(30)) / 10.0f, static_cast<int>(in.byte() & 1)));
+            d = reinterpret_cast<QueryDrawable *>(QueryText_Create(
+                text.c_str(), static_cast<float>(in.below(30)) / 10.0f, static_cast<int>(in.byte() & 1)));
             break;
         }
         case 5: {
@@ -232,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!d) continue;
         for (int h : handles) {
             if (op == 0) QueryReport_Table(h, d, landscape, separate);
-            else QueryReport_Drawable(h, d, landscape, separate);
+            else
+                QueryReport_Drawable(h, d, landscape, separate);
         }
         d->cls->destroy(d);
     }

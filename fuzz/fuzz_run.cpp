@@ -19,13 +19,15 @@ std::string prepare() {
     // What the texts print is of no interest.
     if (!std::freopen("/dev/null", "w", stdout)) __builtin_trap();
     const std::string &dir = fuzz::workDirectory("fuzz_run");
-    const char table[] = "#@TITLE\tsmall\nname\tloc:integer\tx:number\tok:boolean\nf\t10\t1.5\ttrue\ng\t\t2\tfalse\n";
+    const char table[] =
+        "#@TITLE\tsmall\nname\tloc:integer\tx:number\tok:boolean\nf\t10\t1.5\ttrue\ng\t\t2\tfalse\n";
     fuzz::writeFile(dir + "/t.tsv", table, sizeof table - 1);
     fuzz::writeFile(dir + "/fuzz.cql", "", 0);
     sqlite3 *db = nullptr;
     if (sqlite3_open((dir + "/code.db").c_str(), &db) != SQLITE_OK) __builtin_trap();
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS functions (name TEXT, loc INTEGER, x REAL);"
-                     "DELETE FROM functions; INSERT INTO functions VALUES ('f', 10, 1.5), ('g', NULL, 2);",
+    sqlite3_exec(db,
+                 "CREATE TABLE IF NOT EXISTS functions (name TEXT, loc INTEGER, x REAL);"
+                 "DELETE FROM functions; INSERT INTO functions VALUES ('f', 10, 1.5), ('g', NULL, 2);",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     // Relative paths of the texts start at the directory of their input.

@@ -16,7 +16,7 @@ void onError(const char *, int line, int column, const char *reason) {
     lastColumn = column;
     if (!reason || !*reason) __builtin_trap(); // an error must say why
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);

@@ -20,7 +20,9 @@ inline int textRead(CQL_IOStream *in, CQL_Value *out) {
     *out = CQL_FromPtr(t);
     return rc != 0;
 }
-inline void textWrite(FILE *out, CQL_Value v) { std::fputs(v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef", out); }
+inline void textWrite(FILE *out, CQL_Value v) {
+    std::fputs(v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef", out);
+}
 inline CQL_Value textCopy(CQL_Value v) { return textFrom(static_cast<const char *>(CQL_ToPtr(v))); }
 inline void textFree(CQL_Value v) { std::free(CQL_ToPtr(v)); }
 inline CQL_Value textNull() { return 0; }
@@ -35,8 +37,8 @@ inline int textLess(CQL_Value a, CQL_Value b) {
     return std::strcmp(static_cast<const char *>(CQL_ToPtr(a)), static_cast<const char *>(CQL_ToPtr(b))) < 0;
 }
 
-inline CQL_TypeDesc position{"FilePosition", "fp", textRead, textWrite, textFrom, textOf, textCopy,
-                             textCopy, textFree, textNull, textIsNull, textEqual, textLess};
+inline CQL_TypeDesc position{"FilePosition", "fp",     textRead, textWrite,  textFrom,  textOf,  textCopy,
+                             textCopy,       textFree, textNull, textIsNull, textEqual, textLess};
 
 // Handlers of each argument count (they are called through the type of
 // their count): they evaluate nothing and give the undefined or false value.
@@ -51,8 +53,8 @@ inline void declare() {
     for (auto &t : one) CQL_DeclareFunction(CQL_HANDLER(none1), "SetCurrentSelection", CQL_voidType, 1, t);
     CQL_DeclareFunction(CQL_HANDLER(none1), "string", CQL_stringType, 1, &fp);
     CQL_DeclareFunction(CQL_HANDLER(none1), "FilePosition", fp, 1, &CQL_stringType);
-    CQL_Type report[] = {CQL_integerType, CQL_tableType, CQL_stringType, CQL_listType, CQL_listType,
-                         CQL_integerType};
+    CQL_Type report[] = {CQL_integerType, CQL_tableType, CQL_stringType,
+                         CQL_listType,    CQL_listType,  CQL_integerType};
     CQL_DeclareFunction(CQL_HANDLER(noneN), "TableReport", CQL_booleanType, 6, report);
 }
 

@@ -40,7 +40,7 @@ int iconFor(const QueryShapes *s, int index) {
     return index < 0 || index >= s->iconCount ? 0 : index;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Shapes ---------------------------------------------------------------------
 
@@ -55,7 +55,8 @@ extern "C" void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev 
             if (*static_cast<const int *>(e) == QUERY_SHAPE_LINES) {
                 const ShapeLines *l = static_cast<const ShapeLines *>(e);
                 pts.resize(static_cast<size_t>(l->count));
-                for (int p = 0; p < l->count; ++p) pts[static_cast<size_t>(p)] = {l->scaledPoints[2 * p], l->scaledPoints[2 * p + 1]};
+                for (int p = 0; p < l->count; ++p)
+                    pts[static_cast<size_t>(p)] = {l->scaledPoints[2 * p], l->scaledPoints[2 * p + 1]};
                 pts[0].x += x;
                 pts[0].y += y;
                 if (l->filled) WDraw_DrawPolyline(device, fillAttribute, pts.data(), l->count, 2, 1);
@@ -63,8 +64,10 @@ extern "C" void QueryShapes_DrawShape(QueryShapes *shapes, int index, WDraw_Dev 
             } else {
                 const ShapeArc *a = static_cast<const ShapeArc *>(e);
                 if (a->filled)
-                    WDraw_DrawArc(device, fillAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 1);
-                WDraw_DrawArc(device, lineAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart, a->sextent, 0);
+                    WDraw_DrawArc(device, fillAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart,
+                                  a->sextent, 1);
+                WDraw_DrawArc(device, lineAttribute, a->sx + x, a->sy + y, a->swidth, a->sheight, a->sstart,
+                              a->sextent, 0);
             }
         }
     });
@@ -89,12 +92,15 @@ extern "C" void QueryShapes_Describe(QueryShapes *shapes, int index, const Query
                     pts[static_cast<size_t>(p)] = {px, py};
                 }
                 if (l->filled) ops->fillPolygon(ctx, pts.data(), l->count, series, seriesCount);
-                else ops->polyline(ctx, pts.data(), l->count, -1, 0);
+                else
+                    ops->polyline(ctx, pts.data(), l->count, -1, 0);
             } else {
                 const ShapeArc *a = static_cast<const ShapeArc *>(e);
                 const int cx = x + a->sx + a->swidth / 2, cy = y + a->sy + a->sheight / 2;
-                if (a->filled) ops->fillArc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent, series, seriesCount, 1);
-                else ops->arc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent);
+                if (a->filled)
+                    ops->fillArc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent, series, seriesCount, 1);
+                else
+                    ops->arc(ctx, cx, cy, a->swidth, a->sheight, a->sstart, a->sextent);
             }
         }
     });
@@ -107,7 +113,7 @@ int greySeries(float grey) {
     long s = std::lround(grey * 10.0f);
     return static_cast<int>(std::clamp(s, 0L, 9L));
 }
-}  // namespace
+} // namespace
 
 extern "C" void QueryShapes_PrintShape(QueryShapes *shapes, int index, FILE *stream, int x, int y, float grey) {
     query::kernel::guard("QueryShapes_PrintShape", [&] {
@@ -221,7 +227,7 @@ void setElement(GraphX_Element &e, const GraphX_ElementClass *cls, int x, int y,
     e.height = h;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" void QueryGraph_Draw(QueryGraph *g, GraphX_Tree *tree) {
     if (!g || !tree) return;
@@ -334,7 +340,8 @@ void describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx, const Form &
                     start.x = labelEnd;
             }
             if (l->from->box->x > l->to->box->x) ops->dashedPolyline(ctx, pts.data(), static_cast<int>(pts.size()));
-            else ops->polyline(ctx, pts.data(), static_cast<int>(pts.size()), -1, 0);
+            else
+                ops->polyline(ctx, pts.data(), static_cast<int>(pts.size()), -1, 0);
         }
     }
 }
@@ -355,7 +362,9 @@ QueryGraph *asGraph(QueryDrawable *d) { return reinterpret_cast<QueryGraph *>(d)
 // The graph's description on each print target. PostScript: the picture as
 // composed, its name as the title, nodes grey 0.7 and marked ones 0.4
 // (series 7 and 4 of 10 are those greys).
-void describePS(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) { QueryGraph_Describe(asGraph(d), ops, ctx); }
+void describePS(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) {
+    QueryGraph_Describe(asGraph(d), ops, ctx);
+}
 
 // MIF and RTF: a frame without the title room, captioned with the name (the
 // adapters open the target with the label); without memory the frame is
@@ -365,11 +374,13 @@ void describeFramed(QueryDrawable *d, const QueryPictureOps *ops, void *ctx) {
     QueryGraph *g = asGraph(d);
     const Frame f = frameOf(g);
     ops->frameStart(ctx, f.width, f.height);
-    query::kernel::guard("QueryGraph_Describe", [&] { describe(g, ops, ctx, Form{false, f.dy, true, Fill, MarkedFill}); });
+    query::kernel::guard("QueryGraph_Describe", [&] {
+        describe(g, ops, ctx, Form{false, f.dy, true, Fill, MarkedFill});
+    });
     ops->frameEnd(ctx);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" void QueryGraph_Describe(QueryGraph *g, const QueryPictureOps *ops, void *ctx) {
     if (!g || !ops) return;

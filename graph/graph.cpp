@@ -29,10 +29,12 @@ char *copyText(const char *s) {
     return c;
 }
 
-template <class List, class Item> void append(List &list, Item *item) {
+template <class List, class Item>
+void append(List &list, Item *item) {
     if (list.count == list.capacity) {
         int capacity = list.capacity ? list.capacity * 2 : 4;
-        auto **items = static_cast<Item **>(std::realloc(list.items, static_cast<size_t>(capacity) * sizeof(Item *)));
+        auto **items = static_cast<Item **>(
+            std::realloc(list.items, static_cast<size_t>(capacity) * sizeof(Item *)));
         if (!items) throw std::bad_alloc();
         list.items = items;
         list.capacity = capacity;
@@ -40,7 +42,8 @@ template <class List, class Item> void append(List &list, Item *item) {
     list.items[list.count++] = item;
 }
 
-template <class List> void release(List &list) {
+template <class List>
+void release(List &list) {
     std::free(list.items);
     list.items = nullptr;
     list.count = list.capacity = 0;
@@ -75,16 +78,20 @@ void graphClick(QueryDrawable *d, int event, GraphX_Tree *, int x, int y) {
 }
 
 void graphPrintPS(QueryDrawable *d, FILE *out) { QueryGraph_PrintPSBody(reinterpret_cast<QueryGraph *>(d), out); }
-int graphWriteMIF(QueryDrawable *d, QueryReport *r) { return QueryGraph_WriteMIF(reinterpret_cast<QueryGraph *>(d), r); }
-int graphWriteRTF(QueryDrawable *d, QueryReport *r) { return QueryGraph_WriteRTF(reinterpret_cast<QueryGraph *>(d), r); }
+int graphWriteMIF(QueryDrawable *d, QueryReport *r) {
+    return QueryGraph_WriteMIF(reinterpret_cast<QueryGraph *>(d), r);
+}
+int graphWriteRTF(QueryDrawable *d, QueryReport *r) {
+    return QueryGraph_WriteRTF(reinterpret_cast<QueryGraph *>(d), r);
+}
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
 const QueryDrawableClass queryGraphClass = {
-    graphDestroy, graphCopy,    graphLabel,     graphLayout,   graphDraw,
-    graphClick,   graphPrintPS, query::target::noHTML, graphWriteMIF, graphWriteRTF,
+    graphDestroy,          graphCopy,     graphLabel,    graphLayout, graphDraw, graphClick, graphPrintPS,
+    query::target::noHTML, graphWriteMIF, graphWriteRTF,
 };
 
 namespace {
@@ -99,11 +106,14 @@ QueryShapes *installedShapes() {
     static bool tried = false;
     if (tried) return shapes.get();
     tried = true;
-    std::unique_ptr<char, void (*)(void *)> path(Fast_GetInstalSubDir("data\\query\\shapes\\query.shapes"), std::free);
+    std::unique_ptr<char, void (*)(void *)> path(Fast_GetInstalSubDir("data\\query\\shapes\\query.shapes"),
+                                                 std::free);
     std::string why = "there is no installation directory";
-    CIO_Input *input = path ? query::kernel::installedTextInput(path.get(), query::kernel::kInstalledFileLimit, why) : nullptr;
+    CIO_Input *input = path ? query::kernel::installedTextInput(path.get(), query::kernel::kInstalledFileLimit, why)
+                            : nullptr;
     if (!input) {
-        const std::string text = std::string("cannot read the node shapes \"") + (path ? path.get() : "") + "\": " + why;
+        const std::string text = std::string("cannot read the node shapes \"") + (path ? path.get() : "") +
+                                 "\": " + why;
         Query_CQLError(1, text.c_str());
         return nullptr;
     }
@@ -115,10 +125,11 @@ QueryShapes *installedShapes() {
     FileInput_Close(input);
     return shapes.get();
 }
-}  // namespace
+} // namespace
 
 const QueryShapes *QueryGraph_InstalledShapes(void) {
-    return query::kernel::guard<const QueryShapes *>("QueryGraph_InstalledShapes", nullptr, [] { return installedShapes(); });
+    return query::kernel::guard<const QueryShapes *>("QueryGraph_InstalledShapes", nullptr,
+                                                     [] { return installedShapes(); });
 }
 
 void QueryGraph_SetLabelMode(QueryGraph *graph, int mode) {
@@ -157,8 +168,8 @@ QueryGraph *QueryGraph_Create(const char *name) {
 const char *QueryGraph_Name(QueryGraph *graph) {
     if (graph && graph->name) return graph->name;
     return query::kernel::guard<const char *>("QueryGraph_Name", "", [] {
-    Dic_Load(nullptr, "query");
-    return Dic_Get(nullptr, "query:graphName");
+        Dic_Load(nullptr, "query");
+        return Dic_Get(nullptr, "query:graphName");
     });
 }
 
@@ -183,7 +194,7 @@ QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
             table.emplace(key, n);
             keyed = true;
             graph->dag->ops->insert(graph->dag, n->box, -1, -1);
-            if (n->box->dag != graph->dag) throw std::bad_alloc();  // not listed: the insert failed
+            if (n->box->dag != graph->dag) throw std::bad_alloc(); // not listed: the insert failed
         } catch (...) {
             if (keyed) table.erase(key);
             if (listed) --graph->nodes.count;
@@ -196,8 +207,7 @@ QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key) {
     });
 }
 
-QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *name, int type,
-                                      QueryReference *ref) {
+QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *name, int type, QueryReference *ref) {
     return query::kernel::guard<QueryGraphNode *>("QueryGraphNode_Create", nullptr, [&]() -> QueryGraphNode * {
         QueryGraphNode *n = QueryGraphNode_Get(graph, key);
         if (!n || n->name[0] != '\0') return n;
@@ -339,7 +349,8 @@ void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
         // 2. Ordering.
         int mode = 1;
         if (graph->flattenMode == 1 && graph->nodes.count < QUERY_GRAPH_OPTIMIZE_LIMIT) mode = 0;
-        else if (graph->flattenMode == 2) mode = 2;
+        else if (graph->flattenMode == 2)
+            mode = 2;
         Dag_Flatten(graph->dag, mode, 0);
         // 3. Natural size.
         SGB_GetSize(graph->dag);
@@ -402,4 +413,4 @@ QueryGraphNode *QueryGraph_NodeFromSel(QueryGraph *graph, QueryReference *sel) {
     return best;
 }
 
-}  // extern "C"
+} // extern "C"

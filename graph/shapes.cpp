@@ -119,7 +119,8 @@ public:
             if (kind == CLEX_ERROR) fail(CLex_Error(lex_));
             if (CLex_IsWord(lex_, "END")) return;
             if (CLex_IsWord(lex_, "ICON")) icon();
-            else next();
+            else
+                next();
         }
     }
 
@@ -142,7 +143,8 @@ private:
     int integer(int lo, int hi, const char *what) {
         if (CLex_Kind(lex_) != CLEX_INTEGER) fail(std::string(what) + ": an integer expected");
         int v = CLex_Integer(lex_);
-        if (v < lo || v > hi) fail(std::string(what) + " out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        if (v < lo || v > hi)
+            fail(std::string(what) + " out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
         next();
         return v;
     }
@@ -265,12 +267,11 @@ private:
     QueryShapes *s_;
 };
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
-QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int boxHeight, int width,
-                                int height) {
+QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int boxHeight, int width, int height) {
     QueryShapes *s = static_cast<QueryShapes *>(std::calloc(1, sizeof(QueryShapes)));
     if (!s) {
         std::bad_alloc e;
@@ -288,9 +289,9 @@ QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int
 
 QueryShapes *QueryShapes_Parse(CIO_Input *source, QueryShapes_ErrorCallback errorCallback) {
     return query::kernel::guard<QueryShapes *>("QueryShapes_Parse", nullptr, [&]() -> QueryShapes * {
-        static const CLex_Recogniser recognisers[] = {
-            CLex_GetSpaces,  CLex_GetAdaComment, CLex_CheckSeparator, CLex_GetIdentifier, CLex_GetString,
-            CLex_GetInteger, CLex_GetFloat,      CLex_GetChar,        nullptr};
+        static const CLex_Recogniser recognisers[] = {CLex_GetSpaces,     CLex_GetAdaComment, CLex_CheckSeparator,
+                                                      CLex_GetIdentifier, CLex_GetString,     CLex_GetInteger,
+                                                      CLex_GetFloat,      CLex_GetChar,       nullptr};
         CLex *lex = CLex_Open(source, recognisers);
         if (!lex) return nullptr;
         std::unique_ptr<CLex, void (*)(CLex *)> guard(lex, CLex_Close);
@@ -469,8 +470,8 @@ void QueryShapes_Resize(QueryShapes *shapes, int naturalWidth, int scaledWidth, 
                 ShapeLines *l = static_cast<ShapeLines *>(e);
                 for (int p = 0; p < l->count; ++p) {
                     l->scaledPoints[2 * p] = clampInt(scaleValue(l->points[2 * p], scaledWidth, naturalWidth));
-                    l->scaledPoints[2 * p + 1] =
-                        clampInt(scaleValue(l->points[2 * p + 1], scaledHeight, naturalHeight));
+                    l->scaledPoints[2 * p + 1] = clampInt(
+                        scaleValue(l->points[2 * p + 1], scaledHeight, naturalHeight));
                 }
             } else {
                 ShapeArc *a = static_cast<ShapeArc *>(e);
@@ -495,4 +496,4 @@ const void *QueryShapes_Element(const QueryShapes *shapes, int index, int i) {
     return shapes->icons[index]->elements[static_cast<size_t>(i)];
 }
 
-}  // extern "C"
+} // extern "C"

@@ -130,7 +130,8 @@ int checkNumber(const char *text, void *data) {
             else if (type == CQL_numberType && (c == 'e' || c == 'E') && !exponent && i > 0) {
                 exponent = true;
                 if (i + 1 < t.size() && (t[i + 1] == '+' || t[i + 1] == '-')) ++i;
-            } else return 0;
+            } else
+                return 0;
         }
         return 1;
     });
@@ -142,9 +143,12 @@ std::string whyNoNumber(const QueryInputItem *item, const std::string &text) {
     std::string prompt = item->prompt ? item->prompt : "";
     std::string what = "\"" + text + "\" in \"" + prompt + "\" is no " + (integer ? "integer" : "number") + ": ";
     if (text.find(',') != std::string::npos)
-        return what + (integer ? "write the digits without a comma." : "write a point as the decimal mark (1.5), and no thousands separator.");
-    if (integer && text.find_first_not_of("+-0123456789") == std::string::npos && text.find_first_of("0123456789") != std::string::npos)
-        return what + "2147483647 stands for the undefined value and larger numbers do not fit; type undef for no value.";
+        return what + (integer ? "write the digits without a comma."
+                               : "write a point as the decimal mark (1.5), and no thousands separator.");
+    if (integer && text.find_first_not_of("+-0123456789") == std::string::npos &&
+        text.find_first_of("0123456789") != std::string::npos)
+        return what +
+               "2147483647 stands for the undefined value and larger numbers do not fit; type undef for no value.";
     return what + "type " + (integer ? "an integer" : "a number") + ", or undef for no value.";
 }
 
@@ -158,7 +162,9 @@ void showValue(const Line &line, uintptr_t w) {
     case QUERY_INPUT_STRING: setText(WDialog_Item(win, IDC_QUERY_INPUT_STRING), w); break;
     case QUERY_INPUT_REFERENCE: setText(WDialog_Item(win, IDC_QUERY_INPUT_REFERENCE), w); break;
     case QUERY_INPUT_FILE: setText(WDialog_Item(win, IDC_QUERY_INPUT_FILE), w); break;
-    case QUERY_INPUT_MENU: WEnum_SetPos(WDialog_Item(win, IDC_QUERY_INPUT_MENU), static_cast<int>(static_cast<intptr_t>(w))); break;
+    case QUERY_INPUT_MENU:
+        WEnum_SetPos(WDialog_Item(win, IDC_QUERY_INPUT_MENU), static_cast<int>(static_cast<intptr_t>(w)));
+        break;
     case QUERY_INPUT_LIST: {
         WDraw_Win *list = WDialog_Item(win, IDC_QUERY_INPUT_LIST);
         int n = WList_Count(list);
@@ -221,7 +227,9 @@ void layout() {
     int bx = 6, by = 13;
     WDialog_BaseUnits(d.window, &bx, &by);
     int p = 0;
-    for (const Line &l : d.lines) p = std::max(p, WDraw_TextWidth(WDialog_Item(l.window, IDC_QUERY_INPUT_PROMPT), l.item->prompt ? l.item->prompt : ""));
+    for (const Line &l : d.lines)
+        p = std::max(p, WDraw_TextWidth(WDialog_Item(l.window, IDC_QUERY_INPUT_PROMPT),
+                                        l.item->prompt ? l.item->prompt : ""));
     int delta = p - 6 * bx;
     // A separator's text has the whole line.
     int width = 0, height = 0;
@@ -335,21 +343,21 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t) 
             if (!d.cleaned) QueryInputValues_CleanWidget();
             d.window = nullptr;
             return 0;
-        default:
-            return 0;
+        default: return 0;
         }
     });
 }
 
 void setPath(const char *path, void *field) { WText_SetString(static_cast<WDraw_Win *>(field), path); }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
 QueryInputList *QueryInputList_Create(void) {
-    return query::kernel::guard<QueryInputList *>("QueryInputList_Create", nullptr,
-                                                  [] { return new QueryInputList{0, nullptr, 0}; });
+    return query::kernel::guard<QueryInputList *>("QueryInputList_Create", nullptr, [] {
+        return new QueryInputList{0, nullptr, 0};
+    });
 }
 
 int QueryInputList_Append(QueryInputList *list, uintptr_t word) {
@@ -379,14 +387,14 @@ void *QueryInputValues_Create(void *parent) {
     state().parent = parent;
     return parent;
 }
-}  // extern "C"
+} // extern "C"
 
 namespace {
 // The dialog learns the tool's main window at Query_ToolInit.
-[[maybe_unused]] const bool kToolDialog = (query::setToolDialog(query::ToolDialog::input,
-                                                                [](void *mainWindow) { QueryInputValues_Create(mainWindow); }),
-                                           true);
-}  // namespace
+[[maybe_unused]] const bool kToolDialog =
+    (query::setToolDialog(query::ToolDialog::input, [](void *mainWindow) { QueryInputValues_Create(mainWindow); }),
+     true);
+} // namespace
 
 extern "C" {
 
@@ -441,7 +449,8 @@ int QueryInputValues_Action(void) {
             if (!WText_Acceptable(field)) {
                 WDraw_Bell();
                 WDraw_SetFocus(field);
-                WDialog_MessageOver(d.window, "Query Message", whyNoNumber(l.item, textOf(field)).c_str(), WDIALOG_MESSAGE);
+                WDialog_MessageOver(d.window, "Query Message", whyNoNumber(l.item, textOf(field)).c_str(),
+                                    WDIALOG_MESSAGE);
                 return 0;
             }
         }
@@ -450,11 +459,16 @@ int QueryInputValues_Action(void) {
             switch (l.kind) {
             case QUERY_INPUT_SEPARATOR:
             case QUERY_INPUT_REFERENCE: break;
-            case QUERY_INPUT_BOOLEAN: item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_TRUE)) ? 1 : 0; break;
-            case QUERY_INPUT_CHECK: item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_CHECK)) ? 1 : 0; break;
+            case QUERY_INPUT_BOOLEAN:
+                item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_TRUE)) ? 1 : 0;
+                break;
+            case QUERY_INPUT_CHECK:
+                item->result = WCheckB_Checked(WDialog_Item(l.window, IDC_QUERY_INPUT_CHECK)) ? 1 : 0;
+                break;
             case QUERY_INPUT_STRING:
             case QUERY_INPUT_FILE: {
-                std::string t = textOf(WDialog_Item(l.window, l.kind == QUERY_INPUT_STRING ? IDC_QUERY_INPUT_STRING : IDC_QUERY_INPUT_FILE));
+                std::string t = textOf(WDialog_Item(l.window, l.kind == QUERY_INPUT_STRING ? IDC_QUERY_INPUT_STRING
+                                                                                           : IDC_QUERY_INPUT_FILE));
                 if (t.size() > 4095) t.resize(4095);
                 char *copy = strdup(t.c_str());
                 if (!copy) throw std::bad_alloc();
@@ -463,7 +477,8 @@ int QueryInputValues_Action(void) {
                 break;
             }
             case QUERY_INPUT_MENU:
-                item->result = static_cast<uintptr_t>(static_cast<intptr_t>(WEnum_Pos(WDialog_Item(l.window, IDC_QUERY_INPUT_MENU))));
+                item->result = static_cast<uintptr_t>(
+                    static_cast<intptr_t>(WEnum_Pos(WDialog_Item(l.window, IDC_QUERY_INPUT_MENU))));
                 break;
             case QUERY_INPUT_LIST: {
                 WDraw_Win *list = WDialog_Item(l.window, IDC_QUERY_INPUT_LIST);
@@ -473,9 +488,7 @@ int QueryInputValues_Action(void) {
                     if (WList_IsSelected(list, i)) QueryInputList_Append(result, static_cast<uintptr_t>(i));
                 break;
             }
-            default:
-                std::fputs("Query: Unexpected type in QueryInputValues_Action\n", stdout);
-                break;
+            default: std::fputs("Query: Unexpected type in QueryInputValues_Action\n", stdout); break;
             }
         }
         return d.ok ? d.ok(d.items, d.clientData) : 1;
@@ -511,7 +524,7 @@ void QueryInput_Help(void) {
 
 void QueryInputValues_CleanWidget(void) {
     InputDialog &d = state();
-    std::vector<Line> lines;  // takes the list over: no allocation
+    std::vector<Line> lines; // takes the list over: no allocation
     lines.swap(d.lines);
     for (const Line &l : lines) WDialog_Destroy(l.window);
     d.cleaned = true;
@@ -539,7 +552,9 @@ int QueryInputItem_DialogProc(WDraw_Win *line, unsigned message, uintptr_t wpara
                 if (pattern == "directory") WDialog_OpenDirectory(parent, title, start.c_str(), setPath, field);
                 // A name that does not exist yet is taken too (a file the run will
                 // write), without asking about one that does.
-                else WDialog_OpenFile(parent, WDIALOG_FILE_NAME, title, start.c_str(), pattern.c_str(), setPath, field);
+                else
+                    WDialog_OpenFile(parent, WDIALOG_FILE_NAME, title, start.c_str(), pattern.c_str(), setPath,
+                                     field);
                 return 1;
             }
             if (wparam == IDC_QUERY_INPUT_PASTE) {
@@ -551,9 +566,8 @@ int QueryInputItem_DialogProc(WDraw_Win *line, unsigned message, uintptr_t wpara
             return 0;
         });
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
-}  // extern "C"
+} // extern "C"

@@ -30,26 +30,22 @@ struct Record {
     ~Record() {
         switch (item.kind) {
         case QUERY_INPUT_STRING:
-        case QUERY_INPUT_FILE:
-            std::free(reinterpret_cast<char *>(item.result));
-            break;
+        case QUERY_INPUT_FILE: std::free(reinterpret_cast<char *>(item.result)); break;
         case QUERY_INPUT_REFERENCE:
             std::free(reinterpret_cast<char *>(item.result));
             if (item.type && item.type->free) item.type->free(item.current);
             break;
-        case QUERY_INPUT_MENU:
-            QueryInputList_Destroy(static_cast<QueryInputList *>(item.callerData));
-            break;
+        case QUERY_INPUT_MENU: QueryInputList_Destroy(static_cast<QueryInputList *>(item.callerData)); break;
         case QUERY_INPUT_LIST:
             QueryInputList_Destroy(reinterpret_cast<QueryInputList *>(item.value));
             QueryInputList_Destroy(reinterpret_cast<QueryInputList *>(item.defaultValue));
             QueryInputList_Destroy(reinterpret_cast<QueryInputList *>(item.result));
             break;
-        default:
-            break;
+        default: break;
         }
         if (item.choices) {
-            for (size_t i = 0; i < item.choices->count; ++i) std::free(reinterpret_cast<char *>(item.choices->words[i]));
+            for (size_t i = 0; i < item.choices->count; ++i)
+                std::free(reinterpret_cast<char *>(item.choices->words[i]));
             QueryInputList_Destroy(item.choices);
         }
     }
@@ -233,8 +229,7 @@ CQL_ListElement *answerOf(const Record &r) {
     const QueryInputItem &item = r.item;
     switch (item.kind) {
     case QUERY_INPUT_BOOLEAN:
-    case QUERY_INPUT_CHECK:
-        return CQL_ListElementMake(CQL_booleanType, item.result ? 1 : 0);
+    case QUERY_INPUT_CHECK: return CQL_ListElementMake(CQL_booleanType, item.result ? 1 : 0);
     case QUERY_INPUT_STRING:
     case QUERY_INPUT_FILE: {
         const char *text = reinterpret_cast<const char *>(item.result);
@@ -252,14 +247,12 @@ CQL_ListElement *answerOf(const Record &r) {
         CQL_List *answer = CQL_ListMake();
         auto *chosen = reinterpret_cast<const QueryInputList *>(item.result);
         for (size_t i = 0; chosen && i < chosen->count; ++i)
-            if (chosen->words[i] < r.choiceList->count) CQL_ListAppend(answer, copyElement(r.choiceList->elements[chosen->words[i]]));
+            if (chosen->words[i] < r.choiceList->count)
+                CQL_ListAppend(answer, copyElement(r.choiceList->elements[chosen->words[i]]));
         return CQL_ListElementMake(CQL_listType, CQL_FromPtr(answer));
     }
-    case QUERY_INPUT_SEPARATOR:
-        return nullptr;
-    default:
-        std::fputs("Query: Unexpected type in InputAction\n", stdout);
-        return nullptr;
+    case QUERY_INPUT_SEPARATOR: return nullptr;
+    default: std::fputs("Query: Unexpected type in InputAction\n", stdout); return nullptr;
     }
 }
 
@@ -299,8 +292,7 @@ uintptr_t toWidget(QueryInputItem *item, uintptr_t value) {
     case QUERY_INPUT_STRING:
     case QUERY_INPUT_FILE:
         return reinterpret_cast<uintptr_t>(item->type->toText ? item->type->toText(value) : strdup(""));
-    default:
-        return value;
+    default: return value;
     }
 }
 
@@ -328,7 +320,7 @@ char *onPaste(QueryInputItem *item) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CQL_Value builtinInput(CQL_Expr *titleExpr, CQL_Expr *itemsExpr) {
     bool cancelled = false;
@@ -339,7 +331,8 @@ CQL_Value builtinInput(CQL_Expr *titleExpr, CQL_Expr *itemsExpr) {
         if (items.undefined() || !items.list()) return 0;
         CQL_List *list = items.list();
         Records records;
-        for (unsigned i = 0; i < list->count; ++i) records.push_back(makeRecord(list->elements[i], static_cast<int>(i + 1)));
+        for (unsigned i = 0; i < list->count; ++i)
+            records.push_back(makeRecord(list->elements[i], static_cast<int>(i + 1)));
         std::unique_ptr<QueryInputList, void (*)(QueryInputList *)> words(newList(), QueryInputList_Destroy);
         for (auto &r : records) append(words.get(), reinterpret_cast<uintptr_t>(&r->item));
 
@@ -351,8 +344,8 @@ CQL_Value builtinInput(CQL_Expr *titleExpr, CQL_Expr *itemsExpr) {
         QueryMessage_Show();
 
         ClientData client{list, 0};
-        Query_QueryInputValues(title.undefined() || !title.string() ? "" : title.string(), words.get(), onOk, onCancel,
-                               toWidget, onPaste, &client);
+        Query_QueryInputValues(title.undefined() || !title.string() ? "" : title.string(), words.get(), onOk,
+                               onCancel, toWidget, onPaste, &client);
         cancelled = client.cancelled != 0;
     }
     if (cancelled) CQL_Abort();
@@ -360,4 +353,4 @@ CQL_Value builtinInput(CQL_Expr *titleExpr, CQL_Expr *itemsExpr) {
     return 0;
 }
 
-}  // namespace query
+} // namespace query

@@ -122,7 +122,8 @@ int cmdCqlEval(const char *arguments, Action_EvalContext *c) {
         int reset = 1;
         int at = 0;
         if (std::strcmp(w[0], "NOVIEW") == 0) view = nullptr, at = 1;
-        else if (std::strcmp(w[0], "EXTEND") == 0) reset = 0, at = 1;
+        else if (std::strcmp(w[0], "EXTEND") == 0)
+            reset = 0, at = 1;
         if (at >= w.count()) return 1;
         Action_ToolContext *tool = actionTool();
         const bool hasDir = Action_EvalContextHasParam(c, QUERY_MENU_EVAL_DIR);
@@ -345,7 +346,7 @@ std::deque<FileEntry> &fileEntries() {
 
 QueryCqlView *asCqlView(QueryView *v) {
     return v && v->kindName && std::strcmp(v->kindName, "cqlView") == 0 ? reinterpret_cast<QueryCqlView *>(v)
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 void pickFile(void *data) {
@@ -362,7 +363,8 @@ void pickFile(void *data) {
 }
 
 void openFileError(const std::string &path) {
-    Query_DisplayError(query::message("query:OpenFileError", {"QueryMenu", path, query::readReason(path.c_str())}).c_str());
+    Query_DisplayError(
+        query::message("query:OpenFileError", {"QueryMenu", path, query::readReason(path.c_str())}).c_str());
 }
 
 // The problems of the action file being read, shown together when it is done.
@@ -373,10 +375,10 @@ std::vector<std::string> &problems() {
 
 void onParseError(CIO_Input *input, const char *message) {
     query::kernel::guard("QueryView_LoadMenu", [&] {
-        problems().push_back(query::message(
-            "query:Menu_ParseError", {"QueryMenu", CIO_InputName(input) ? CIO_InputName(input) : "",
-                                      std::to_string(CIO_InputLine(input)), std::to_string(CIO_InputColumn(input)),
-                                      message ? message : ""}));
+        problems().push_back(query::message("query:Menu_ParseError",
+                                            {"QueryMenu", CIO_InputName(input) ? CIO_InputName(input) : "",
+                                             std::to_string(CIO_InputLine(input)),
+                                             std::to_string(CIO_InputColumn(input)), message ? message : ""}));
     });
 }
 
@@ -465,7 +467,8 @@ void scan(DirNode &node, int depth) {
         if (S_ISLNK(st.st_mode) && (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
         if (!S_ISREG(st.st_mode)) continue;
         if (endsWith(n, ".cql")) node.children.push_back(DirNode{DirNode::File, n, full, {}});
-        else if (endsWith(n, ".menu")) node.children.push_back(DirNode{DirNode::Actions, n, full, {}});
+        else if (endsWith(n, ".menu"))
+            node.children.push_back(DirNode{DirNode::Actions, n, full, {}});
     }
     Path_Child_End(walk);
 }
@@ -497,12 +500,8 @@ struct MenuLoad {
         }
         for (const DirNode &c : node.children) {
             switch (c.kind) {
-            case DirNode::Directory:
-                directory(c, menu, nullptr);
-                break;
-            case DirNode::Actions:
-                actions(c.path, bar ? bar : menu);
-                break;
+            case DirNode::Directory: directory(c, menu, nullptr); break;
+            case DirNode::Actions: actions(c.path, bar ? bar : menu); break;
             case DirNode::File: {
                 std::string key = "cqlfile:" + std::to_string(fileEntries().size() + 1) + ":" + c.path;
                 if (!WMenu_CreateEntry(menu, c.name.c_str(), key.c_str())) break;
@@ -528,7 +527,7 @@ void evalInOwner(void *owner, const char *file, int count, const char **names, c
     Query_ResetCursor();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -591,4 +590,4 @@ void Query_MenuInit(void *tool, Action_ToolContext *context, QueryView *owner, A
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -123,24 +123,13 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             case IDC_QUERY_PRINT_OK:
                 if (act()) WDraw_ShowWindow(dialog, 0);
                 return 1;
-            case IDC_QUERY_PRINT_CANCEL:
-                WDraw_ShowWindow(dialog, 0);
-                return 1;
-            case IDC_QUERY_PRINT_HELP:
-                QueryPrint_Help();
-                return 1;
-            case IDC_QUERY_PRINT_CHOOSE:
-                QueryPrint_QueryFile();
-                return 1;
-            case IDC_QUERY_PRINT_FORMAT:
-                followExtension();
-                return 1;
-            default:
-                return 0;
+            case IDC_QUERY_PRINT_CANCEL: WDraw_ShowWindow(dialog, 0); return 1;
+            case IDC_QUERY_PRINT_HELP: QueryPrint_Help(); return 1;
+            case IDC_QUERY_PRINT_CHOOSE: QueryPrint_QueryFile(); return 1;
+            case IDC_QUERY_PRINT_FORMAT: followExtension(); return 1;
+            default: return 0;
             }
-        case WDIALOG_MSG_CLOSE:
-            WDraw_ShowWindow(dialog, 0);
-            return 1;
+        case WDIALOG_MSG_CLOSE: WDraw_ShowWindow(dialog, 0); return 1;
         case WDIALOG_MSG_MINMAX: {
             // The controls keep their places: the dialog is never smaller
             // than its template, which holds them all.
@@ -151,11 +140,8 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             mm[1] = IDD_QUERY_PRINT.height * by / 8;
             return 1;
         }
-        case WDIALOG_MSG_DESTROY:
-            QueryPrint_Terminate();
-            return 0;
-        default:
-            return 0;
+        case WDIALOG_MSG_DESTROY: QueryPrint_Terminate(); return 0;
+        default: return 0;
         }
     });
 }
@@ -195,7 +181,7 @@ void chosen(const char *path, void *) {
     WCheckB_On(item(IDC_QUERY_PRINT_COMBINED), 1);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -207,12 +193,12 @@ void QueryPrint_Create(void *parent) {
 }
 
 WDraw_Win *QueryPrint_Window(void) { return state().window; }
-}  // extern "C"
+} // extern "C"
 
 namespace {
 // The dialog learns the tool's main window at Query_ToolInit.
 [[maybe_unused]] const bool kToolDialog = (query::setToolDialog(query::ToolDialog::print, QueryPrint_Create), true);
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -246,11 +232,14 @@ void Query_QueryPrint(int request, QueryPrintCallback callback, const char *help
         if (selectedKind() != remembered) followExtension();
 
         if (request & QUERY_PRINT_SEVERAL_ITEMS) WButton_On(item(IDC_QUERY_PRINT_ALLITEMS));
-        else WButton_Off(item(IDC_QUERY_PRINT_ALLITEMS));
+        else
+            WButton_Off(item(IDC_QUERY_PRINT_ALLITEMS));
         if (request & QUERY_PRINTKIND_CLIPBOARD) WButton_On(item(IDC_QUERY_PRINT_COPY));
-        else WButton_Off(item(IDC_QUERY_PRINT_COPY));
+        else
+            WButton_Off(item(IDC_QUERY_PRINT_COPY));
         if (request & QUERY_PRINTKIND_PRINTER) WButton_On(item(IDC_QUERY_PRINT_PRINT));
-        else WButton_Off(item(IDC_QUERY_PRINT_PRINT));
+        else
+            WButton_Off(item(IDC_QUERY_PRINT_PRINT));
 
         // The dialog belongs to the window of the view it prints for.
         int count = 0;
@@ -302,4 +291,4 @@ void QueryPrint_Terminate(void) {
     d.clientData = nullptr;
 }
 
-}  // extern "C"
+} // extern "C"

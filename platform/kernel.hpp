@@ -163,7 +163,7 @@ struct ProcessEnd {
     bool started = false;
     int failure = 0;
     int status = 0;
-    bool timedOut = false;  // ended by its time limit
+    bool timedOut = false; // ended by its time limit
 };
 // Runs the program argv[0] (looked up in PATH when `searchPath`) with the
 // NULL-terminated arguments `argv` and waits for it. A `quiet` child reads
@@ -233,6 +233,6 @@ CIO_Input *installedTextInput(const char *path, size_t limit, std::string &why);
 // Why a file was not read, in words ("it is not a regular file", ...).
 const char *readResultText(ReadResult r);
 
-}  // namespace query::kernel
+} // namespace query::kernel
 
 #endif

@@ -30,51 +30,48 @@ constexpr int kAfmLimit = QUERY_AFM_MAX_VALUE;
 // fonts so, since a "-" in a text is a hyphen); NULL is .notdef.
 const char *const kLatin1[256] = {
     // 0-31: no glyphs (code 0 is given "space" by QueryAfm_GlyphName)
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     // 32-63
-    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright",
-    "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash", "zero", "one",
-    "two", "three", "four", "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less",
-    "equal", "greater", "question",
+    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright", "parenleft",
+    "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash", "zero", "one", "two", "three", "four",
+    "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question",
     // 64-95
-    "at", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum",
-    "underscore",
+    "at", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+    "V", "W", "X", "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum", "underscore",
     // 96-127
-    "quoteleft", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q",
-    "r", "s", "t", "u", "v", "w", "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde", nullptr,
+    "quoteleft", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t",
+    "u", "v", "w", "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde", nullptr,
     // 128-143
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr,
     // 144-159
-    "dotlessi", "grave", "acute", "circumflex", "tilde", "macron", "breve", "dotaccent", "dieresis",
-    nullptr, "ring", "cedilla", nullptr, "hungarumlaut", "ogonek", "caron",
+    "dotlessi", "grave", "acute", "circumflex", "tilde", "macron", "breve", "dotaccent", "dieresis", nullptr, "ring",
+    "cedilla", nullptr, "hungarumlaut", "ogonek", "caron",
     // 160-191
-    "space", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar", "section", "dieresis",
-    "copyright", "ordfeminine", "guillemotleft", "logicalnot", "hyphen", "registered", "macron",
-    "degree", "plusminus", "twosuperior", "threesuperior", "acute", "mu", "paragraph",
-    "periodcentered", "cedilla", "onesuperior", "ordmasculine", "guillemotright", "onequarter",
-    "onehalf", "threequarters", "questiondown",
+    "space", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar", "section", "dieresis", "copyright",
+    "ordfeminine", "guillemotleft", "logicalnot", "hyphen", "registered", "macron", "degree", "plusminus",
+    "twosuperior", "threesuperior", "acute", "mu", "paragraph", "periodcentered", "cedilla", "onesuperior",
+    "ordmasculine", "guillemotright", "onequarter", "onehalf", "threequarters", "questiondown",
     // 192-223
-    "Agrave", "Aacute", "Acircumflex", "Atilde", "Adieresis", "Aring", "AE", "Ccedilla", "Egrave",
-    "Eacute", "Ecircumflex", "Edieresis", "Igrave", "Iacute", "Icircumflex", "Idieresis", "Eth",
-    "Ntilde", "Ograve", "Oacute", "Ocircumflex", "Otilde", "Odieresis", "multiply", "Oslash", "Ugrave",
-    "Uacute", "Ucircumflex", "Udieresis", "Yacute", "Thorn", "germandbls",
+    "Agrave", "Aacute", "Acircumflex", "Atilde", "Adieresis", "Aring", "AE", "Ccedilla", "Egrave", "Eacute",
+    "Ecircumflex", "Edieresis", "Igrave", "Iacute", "Icircumflex", "Idieresis", "Eth", "Ntilde", "Ograve", "Oacute",
+    "Ocircumflex", "Otilde", "Odieresis", "multiply", "Oslash", "Ugrave", "Uacute", "Ucircumflex", "Udieresis",
+    "Yacute", "Thorn", "germandbls",
     // 224-255
-    "agrave", "aacute", "acircumflex", "atilde", "adieresis", "aring", "ae", "ccedilla", "egrave",
-    "eacute", "ecircumflex", "edieresis", "igrave", "iacute", "icircumflex", "idieresis", "eth",
-    "ntilde", "ograve", "oacute", "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave",
-    "uacute", "ucircumflex", "udieresis", "yacute", "thorn", "ydieresis"};
+    "agrave", "aacute", "acircumflex", "atilde", "adieresis", "aring", "ae", "ccedilla", "egrave", "eacute",
+    "ecircumflex", "edieresis", "igrave", "iacute", "icircumflex", "idieresis", "eth", "ntilde", "ograve", "oacute",
+    "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave", "uacute", "ucircumflex", "udieresis",
+    "yacute", "thorn", "ydieresis"};
 
 // Times-Roman widths of codes 32-126 in the encoding above (45 is "hyphen").
-const short kTimesAscii[95] = {
-    250, 333, 408, 500, 500, 833, 778, 333, 333, 333, 500, 564, 250, 333, 250, 278, 500, 500, 500,
-    500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444, 921, 722, 667, 667, 722, 611,
-    556, 722, 722, 333, 389, 722, 611, 889, 722, 722, 556, 722, 667, 556, 611, 722, 722, 944, 722,
-    722, 611, 333, 278, 333, 469, 500, 333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500,
-    278, 778, 500, 500, 500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541};
+const short kTimesAscii[95] = {250, 333, 408, 500, 500, 833, 778, 333, 333, 333, 500, 564, 250, 333, 250, 278,
+                               500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444,
+                               921, 722, 667, 667, 722, 611, 556, 722, 722, 333, 389, 722, 611, 889, 722, 722,
+                               556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333, 278, 333, 469, 500,
+                               333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,
+                               500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541};
 
 bool isCourier(const char *fontName) { return fontName && std::strncmp(fontName, "Courier", 7) == 0; }
 
@@ -183,10 +180,14 @@ extern "C" void QueryAfm_Builtin(const char *fontName, QueryAfmMetrics *m) {
         int w = 0;
         if (QueryAfm_GlyphName(c)) {
             if (courier) w = 600;
-            else if (c == 0 || c == 160) w = 250;
-            else if (c >= 32 && c <= 126) w = kTimesAscii[c - 32];
-            else if (c >= 144 && c <= 159) w = 333; // accents
-            else w = 500;
+            else if (c == 0 || c == 160)
+                w = 250;
+            else if (c >= 32 && c <= 126)
+                w = kTimesAscii[c - 32];
+            else if (c >= 144 && c <= 159)
+                w = 333; // accents
+            else
+                w = 500;
         }
         m->widths[c] = w;
     }
@@ -205,7 +206,8 @@ extern "C" int Query_ReadAfmMetrics(const char *fontName, QueryAfmMetrics *metri
             path += ".afm";
             // Only a regular file of a sane size: a device or a pipe named
             // like a font would be read forever.
-            if (query::kernel::readRegularFile(path.c_str(), QUERY_AFM_MAX_BYTES, text) != query::kernel::ReadResult::ok) {
+            if (query::kernel::readRegularFile(path.c_str(), QUERY_AFM_MAX_BYTES, text) !=
+                query::kernel::ReadResult::ok) {
                 std::fprintf(stderr, "%s\n", query::message("query:FileRead", {"font", path}).c_str());
                 return 1;
             }
@@ -250,4 +252,4 @@ void parse(std::string_view text, const char *fontName, QueryAfmMetrics *metrics
     metrics->maxWidth = maxWidth;
 }
 
-}  // namespace query::afm
+} // namespace query::afm

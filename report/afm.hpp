@@ -12,6 +12,6 @@ namespace query::afm {
 // does once the file is read (widths reset, missing vertical metrics from
 // the font's built-in values).
 void parse(std::string_view text, const char *fontName, QueryAfmMetrics *metrics);
-}  // namespace query::afm
+} // namespace query::afm
 
 #endif

@@ -76,7 +76,10 @@ static_assert(offsetof(HtmlReport, common) == 0);
 HtmlReport *html(QueryReport *r) { return reinterpret_cast<HtmlReport *>(r); }
 
 // The writer's operations run under the C face's guard.
-template <class F> void guarded(F &&body) { query::kernel::guard("HTML", body); }
+template <class F>
+void guarded(F &&body) {
+    query::kernel::guard("HTML", body);
+}
 
 std::string numbered(const std::string &base, int n) { return base + "_" + std::to_string(n); }
 
@@ -96,12 +99,12 @@ void header(FILE *f, const char *title, const HtmlReport *links, int page) {
 // whole (reported as "query:CqlCannotWriteFile" with `path`).
 bool footer(FILE *&f, const std::string &path, const HtmlReport *links, int page) {
     // Without memory for the links the file is still ended and closed.
-    if (links) guarded([&] {
-        const std::string base = query::html::urlPath(links->baseName);
-        if (page > 0) std::fprintf(f, "<A HREF=\"%s_%d.html\">Next</A>\n", base.c_str(), page);
-        std::fprintf(f, "<A HREF=\"%s\">Contents</A>\n",
-                     query::html::urlPath(links->contentsName).c_str());
-    });
+    if (links)
+        guarded([&] {
+            const std::string base = query::html::urlPath(links->baseName);
+            if (page > 0) std::fprintf(f, "<A HREF=\"%s_%d.html\">Next</A>\n", base.c_str(), page);
+            std::fprintf(f, "<A HREF=\"%s\">Contents</A>\n", query::html::urlPath(links->contentsName).c_str());
+        });
     std::fputs("</BODY>\n</HTML>\n", f);
     const int failed = QueryReport_FileClose(f, path.c_str());
     f = nullptr;
@@ -133,14 +136,13 @@ bool writePicture(HtmlReport *r, QueryDrawable *d, int rect[4], int landscape, i
     switch (QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale)) {
     case 0: break;
     case 1:
-        Query_CQLError(1, query::message("query:OpenFileError", {"cqlview", r->scratchPath, query::systemReason(errno)}).c_str());
+        Query_CQLError(
+            1,
+            query::message("query:OpenFileError", {"cqlview", r->scratchPath, query::systemReason(errno)}).c_str());
         return false;
-    default:
-        query::report::cannotWrite(r->scratchPath.c_str());
-        return false;
+    default: query::report::cannotWrite(r->scratchPath.c_str()); return false;
     }
-    QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
-                                &r->pictureCount);
+    QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(), &r->pictureCount);
     return true;
 }
 
@@ -298,7 +300,9 @@ void htmlTable(QueryReport *report, QueryDrawable *table, int, int) {
 void htmlDrawable(QueryReport *report, QueryDrawable *d, int landscape, int separateScale) {
     HtmlReport *r = html(report);
     if (!r->common.pageOut) return;
-    guarded([&] { placeDrawable(r, d, landscape ? 700 : 500, landscape ? 500 : 700, landscape, separateScale, nullptr); });
+    guarded([&] {
+        placeDrawable(r, d, landscape ? 700 : 500, landscape ? 500 : 700, landscape, separateScale, nullptr);
+    });
 }
 
 // A graph is a drawable like the others (it has no HTML form: it becomes a
@@ -338,23 +342,24 @@ const QueryReportWriter kHtmlWriter = {
 
 // A path as a program argument: a relative one starting with '-' gets "./",
 // so that it cannot be read as an option.
-std::string argumentPath(const std::string &path) {
-    return !path.empty() && path[0] == '-' ? "./" + path : path;
-}
+std::string argumentPath(const std::string &path) { return !path.empty() && path[0] == '-' ? "./" + path : path; }
 
 bool isExecutableFile(const char *path) {
     struct stat st;
-    return std::strchr(path, '/') && stat(path, &st) == 0 && S_ISREG(st.st_mode) &&
-           access(path, X_OK) == 0;
+    return std::strchr(path, '/') && stat(path, &st) == 0 && S_ISREG(st.st_mode) && access(path, X_OK) == 0;
 }
 
-}  // namespace
+} // namespace
 
 namespace query::html {
 
-std::string attribute(const char *text) { return query::kernel::escaped(query::kernel::htmlAttribute(), text ? text : ""); }
+std::string attribute(const char *text) {
+    return query::kernel::escaped(query::kernel::htmlAttribute(), text ? text : "");
+}
 
-std::string urlPath(const std::string &name) { return query::kernel::escaped(query::kernel::urlPath(), name.c_str()); }
+std::string urlPath(const std::string &name) {
+    return query::kernel::escaped(query::kernel::urlPath(), name.c_str());
+}
 
 std::string basePath(const std::string &fileName) {
     const size_t slash = fileName.rfind('/');
@@ -378,17 +383,17 @@ int runConverter(const char *command, const std::string &eps, const std::string 
     return query::kernel::runProgram(std::move(args), false);
 }
 
-}  // namespace query::html
+} // namespace query::html
 
 extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
     if (!f || !text) return;
     query::kernel::guard("QueryReport_HtmlString", [&] {
-        query::kernel::escape(query::kernel::htmlText(), text, query::kernel::kWholeText, query::kernel::EscapeSink(f));
+        query::kernel::escape(query::kernel::htmlText(), text, query::kernel::kWholeText,
+                              query::kernel::EscapeSink(f));
     });
 }
 
-extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase,
-                                            int *counter) {
+extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase, int *counter) {
     if (!counter) return;
     // Without memory the picture is left unconverted, after the message.
     query::kernel::guard("QueryReport_InsertEPSInHTML", [&] {

@@ -30,6 +30,6 @@ std::string urlPath(const std::string &name);
 // component (the whole name when that component has no '.').
 std::string basePath(const std::string &fileName);
 
-}  // namespace query::html
+} // namespace query::html
 
 #endif

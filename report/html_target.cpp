@@ -55,7 +55,7 @@ void tableEnd(void *ctx) { std::fputs("</TR>\n</TABLE></CENTER>\n", page(ctx)); 
 
 const QueryBlockOps kBlockOps = {paged, noFonts, paragraph, noLine, tableBegin, headingCell, row, cell, tableEnd};
 
-}  // namespace
+} // namespace
 
 extern "C" int QueryTarget_OpenHTML(QueryTarget *target, QueryReport *report) {
     if (!target) return 0;

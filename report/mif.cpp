@@ -74,7 +74,8 @@ struct QueryMifAnchors {
 };
 
 extern "C" QueryMifBuffer *QueryMifBuffer_Create(void) {
-    return query::kernel::guard<QueryMifBuffer *>("QueryMifBuffer_Create", nullptr, [] { return new QueryMifBuffer(); });
+    return query::kernel::guard<QueryMifBuffer *>("QueryMifBuffer_Create", nullptr,
+                                                  [] { return new QueryMifBuffer(); });
 }
 
 extern "C" void QueryMifBuffer_Destroy(QueryMifBuffer *b) { delete b; }
@@ -125,7 +126,7 @@ void appendf(QueryMifBuffer *b, const char *format, ...) {
     va_end(again);
 }
 
-}  // namespace query::mif
+} // namespace query::mif
 
 // ---- The report ----------------------------------------------------------------
 
@@ -149,7 +150,10 @@ extern const QueryReportWriter kMifWriter;
 MifReport *asMif(QueryReport *r) { return reinterpret_cast<MifReport *>(r); }
 
 // The writer's operations run under the C face's guard.
-template <class F> void guarded(F &&body) { query::kernel::guard("MIF", body); }
+template <class F>
+void guarded(F &&body) {
+    query::kernel::guard("MIF", body);
+}
 
 // The page-top step: after a page break the next paragraph starts a page.
 void pageTop(MifReport *r) {
@@ -183,7 +187,8 @@ void releaseReport(MifReport *r) {
 
 void cannotWrite(const MifReport *r) {
     const char *name = r->mif.fileName ? r->mif.fileName : "";
-    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name, query::writeReason(name)}).c_str());
+    Query_CQLError(1,
+                   query::message("query:CqlCannotWriteFile", {"report", name, query::writeReason(name)}).c_str());
 }
 
 // ---- The writer's operations -------------------------------------------------
@@ -279,9 +284,11 @@ void mifParagraphCont(QueryReport *report, const char *text) {
 std::string hypertextCommand(const char *target) {
     const std::string t = target ? target : "";
     size_t i = 0;
-    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '+' || t[i] == '-' || t[i] == '.'))
+    while (i < t.size() &&
+           (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '+' || t[i] == '-' || t[i] == '.'))
         ++i;
-    if (i > 1 && i < t.size() && t[i] == ':' && std::isalpha(static_cast<unsigned char>(t[0]))) return "message URL " + t;
+    if (i > 1 && i < t.size() && t[i] == ':' && std::isalpha(static_cast<unsigned char>(t[0])))
+        return "message URL " + t;
     const size_t hash = t.rfind('#');
     return "gotolink " + (hash == std::string::npos ? t : t.substr(hash + 1));
 }
@@ -330,7 +337,7 @@ void closeFrame(MifReport *r, const char *caption) {
     r->frameOpen = 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Frames and table anchors ------------------------------------------------------
 
@@ -354,7 +361,8 @@ extern "C" void QueryReport_MifFrameStop(QueryReport *report, const char *captio
 // Without memory the table keeps the number it was given, after the message.
 extern "C" int QueryReport_MifTableInsert(QueryReport *report) {
     if (!QueryReport_Mif(report)) return 0;
-    const int id = query::kernel::guard("QueryReport_MifTableInsert", -1, [&] { return tableInsert(asMif(report)); });
+    const int id = query::kernel::guard("QueryReport_MifTableInsert", -1,
+                                        [&] { return tableInsert(asMif(report)); });
     return id >= 0 ? id : asMif(report)->mif.tableCount;
 }
 
@@ -393,7 +401,7 @@ int tableInsert(MifReport *r) {
     return id;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *title) {
     if (!fileName) return nullptr;
@@ -441,4 +449,4 @@ const QueryReportWriter kMifWriter = {
     mifGraph,
 };
 
-}  // namespace
+} // namespace

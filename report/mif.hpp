@@ -31,8 +31,10 @@ std::string contents(const QueryMifBuffer *b);
 // open).
 void appendf(QueryMifBuffer *b, const char *format, ...) __attribute__((format(printf, 2, 3)));
 inline void append(QueryMifBuffer *b, const std::string &s) { QueryMifBuffer_Append(b, s.data(), s.size()); }
-inline void append(QueryMifBuffer *b, const char *s) { QueryMifBuffer_Append(b, s, std::char_traits<char>::length(s)); }
+inline void append(QueryMifBuffer *b, const char *s) {
+    QueryMifBuffer_Append(b, s, std::char_traits<char>::length(s));
+}
 
-}  // namespace query::mif
+} // namespace query::mif
 
 #endif

@@ -29,7 +29,10 @@ double pt(double units) { return units * static_cast<double>(g_scale); }
 
 // Runs a drawing function under the C face's guard; running out of memory
 // leaves the buffer marked failed.
-template <class F> void guarded(F &&f) { query::kernel::guard("MIF", f); }
+template <class F>
+void guarded(F &&f) {
+    query::kernel::guard("MIF", f);
+}
 
 void fillLine(QueryMifBuffer *b, int fill) { appendf(b, "  <Fill %d> \n", fill >= 0 ? fill : 15); }
 
@@ -42,8 +45,7 @@ int fontSize(int font) {
 }
 
 // One text line with the Graphics font of print font `font` at (x, y) units.
-void textLine(QueryMifBuffer *b, const char *alignment, double x, double y, int font, const char *text,
-              size_t n) {
+void textLine(QueryMifBuffer *b, const char *alignment, double x, double y, int font, const char *text, size_t n) {
     append(b, " <TextLine \n");
     appendf(b, "  <GroupID %d>\n", g_group);
     if (alignment) appendf(b, "  <TLAlignment %s> \n", alignment);
@@ -55,7 +57,7 @@ void textLine(QueryMifBuffer *b, const char *alignment, double x, double y, int 
     append(b, " >\n");
 }
 
-}  // namespace
+} // namespace
 
 namespace query::mif {
 
@@ -100,8 +102,10 @@ void dashedPolyline(QueryMifBuffer *b, const int *points, int count) {
         append(b, " <PolyLine \n");
         appendf(b, "  <GroupID %d>\n", g_group);
         fillLine(b, -1);
-        appendf(b, "  <DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment %.1f pt> <DashSegment %.1f pt>> \n",
-                std::max(pt(4), 0.1), std::max(pt(2), 0.1));
+        appendf(
+            b,
+            "  <DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment %.1f pt> <DashSegment %.1f pt>> \n",
+            std::max(pt(4), 0.1), std::max(pt(2), 0.1));
         appendf(b, "  <NumPoints %d> \n", count);
         for (int i = 0; i < count; ++i)
             appendf(b, "  <Point %.1f pt %.1f pt> \n", pt(points[2 * i]), pt(points[2 * i + 1]));
@@ -112,9 +116,11 @@ void dashedPolyline(QueryMifBuffer *b, const int *points, int count) {
     });
 }
 
-std::string inlineText(const char *text, size_t n) { return query::kernel::escaped(query::kernel::mifInline(), text, n); }
+std::string inlineText(const char *text, size_t n) {
+    return query::kernel::escaped(query::kernel::mifInline(), text, n);
+}
 
-}  // namespace query::mif
+} // namespace query::mif
 
 extern "C" {
 
@@ -134,7 +140,8 @@ void QueryReport_MifPen(QueryMifBuffer *b, int width, int pen) {
     guarded([&] {
         appendf(b, "<Pen %d>\n", pen >= 0 ? pen : 0);
         if (width >= 0) appendf(b, "<PenWidth %.1f>\n", pt(width));
-        else append(b, "<PenWidth 0.5>\n");
+        else
+            append(b, "<PenWidth 0.5>\n");
     });
 }
 
@@ -230,4 +237,4 @@ void QueryReport_MifButton(QueryMifBuffer *b, const char *text, int charsPerLine
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -49,7 +49,8 @@ void save(void *) {}
 void restore(void *) {}
 
 void title(void *ctx, const char *text, int x, int y) {
-    if (QueryMifBuffer *b = frame(ctx)) query::mif::titleLine(b, text, x, y + Query_PrintFonts()[QUERY_FONT_TITLE].size);
+    if (QueryMifBuffer *b = frame(ctx))
+        query::mif::titleLine(b, text, x, y + Query_PrintFonts()[QUERY_FONT_TITLE].size);
 }
 
 void label(void *ctx, const char *text, int x, int y) {
@@ -73,8 +74,10 @@ void text(void *ctx, const char *text, int x, int y, int width, int chars, int a
         return;
     }
     if (h == QUERY_PICTURE_CENTRE) QueryReport_MifText(b, text, x + width / 2, baseline, 1);
-    else if (h == QUERY_PICTURE_RIGHT) QueryReport_MifText(b, text, x + width, baseline, 2);
-    else QueryReport_MifText(b, text, x, baseline, 0);
+    else if (h == QUERY_PICTURE_RIGHT)
+        QueryReport_MifText(b, text, x + width, baseline, 2);
+    else
+        QueryReport_MifText(b, text, x, baseline, 0);
 }
 
 void button(void *ctx, QueryItem *, const char *text, int charsPerLine, int x, int y, int width, int height) {
@@ -82,7 +85,8 @@ void button(void *ctx, QueryItem *, const char *text, int charsPerLine, int x, i
     if (!b) return;
     if (!text) text = "";
     // charsPerLine 0: the text is one line.
-    const int per = charsPerLine >= 1 ? charsPerLine : static_cast<int>(std::min<size_t>(std::strlen(text) + 1, 1u << 30));
+    const int per = charsPerLine >= 1 ? charsPerLine
+                                      : static_cast<int>(std::min<size_t>(std::strlen(text) + 1, 1u << 30));
     QueryReport_MifButton(b, text, per, x, y, width, height);
 }
 
@@ -123,8 +127,7 @@ void fillRectangle(void *ctx, int x, int y, int width, int height, int series, i
 }
 
 void arcOf(QueryMifBuffer *b, int cx, int cy, int width, int height, int start, int extent, int fill) {
-    if (extent >= kFullTurn || extent <= -kFullTurn)
-        QueryReport_MifEllipse(b, cx, cy, width, height, fill);
+    if (extent >= kFullTurn || extent <= -kFullTurn) QueryReport_MifEllipse(b, cx, cy, width, height, fill);
     else
         QueryReport_MifArc(b, cx, cy, width, height, static_cast<float>(start) / 64.0f,
                            static_cast<float>(extent) / 64.0f, fill);
@@ -143,7 +146,8 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
 void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
     QueryMifBuffer *b = frame(ctx);
     if (!b || !points || count < 1) return;
-    query::kernel::guard("MIF", [&] { query::mif::polygon(b, pairs(points, count).data(), count, pattern(series)); });
+    query::kernel::guard("MIF",
+                         [&] { query::mif::polygon(b, pairs(points, count).data(), count, pattern(series)); });
 }
 
 // A link that runs back: dashed.
@@ -162,8 +166,8 @@ using query::mif::appendf;
 // a QueryPictureMIF), then the table being written.
 struct Target {
     QueryPictureMIF picture;
-    int columns = 0;   // of the table
-    int rows = -1;     // body rows begun; -1: no table open (or one without columns)
+    int columns = 0; // of the table
+    int rows = -1;   // body rows begun; -1: no table open (or one without columns)
 };
 static_assert(std::is_standard_layout_v<Target>);
 static_assert(offsetof(Target, picture) == 0);
@@ -187,16 +191,18 @@ void paragraph(void *ctx, const char *text, int) {
 // One cell: its paragraph (with the tag when given, for the first cell of
 // the heading and of the body) and its text.
 void cellOf(QueryMifBuffer *b, const char *tag, const char *text) {
-    append(b, "   <Cell\n"
-              "    <CellContent\n"
-              "     <Para \n");
+    append(b,
+           "   <Cell\n"
+           "    <CellContent\n"
+           "     <Para \n");
     if (tag) appendf(b, "       <PgfTag `%s'>\n", tag);
     append(b, "      <ParaLine\n");
     QueryReport_MifString(b, text, -1);
-    append(b, "      >\n"
-              "     >\n"
-              "    >\n"
-              "   >\n");
+    append(b,
+           "      >\n"
+           "     >\n"
+           "    >\n"
+           "   >\n");
 }
 
 void tableBegin(void *ctx, const QueryBlockTable *t) {
@@ -230,15 +236,17 @@ void tableBegin(void *ctx, const QueryBlockTable *t) {
     appendf(b, " <TblNumColumns %d>\n", columns);
     for (int i = 0; i < columns; ++i) appendf(b, " <TblColumnWidth %f pt>\n", t->columns[i].charsPerLine / f);
 
-    append(b, " <TblTitle \n"
-              "  <TblTitleContent \n"
-              "   <Para <PgfTag `TableTitle'>\n"
-              "    <ParaLine\n");
+    append(b,
+           " <TblTitle \n"
+           "  <TblTitleContent \n"
+           "   <Para <PgfTag `TableTitle'>\n"
+           "    <ParaLine\n");
     QueryReport_MifString(b, title, -1);
-    append(b, "    >\n"
-              "   >\n"
-              "  >\n"
-              " >\n");
+    append(b,
+           "    >\n"
+           "   >\n"
+           "  >\n"
+           " >\n");
     append(b, " <TblH \n  <Row \n");
     self->columns = columns;
     self->rows = 0;
@@ -256,7 +264,8 @@ void row(void *ctx) {
     Target *self = target(ctx);
     if (!r || self->rows < 0) return;
     if (self->rows == 0) append(r->tableFlow, "  >\n >\n <TblBody \n");
-    else append(r->tableFlow, "  >\n");
+    else
+        append(r->tableFlow, "  >\n");
     append(r->tableFlow, "  <Row \n");
     self->rows += 1;
 }
@@ -285,12 +294,11 @@ const QueryBlockOps kBlockOps = {paged, noFonts, paragraph, noLine, tableBegin, 
 
 void closeTarget(void *ctx) { delete target(ctx); }
 
-}  // namespace
+} // namespace
 
 extern "C" const QueryPictureOps query_picture_mif_ops = {
-    fonts,     frameStart, frameEnd,     save,     restore,   title, label,   text,
-    button,    buttonRow,  polyline,     rectangle, fillRectangle, arc, fillArc,
-    fillPolygon, dashedPolyline,
+    fonts,     frameStart, frameEnd,  save,          restore, title,   label,       text,           button,
+    buttonRow, polyline,   rectangle, fillRectangle, arc,     fillArc, fillPolygon, dashedPolyline,
 };
 
 extern "C" int QueryTarget_OpenMIF(QueryTarget *target, QueryReport *report, QueryMifBuffer *buffer,

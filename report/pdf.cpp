@@ -76,7 +76,10 @@ std::map<const QueryReport *, std::unique_ptr<PdfState>> &states() {
 PdfState &state(QueryReport *r) { return *states().at(r); }
 
 // The writer's operations and the marked item's run under the C face's guard.
-template <class F> void guarded(F &&body) { query::kernel::guard("PDF", body); }
+template <class F>
+void guarded(F &&body) {
+    query::kernel::guard("PDF", body);
+}
 
 void reportError(const char *key, const std::vector<std::string> &args) {
     Query_CQLError(1, query::message(key, args).c_str());
@@ -148,9 +151,8 @@ std::string sectionDest(size_t index) { return "(S_" + std::to_string(index + 1)
 bool isUri(const std::string &target) {
     size_t i = 0;
     if (target.empty() || !std::isalpha(static_cast<unsigned char>(target[0]))) return false;
-    while (i < target.size() &&
-           (std::isalnum(static_cast<unsigned char>(target[i])) || target[i] == '+' || target[i] == '-' ||
-            target[i] == '.'))
+    while (i < target.size() && (std::isalnum(static_cast<unsigned char>(target[i])) || target[i] == '+' ||
+                                 target[i] == '-' || target[i] == '.'))
         ++i;
     return i > 1 && i < target.size() && target[i] == ':';
 }
@@ -177,14 +179,13 @@ void writePageDest(FILE *out, const std::string &dest) {
 // item's coordinates, which pdfmark carries to the page itself.
 void writeLink(FILE *out, int x0, int y0, int x1, int y1, const std::string &target) {
     std::fprintf(out, "[ /Rect [%d %d %d %d] /Border [0 0 0] ", x0, y0, x1, y1);
-    if (isUri(target))
-        std::fprintf(out, "/Action << /Subtype /URI /URI %s >> ", byteString(target).c_str());
+    if (isUri(target)) std::fprintf(out, "/Action << /Subtype /URI /URI %s >> ", byteString(target).c_str());
     else
         std::fprintf(out, "/Dest %s ", anchorDest(anchorOfTarget(target)).c_str());
     std::fprintf(out, "/Subtype /Link /ANN pdfmark\n");
     // The link's text is underlined in blue, so that a reader sees it is one.
-    std::fprintf(out, "gsave 0.1 0.2 0.9 setrgbcolor 0.6 setlinewidth %d %d moveto %d %d lineto stroke grestore\n", x0,
-                 y1 - 2, x1, y1 - 2);
+    std::fprintf(out, "gsave 0.1 0.2 0.9 setrgbcolor 0.6 setlinewidth %d %d moveto %d %d lineto stroke grestore\n",
+                 x0, y1 - 2, x1, y1 - 2);
 }
 
 // ---- Items with marks ----------------------------------------------------------
@@ -196,9 +197,9 @@ struct MarkedItem {
     QueryDrawable header;
     QueryDrawable *inner;
     std::vector<std::string> dests;
-    const std::string *text = nullptr;    // the paragraph's text, for links
+    const std::string *text = nullptr; // the paragraph's text, for links
     const std::vector<LinkSpan> *links = nullptr;
-    size_t position = 0;                  // where the next piece's text starts in *text
+    size_t position = 0; // where the next piece's text starts in *text
 };
 
 MarkedItem *asMarked(QueryDrawable *d) { return reinterpret_cast<MarkedItem *>(d); }
@@ -293,7 +294,9 @@ void placeMarked(QueryReport *r, QueryDrawable *d, int landscape, int separateSc
 
 using TextPtr = std::unique_ptr<QueryText, void (*)(QueryText *)>;
 
-TextPtr makeText(const char *text, int isBody) { return TextPtr(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy); }
+TextPtr makeText(const char *text, int isBody) {
+    return TextPtr(QueryText_Create(text, 1.2f, isBody), QueryText_Destroy);
+}
 
 // A section heading with its destinations, kept with what follows it: when
 // that starts a new page the heading is placed again there, destinations
@@ -305,8 +308,8 @@ void placeHeading(QueryReport *r, const std::string &heading, const std::vector<
     m.header.cls = &kMarkedItem;
     m.inner = reinterpret_cast<QueryDrawable *>(t.get());
     m.dests = dests;
-    query::ps::placeHeading(r, "% begin chapter " + query::ps::commentText(heading.c_str()) + "\n", &m.header, landscape,
-                            [r, heading, dests](int turned) { placeHeading(r, heading, dests, turned); });
+    query::ps::placeHeading(r, "% begin chapter " + query::ps::commentText(heading.c_str()) + "\n", &m.header,
+                            landscape, [r, heading, dests](int turned) { placeHeading(r, heading, dests, turned); });
 }
 
 // ---- Ghostscript ---------------------------------------------------------------
@@ -352,10 +355,12 @@ int pdfTimeout(const std::string &fileName) {
     char *end = nullptr;
     errno = 0;
     const long seconds = std::strtol(option, &end, 10);
-    if (errno == 0 && end != option && end[std::strspn(end, " \t")] == '\0' && seconds >= 0 && seconds <= 86400 * 365)
+    if (errno == 0 && end != option && end[std::strspn(end, " \t")] == '\0' && seconds >= 0 &&
+        seconds <= 86400 * 365)
         return static_cast<int>(seconds);
-    Query_CQLError(0, query::message("query:PdfTimeoutBad", {"report", fileName, option,
-                                                             std::to_string(kDefaultTimeout)}).c_str());
+    Query_CQLError(0, query::message("query:PdfTimeoutBad",
+                                     {"report", fileName, option, std::to_string(kDefaultTimeout)})
+                          .c_str());
     return kDefaultTimeout;
 }
 
@@ -409,8 +414,10 @@ bool convert(const PdfState &s) {
     }
     if (status != 0 || timedOut) {
         if (timedOut) reportError("query:PdfTimedOut", {"report", s.fileName, program, std::to_string(timeout)});
-        else if (status < 0) reportError("query:PdfNoGhostscript", {"report", s.fileName, program});
-        else reportError("query:PdfConvertFailed", {"report", s.fileName, program, std::to_string(status)});
+        else if (status < 0)
+            reportError("query:PdfNoGhostscript", {"report", s.fileName, program});
+        else
+            reportError("query:PdfConvertFailed", {"report", s.fileName, program, std::to_string(status)});
         removeScratch(part, slot);
         return false;
     }
@@ -575,12 +582,22 @@ void pdfGraph(QueryReport *r, QueryGraph *g, const char *caption, int landscape,
 }
 
 const QueryReportWriter kPdfWriter = {
-    "pdf",          pdfEnd,           pdfSectionStart,   pdfSectionEnd,   pdfNewPage, pdfAnchor,
-    pdfParagraphStart, pdfParagraphCont, pdfParagraphLink, pdfParagraphEnd, pdfTable,   pdfTable,
+    "pdf",
+    pdfEnd,
+    pdfSectionStart,
+    pdfSectionEnd,
+    pdfNewPage,
+    pdfAnchor,
+    pdfParagraphStart,
+    pdfParagraphCont,
+    pdfParagraphLink,
+    pdfParagraphEnd,
+    pdfTable,
+    pdfTable,
     pdfGraph,
 };
 
-}  // namespace
+} // namespace
 
 extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *title) {
     if (!fileName || !*fileName) return nullptr;

@@ -15,6 +15,6 @@ void fontFromMetrics(const char *name, int size, const QueryAfmMetrics &m, Query
 // The three print fonts read afresh (each AFM file read once; a missing one
 // reported once and replaced by built-in metrics).
 void loadPrintFonts(QueryFontMetrics fonts[3]);
-}  // namespace query::ps
+} // namespace query::ps
 
 #endif

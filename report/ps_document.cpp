@@ -117,8 +117,7 @@ void insertPageProlog(FILE *f) {
 
 void writeFontLines(FILE *f) {
     const QueryFontMetrics *fonts = Query_PrintFonts();
-    std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", fonts[0].size, fonts[1].size,
-                 fonts[2].size);
+    std::fprintf(f, "Start\n%d TitleFont\n%d StdFont\n%d TextFont\n", fonts[0].size, fonts[1].size, fonts[2].size);
 }
 
 } // namespace
@@ -158,7 +157,8 @@ extern "C" void Query_StartPS(FILE *f, const char *title, int landscape) {
         std::fprintf(f, "%%%%Pages: (atend)\n");
         std::fprintf(f, "%%%%EndComments\n%%%%BeginProlog\n");
         if (landscape) std::fprintf(f, "/landscape true def\n/pagewidth %d def\n/pageheight %d def\n", 700, 500);
-        else std::fprintf(f, "/landscape false def\n/pagewidth %d def\n/pageheight %d def\n", 500, 700);
+        else
+            std::fprintf(f, "/landscape false def\n/pagewidth %d def\n/pageheight %d def\n", 500, 700);
         insertProlog(f, kDocumentProlog);
         writeFontLines(f);
         std::fprintf(f, "%%%%EndProlog\n");
@@ -173,8 +173,8 @@ extern "C" void Query_PSNewPage(FILE *f, int *pageNumber) {
     query::kernel::guard("Query_PSNewPage", [&] { insertPageProlog(f); });
 }
 
-extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4],
-                                  int *pageNumber, int *pageY) {
+extern "C" void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4], int *pageNumber,
+                                  int *pageY) {
     query::ps::startItem(f, landscape, separateScale, rect, pageNumber, pageY, true);
 }
 
@@ -209,13 +209,14 @@ void startItem(FILE *f, int landscape, int separateScale, const int rect[4], int
         int used = std::max(0, static_cast<int>(H * sy));
         std::fprintf(f, "save\n");
         if (landscape) std::fprintf(f, "%d %d translate 90 rotate\n", *pageY + 50, 50);
-        else std::fprintf(f, "%d %d translate\n", 50, 750 - *pageY);
+        else
+            std::fprintf(f, "%d %d translate\n", 50, 750 - *pageY);
         std::fprintf(f, "%s -%s scale\n", fixed6(sx).c_str(), fixed6(sy).c_str());
         *pageY += used;
     });
 }
 
-}  // namespace query::ps
+} // namespace query::ps
 
 extern "C" void Query_StopPSItem(FILE *f, int endPage) {
     std::fprintf(f, "restore\n");
@@ -256,7 +257,7 @@ const char kColourProlog[] =
     "} bind def\n"
     "end\n";
 
-}  // namespace
+} // namespace
 
 namespace query::ps {
 
@@ -333,10 +334,9 @@ double graphMinimumLabel() {
     return 0;
 }
 
-}  // namespace query::ps
+} // namespace query::ps
 
-extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale,
-                               const int rect[4]) {
+extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int separateScale, const int rect[4]) {
     query::kernel::guard("Query_StartEPS", [&] {
         const float P = static_cast<float>(landscape ? rect[1] + rect[3] : rect[0] + rect[2]);
         const float Q = static_cast<float>(landscape ? rect[0] + rect[2] : rect[1] + rect[3]);
@@ -345,9 +345,9 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         if (separateScale == 0) s1 = s2 = std::min(s1, s2);
         // A picture that must keep its labels legible is not shrunk below its
         // smallest scale, up to the largest picture.
-        const float least = static_cast<float>(std::min({query::ps::epsMinimumScale, 1.0,
-                                                         query::ps::kEpsLargest / std::max(1.0f, P),
-                                                         query::ps::kEpsLargest / std::max(1.0f, Q)}));
+        const float least = static_cast<float>(
+            std::min({query::ps::epsMinimumScale, 1.0, query::ps::kEpsLargest / std::max(1.0f, P),
+                      query::ps::kEpsLargest / std::max(1.0f, Q)}));
         if (s1 < least) s1 = least;
         if (s2 < least) s2 = least;
         int Ps = static_cast<int>(P * s1), Qs = static_cast<int>(Q * s2);
@@ -358,8 +358,8 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         // link routes of a graph bending around its nodes, arrow heads.
         const int m = kEpsMargin;
         if (landscape)
-            std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50 - m, 50 - m, Ps + 50 + m,
-                         Qs + 50 + m);
+            std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Landscape\n", 50 - m, 50 - m,
+                         Ps + 50 + m, Qs + 50 + m);
         else
             std::fprintf(f, "%%%%BoundingBox: %d %d %d %d\n%%%%Orientation: Portrait\n", 50 - m, 750 - Qs - m,
                          Ps + 50 + m, 750 + m);
@@ -378,12 +378,12 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
         writeFontLines(f);
         std::fprintf(f, "%%%%EndProlog\n");
         if (landscape)
-            std::fprintf(f, "%d %d translate 90 rotate\n%s -%s scale\n", 50, 50, fixed6(s2).c_str(), fixed6(s1).c_str());
+            std::fprintf(f, "%d %d translate 90 rotate\n%s -%s scale\n", 50, 50, fixed6(s2).c_str(),
+                         fixed6(s1).c_str());
         else
             std::fprintf(f, "%d %d translate\n%s -%s scale\n", 50, 750, fixed6(s1).c_str(), fixed6(s2).c_str());
     });
 }
-
 
 extern "C" int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect[4], int layout, int landscape,
                                     int separateScale) {
@@ -392,10 +392,10 @@ extern "C" int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect
     if (layout) d->cls->layout(d, rect, Query_PrintFonts(), 0);
     // The picture's colours: those of the writer that asked for it (HTML
     // pages), else the option's (grey by default).
-    const bool colour = colourState < 0 ? query::kernel::guard<bool>("QueryTarget_WriteEPS", false, [] {
-        return query::ps::chartColoursOption(false);
-    })
-                                        : colourState == 1;
+    const bool colour = colourState < 0
+                            ? query::kernel::guard<bool>("QueryTarget_WriteEPS", false,
+                                                         [] { return query::ps::chartColoursOption(false); })
+                            : colourState == 1;
     query::ps::ColourScope colours(colour);
     Query_StartEPS(f, file, landscape, separateScale, rect);
     d->cls->printPS(d, f);

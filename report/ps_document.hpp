@@ -67,6 +67,6 @@ void startItem(FILE *f, int landscape, int separateScale, const int rect[4], int
 // to keep the line within DSC's 255 characters.
 std::string commentText(const char *text);
 
-}  // namespace query::ps
+} // namespace query::ps
 
 #endif

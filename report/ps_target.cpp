@@ -36,7 +36,9 @@ using query::chart::toInt;
 struct Digits {
     char text[12];
     unsigned char size;
-    explicit Digits(int v) { size = static_cast<unsigned char>(std::to_chars(text, text + sizeof text, v).ptr - text); }
+    explicit Digits(int v) {
+        size = static_cast<unsigned char>(std::to_chars(text, text + sizeof text, v).ptr - text);
+    }
 };
 
 class Buffer {
@@ -97,7 +99,8 @@ public:
     // baseline is `baseline` (`baselineValue` as digits): its frame, then its
     // text in lines of at most charsPerLine bytes, each escaped.
     // Inlined into the row loops: a table of many rows calls it for every cell.
-    [[gnu::always_inline]] inline void button(const Column &c, const Digits &y1, const Digits &baseline, int baselineValue, const char *text) {
+    [[gnu::always_inline]] inline void button(const Column &c, const Digits &y1, const Digits &baseline,
+                                              int baselineValue, const char *text) {
         const size_t len = std::strlen(text);
         if (len <= c.charsPerLine && len <= kPlainMax) {
             // One line (or none): the whole button in one piece of the buffer.
@@ -166,7 +169,8 @@ private:
             putEscaped(text + at, n, at + n == len);
             put(c.label);
             if (at == 0) put(baseline);
-            else put(Digits(baselineValue));
+            else
+                put(Digits(baselineValue));
             put(kLabelEnd);
             baselineValue += step;
         }
@@ -231,7 +235,7 @@ struct BlockTable {
     int rowBaseline = 0;
 };
 
-}  // namespace
+} // namespace
 
 struct QueryPicturePS {
     Buffer out;
@@ -265,7 +269,8 @@ double grey(int series, int count) {
 // (which the colour prolog's fill procedures take).
 void fillOperand(Buffer &b, int series, int count) {
     if (series >= 0 && query::ps::chartColours()) b.put(query::ps::seriesFill(series, count).text);
-    else b.putFixed(grey(series, count));
+    else
+        b.putFixed(grey(series, count));
 }
 
 const QueryFontMetrics *psFonts(void *) { return Query_PrintFonts(); }
@@ -289,7 +294,8 @@ void psLabel(void *ctx, const char *text, int x, int y) { textLine(ps(ctx), text
 void psText(void *ctx, const char *text, int x, int y, int width, int chars, int align) {
     const QueryFontMetrics &f = labelFont();
     const int cw = f.charWidth < 1 ? 1 : f.charWidth;
-    const double w = static_cast<double>(chars >= 0 ? static_cast<size_t>(chars) : std::strlen(text ? text : "")) * cw;
+    const double w = static_cast<double>(chars >= 0 ? static_cast<size_t>(chars) : std::strlen(text ? text : "")) *
+                     cw;
     int left = x;
     switch (align & QUERY_PICTURE_HMASK) {
     case QUERY_PICTURE_CENTRE: left = toInt(x + (width - w) / 2); break;
@@ -342,8 +348,10 @@ void psPolyline(void *ctx, const WDraw_Point *points, int count, int series, int
         b.put(count - 1), b.put(" Lines\n");
         return;
     }
-    if (query::ps::chartColours()) b.put("gs "), b.put(query::ps::seriesFill(series, seriesCount).text), b.put(" SetFill 2 setlinewidth ");
-    else b.put("gs "), b.putFixed(grey(series, seriesCount)), b.put(" setgray 2 setlinewidth ");
+    if (query::ps::chartColours())
+        b.put("gs "), b.put(query::ps::seriesFill(series, seriesCount).text), b.put(" SetFill 2 setlinewidth ");
+    else
+        b.put("gs "), b.putFixed(grey(series, seriesCount)), b.put(" setgray 2 setlinewidth ");
     for (int i = count; i-- > 0;) point(points[i]);
     b.put(count - 1), b.put(" Lines gr\n");
 }
@@ -492,7 +500,7 @@ const QueryBlockOps kBlockOps = {
     psPaged, psFonts, psParagraph, psLine, psTableBegin, psHeadingCell, psRow, psCell, psTableEnd,
 };
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -507,9 +515,9 @@ int QueryTarget_OpenPS(QueryTarget *target, FILE *out) {
 }
 
 const QueryPictureOps query_picture_ps_ops = {
-    psFonts,  psFrameStart, psFrameEnd,  psSave,      psRestore,       psTitle,  psLabel,   psText,
-    psButton, psButtonRow,  psPolyline, psRectangle, psFillRectangle, psArc,    psFillArc,
-    psFillPolygon, psDashedPolyline,
+    psFonts,         psFrameStart, psFrameEnd, psSave,        psRestore,        psTitle,
+    psLabel,         psText,       psButton,   psButtonRow,   psPolyline,       psRectangle,
+    psFillRectangle, psArc,        psFillArc,  psFillPolygon, psDashedPolyline,
 };
 
 QueryPicturePS *QueryPicturePS_Create(FILE *out) {
@@ -519,4 +527,4 @@ QueryPicturePS *QueryPicturePS_Create(FILE *out) {
 
 void QueryPicturePS_Destroy(QueryPicturePS *p) { delete p; }
 
-}  // extern "C"
+} // extern "C"

@@ -52,7 +52,7 @@ struct PSState {
     std::string fileName;
     KeptHeading heading; // the last item placed, when it is a heading
     std::string paragraphText;
-    bool pageLandscape = false; // the orientation of the items on the current page
+    bool pageLandscape = false;      // the orientation of the items on the current page
     bool turnLandscapePages = false; // PostScript made for PDF: landscape pages open upright
     bool colour = false;             // charts in the palette's colours
 };
@@ -68,7 +68,10 @@ static_assert(offsetof(PSReport, common) == 0);
 PSReport *asPS(QueryReport *r) { return reinterpret_cast<PSReport *>(r); }
 
 // The writer's operations run under the C face's guard.
-template <class F> void guarded(F &&body) { query::kernel::guard("PostScript", body); }
+template <class F>
+void guarded(F &&body) {
+    query::kernel::guard("PostScript", body);
+}
 
 void destroyReport(PSReport *r) {
     delete r->state;
@@ -172,7 +175,7 @@ void placeItem(QueryReport *r, QueryDrawable *d, int landscape, int separateScal
         int result = d->cls->layout(d, rect, Query_PrintFonts(), mode);
         if (mode != 2 && before.active && before.pageY > 0 &&
             (((result & QUERY_LAYOUT_NEWPAGE) && r->pageY != 0) ||
-                                           breaksBefore(r, rect, landscape, separateScale))) {
+             breaksBefore(r, rect, landscape, separateScale))) {
             if (moveHeadingOn(r, before, landscape)) {
                 headingMoved = true;
                 continue;
@@ -270,10 +273,12 @@ void placeParagraphText(QueryReport *r, const std::string &text, int landscape) 
 
 // A heading of the report: "% begin chapter" and its text.
 void placeHeadingText(QueryReport *r, const std::string &heading, int landscape) {
-    std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(heading.c_str(), 1.2f, 0), QueryText_Destroy);
+    std::unique_ptr<QueryText, void (*)(QueryText *)> t(QueryText_Create(heading.c_str(), 1.2f, 0),
+                                                        QueryText_Destroy);
     if (!t) return;
-    placeHeading(r, "% begin chapter " + commentText(heading.c_str()) + "\n", reinterpret_cast<QueryDrawable *>(t.get()),
-                 landscape, [r, heading](int turned) { placeHeadingText(r, heading, turned); });
+    placeHeading(r, "% begin chapter " + commentText(heading.c_str()) + "\n",
+                 reinterpret_cast<QueryDrawable *>(t.get()), landscape,
+                 [r, heading](int turned) { placeHeadingText(r, heading, turned); });
 }
 
 void psEnd(QueryReport *r) {
@@ -327,8 +332,9 @@ void psParagraphEnd(QueryReport *r) {
     guarded([&] {
         std::string text;
         text.swap(asPS(r)->state->paragraphText);
-        placeKeptParagraph(r, [r, text](int turned) { placeParagraphText(r, text, turned); },
-                           [&] { placeParagraphText(r, text, 0); });
+        placeKeptParagraph(
+            r, [r, text](int turned) { placeParagraphText(r, text, turned); },
+            [&] { placeParagraphText(r, text, 0); });
     });
 }
 
@@ -373,10 +379,13 @@ bool printTiles(QueryReport *r, QueryDrawable *d, int landscape, double minLabel
             const int top = static_cast<int>(markRoom);
             std::fprintf(r->out, "%% tile %d %d of %d x %d\nsave\n", row + 1, col + 1, rows, cols);
             if (landscape) std::fprintf(r->out, "%d %d translate 90 rotate\n", top + 50, 50);
-            else std::fprintf(r->out, "%d %d translate\n", 50, 750 - top);
+            else
+                std::fprintf(r->out, "%d %d translate\n", 50, 750 - top);
             std::fprintf(r->out, "%.6f -%.6f scale\n%.3f %.3f translate\n", k, k, -tx, -ty);
-            std::fprintf(r->out, "newpath %.3f %.3f moveto %.3f 0 rlineto 0 %.3f rlineto %.3f 0 rlineto closepath clip newpath\n",
-                         tx, ty, tileW, tileH, -tileW);
+            std::fprintf(
+                r->out,
+                "newpath %.3f %.3f moveto %.3f 0 rlineto 0 %.3f rlineto %.3f 0 rlineto closepath clip newpath\n", tx,
+                ty, tileW, tileH, -tileW);
             {
                 query::ps::ColourScope colours(asPS(r)->state->colour);
                 d->cls->printPS(d, r->out);
@@ -404,8 +413,18 @@ void psGraph(QueryReport *r, QueryGraph *g, const char *, int landscape, int sep
 }
 
 const QueryReportWriter kPSWriter = {
-    "ps",           psEnd,           psSectionStart,  psSectionEnd,   psNewPage, psAnchor,
-    psParagraphStart, psParagraphCont, psParagraphLink, psParagraphEnd, psTable,   psTable,
+    "ps",
+    psEnd,
+    psSectionStart,
+    psSectionEnd,
+    psNewPage,
+    psAnchor,
+    psParagraphStart,
+    psParagraphCont,
+    psParagraphLink,
+    psParagraphEnd,
+    psTable,
+    psTable,
     psGraph,
 };
 
@@ -438,7 +457,7 @@ QueryReport *createReport(const char *fileName, const char *title, bool colourBy
     return &r->common;
 }
 
-}  // namespace query::ps
+} // namespace query::ps
 
 extern "C" QueryReport *QueryReport_CreatePS(const char *fileName, const char *title) {
     return query::kernel::guard<QueryReport *>("QueryReport_CreatePS", nullptr, [&]() -> QueryReport * {
@@ -474,4 +493,4 @@ bool headingKept(QueryReport *r) { return asPS(r)->state->heading.active; }
 
 void turnLandscapePages(QueryReport *r) { asPS(r)->state->turnLandscapePages = true; }
 
-}  // namespace query::ps
+} // namespace query::ps

@@ -40,6 +40,6 @@ QueryReport *createReport(const char *fileName, const char *title, bool colourBy
 // clockwise (a pdfmark: for PostScript that Ghostscript makes into PDF).
 void turnLandscapePages(QueryReport *r);
 
-}  // namespace query::ps
+} // namespace query::ps
 
 #endif

@@ -62,7 +62,9 @@ void failure(const char *key, const std::vector<std::string> &args) {
 }
 
 void cannotWrite(const char *fileName) {
-    Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", fileName ? fileName : "", query::writeReason(fileName)}).c_str());
+    Query_CQLError(1, query::message("query:CqlCannotWriteFile",
+                                     {"report", fileName ? fileName : "", query::writeReason(fileName)})
+                          .c_str());
 }
 
 // The open file `f` has no name left (its directory or the file itself was
@@ -113,7 +115,8 @@ bool buildFileName(const char *format, const char *fileName, std::string &out) {
 // Runs a writer operation under the C face's guard. Stops of the run pass
 // through; any other failure (only memory exhaustion is expected) becomes the
 // guard's error diagnostic.
-template <typename Fn> void guarded(Fn fn) {
+template <typename Fn>
+void guarded(Fn fn) {
     query::kernel::guard("QueryReport", [&] {
         query::kernel::CNumbers numbers;
         fn();
@@ -127,7 +130,8 @@ QueryReport *guardedLookup(int handle) {
 
 // Runs `body` with the report of `handle` under the guard; an unknown handle
 // gives lookup's message and runs nothing.
-template <typename Fn> void guardedReport(int handle, Fn body) {
+template <typename Fn>
+void guardedReport(int handle, Fn body) {
     guarded([&] {
         if (QueryReport *r = lookup(handle)) body(r);
     });
@@ -145,7 +149,8 @@ void attachBuffer(FILE *f) noexcept {
     try {
         std::unique_ptr<char[]> &slot = outputBuffers()[f];
         if (std::setvbuf(f, buffer.get(), _IOFBF, query::report::kOutputBuffer) == 0) slot = std::move(buffer);
-        else outputBuffers().erase(f);
+        else
+            outputBuffers().erase(f);
     } catch (const std::bad_alloc &) {
     }
 }
@@ -180,7 +185,9 @@ extern "C" int QueryReport_Create(const char *format, const char *fileName, cons
         }
         std::string name;
         if (!buildFileName(format, fileName, name)) {
-            Query_CQLError(1, query::message("query:CqlCannotWriteFile", {"report", name, query::writeReason(name.c_str())}).c_str());
+            Query_CQLError(1, query::message("query:CqlCannotWriteFile",
+                                             {"report", name, query::writeReason(name.c_str())})
+                                  .c_str());
             return -1;
         }
         if (list.slots.size() >= QUERY_REPORT_MAX_REPORTS) {
@@ -234,9 +241,9 @@ namespace {
 // A report file being written: the scratch file beside its final name that
 // holds the bytes until the file is closed whole.
 struct PendingFile {
-    std::string target;  // the final name (a symbolic link's file)
+    std::string target; // the final name (a symbolic link's file)
     std::string scratch;
-    int slot = -1;  // the kernel's scratch file record
+    int slot = -1; // the kernel's scratch file record
 };
 std::unordered_map<FILE *, PendingFile> &pendingFiles() {
     static std::unordered_map<FILE *, PendingFile> all;
@@ -271,7 +278,7 @@ void removeScratch(PendingFile &p) {
     std::remove(p.scratch.c_str());
     query::kernel::dropScratchFile(p.slot);
 }
-}  // namespace
+} // namespace
 
 // The file is written as "NAME.tmp-PID-XXXXXX" beside NAME and renamed to
 // NAME when it was closed whole: a report that fails half-way (a full disk)
@@ -331,9 +338,7 @@ extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
     });
 }
 
-extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) {
-    return query::report::closeFile(f, fileName);
-}
+extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) { return query::report::closeFile(f, fileName); }
 
 namespace query::report {
 
@@ -348,10 +353,12 @@ int closeFile(FILE *f, const char *shownName) {
         if (!failed && !removed && !p.scratch.empty() && std::rename(p.scratch.c_str(), p.target.c_str()) != 0)
             failed = true;
         if (failed || removed) removeScratch(p);
-        else query::kernel::dropScratchFile(p.slot);
+        else
+            query::kernel::dropScratchFile(p.slot);
         if (removed) {
             ++reports().writeFailures;
-            Query_CQLError(1, query::message("query:CqlFileRemoved", {"report", shownName ? shownName : ""}).c_str());
+            Query_CQLError(1,
+                           query::message("query:CqlFileRemoved", {"report", shownName ? shownName : ""}).c_str());
         } else if (failed) {
             ++reports().writeFailures;
             cannotWrite(shownName);
@@ -371,7 +378,7 @@ void discardFile(FILE *f) noexcept {
     removeScratch(p);
 }
 
-}  // namespace query::report
+} // namespace query::report
 
 namespace query::report {
 
@@ -393,7 +400,7 @@ std::string formatList() {
     return list;
 }
 
-}  // namespace query::report
+} // namespace query::report
 
 extern "C" void QueryReport_End(int handle) {
     QueryReport *r = guardedLookup(handle);
@@ -486,7 +493,8 @@ extern "C" void QueryReport_ParagraphStart(int handle, const char *text, const c
 extern "C" void QueryReport_ParagraphCont(int handle, const char *text) {
     guardedReport(handle, [&](QueryReport *r) {
         if (!r->paragraphOpen) startParagraph(r, text, nullptr);
-        else r->writer->ParagraphCont(r, text ? text : "");
+        else
+            r->writer->ParagraphCont(r, text ? text : "");
     });
 }
 
@@ -508,8 +516,7 @@ extern "C" void QueryReport_Table(int handle, QueryDrawable *table, int landscap
     });
 }
 
-extern "C" void QueryReport_Drawable(int handle, QueryDrawable *drawable, int landscape,
-                                     int separateScale) {
+extern "C" void QueryReport_Drawable(int handle, QueryDrawable *drawable, int landscape, int separateScale) {
     guardedReport(handle, [&](QueryReport *r) {
         closeParagraph(r);
         if (drawable) r->writer->Drawable(r, drawable, landscape, separateScale);

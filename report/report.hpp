@@ -28,6 +28,6 @@ void discardFile(FILE *f) noexcept;
 // QueryReport_FileClose of `f`, a failure said with `shownName` (a PDF's
 // PostScript is said with the PDF's name).
 int closeFile(FILE *f, const char *shownName);
-}  // namespace query::report
+} // namespace query::report
 
 #endif

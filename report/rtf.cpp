@@ -112,7 +112,10 @@ void styledParagraph(RtfReport *r, const std::string &styleName, const char *tex
 // ---- The writer's operations -------------------------------------------------
 
 // They run under the C face's guard.
-template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
+template <class F>
+void guarded(F &&body) {
+    query::kernel::guard("RTF", body);
+}
 
 void rtfEnd(QueryReport *report) {
     RtfReport *r = rtf(report);
@@ -201,7 +204,7 @@ const QueryReportWriter kRtfWriter = {
     rtfGraph,
 };
 
-}  // namespace
+} // namespace
 
 namespace query::rtf {
 
@@ -229,8 +232,7 @@ bool parseStyles(const std::string &text, std::unordered_map<std::string, std::s
         if (i >= text.size()) return true;
         const int keyLine = line;
         const size_t keyStart = i;
-        while (i < text.size() && !isSpace(static_cast<unsigned char>(text[i])) && i - keyStart <= kMaxKey)
-            ++i;
+        while (i < text.size() && !isSpace(static_cast<unsigned char>(text[i])) && i - keyStart <= kMaxKey) ++i;
         if (i - keyStart > kMaxKey) {
             problem = "line " + std::to_string(keyLine) + ": a key longer than 30 characters";
             return false;
@@ -282,7 +284,7 @@ bool checkStart(const std::string &text, std::string &problem) {
     return true;
 }
 
-}  // namespace query::rtf
+} // namespace query::rtf
 
 extern "C" const char *QueryReport_RtfStyle(QueryReport *report, const char *key, const char *fallback) {
     RtfReport *r = query::rtf::asRtf(report);
@@ -313,7 +315,8 @@ extern "C" QueryReport *QueryReport_CreateRTF(const char *fileName, const char *
             return nullptr;
         }
         // Until it is whole, a failure ends (and frees) what was made.
-        std::unique_ptr<RtfReport, void (*)(RtfReport *)> made(new RtfReport{}, [](RtfReport *x) { rtfEnd(&x->common); });
+        std::unique_ptr<RtfReport, void (*)(RtfReport *)> made(new RtfReport{},
+                                                               [](RtfReport *x) { rtfEnd(&x->common); });
         RtfReport *r = made.get();
         QueryReport_Init(&r->common, &kRtfWriter);
         r->fileName = fileName;

@@ -19,17 +19,17 @@ namespace query::rtf {
 // record.
 struct RtfReport {
     QueryReport common;
-    std::string fileName;      // the document's path, for messages
+    std::string fileName;                                // the document's path, for messages
     std::unordered_map<std::string, std::string> styles; // style and colour values
-    std::string scratchText;   // building style and colour keys
-    int tableCount = 0;        // tables written so far
-    int frameCount = 0;        // drawing frames written so far
-    int nextShapeId = 1026;    // \shplid of the next shape, group or text box
-    int penColor = -1;         // colour number of later shapes' lines; -1: none
-    float penWidth = -1.0f;    // their line width in points; negative: none
-    float textWidth = 9200.0f; // usable text width in twips
+    std::string scratchText;                             // building style and colour keys
+    int tableCount = 0;                                  // tables written so far
+    int frameCount = 0;                                  // drawing frames written so far
+    int nextShapeId = 1026;                              // \shplid of the next shape, group or text box
+    int penColor = -1;                                   // colour number of later shapes' lines; -1: none
+    float penWidth = -1.0f;                              // their line width in points; negative: none
+    float textWidth = 9200.0f;                           // usable text width in twips
     float twipsPerUnit = 15.0f;
-    float fontScale = 1.33f;   // print font point size to RTF font size value
+    float fontScale = 1.33f; // print font point size to RTF font size value
     // The picture vocabulary's state: the caption the target was opened
     // with, the caption of the open frame (that one, or the picture's
     // title) and the pens saved by `save`.
@@ -73,6 +73,6 @@ bool parseStyles(const std::string &text, std::unordered_map<std::string, std::s
 // document group open. False, with the reason, otherwise.
 bool checkStart(const std::string &text, std::string &problem);
 
-}  // namespace query::rtf
+} // namespace query::rtf
 
 #endif

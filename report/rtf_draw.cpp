@@ -58,7 +58,8 @@ void line(RtfReport *r, int flag) {
         return;
     }
     std::fputs("{\\sp{\\sn fLine}{\\sv 1}}\n", r->common.out);
-    if (r->penColor >= 0) std::fprintf(r->common.out, "{\\sp{\\sn lineColor}{\\sv %s}}\n", colour(r, r->penColor).c_str());
+    if (r->penColor >= 0)
+        std::fprintf(r->common.out, "{\\sp{\\sn lineColor}{\\sv %s}}\n", colour(r, r->penColor).c_str());
     if (r->penWidth >= 0)
         std::fprintf(r->common.out, "{\\sp{\\sn lineWidth}{\\sv %d}}\n", static_cast<int>(r->penWidth * 12700));
 }
@@ -82,9 +83,12 @@ int textLength(const char *text) { return text ? static_cast<int>(std::strlen(te
 
 // Runs the body of an exported drawing function under the C face's guard:
 // only memory exhaustion can throw there (the shape is then left out).
-template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
+template <class F>
+void guarded(F &&body) {
+    query::kernel::guard("RTF", body);
+}
 
-}  // namespace
+} // namespace
 
 namespace query::rtf {
 
@@ -108,12 +112,14 @@ void freeForm(QueryReport *report, const int *points, int count, int fillColor, 
         }
         open(r, minX, minY, maxX, maxY);
         noFlip(r);
-        std::fprintf(r->common.out,
-                     "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n",
-                     twips(r, maxX - minX), twips(r, maxY - minY));
+        std::fprintf(
+            r->common.out,
+            "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n",
+            twips(r, maxX - minX), twips(r, maxY - minY));
         std::fprintf(r->common.out, "{\\sp{\\sn pVerticies}{\\sv 8;%d", count);
         for (int i = 0; i < count; ++i)
-            std::fprintf(r->common.out, ";(%d,%d)", twips(r, points[2 * i] - minX), twips(r, points[2 * i + 1] - minY));
+            std::fprintf(r->common.out, ";(%d,%d)", twips(r, points[2 * i] - minX),
+                         twips(r, points[2 * i + 1] - minY));
         std::fputs("}}\n", r->common.out);
         std::fprintf(r->common.out, "{\\sp{\\sn pSegmentInfo}{\\sv 2;%d;16384", 2 * count + 1);
         for (int i = 1; i < count; ++i) std::fputs(";44032;1", r->common.out);
@@ -125,7 +131,7 @@ void freeForm(QueryReport *report, const int *points, int count, int fillColor, 
     });
 }
 
-}  // namespace query::rtf
+} // namespace query::rtf
 
 extern "C" {
 
@@ -133,8 +139,9 @@ void QueryReport_RtfString(FILE *f, const char *text, int length) {
     if (!f) return;
     // length -1: the whole text; any length stops at the NUL.
     const size_t n = length < 0 ? query::kernel::kWholeText : static_cast<size_t>(length);
-    query::kernel::guard("QueryReport_RtfString",
-                         [&] { query::kernel::escape(query::kernel::rtfText(), text, n, query::kernel::EscapeSink(f)); });
+    query::kernel::guard("QueryReport_RtfString", [&] {
+        query::kernel::escape(query::kernel::rtfText(), text, n, query::kernel::EscapeSink(f));
+    });
     std::fputc('\n', f);
 }
 
@@ -167,8 +174,7 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
                      "{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n"
                      "{\\sp{\\sn fLockAspectRatio}{\\sv 1}}\n",
                      std::max(1, twips(r, height)), 0, 0, twips(r, width), twips(r, height), r->nextShapeId++, 0, 0,
-                     twips(r, width),
-                     twips(r, height));
+                     twips(r, width), twips(r, height));
         QueryReport_RtfRect(&r->common, 0, 0, width, height, -1);
     });
 }
@@ -177,7 +183,8 @@ void QueryReport_RtfFrameStop(QueryReport *report, const char *caption) {
     guarded([&] {
         RtfReport *r = rtf(report);
         if (!r || !r->common.out) return;
-        std::fprintf(r->common.out, "}}\\par\n\\pard\\plain %s {\n", query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
+        std::fprintf(r->common.out, "}}\\par\n\\pard\\plain %s {\n",
+                     query::rtf::style(r, "PictureTitle", "\\nowidctlpar").c_str());
         QueryReport_RtfString(r->common.out, caption, -1);
         std::fputs("\\par}\n", r->common.out);
     });
@@ -281,9 +288,10 @@ void QueryReport_RtfArc(QueryReport *report, int cx, int cy, int width, int heig
         noFlip(r);
         const double k = 0.01745328888888889, s = r->twipsPerUnit;
         const int w = static_cast<int>(width * s), h = static_cast<int>(height * s);
-        std::fprintf(r->common.out,
-                     "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n",
-                     w, h);
+        std::fprintf(
+            r->common.out,
+            "{\\sp{\\sn shapeType}{\\sv 0}}\n{\\sp{\\sn geoRight}{\\sv %d}}\n{\\sp{\\sn geoBottom}{\\sv %d}}\n", w,
+            h);
         const double extent = std::isfinite(extentDegrees) ? std::clamp(extentDegrees, -360.0f, 360.0f) : 0.0;
         const double from = std::isfinite(startDegrees) ? startDegrees : 0.0;
         const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(extent) / 5.0)));
@@ -293,7 +301,8 @@ void QueryReport_RtfArc(QueryReport *report, int cx, int cy, int width, int heig
         if (wedge) vertex(w / 2, h / 2);
         for (int i = 0; i <= steps; ++i) {
             const double a = (from + extent * i / steps) * k;
-            vertex(static_cast<int>((std::cos(a) + 1) * s * width * 0.5), static_cast<int>((1 - std::sin(a)) * s * height * 0.5));
+            vertex(static_cast<int>((std::cos(a) + 1) * s * width * 0.5),
+                   static_cast<int>((1 - std::sin(a)) * s * height * 0.5));
         }
         if (wedge) vertex(w / 2, h / 2);
         const int count = steps + 1 + (wedge ? 2 : 0);
@@ -317,7 +326,8 @@ void QueryReport_RtfText(QueryReport *report, const char *text, int x, int y, in
         int left = x;
         const char *word = "ql";
         if (align == 1) left = x - tw / 2, word = "qc";
-        else if (align == 2) left = x - tw, word = "qr";
+        else if (align == 2)
+            left = x - tw, word = "qr";
         open(r, left, top, left + tw, top + size);
         noFlip(r);
         textBox(r, 0, 0, 0, 0);
@@ -360,4 +370,4 @@ void QueryReport_RtfButton(QueryReport *report, const char *text, int charsPerLi
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -39,7 +39,10 @@ QueryReport *report(void *ctx) { return static_cast<QueryReport *>(ctx); }
 int colourOf(int series) { return series < 0 ? kBlack : series % 10; }
 
 // The operations that need memory run under the C face's guard.
-template <class F> void guarded(F &&body) { query::kernel::guard("RTF", body); }
+template <class F>
+void guarded(F &&body) {
+    query::kernel::guard("RTF", body);
+}
 
 const QueryFontMetrics *fonts(void *) { return Query_PrintFonts(); }
 
@@ -88,11 +91,8 @@ void text(void *ctx, const char *s, int x, int y, int width, int, int align) {
     case QUERY_PICTURE_CENTRE:
         QueryReport_RtfText(report(ctx), s, static_cast<int>(x + width / 2.0), middle, 1);
         break;
-    case QUERY_PICTURE_RIGHT:
-        QueryReport_RtfText(report(ctx), s, x + width, middle, 2);
-        break;
-    default:
-        QueryReport_RtfText(report(ctx), s, x, middle, 0);
+    case QUERY_PICTURE_RIGHT: QueryReport_RtfText(report(ctx), s, x + width, middle, 2); break;
+    default: QueryReport_RtfText(report(ctx), s, x, middle, 0);
     }
 }
 
@@ -106,8 +106,8 @@ void button(void *ctx, QueryItem *, const char *s, int charsPerLine, int x, int 
     QueryReport_RtfButton(report(ctx), s, per, x, y, width, height);
 }
 
-void buttonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height,
-               QueryPictureTextFn textOf, void *data) {
+void buttonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height, QueryPictureTextFn textOf,
+               void *data) {
     for (int i = 0; i < count; ++i)
         button(ctx, nullptr, textOf(data, i), columns[i].charsPerLine, columns[i].x, y, columns[i].width, height);
 }
@@ -139,10 +139,13 @@ void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) 
             const std::vector<int> *xy;
             int count;
         } arg{&xy, count};
-        withPen(ctx, 2.0f, colourOf(series), [](void *c, const void *a) {
-            const Arg *p = static_cast<const Arg *>(a);
-            QueryReport_RtfPolyline(report(c), p->xy->data(), p->count, -1);
-        }, &arg);
+        withPen(
+            ctx, 2.0f, colourOf(series),
+            [](void *c, const void *a) {
+                const Arg *p = static_cast<const Arg *>(a);
+                QueryReport_RtfPolyline(report(c), p->xy->data(), p->count, -1);
+            },
+            &arg);
     });
 }
 
@@ -153,10 +156,13 @@ void rectangle(void *ctx, int x, int y, int width, int height) {
 void fillRectangle(void *ctx, int x, int y, int width, int height, int series, int, int outline) {
     const int colour = colourOf(series);
     const int box[5] = {x, y, width, height, colour};
-    withPen(ctx, 0.5f, outline ? -1 : colour, [](void *c, const void *a) {
-        const int *b = static_cast<const int *>(a);
-        QueryReport_RtfRect(report(c), b[0], b[1], b[2], b[3], b[4]);
-    }, box);
+    withPen(
+        ctx, 0.5f, outline ? -1 : colour,
+        [](void *c, const void *a) {
+            const int *b = static_cast<const int *>(a);
+            QueryReport_RtfRect(report(c), b[0], b[1], b[2], b[3], b[4]);
+        },
+        box);
 }
 
 void arcShape(void *ctx, int cx, int cy, int width, int height, int start, int extent, int fill) {
@@ -170,14 +176,16 @@ void arc(void *ctx, int cx, int cy, int width, int height, int start, int extent
     arcShape(ctx, cx, cy, width, height, start, extent, -1);
 }
 
-void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int,
-             int outline) {
+void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int, int outline) {
     const int colour = colourOf(series);
     const int a[7] = {cx, cy, width, height, start, extent, colour};
-    withPen(ctx, 0.5f, outline ? -1 : colour, [](void *c, const void *p) {
-        const int *v = static_cast<const int *>(p);
-        arcShape(c, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-    }, a);
+    withPen(
+        ctx, 0.5f, outline ? -1 : colour,
+        [](void *c, const void *p) {
+            const int *v = static_cast<const int *>(p);
+            arcShape(c, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        },
+        a);
 }
 
 std::vector<int> pairs(const WDraw_Point *points, int count) {
@@ -191,7 +199,8 @@ std::vector<int> pairs(const WDraw_Point *points, int count) {
 // outline with the current pen.
 void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
     if (!points || count < 1) return;
-    guarded([&] { query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, colourOf(series), true, 0); });
+    guarded(
+        [&] { query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, colourOf(series), true, 0); });
 }
 
 // A link that runs back: a free-form line with dashes.
@@ -241,15 +250,18 @@ void tableBegin(void *ctx, const QueryBlockTable *t) {
         if (chars * 150 > r->textWidth) perChar = static_cast<int>(r->textWidth / chars);
 
         // The cell definitions are the same for every body row.
-        std::string heading = std::string("\\trowd ") + QueryReport_RtfStyle(&r->common, "TableHeader", "\\s1") + "\n";
+        std::string heading = std::string("\\trowd ") + QueryReport_RtfStyle(&r->common, "TableHeader", "\\s1") +
+                              "\n";
         std::string body = std::string("\\trowd ") + QueryReport_RtfStyle(&r->common, "TableCell", "\\s1") +
                            "\n\\clbrdrl\\brdrs\\brdrw15";
         long x = 0;
         for (int i = 0; i < columns; ++i) {
             x += static_cast<long>(t->columns[i].charsPerLine) * perChar;
             const std::string cellx = std::to_string(x);
-            heading += "\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30"
-                       "\\clbrdrr\\brdrs\\brdrw30\\cellx" + cellx + " \n";
+            heading +=
+                "\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30"
+                "\\clbrdrr\\brdrs\\brdrw30\\cellx" +
+                cellx + " \n";
             body += "\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15\\cellx" + cellx + " \n";
         }
         body += "{\n";
@@ -297,12 +309,11 @@ void closeTarget(void *ctx) {
     if (RtfReport *r = rtf(ctx)) r->frameCaption.clear();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" const QueryPictureOps query_picture_rtf_ops = {
-    fonts, frameStart, frameEnd, save,     restore,       title, label,   text,
-    button, buttonRow, polyline, rectangle, fillRectangle, arc,   fillArc,
-    fillPolygon, dashedPolyline,
+    fonts,     frameStart, frameEnd,  save,          restore, title,   label,       text,           button,
+    buttonRow, polyline,   rectangle, fillRectangle, arc,     fillArc, fillPolygon, dashedPolyline,
 };
 
 extern "C" int QueryTarget_OpenRTF(QueryTarget *target, QueryReport *report, const char *caption) {

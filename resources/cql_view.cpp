@@ -8,9 +8,15 @@ const WDialog_Control kControls[] = {
     {IDC_QUERY_CQLVIEW_SPLITTER, "WSplitterH", "", 3, 76, 214, 2},
     {IDC_QUERY_CQLVIEW_ITEM, "GraphX", "", 3, 78, 214, 61},
 };
-}  // namespace
+} // namespace
 
 extern "C" const WDialog_Resource IDD_QUERY_QUERYCQLVIEW = {
-    "IDD_QUERY_QUERYCQLVIEW", "queryCqlView", "MS Sans Serif", 8, 220, 142,
-    static_cast<int>(sizeof kControls / sizeof kControls[0]), kControls,
+    "IDD_QUERY_QUERYCQLVIEW",
+    "queryCqlView",
+    "MS Sans Serif",
+    8,
+    220,
+    142,
+    static_cast<int>(sizeof kControls / sizeof kControls[0]),
+    kControls,
 };

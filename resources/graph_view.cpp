@@ -14,9 +14,15 @@ const WDialog_Control kControls[] = {
     {IDC_QUERY_GRAPHVIEW_SPLITTER, "WSplitterH", "", 1, 138, 228, 2},
     {IDC_QUERY_GRAPHVIEW_NEIGHBOURS, "GraphX", "", 1, 140, 228, 49},
 };
-}  // namespace
+} // namespace
 
 extern "C" const WDialog_Resource IDD_QUERY_QUERYGRAPHVIEW = {
-    "IDD_QUERY_QUERYGRAPHVIEW", "queryGraphView", "MS Sans Serif", 8, 230, 190,
-    static_cast<int>(sizeof kControls / sizeof kControls[0]), kControls,
+    "IDD_QUERY_QUERYGRAPHVIEW",
+    "queryGraphView",
+    "MS Sans Serif",
+    8,
+    230,
+    190,
+    static_cast<int>(sizeof kControls / sizeof kControls[0]),
+    kControls,
 };

@@ -51,25 +51,25 @@ const WDialog_Control kCheck[] = {
     {IDC_QUERY_INPUT_PROMPT, "STATIC", "", 2, 0, 26, 11},
     {IDC_QUERY_INPUT_CHECK, "CHECKBOX", "", 40, 0, 16, 8},
 };
-}  // namespace
+} // namespace
 
 extern "C" {
-const WDialog_Resource IDD_QUERY_QUERYINPUTVALUES = {"IDD_QUERY_QUERYINPUTVALUES", "Enter Values:", "MS Sans Serif", 8,
-                                                     190, 32, COUNT(kMain), kMain};
-const WDialog_Resource IDD_QUERY_INPUT_SEPARATOR = {"IDD_QUERY_INPUT_SEPARATOR", "", "MS Sans Serif", 8, 182, 23,
-                                                    COUNT(kSeparator), kSeparator};
-const WDialog_Resource IDD_QUERY_INPUT_BOOLEAN = {"IDD_QUERY_INPUT_BOOLEAN", "", "MS Sans Serif", 8, 182, 11,
-                                                  COUNT(kBoolean), kBoolean};
-const WDialog_Resource IDD_QUERY_INPUT_STRING = {"IDD_QUERY_INPUT_STRING", "", "MS Sans Serif", 8, 182, 14,
-                                                 COUNT(kString), kString};
-const WDialog_Resource IDD_QUERY_INPUT_REFERENCE = {"IDD_QUERY_INPUT_REFERENCE", "", "MS Sans Serif", 8, 182, 14,
-                                                    COUNT(kReference), kReference};
-const WDialog_Resource IDD_QUERY_INPUT_MENU = {"IDD_QUERY_INPUT_MENU", "", "MS Sans Serif", 8, 182, 14, COUNT(kMenu),
-                                               kMenu};
-const WDialog_Resource IDD_QUERY_INPUT_LIST = {"IDD_QUERY_INPUT_LIST", "", "MS Sans Serif", 8, 182, 70, COUNT(kList),
-                                               kList};
-const WDialog_Resource IDD_QUERY_INPUT_FILE = {"IDD_QUERY_INPUT_FILE", "", "MS Sans Serif", 8, 186, 12, COUNT(kFile),
-                                               kFile};
-const WDialog_Resource IDD_QUERY_INPUT_CHECK = {"IDD_QUERY_INPUT_CHECK", "", "MS Sans Serif", 8, 186, 10,
-                                                COUNT(kCheck), kCheck};
+const WDialog_Resource IDD_QUERY_QUERYINPUTVALUES = {
+    "IDD_QUERY_QUERYINPUTVALUES", "Enter Values:", "MS Sans Serif", 8, 190, 32, COUNT(kMain), kMain};
+const WDialog_Resource IDD_QUERY_INPUT_SEPARATOR = {
+    "IDD_QUERY_INPUT_SEPARATOR", "", "MS Sans Serif", 8, 182, 23, COUNT(kSeparator), kSeparator};
+const WDialog_Resource IDD_QUERY_INPUT_BOOLEAN = {"IDD_QUERY_INPUT_BOOLEAN", "",      "MS Sans Serif", 8, 182, 11,
+                                                  COUNT(kBoolean),           kBoolean};
+const WDialog_Resource IDD_QUERY_INPUT_STRING = {"IDD_QUERY_INPUT_STRING", "",     "MS Sans Serif", 8, 182, 14,
+                                                 COUNT(kString),           kString};
+const WDialog_Resource IDD_QUERY_INPUT_REFERENCE = {
+    "IDD_QUERY_INPUT_REFERENCE", "", "MS Sans Serif", 8, 182, 14, COUNT(kReference), kReference};
+const WDialog_Resource IDD_QUERY_INPUT_MENU = {"IDD_QUERY_INPUT_MENU", "",   "MS Sans Serif", 8, 182, 14,
+                                               COUNT(kMenu),           kMenu};
+const WDialog_Resource IDD_QUERY_INPUT_LIST = {"IDD_QUERY_INPUT_LIST", "",   "MS Sans Serif", 8, 182, 70,
+                                               COUNT(kList),           kList};
+const WDialog_Resource IDD_QUERY_INPUT_FILE = {"IDD_QUERY_INPUT_FILE", "",   "MS Sans Serif", 8, 186, 12,
+                                               COUNT(kFile),           kFile};
+const WDialog_Resource IDD_QUERY_INPUT_CHECK = {"IDD_QUERY_INPUT_CHECK", "",    "MS Sans Serif", 8, 186, 10,
+                                                COUNT(kCheck),           kCheck};
 }

@@ -12,9 +12,15 @@ const WDialog_Control kControls[] = {
     {IDC_QUERY_MODULEVIEW_SEARCH, "EDIT", "", 182, 5, 52, 12},
     {IDC_QUERY_MODULEVIEW_TEXT, "TEXTVIEW", "", 2, 19, 232, 140},
 };
-}  // namespace
+} // namespace
 
 extern "C" const WDialog_Resource IDD_QUERY_QUERYMODULEVIEW = {
-    "IDD_QUERY_QUERYMODULEVIEW", "quendModuleView", "MS Sans Serif", 8, 236, 161,
-    static_cast<int>(sizeof kControls / sizeof kControls[0]), kControls,
+    "IDD_QUERY_QUERYMODULEVIEW",
+    "quendModuleView",
+    "MS Sans Serif",
+    8,
+    236,
+    161,
+    static_cast<int>(sizeof kControls / sizeof kControls[0]),
+    kControls,
 };

@@ -25,9 +25,15 @@ const WDialog_Control kControls[] = {
     {IDC_QUERY_PRINT_CANCEL, "BUTTON", "dic:query:printCancelLabel", 73, 138, 58, 15},
     {IDC_QUERY_PRINT_HELP, "BUTTON", "dic:query:printHelpLabel", 139, 138, 58, 15},
 };
-}  // namespace
+} // namespace
 
 extern "C" const WDialog_Resource IDD_QUERY_PRINT = {
-    "IDD_QUERY_PRINT", "Print:", "MS Sans Serif", 8, 205, 159,
-    static_cast<int>(sizeof kControls / sizeof kControls[0]), kControls,
+    "IDD_QUERY_PRINT",
+    "Print:",
+    "MS Sans Serif",
+    8,
+    205,
+    159,
+    static_cast<int>(sizeof kControls / sizeof kControls[0]),
+    kControls,
 };

@@ -58,7 +58,7 @@ int valuesEqual(CQL_Type type, CQL_Value a, CQL_Value b) {
     return a == b ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -110,4 +110,4 @@ int QueryReference_Compare(const QueryReference *candidate, const QueryReference
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -53,7 +53,7 @@ __attribute__((format(printf, 1, 2))) const char *printResult(const char *fmt, .
     } else if (static_cast<size_t>(n) <= buf.size()) {
         buf.resize(static_cast<size_t>(n));
     } else {
-        struct End {  // va_end also when the buffer cannot grow
+        struct End { // va_end also when the buffer cannot grow
             va_list &list;
             ~End() { va_end(list); }
         } end{again};
@@ -110,7 +110,8 @@ const char *numberCell(int width) {
     std::string &buf = resultBuffer();
     const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
     if (buf.size() > w) buf.assign(w, '#');
-    else buf.resize(w, ' ');
+    else
+        buf.resize(w, ' ');
     return buf.c_str();
 }
 
@@ -264,10 +265,10 @@ const char *stringFormat(CQL_Value v, QueryFormat *fmt) {
         const char *text = v ? static_cast<const char *>(CQL_ToPtr(v)) : "undef";
         if (fmt->format && plainWidth(fmt->format, true, 's') >= 0) return leftTextResult(text, fmt->width);
         if (fmt->format) {
-    #pragma GCC diagnostic push
-    #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
             printResult(fmt->format, text);
-    #pragma GCC diagnostic pop
+#pragma GCC diagnostic pop
         } else {
             resultBuffer().clear();
         }
@@ -302,10 +303,10 @@ const char *integerFormat(CQL_Value v, QueryFormat *fmt) {
         } else if (fmt->format) {
             if (int printWidth = plainWidth(fmt->format, false, 'd'); printWidth >= 0)
                 return integerResult(i, printWidth, fmt->width);
-    #pragma GCC diagnostic push
-    #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
             printResult(fmt->format, i);
-    #pragma GCC diagnostic pop
+#pragma GCC diagnostic pop
             return numberCell(fmt->width);
         } else {
             resultBuffer().clear();
@@ -343,10 +344,10 @@ const char *numberFormat(CQL_Value v, QueryFormat *fmt) {
             if (std::isfinite(f) && plainFixed(fmt->format, printWidth, precision))
                 if (const char *text = fixedResult(static_cast<double>(f), printWidth, precision, fmt->width))
                     return text;
-    #pragma GCC diagnostic push
-    #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
             printResult(fmt->format, static_cast<double>(f));
-    #pragma GCC diagnostic pop
+#pragma GCC diagnostic pop
             return numberCell(fmt->width);
         } else {
             resultBuffer().clear();
@@ -367,12 +368,16 @@ QueryFormat *numberMakeFormat(const char *spec) {
     });
 }
 
-const QueryType nullType = {"null", nullCopy, nullFree, nullPrint, nullToString, nullFormat, nullToNumber, nullMakeFormat};
-const QueryType stringType = {"string", stringCopy, stringFree, stringPrint, stringToString, stringFormat, stringToNumber, stringMakeFormat};
-const QueryType integerType = {"integer", integerCopy, integerFree, integerPrint, integerToString, integerFormat, integerToNumber, integerMakeFormat};
-const QueryType numberType = {"number", numberCopy, numberFree, numberPrint, numberToString, numberFormat, numberToNumber, numberMakeFormat};
+const QueryType nullType = {"null",       nullCopy,   nullFree,     nullPrint,
+                            nullToString, nullFormat, nullToNumber, nullMakeFormat};
+const QueryType stringType = {"string",       stringCopy,   stringFree,     stringPrint,
+                              stringToString, stringFormat, stringToNumber, stringMakeFormat};
+const QueryType integerType = {"integer",       integerCopy,   integerFree,     integerPrint,
+                               integerToString, integerFormat, integerToNumber, integerMakeFormat};
+const QueryType numberType = {"number",       numberCopy,   numberFree,     numberPrint,
+                              numberToString, numberFormat, numberToNumber, numberMakeFormat};
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -404,4 +409,4 @@ void QueryFormat_Destroy(QueryFormat *fmt) {
     delete fmt;
 }
 
-}  // extern "C"
+} // extern "C"

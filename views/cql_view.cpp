@@ -74,7 +74,8 @@ void drawableActionOut(QueryDrawable *, int event, void *data, void *itemData) {
     auto *ref = static_cast<QueryReference *>(itemData);
     if (!v) return;
     if (event == QUERY_CLICK_SINGLE) Query_SetSelection(ref);
-    else if (event == QUERY_CLICK_DOUBLE && ref && v->dblClickCallback) v->dblClickCallback(v, ref);
+    else if (event == QUERY_CLICK_DOUBLE && ref && v->dblClickCallback)
+        v->dblClickCallback(v, ref);
 }
 
 void *referenceCopy(QueryDrawable *, void *, void *itemData) {
@@ -132,8 +133,7 @@ QueryList *newIndex(QueryCqlView *v, const char *title) {
 
 // Adds an index line owning `item`; the item is destroyed when that fails.
 void addItem(QueryCqlView *v, const char *label, const char *note, QueryCqlViewItem *item) {
-    if (!QueryList_AddItem(v->indexList, label ? label : "", note ? note : "", item))
-        itemDestroy(nullptr, v, item);
+    if (!QueryList_AddItem(v->indexList, label ? label : "", note ? note : "", item)) itemDestroy(nullptr, v, item);
 }
 
 // ---- The dialog ----
@@ -154,12 +154,11 @@ const query::views::ViewDialogParts kDialogParts = {0, nullptr, destroying};
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryCqlView", 0, [&] {
         QueryCqlView *v = viewOf(dialog);
-        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message, wparam,
-                                                        lparam, result))
+        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message,
+                                                        wparam, lparam, result))
             return result;
         switch (message) {
-        case WDIALOG_MSG_CREATE:
-            return 0;
+        case WDIALOG_MSG_CREATE: return 0;
         case WDIALOG_MSG_INITDIALOG: {
             if (!v) return 0;
             QueryCqlView_Init(WMenu_CreateMenuBar(dialog));
@@ -205,16 +204,17 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             auto *from = reinterpret_cast<WDraw_Win *>(wparam);
             GraphX_Tree *pane = nullptr;
             QueryDrawable *d = nullptr;
-            if (from && from == v->indexWindow) pane = v->indexPane, d = reinterpret_cast<QueryDrawable *>(v->indexList);
-            else if (from && from == v->itemWindow) pane = v->itemPane, d = v->shownDrawable;
+            if (from && from == v->indexWindow)
+                pane = v->indexPane, d = reinterpret_cast<QueryDrawable *>(v->indexList);
+            else if (from && from == v->itemWindow)
+                pane = v->itemPane, d = v->shownDrawable;
             if (!pane || !d) return 1;
             int x = 0, y = 0;
             GraphX_WToXY(pane, static_cast<int>(lparam & 0xffff), static_cast<int>((lparam >> 16) & 0xffff), &x, &y);
             d->cls->click(d, message == GRAPHX_MSG_CLICK ? QUERY_CLICK_SINGLE : QUERY_CLICK_DOUBLE, pane, x, y);
             return 1;
         }
-        default:
-            return 0;
+        default: return 0;
         }
     });
 }
@@ -224,10 +224,11 @@ using DrawableHeld = std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)>;
 void destroyDrawable(QueryDrawable *d) { d->cls->destroy(d); }
 
 void openFileError(const char *file) {
-    Query_DisplayError(query::message("query:OpenFileError", {"cqlview", file ? file : "", query::writeReason(file)}).c_str());
+    Query_DisplayError(
+        query::message("query:OpenFileError", {"cqlview", file ? file : "", query::writeReason(file)}).c_str());
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -248,7 +249,7 @@ QueryCqlView *QueryCqlView_Create(WDraw_Win *parent, const char *title) {
         underConstruction = v;
         WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYCQLVIEW, parent, dialogProc);
         if (!dialog) return nullptr;
-        made.release();  // the window holds it now
+        made.release(); // the window holds it now
         v->view.window = dialog;
         WDraw_SetWindowText(dialog, title ? title : "");
         WDraw_SetUserData(dialog, v);
@@ -354,7 +355,8 @@ void QueryCqlView_CreateMenus(QueryCqlView *v) {
 void QueryCqlView_PrintAction(void *, QueryCqlView *v) {
     // The eight output kinds and the dialog's option bit.
     if (v) Query_QueryPrint(0x2ff, QueryCqlView_PrintCallback, "HELP_print", v);
-    else WDraw_Bell();
+    else
+        WDraw_Bell();
 }
 
 void QueryCqlView_PrintDev(QueryCqlView *v, WDraw_Dev *device, int allItems) {
@@ -440,7 +442,8 @@ void QueryCqlView_Print(const char *format, QueryCqlView *v, const char *file, i
         }
     } else {
         QueryListIter it;
-        auto *first = v->indexList ? static_cast<QueryCqlViewItem *>(QueryList_Items_First(v->indexList, &it)) : nullptr;
+        auto *first = v->indexList ? static_cast<QueryCqlViewItem *>(QueryList_Items_First(v->indexList, &it))
+                                   : nullptr;
         if (!first || !first->drawable) {
             WDraw_Bell();
             return;
@@ -485,12 +488,8 @@ void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, cons
     Query_SetCursorBusy();
     query::kernel::guard("QueryCqlView_PrintCallback", [&] {
         switch (kind) {
-        case QUERY_PRINT_PS:
-            QueryCqlView_Print("ps", v, file, landscape, separateScale, allItems);
-            break;
-        case QUERY_PRINT_EPS:
-            QueryCqlView_PrintEPS(v, file, landscape, separateScale);
-            break;
+        case QUERY_PRINT_PS: QueryCqlView_Print("ps", v, file, landscape, separateScale, allItems); break;
+        case QUERY_PRINT_EPS: QueryCqlView_PrintEPS(v, file, landscape, separateScale); break;
         case QUERY_PRINT_PICTURE: {
             WDraw_Dev *dev = file ? WExport_DevCreate(file) : nullptr;
             if (!dev) {
@@ -504,15 +503,9 @@ void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, cons
             if (!WExport_DevFree(dev)) openFileError(file);
             break;
         }
-        case QUERY_PRINT_HTML:
-            QueryCqlView_Print("html", v, file, landscape, separateScale, allItems);
-            break;
-        case QUERY_PRINT_MIF:
-            QueryCqlView_Print("mif", v, file, landscape, separateScale, allItems);
-            break;
-        case QUERY_PRINT_RTF:
-            QueryCqlView_Print("rtf", v, file, landscape, separateScale, allItems);
-            break;
+        case QUERY_PRINT_HTML: QueryCqlView_Print("html", v, file, landscape, separateScale, allItems); break;
+        case QUERY_PRINT_MIF: QueryCqlView_Print("mif", v, file, landscape, separateScale, allItems); break;
+        case QUERY_PRINT_RTF: QueryCqlView_Print("rtf", v, file, landscape, separateScale, allItems); break;
         case QUERY_PRINT_PRINTER: {
             WDraw_Dev *dev = WPrint_DevCreate();
             if (!dev) {
@@ -540,9 +533,7 @@ void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, cons
             WExport_DevFree(dev);
             break;
         }
-        default:
-            WDraw_Bell();
-            break;
+        default: WDraw_Bell(); break;
         }
     });
     // Printing runs outside a CQL run: what went wrong is shown now.
@@ -550,4 +541,4 @@ void QueryCqlView_PrintCallback(int kind, int landscape, int separateScale, cons
     Query_ResetCursor();
 }
 
-}  // extern "C"
+} // extern "C"

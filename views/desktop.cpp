@@ -35,7 +35,7 @@ struct Entry {
     const char *name;     // '&' marks its mnemonic
     const char *shortcut; // NULL: none
     void (*run)(Binding &b);
-    int kind = 0;               // the print kind of a save, copy or print entry
+    int kind = 0;                  // the print kind of a save, copy or print entry
     const char *pattern = nullptr; // the chooser's pattern of a save entry
     bool allItems = false;
 };
@@ -76,17 +76,20 @@ bool resultCanAct(Set &s, const Entry &e) {
     QueryCqlView *v = s.views.resultView;
     if (e.allItems) {
         QueryListIter it;
-        auto *first = v->indexList ? static_cast<QueryCqlViewItem *>(QueryList_Items_First(v->indexList, &it)) : nullptr;
+        auto *first = v->indexList ? static_cast<QueryCqlViewItem *>(QueryList_Items_First(v->indexList, &it))
+                                   : nullptr;
         if (!first || !first->drawable) {
-            refuse(&v->view, "\"Save all\" writes the tables, charts and texts of the index and starts with its first "
-                             "line, which is a label or a graph here: pick a line and save it alone.");
+            refuse(&v->view,
+                   "\"Save all\" writes the tables, charts and texts of the index and starts with its first "
+                   "line, which is a label or a graph here: pick a line and save it alone.");
             return false;
         }
         return true;
     }
     if (!v->shownDrawable) {
-        refuse(&v->view, "No table, chart or text is shown: pick one in the index first. A graph is printed and "
-                         "saved from the File menu of the graph view.");
+        refuse(&v->view,
+               "No table, chart or text is shown: pick one in the index first. A graph is printed and "
+               "saved from the File menu of the graph view.");
         return false;
     }
     return true;
@@ -103,9 +106,12 @@ void saveChosen(const char *path, void *data) {
     auto *b = static_cast<Binding *>(data);
     const Entry &e = *b->entry;
     QueryViews &views = b->set->views;
-    if (e.run == guarded<resultOutput>) QueryCqlView_PrintCallback(e.kind, 0, 0, path, e.allItems ? 1 : 0, views.resultView);
-    else if (e.run == guarded<graphOutput>) QueryGraphView_PrintCallback(e.kind, 0, 0, path, 0, views.graphView);
-    else QueryModuleView_PrintCallback(e.kind, 0, 0, path, 0, views.moduleView);
+    if (e.run == guarded<resultOutput>)
+        QueryCqlView_PrintCallback(e.kind, 0, 0, path, e.allItems ? 1 : 0, views.resultView);
+    else if (e.run == guarded<graphOutput>)
+        QueryGraphView_PrintCallback(e.kind, 0, 0, path, 0, views.graphView);
+    else
+        QueryModuleView_PrintCallback(e.kind, 0, 0, path, 0, views.moduleView);
 }
 
 void chooseAndSave(Binding &b, QueryView *view) {
@@ -122,7 +128,8 @@ void resultOutput(Binding &b) {
     QueryCqlView *v = b.set->views.resultView;
     if (!resultCanAct(*b.set, e)) return;
     if (e.pattern) chooseAndSave(b, &v->view);
-    else QueryCqlView_PrintCallback(e.kind, 0, 0, nullptr, e.allItems ? 1 : 0, v);
+    else
+        QueryCqlView_PrintCallback(e.kind, 0, 0, nullptr, e.allItems ? 1 : 0, v);
 }
 
 // ---- The graph view ----
@@ -142,7 +149,8 @@ void graphOutput(Binding &b) {
     if (!graphCanAct(*b.set)) return;
     QueryGraphView *g = b.set->views.graphView;
     if (b.entry->pattern) chooseAndSave(b, &g->view);
-    else QueryGraphView_PrintCallback(b.entry->kind, 0, 0, nullptr, 0, g);
+    else
+        QueryGraphView_PrintCallback(b.entry->kind, 0, 0, nullptr, 0, g);
 }
 
 void graphFindField(Binding &b) {
@@ -176,7 +184,8 @@ void moduleOutput(Binding &b) {
     if (!moduleCanAct(*b.set)) return;
     QueryModuleView *m = b.set->views.moduleView;
     if (b.entry->pattern) chooseAndSave(b, &m->view);
-    else QueryModuleView_PrintCallback(b.entry->kind, 0, 0, nullptr, 0, m);
+    else
+        QueryModuleView_PrintCallback(b.entry->kind, 0, 0, nullptr, 0, m);
 }
 
 void moduleFindField(Binding &b) {
@@ -342,7 +351,8 @@ void showSelection(QueryView *view, QueryReference *selection) {
         for (auto &s : sets())
             if (s->views.resultView == result) m = s->views.moduleView;
         text = positionText(m, *static_cast<const QueryFilePosition *>(CQL_ToPtr(selection->value)));
-    } else if (selection && selection->type && selection->type->toText && !selection->type->isNull(selection->value)) {
+    } else if (selection && selection->type && selection->type->toText &&
+               !selection->type->isNull(selection->value)) {
         char *t = selection->type->toText(selection->value);
         text = t ? t : "";
         std::free(t);
@@ -353,7 +363,7 @@ void showSelection(QueryView *view, QueryReference *selection) {
 // Find: the graph's node of the current selection.
 void findInGraph(QueryGraphView *view, QueryReference *selection) { QueryGraphView_Center(view, selection); }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -417,4 +427,4 @@ void QueryViews_Close(QueryViews *views) {
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -189,8 +189,9 @@ char *opToText(CQL_Value v) {
 CQL_Value opCopy(CQL_Value v) {
     if (!v) return result(0);
     QueryFilePosition *p = pos(v);
-    auto *c = query::kernel::guard<QueryFilePosition *>(
-        "FilePosition", nullptr, [&] { return new QueryFilePosition{p->module, p->start, p->stop}; });
+    auto *c = query::kernel::guard<QueryFilePosition *>("FilePosition", nullptr, [&] {
+        return new QueryFilePosition{p->module, p->start, p->stop};
+    });
     if (c) ++p->module->refCount;
     return result(CQL_FromPtr(c));
 }
@@ -219,8 +220,8 @@ int opLess(CQL_Value a, CQL_Value b) {
     return before(pos(a), pos(b));
 }
 
-CQL_TypeDesc descriptor{"FilePosition", "fp", opRead, opWrite, opFromText, opToText, opCopy,
-                        opCopy, opFree, opNull, opIsNull, opEqual, opLess};
+CQL_TypeDesc descriptor{"FilePosition", "fp",   opRead, opWrite,  opFromText, opToText, opCopy,
+                        opCopy,         opFree, opNull, opIsNull, opEqual,    opLess};
 
 // ---- CQL functions -------------------------------------------------------------
 
@@ -235,10 +236,14 @@ CQL_Value queryCompare(const CQL_Value *args) {
     const QueryFilePosition *candidate = pos(args[0]), *selection = pos(args[1]), *best = pos(args[2]);
     int r;
     if (!candidate || !selection) r = 0;
-    else if (equalPositions(candidate, selection)) r = 1;
-    else if (!includes(candidate, selection)) r = 0;
-    else if (best && includes(candidate, best)) r = 0;
-    else r = -1;
+    else if (equalPositions(candidate, selection))
+        r = 1;
+    else if (!includes(candidate, selection))
+        r = 0;
+    else if (best && includes(candidate, best))
+        r = 0;
+    else
+        r = -1;
     return result(CQL_FromInt(r));
 }
 
@@ -423,13 +428,15 @@ const char *selectionVariable(Action_EvalContext *context, const Action_StringLi
     const QueryFilePosition *p = pos(ref->value);
     return query::kernel::guard<const char *>("selectionVariable", "", [&] {
         if (std::strcmp(code, "B") == 0) buffer = std::to_string(p->start);
-        else if (std::strcmp(code, "E") == 0) buffer = std::to_string(p->stop);
-        else if (std::strcmp(code, "M") == 0) buffer = p->module->name;
+        else if (std::strcmp(code, "E") == 0)
+            buffer = std::to_string(p->stop);
+        else if (std::strcmp(code, "M") == 0)
+            buffer = p->module->name;
         return buffer.c_str();
     });
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -446,53 +453,53 @@ const char *Query_FilePositionModule(CQL_Value fp) { return fp ? pos(fp)->module
 
 void Query_DeclareFilePosition(void) {
     query::kernel::guard("Query_DeclareFilePosition", [] {
-    CQL_Init();
-    modules();
-    CQL_Type fp = query_FilePositionType;
-    CQL_DeclareType(fp);
-    const CQL_Type three[] = {fp, fp, fp};
-    CQL_DeclareInterfaceFunction(queryCompare, "QueryCompare", CQL_integerType, 3, three);
+        CQL_Init();
+        modules();
+        CQL_Type fp = query_FilePositionType;
+        CQL_DeclareType(fp);
+        const CQL_Type three[] = {fp, fp, fp};
+        CQL_DeclareInterfaceFunction(queryCompare, "QueryCompare", CQL_integerType, 3, three);
 
-    const CQL_Type one[] = {fp}, two[] = {fp, fp}, str[] = {CQL_stringType},
-                   range[] = {CQL_stringType, CQL_integerType, CQL_integerType},
-                   choice[] = {CQL_booleanType, fp, fp};
-    struct Declaration {
-        const char *name;
-        CQL_Type result;
-        int argc;
-        const CQL_Type *args;
-        CQL_Handler handler;
-    };
-    const Declaration table[] = {
-        {"eq", CQL_booleanType, 2, two, CQL_HANDLER(fnEq)},
-        {"ne", CQL_booleanType, 2, two, CQL_HANDLER(fnNe)},
-        {"isundef", CQL_booleanType, 1, one, CQL_HANDLER(fnIsUndef)},
-        {"isnotundef", CQL_booleanType, 1, one, CQL_HANDLER(fnIsNotUndef)},
-        {"Includes", CQL_booleanType, 2, two, CQL_HANDLER(fnIncludes)},
-        {"ModuleName", CQL_stringType, 1, one, CQL_HANDLER(fnModuleName)},
-        {"StartPosition", CQL_integerType, 1, one, CQL_HANDLER(fnStart)},
-        {"StopPosition", CQL_integerType, 1, one, CQL_HANDLER(fnStop)},
-        {"Name", CQL_stringType, 1, one, CQL_HANDLER(fnName)},
-        {"ShortName", CQL_stringType, 1, one, CQL_HANDLER(fnShortName)},
-        {"URLString", CQL_stringType, 1, one, CQL_HANDLER(fnURLString)},
-        {"SetCurrentSelection", CQL_voidType, 1, one, CQL_HANDLER(fnSetCurrentSelection)},
-        {"nvl", fp, 2, two, CQL_HANDLER(fnNvl)},
-        {"test", fp, 3, choice, CQL_HANDLER(fnTest)},
-        {"string", CQL_stringType, 1, one, CQL_HANDLER(fnString)},
-        {"FilePosition", fp, 1, str, CQL_HANDLER(fnFromString)},
-        {"FilePosition", fp, 3, range, CQL_HANDLER(fnFromStringRange)},
-        {"FilePosition", fp, 1, one, CQL_HANDLER(fnFromPosition)},
-    };
-    for (const Declaration &d : table) CQL_DeclareFunction(d.handler, d.name, d.result, d.argc, d.args);
+        const CQL_Type one[] = {fp}, two[] = {fp, fp}, str[] = {CQL_stringType},
+                       range[] = {CQL_stringType, CQL_integerType, CQL_integerType},
+                       choice[] = {CQL_booleanType, fp, fp};
+        struct Declaration {
+            const char *name;
+            CQL_Type result;
+            int argc;
+            const CQL_Type *args;
+            CQL_Handler handler;
+        };
+        const Declaration table[] = {
+            {"eq", CQL_booleanType, 2, two, CQL_HANDLER(fnEq)},
+            {"ne", CQL_booleanType, 2, two, CQL_HANDLER(fnNe)},
+            {"isundef", CQL_booleanType, 1, one, CQL_HANDLER(fnIsUndef)},
+            {"isnotundef", CQL_booleanType, 1, one, CQL_HANDLER(fnIsNotUndef)},
+            {"Includes", CQL_booleanType, 2, two, CQL_HANDLER(fnIncludes)},
+            {"ModuleName", CQL_stringType, 1, one, CQL_HANDLER(fnModuleName)},
+            {"StartPosition", CQL_integerType, 1, one, CQL_HANDLER(fnStart)},
+            {"StopPosition", CQL_integerType, 1, one, CQL_HANDLER(fnStop)},
+            {"Name", CQL_stringType, 1, one, CQL_HANDLER(fnName)},
+            {"ShortName", CQL_stringType, 1, one, CQL_HANDLER(fnShortName)},
+            {"URLString", CQL_stringType, 1, one, CQL_HANDLER(fnURLString)},
+            {"SetCurrentSelection", CQL_voidType, 1, one, CQL_HANDLER(fnSetCurrentSelection)},
+            {"nvl", fp, 2, two, CQL_HANDLER(fnNvl)},
+            {"test", fp, 3, choice, CQL_HANDLER(fnTest)},
+            {"string", CQL_stringType, 1, one, CQL_HANDLER(fnString)},
+            {"FilePosition", fp, 1, str, CQL_HANDLER(fnFromString)},
+            {"FilePosition", fp, 3, range, CQL_HANDLER(fnFromStringRange)},
+            {"FilePosition", fp, 1, one, CQL_HANDLER(fnFromPosition)},
+        };
+        for (const Declaration &d : table) CQL_DeclareFunction(d.handler, d.name, d.result, d.argc, d.args);
 
-    const char *option = Fast_GetStringOption("QUERY_OPEN_FILEPOS");
-    openCommand() = option ? option : "";
-    if (!openCommand().empty()) CQL_DeclareFunction(CQL_HANDLER(fnOpen), "Open", CQL_booleanType, 1, one);
+        const char *option = Fast_GetStringOption("QUERY_OPEN_FILEPOS");
+        openCommand() = option ? option : "";
+        if (!openCommand().empty()) CQL_DeclareFunction(CQL_HANDLER(fnOpen), "Open", CQL_booleanType, 1, one);
 
-    CQL_SubselectTypeDeclare(fp);
-    CQL_ListElementTypeDeclare(fp);
-    CQL_TaggedValueTypeDeclare(fp);
-    CQL_GroupTypeDeclare(fp);
+        CQL_SubselectTypeDeclare(fp);
+        CQL_ListElementTypeDeclare(fp);
+        CQL_TaggedValueTypeDeclare(fp);
+        CQL_GroupTypeDeclare(fp);
     });
 }
 
@@ -500,11 +507,11 @@ void Query_InitFilepos(void) {
     Query_DeclareFilePosition();
     if (!query_toolContext) return;
     query::kernel::guard("Query_InitFilepos", [] {
-    static char codeM[] = "M", codeB[] = "B", codeE[] = "E", codeU[] = "U";
-    Action_ToolContextAddVariable(query_toolContext, "selectionModule", selectionVariable, codeM);
-    Action_ToolContextAddVariable(query_toolContext, "selectionStart", selectionVariable, codeB);
-    Action_ToolContextAddVariable(query_toolContext, "selectionStop", selectionVariable, codeE);
-    Action_ToolContextAddVariable(query_toolContext, "selectionURL", selectionVariable, codeU);
+        static char codeM[] = "M", codeB[] = "B", codeE[] = "E", codeU[] = "U";
+        Action_ToolContextAddVariable(query_toolContext, "selectionModule", selectionVariable, codeM);
+        Action_ToolContextAddVariable(query_toolContext, "selectionStart", selectionVariable, codeB);
+        Action_ToolContextAddVariable(query_toolContext, "selectionStop", selectionVariable, codeE);
+        Action_ToolContextAddVariable(query_toolContext, "selectionURL", selectionVariable, codeU);
     });
 }
 
@@ -514,7 +521,7 @@ CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table) {
     // Without memory the guard says so and the table stays as it was given.
     return query::kernel::guard("QueryGraph_FilePositionToReference", table, [&]() -> CQL_Table * {
         const char *names[] = {"node1", "name", "type", "module", "start", "stop", "node2"};
-        const CQL_Type types[] = {CQL_integerType, CQL_stringType, CQL_integerType, CQL_stringType,
+        const CQL_Type types[] = {CQL_integerType, CQL_stringType,  CQL_integerType, CQL_stringType,
                                   CQL_integerType, CQL_integerType, CQL_integerType};
         std::vector<Column> columns;
         columns.reserve(7);
@@ -553,4 +560,4 @@ CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table) {
     });
 }
 
-}  // extern "C"
+} // extern "C"

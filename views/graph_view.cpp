@@ -52,7 +52,7 @@ int textLineHeight() {
 
 // ---- Neighbour buttons ----
 
-void buttonRelease(GraphX_Element *) {}  // the view frees its buttons
+void buttonRelease(GraphX_Element *) {} // the view frees its buttons
 
 void buttonPaint(GraphX_Element *element, GraphX_Tree *tree) {
     auto *b = reinterpret_cast<QueryGraphViewButton *>(element);
@@ -118,8 +118,10 @@ void showNeighbourhood(QueryGraphView *v, QueryGraphNode *node) {
     const int margin = 5, gap = 10, rowGap = 5, top = 10;
     // The centre button fits the name in the font buttons are drawn with.
     WDraw_TextMetrics tm{};
-    WDraw_GetTextMetrics(GraphX_GetDevice(v->neighbourPane), QueryDraw_GetAttr(QUERY_ATTR_TEXT), node->name ? node->name : "", &tm);
-    int centreW = std::max(static_cast<int>(std::strlen(node->name ? node->name : "")) * cw, tm.width) + 2 * hpad + 4;
+    WDraw_GetTextMetrics(GraphX_GetDevice(v->neighbourPane), QueryDraw_GetAttr(QUERY_ATTR_TEXT),
+                         node->name ? node->name : "", &tm);
+    int centreW = std::max(static_cast<int>(std::strlen(node->name ? node->name : "")) * cw, tm.width) + 2 * hpad +
+                  4;
     centreW = std::min(std::max(centreW, 2 * hpad + cw), paneW - 2 * margin);
     auto add = [&](QueryGraphNode *n, int x, int y, int w) {
         auto b = std::make_unique<QueryGraphViewButton>();
@@ -215,7 +217,8 @@ void setLabelFont(QueryGraph *g) {
 }
 
 void fileError(const char *file) {
-    Query_DisplayError(query::message("query:OpenFileError", {"graph", file ? file : "", query::writeReason(file)}).c_str());
+    Query_DisplayError(
+        query::message("query:OpenFileError", {"graph", file ? file : "", query::writeReason(file)}).c_str());
 }
 
 void followSelection(QueryView *view, QueryReference *selection) {
@@ -286,12 +289,11 @@ const query::views::ViewDialogParts kDialogParts = {1, resized, destroying};
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryGraphView", 0, [&] {
         QueryGraphView *v = viewOf(dialog);
-        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message, wparam,
-                                                        lparam, result))
+        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message,
+                                                        wparam, lparam, result))
             return result;
         switch (message) {
-        case WDIALOG_MSG_CREATE:
-            return 0;
+        case WDIALOG_MSG_CREATE: return 0;
         case WDIALOG_MSG_INITDIALOG: {
             if (!v) return 0;
             QueryGraphView_Init(WMenu_CreateMenuBar(dialog));
@@ -311,13 +313,14 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             const struct {
                 int id;
                 double l, t, w, h;
-            } weights[] = {{IDC_QUERY_GRAPHVIEW_LINE, 0, 0, 1.0, 0},   {IDC_QUERY_GRAPHVIEW_ZOOM, 0, 0, 0, 0},
-                           {IDC_QUERY_GRAPHVIEW_ORDER, 0.5, 0, 0, 0},  {IDC_QUERY_GRAPHVIEW_FIND, 1.0, 0, 0, 0},
-                           {IDC_QUERY_GRAPHVIEW_NAME, 0, 0, 1.0, 0},   {IDC_QUERY_GRAPHVIEW_GRAPH, 0, 0, 1.0, 0.8},
-                           {IDC_QUERY_GRAPHVIEW_SPLITTER, 0, 0.8, 1.0, 0}, {IDC_QUERY_GRAPHVIEW_NEIGHBOURS, 0, 0.8, 1.0, 0.2}};
+            } weights[] = {
+                {IDC_QUERY_GRAPHVIEW_LINE, 0, 0, 1.0, 0},       {IDC_QUERY_GRAPHVIEW_ZOOM, 0, 0, 0, 0},
+                {IDC_QUERY_GRAPHVIEW_ORDER, 0.5, 0, 0, 0},      {IDC_QUERY_GRAPHVIEW_FIND, 1.0, 0, 0, 0},
+                {IDC_QUERY_GRAPHVIEW_NAME, 0, 0, 1.0, 0},       {IDC_QUERY_GRAPHVIEW_GRAPH, 0, 0, 1.0, 0.8},
+                {IDC_QUERY_GRAPHVIEW_SPLITTER, 0, 0.8, 1.0, 0}, {IDC_QUERY_GRAPHVIEW_NEIGHBOURS, 0, 0.8, 1.0, 0.2}};
             for (const auto &w : weights) WLayout_AddElem(layout, WDialog_Item(dialog, w.id), w.l, w.t, w.w, w.h);
-            WSplitter_Create(WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_SPLITTER), 0, v->graphWindow, v->neighbourWindow,
-                             dialog, layout);
+            WSplitter_Create(WDialog_Item(dialog, IDC_QUERY_GRAPHVIEW_SPLITTER), 0, v->graphWindow,
+                             v->neighbourWindow, dialog, layout);
             WDraw_SetText(dialog, "query");
             if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
             return 0;
@@ -333,7 +336,8 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
                 // A pick of the list (sent with or without its notification code).
                 if (code == WDIALOG_NOTIFY_SELECT || code == 0) {
                     int pos = WEnum_Pos(WDialog_Item(dialog, id));
-                    if (pos >= 0 && pos <= 2 && v && pos != v->flattenMode) QueryGraphView_UISetOptimizeMode(dialog, pos);
+                    if (pos >= 0 && pos <= 2 && v && pos != v->flattenMode)
+                        QueryGraphView_UISetOptimizeMode(dialog, pos);
                 }
                 return 1;
             }
@@ -398,7 +402,8 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
                 if (n) {
                     showNeighbourhood(v, n);
                     if (dbl) v->dblClickCallback(v, n->ref);
-                    else Query_SetSelection(n->ref);
+                    else
+                        Query_SetSelection(n->ref);
                 }
             } else if (from && from == v->neighbourWindow) {
                 if (!dbl) {
@@ -424,13 +429,12 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             }
             return 1;
         }
-        default:
-            return 0;
+        default: return 0;
         }
     });
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -448,7 +452,7 @@ QueryGraphView *QueryGraphView_Create(WDraw_Win *parent, const char *title) {
         underConstruction = v;
         WDraw_Win *dialog = WDialog_Create(&IDD_QUERY_QUERYGRAPHVIEW, parent, dialogProc);
         if (!dialog) return nullptr;
-        made.release();  // the window holds them now
+        made.release(); // the window holds them now
         items.release();
         v->view.window = dialog;
         WDraw_SetWindowText(dialog, title ? title : "");
@@ -664,7 +668,8 @@ QueryGraphViewButton *QueryGraphView_ButtonAt(QueryGraphView *v, int index) {
 void QueryGraphView_PrintAction(void *, QueryGraphView *v) {
     // Every output kind but HTML, without the all-items option.
     if (v) Query_QueryPrint(0xf7, QueryGraphView_PrintCallback, "HELP_print", v);
-    else WDraw_Bell();
+    else
+        WDraw_Bell();
 }
 
 void QueryGraphView_PrintDev(QueryGraphView *v, WDraw_Dev *device) {
@@ -720,7 +725,8 @@ void QueryGraphView_PrintCallback(int kind, int landscape, int separateScale, co
             WDraw_DevBeginPaint(dev);
             QueryGraphView_PrintDev(v, dev);
             WDraw_DevEndPaint(dev);
-            if (!WExport_DevFree(dev)) query::kernel::guard("QueryGraphView_PrintCallback", [&] { fileError(file); });
+            if (!WExport_DevFree(dev))
+                query::kernel::guard("QueryGraphView_PrintCallback", [&] { fileError(file); });
         }
         break;
     case 16: QueryGraphView_PrintReport("mif", v, file, landscape, separateScale); break;
@@ -751,4 +757,4 @@ void QueryGraphView_PrintCallback(int kind, int landscape, int separateScale, co
     Query_ResetCursor();
 }
 
-}  // extern "C"
+} // extern "C"

@@ -70,7 +70,8 @@ bool writeListing(QueryModuleView *v, const char *file) {
                  "/L { exch %d exch moveto show } bind def\n%%%%EndProlog\n",
                  psString(v->module ? v->module : "").c_str(), pages, kPageWidth, kPageHeight, kMargin);
     for (int p = 0; p < pages; ++p) {
-        std::fprintf(out, "%%%%Page: %d %d\n/Courier-Latin1 findfont %d scalefont setfont\n", p + 1, p + 1, kFontSize);
+        std::fprintf(out, "%%%%Page: %d %d\n/Courier-Latin1 findfont %d scalefont setfont\n", p + 1, p + 1,
+                     kFontSize);
         for (int i = 0; i < kLinesPerPage; ++i) {
             size_t k = static_cast<size_t>(p) * kLinesPerPage + static_cast<size_t>(i);
             if (k >= lines.size()) break;
@@ -96,7 +97,8 @@ void printLines(QueryModuleView *v, WDraw_Dev *device) {
             if (k > 0) WPrint_NewPage(device);
             WPrint_SetLogicalSize(device, kPageWidth, kPageHeight);
         }
-        if (!lines[k].empty()) WDraw_DrawText(device, attr, kMargin, kMargin + (i + 1) * kLineStep, lines[k].c_str());
+        if (!lines[k].empty())
+            WDraw_DrawText(device, attr, kMargin, kMargin + (i + 1) * kLineStep, lines[k].c_str());
     }
     WDraw_AttrFree(attr);
 }
@@ -105,15 +107,17 @@ void fileError(const char *file) {
     Query_DisplayError(query::message("query:OpenFileError", {"moduleView", file ? file : ""}).c_str());
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
 void QueryModuleView_PrintAction(void *, QueryModuleView *v) {
     // PostScript, the printer and the clipboard.
-    if (v) Query_QueryPrint(QUERY_PRINT_PS | QUERY_PRINT_PRINTER | QUERY_PRINT_CLIPBOARD, QueryModuleView_PrintCallback,
-                            "HELP_print", v);
-    else WDraw_Bell();
+    if (v)
+        Query_QueryPrint(QUERY_PRINT_PS | QUERY_PRINT_PRINTER | QUERY_PRINT_CLIPBOARD, QueryModuleView_PrintCallback,
+                         "HELP_print", v);
+    else
+        WDraw_Bell();
 }
 
 void QueryModuleView_PrintCallback(int kind, int, int, const char *file, int, void *data) {
@@ -161,13 +165,11 @@ void QueryModuleView_PrintCallback(int kind, int, int, const char *file, int, vo
             WDraw_CopyText(utf8.c_str());
             break;
         }
-        default:
-            WDraw_Bell();
-            break;
+        default: WDraw_Bell(); break;
         }
         QueryMessage_ShowError();
         Query_ResetCursor();
     });
 }
 
-}  // extern "C"
+} // extern "C"

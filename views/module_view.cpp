@@ -113,9 +113,8 @@ std::string shownText(const std::string &full, const LineEnds &ends, std::vector
 // The cut at or before `offset` (by the whole text's offsets, or by the shown
 // text's), or NULL.
 const Cut *cutBefore(const std::vector<Cut> &cuts, int offset, bool shownOffsets) {
-    auto it = std::upper_bound(cuts.begin(), cuts.end(), offset, [&](int o, const Cut &c) {
-        return o < (shownOffsets ? c.shownAt : c.fullAt);
-    });
+    auto it = std::upper_bound(cuts.begin(), cuts.end(), offset,
+                               [&](int o, const Cut &c) { return o < (shownOffsets ? c.shownAt : c.fullAt); });
     return it == cuts.begin() ? nullptr : &*(it - 1);
 }
 
@@ -212,7 +211,8 @@ void unload(QueryModuleView *v, const char *failed) {
     }
     WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->title ? v->title : "");
     if (failed && *failed)
-        Query_DisplayError(query::message("query:OpenFileError", {"moduleView", failed, query::readReason(failed)}).c_str());
+        Query_DisplayError(
+            query::message("query:OpenFileError", {"moduleView", failed, query::readReason(failed)}).c_str());
     showLine(v, 0);
 }
 
@@ -269,8 +269,8 @@ const query::views::ViewDialogParts kDialogParts = {1, nullptr, destroying};
 int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t lparam) {
     return query::kernel::guard("QueryModuleView", 0, [&] {
         QueryModuleView *v = viewOf(dialog);
-        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message, wparam,
-                                                        lparam, result))
+        if (int result = 0; query::views::commonMessage(v ? &v->view : nullptr, kDialogParts, dialog, message,
+                                                        wparam, lparam, result))
             return result;
         switch (message) {
         case WDIALOG_MSG_INITDIALOG: {
@@ -286,10 +286,11 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             const struct {
                 int id;
                 double l, t, w, h;
-            } weights[] = {{IDC_QUERY_MODULEVIEW_LINE_RULE, 0, 0, 1.0, 0}, {IDC_QUERY_MODULEVIEW_LINE_LABEL, 0, 0, 0, 0},
-                           {IDC_QUERY_MODULEVIEW_LINE, 0, 0, 0, 0},        {IDC_QUERY_MODULEVIEW_BACKWARD, 0, 0, 0, 0},
-                           {IDC_QUERY_MODULEVIEW_FORWARD, 0, 0, 0, 0},     {IDC_QUERY_MODULEVIEW_SEARCH, 0, 0, 1.0, 0},
-                           {IDC_QUERY_MODULEVIEW_TEXT, 0, 0, 1.0, 1.0}};
+            } weights[] = {
+                {IDC_QUERY_MODULEVIEW_LINE_RULE, 0, 0, 1.0, 0}, {IDC_QUERY_MODULEVIEW_LINE_LABEL, 0, 0, 0, 0},
+                {IDC_QUERY_MODULEVIEW_LINE, 0, 0, 0, 0},        {IDC_QUERY_MODULEVIEW_BACKWARD, 0, 0, 0, 0},
+                {IDC_QUERY_MODULEVIEW_FORWARD, 0, 0, 0, 0},     {IDC_QUERY_MODULEVIEW_SEARCH, 0, 0, 1.0, 0},
+                {IDC_QUERY_MODULEVIEW_TEXT, 0, 0, 1.0, 1.0}};
             for (const auto &w : weights) WLayout_AddElem(layout, WDialog_Item(dialog, w.id), w.l, w.t, w.w, w.h);
             WDraw_SetText(dialog, "query");
             if (void *icon = WDraw_IconLoad("IDI_MARIVELO")) WDraw_SetIcon(dialog, icon);
@@ -307,8 +308,10 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             int id = static_cast<int>(wparam & 0xffff);
             int code = static_cast<int>((wparam >> 16) & 0xffff);
             // Return in the search field searches forward.
-            if (id == IDC_QUERY_MODULEVIEW_SEARCH && code == WDIALOG_NOTIFY_RETURN) id = IDC_QUERY_MODULEVIEW_FORWARD;
-            if ((id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) && code != WDIALOG_NOTIFY_CHANGE) {
+            if (id == IDC_QUERY_MODULEVIEW_SEARCH && code == WDIALOG_NOTIFY_RETURN)
+                id = IDC_QUERY_MODULEVIEW_FORWARD;
+            if ((id == IDC_QUERY_MODULEVIEW_FORWARD || id == IDC_QUERY_MODULEVIEW_BACKWARD) &&
+                code != WDIALOG_NOTIFY_CHANGE) {
                 std::unique_ptr<char, void (*)(void *)> t(WText_String(v->searchField), std::free);
                 std::string what = t ? t.get() : "";
                 if (what.size() > 4095) what.resize(4095);
@@ -335,13 +338,12 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             }
             return 0;
         }
-        default:
-            return 0;
+        default: return 0;
         }
     });
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -415,7 +417,7 @@ int QueryModuleView_Load(QueryModuleView *v, const char *module) {
             unload(v, nullptr);
             return 0;
         }
-        std::string name = module;  // may be the view's own text
+        std::string name = module; // may be the view's own text
         std::string path = joined(v, name.c_str());
         time_t when = modificationTime(path);
         if (v->module && name == v->module && when == v->moduleTime && when != static_cast<time_t>(-1)) return 1;
@@ -553,4 +555,4 @@ int SearchTextBackwards(WDraw_Win *textControl, const QueryFindText *find, int n
     });
 }
 
-}  // extern "C"
+} // extern "C"

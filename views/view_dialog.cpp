@@ -42,9 +42,8 @@ bool commonMessage(QueryView *view, const ViewDialogParts &parts, WDraw_Win *dia
         result = 1;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
-}  // namespace query::views
+} // namespace query::views

@@ -40,6 +40,6 @@ struct ViewDialogParts {
 bool commonMessage(QueryView *view, const ViewDialogParts &parts, WDraw_Win *dialog, unsigned message,
                    uintptr_t wparam, intptr_t lparam, int &result);
 
-}  // namespace query::views
+} // namespace query::views
 
 #endif

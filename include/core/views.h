@@ -18,11 +18,11 @@ typedef void (*QuerySelectionCallback)(QueryView *view, QueryReference *selectio
 
 /* Common header of every view record; the view kinds append their fields. */
 struct QueryView {
-    void *window;          /* the view's window */
+    void *window; /* the view's window */
     void *menuBar;
     void *layout;
-    const char *kindName;  /* "cqlView" for the CQL result view */
-    int unmapped;          /* set when Query_UnmapViews hid the view */
+    const char *kindName; /* "cqlView" for the CQL result view */
+    int unmapped;         /* set when Query_UnmapViews hid the view */
     QuerySelectionCallback selectionCallback;
 };
 

@@ -73,8 +73,7 @@ QueryFontMetrics *Query_PrintFonts(void);
 
 /* The host's reaction to a click on an item: event QUERY_CLICK_SINGLE or
  * QUERY_CLICK_DOUBLE, the client data given with the setter, the item's data. */
-typedef void (*QueryActionOutCallback)(QueryDrawable *d, int event, void *actionOutData,
-                                       void *itemData);
+typedef void (*QueryActionOutCallback)(QueryDrawable *d, int event, void *actionOutData, void *itemData);
 /* Returns new item data for a copied drawable. */
 typedef void *(*QueryDataCopyCallback)(QueryDrawable *d, void *callbackData, void *itemData);
 /* Releases item data when its drawable is destroyed. */
@@ -116,7 +115,7 @@ struct QueryDrawableClass {
  * copy of the whole header. */
 struct QueryDrawable {
     const QueryDrawableClass *cls;
-    intptr_t width;  /* size found by the last layout (kinds that store it) */
+    intptr_t width; /* size found by the last layout (kinds that store it) */
     intptr_t height;
     QueryActionOutCallback actionOut; /* NULL: clicks only clear the highlight */
     void *actionOutData;
@@ -142,7 +141,7 @@ typedef struct QueryItem {
     GraphX_Element element; /* class, x, y, width, height (canvas coordinates, set by draw) */
     void *unused;           /* kept free for the kinds' layout bookkeeping */
     QueryDrawable *owner;
-    void *data;             /* the item data given when the item was added */
+    void *data; /* the item data given when the item was added */
 } QueryItem;
 
 /* Entries 2 and 5 of every item element class: release does nothing (the
@@ -155,8 +154,8 @@ int QueryItem_Contains(const QueryItem *item, int x, int y);
 /* Paints the item as one button with `label` at its place on the canvas's
  * window (scroll offset taken off, plus 1) and its size, pressed when
  * `pressed`. */
-void QueryItem_PaintButton(const QueryItem *item, GraphX_Tree *canvas, const char *label,
-                           int charsPerLine, int pressed);
+void QueryItem_PaintButton(const QueryItem *item, GraphX_Tree *canvas, const char *label, int charsPerLine,
+                           int pressed);
 
 /* Highlighting: a kind keeps a pointer to its highlighted item. Set stores
  * the item and repaints it; Clear sets NULL and repaints the item that was
@@ -236,12 +235,11 @@ const char *QueryDraw_PaletteColour(int index);
 void QueryDraw_DrawTitle(GraphX_Tree *canvas, const char *text);
 /* Paints a 3D button of (x, y, width, height) with its label in lines of at
  * most charsPerLine bytes (below 1 counts as 1) directly on `window`. */
-void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine, int pressed, int x,
-                          int y, int width, int height);
+void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine, int pressed, int x, int y,
+                          int width, int height);
 /* Writes the same button as PostScript ("Button" and "Label" procedures) with
  * the print label font. The text is only read. */
-void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width,
-                           int height);
+void QueryDraw_PrintButton(FILE *out, const char *text, int charsPerLine, int x, int y, int width, int height);
 
 QUERY_END_DECLS
 

@@ -32,8 +32,8 @@ typedef struct QueryHisto QueryHisto;
  * number column width specification ("8.2": width 8, 2 decimals) used for
  * tick and value labels. valueCount below 0 counts as 0. */
 QueryHisto *QueryHisto_Create(const char *title, int valueCount, const char *extraLabel, int barWidth,
-                              const char *axisLabel, int tickHeight, const char *valueFormatSpec,
-                              float minimum, float maximum, float step);
+                              const char *axisLabel, int tickHeight, const char *valueFormatSpec, float minimum,
+                              float maximum, float step);
 /* Appends a group: a copy of `label` (NULL counts as ""), a copy of
  * valueCount values (NULL: all undefined) and `data` (kept, given back
  * through the free callback when the histogram is destroyed). */

@@ -74,10 +74,11 @@ QUERY_BEGIN_DECLS
 #define QUERY_PICTURE_HMASK 3
 /* Vertical anchor of a text at y, added to the horizontal alignment: */
 #define QUERY_PICTURE_BASELINE 0 /* y is the baseline */
-#define QUERY_PICTURE_MIDDLE 4   /* y is the middle of the line; print targets put the baseline
-                                    at y + descent */
-#define QUERY_PICTURE_BOTTOM 8   /* y is the bottom of the line: the baseline is at y - descent */
-#define QUERY_PICTURE_TOP 12     /* y is the top of the line: the baseline is at y + ascent */
+#define QUERY_PICTURE_MIDDLE                                                                  \
+    4                          /* y is the middle of the line; print targets put the baseline \
+                                  at y + descent */
+#define QUERY_PICTURE_BOTTOM 8 /* y is the bottom of the line: the baseline is at y - descent */
+#define QUERY_PICTURE_TOP 12   /* y is the top of the line: the baseline is at y + ascent */
 #define QUERY_PICTURE_VMASK 12
 /* `chars` of the text operation: the text counts as long as it is. */
 #define QUERY_PICTURE_OWN_WIDTH (-1)
@@ -155,8 +156,8 @@ typedef struct QueryPictureOps {
      * or NULL; the canvas inserts the item element (which paints itself as
      * this button and answers clicks) and paints a plain button for NULL;
      * other targets ignore it. */
-    void (*button)(void *ctx, QueryItem *item, const char *text, int charsPerLine, int x, int y,
-                   int width, int height);
+    void (*button)(void *ctx, QueryItem *item, const char *text, int charsPerLine, int x, int y, int width,
+                   int height);
 
     /* 9: a row of `count` buttons, each as `button` with no item and
      * charsPerLine >= 1: button i at (columns[i].x, y, columns[i].width,
@@ -180,8 +181,7 @@ typedef struct QueryPictureOps {
     /* 12: the rectangle (x, y, width, height) filled with the colour of
      * series `series` of `count` (series < 0: black); with `outline` non-zero
      * also its outline in the foreground colour (the canvas fills only). */
-    void (*fillRectangle)(void *ctx, int x, int y, int width, int height, int series, int count,
-                          int outline);
+    void (*fillRectangle)(void *ctx, int x, int y, int width, int height, int series, int count, int outline);
 
     /* 13: the outline of an elliptic arc: centre (cx, cy), full width and
      * height, from angle `start` over `extent` (64ths of a degree). PostScript
@@ -192,8 +192,8 @@ typedef struct QueryPictureOps {
      * an extent of 23040), filled with the colour of series `series` of
      * `count`; with `outline` non-zero also its outline (the canvas fills
      * only). */
-    void (*fillArc)(void *ctx, int cx, int cy, int width, int height, int start, int extent,
-                    int series, int count, int outline);
+    void (*fillArc)(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int count,
+                    int outline);
 
     /* 15: the closed polygon through `count` points (count >= 1) filled with
      * the colour of series `series` of `count`, and its outline in the

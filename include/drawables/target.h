@@ -62,8 +62,8 @@ void QueryTarget_Close(QueryTarget *target);
  * prints it as the next item of a PostScript document on `out`, placed as
  * the report writer places every piece (Query_StartPSItem with the page
  * counters, printPS, Query_StopPSItem). NULL d or out: nothing. */
-void QueryTarget_PlacePS(QueryDrawable *d, FILE *out, int width, int height, int landscape,
-                         int separateScale, int *pageNumber, int *pageY);
+void QueryTarget_PlacePS(QueryDrawable *d, FILE *out, int width, int height, int landscape, int separateScale,
+                         int *pageNumber, int *pageY);
 /* Writes `d` as the EPS picture `file` (also its title): once the file is
  * created, with `layout` non-zero d is laid out whole (mode 0, print fonts)
  * into rect (given as {0, 0, width, height} of the area, left as the

@@ -61,40 +61,40 @@ typedef char *(*QueryGraphTruncCallback)(char *text, int maxChars);
 
 struct QueryGraph {
     QueryDrawable header;
-    char *name;                /* owned; NULL allowed */
-    void *nodeTable;           /* key -> node */
+    char *name;      /* owned; NULL allowed */
+    void *nodeTable; /* key -> node */
     QueryGraphNodeList nodes;
     SGB_Box *dag;
     int useCount;
-    int labelMode;             /* QUERY_GRAPH_* */
-    int flattenMode;           /* 0 roots, 1 optimise, 2 leaves (see Compose) */
-    int truncAtEnd;            /* 0: a long label keeps its tail; else its head */
-    int labelMaxChars;         /* 15 */
-    int labelHPad;             /* 5 */
-    int labelVPad;             /* 3 */
+    int labelMode;                       /* QUERY_GRAPH_* */
+    int flattenMode;                     /* 0 roots, 1 optimise, 2 leaves (see Compose) */
+    int truncAtEnd;                      /* 0: a long label keeps its tail; else its head */
+    int labelMaxChars;                   /* 15 */
+    int labelHPad;                       /* 5 */
+    int labelVPad;                       /* 3 */
     int charWidth, charHeight, textBase; /* label font: width of "W", line height, ascent */
     QueryGraphNode *currentNode;
-    QueryShapes *shapes;       /* owned copy or NULL */
+    QueryShapes *shapes; /* owned copy or NULL */
     QueryGraphTruncCallback truncCallback;
 };
 
 struct QueryGraphNode {
-    GraphX_Element element;    /* the node's place as last drawn */
+    GraphX_Element element; /* the node's place as last drawn */
     int key;
     int16_t type;
     int16_t marked;
-    char *name;                /* owned; "" until named */
+    char *name; /* owned; "" until named */
     QueryGraphLinkList inLinks;
     QueryGraphLinkList outLinks;
     SGB_Box *box;
-    QueryReference *ref;       /* owned or NULL */
+    QueryReference *ref; /* owned or NULL */
 };
 
 struct QueryGraphLink {
-    GraphX_Element element;    /* the link's bounding box as last drawn */
+    GraphX_Element element; /* the link's bounding box as last drawn */
     QueryGraphNode *from;
     QueryGraphNode *to;
-    SGB_Box *box;              /* slave box: the polyline after layout */
+    SGB_Box *box; /* slave box: the polyline after layout */
 };
 
 extern const QueryDrawableClass queryGraphClass;
@@ -103,8 +103,7 @@ QueryGraph *QueryGraph_Create(const char *name);
 /* The name, or the dictionary's "query:graphName" when it has none. */
 const char *QueryGraph_Name(QueryGraph *graph);
 QueryGraphNode *QueryGraphNode_Get(QueryGraph *graph, int key);
-QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *name, int type,
-                                      QueryReference *ref);
+QueryGraphNode *QueryGraphNode_Create(QueryGraph *graph, int key, const char *name, int type, QueryReference *ref);
 /* NULL for a link from a node to itself. */
 QueryGraphLink *QueryGraphLink_Create(QueryGraph *graph, QueryGraphNode *from, QueryGraphNode *to);
 /* Gives the graph a copy of `shapes` (the caller keeps its own). A graph
@@ -136,8 +135,7 @@ void QueryGraph_PrintPSBody(QueryGraph *graph, FILE *out);
 /* The EPS file of the whole graph; "query:OpenFileError" when it cannot be made. */
 void QueryGraph_Print(QueryGraph *graph, const char *file, int landscape, int separateScale);
 /* The graph as one item of a PostScript report. */
-void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape, int separateScale, int *pageNumber,
-                        int *pageY);
+void QueryGraph_PrintPS(QueryGraph *graph, FILE *out, int landscape, int separateScale, int *pageNumber, int *pageY);
 /* The graph as one anchored frame of a MIF report and one drawing frame of
  * an RTF report (the drawable's writeMIF and writeRTF), written from the
  * composition the report's layout left: the drawing without its title room,

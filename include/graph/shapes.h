@@ -33,7 +33,6 @@
 
 QUERY_BEGIN_DECLS
 
-
 /* The largest icon number, and the most points of a polyline in a file. */
 #define QUERY_SHAPES_MAX_ICON 65534
 #define QUERY_SHAPES_MAX_POINTS 16
@@ -86,8 +85,7 @@ typedef struct QueryShapeNames {
  * of the offending token and what was expected. */
 typedef void (*QueryShapes_ErrorCallback)(const char *source, int line, int column, const char *reason);
 
-QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int boxHeight, int width,
-                                int height);
+QueryShapes *QueryShapes_Create(int marginLeft, int marginTop, int boxWidth, int boxHeight, int width, int height);
 /* Reads a shapes file from `source`. NULL for a NULL source (no callback) or a
  * wrong file (after the callback, when given). */
 QueryShapes *QueryShapes_Parse(CIO_Input *source, QueryShapes_ErrorCallback errorCallback);
@@ -104,8 +102,7 @@ int QueryShapes_ArcAdd(QueryShapes *shapes, int index, int filled, const int *va
 void ShapeArc_Destroy(ShapeArc *arc);
 QueryShapes *QueryShapes_Copy(QueryShapes *shapes);
 void QueryShapes_Destroy(QueryShapes *shapes);
-void QueryShapes_Resize(QueryShapes *shapes, int naturalWidth, int scaledWidth, int naturalHeight,
-                        int scaledHeight);
+void QueryShapes_Resize(QueryShapes *shapes, int naturalWidth, int scaledWidth, int naturalHeight, int scaledHeight);
 /* The elements of icon `index` (0 when it has none or does not exist). */
 int QueryShapes_ElementCount(const QueryShapes *shapes, int index);
 /* Element `i` of icon `index`: a ShapeLines or ShapeArc (read its kind). */

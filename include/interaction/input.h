@@ -53,7 +53,7 @@ enum {
 typedef struct QueryInputItem {
     intptr_t kind;
     const char *prompt;
-    void *callerData;        /* not used by the dialog */
+    void *callerData; /* not used by the dialog */
     uintptr_t result;
     uintptr_t value;
     uintptr_t defaultValue;

@@ -21,8 +21,7 @@ QUERY_BEGIN_DECLS
 
 /* Runs a CQL file picked in a directory menu, for its owner view (called
  * with count 0); the CQL result view's evaluation callback has this type. */
-typedef void (*QueryMenuEvalFile)(void *view, const char *file, int count, const char **names,
-                                  const char **values);
+typedef void (*QueryMenuEvalFile)(void *view, const char *file, int count, const char **names, const char **values);
 
 /* Registers the four commands and seven variables in `context`. */
 void QueryView_AddActions(Action_ToolContext *context);

@@ -65,8 +65,7 @@ Action_EvalContext *Action_EvalContextCopy(const Action_EvalContext *context);
 void Action_EvalContextDestroy(Action_EvalContext *context);
 /* Adds or replaces the parameter `name`. Returns 1, or 0 for a NULL context
  * or name or an unknown kind. */
-int Action_EvalContextAddParam(Action_EvalContext *context, const char *name, int kind, size_t size,
-                               void *value);
+int Action_EvalContextAddParam(Action_EvalContext *context, const char *name, int kind, size_t size, void *value);
 /* The value of the parameter (computed ones are computed now); NULL when the
  * context (may be NULL) has no such parameter. */
 void *Action_EvalContextGetParam(const Action_EvalContext *context, const char *name);
@@ -85,8 +84,8 @@ typedef int (*Action_CommandFunction)(const char *arguments, Action_EvalContext 
 /* A variable gets the evaluation context, the argument words of the reference
  * (never NULL; count 0 when none) and the data it was registered with. It
  * returns its text (borrowed: copied at once; NULL counts as ""). */
-typedef const char *(*Action_VariableFunction)(Action_EvalContext *context,
-                                               const Action_StringList *words, void *data);
+typedef const char *(*Action_VariableFunction)(Action_EvalContext *context, const Action_StringList *words,
+                                               void *data);
 
 Action_ToolContext *Action_ToolContextCreate(void);
 void Action_ToolContextDestroy(Action_ToolContext *tool);
@@ -96,8 +95,7 @@ int Action_ToolContextAddCommand(Action_ToolContext *tool, const char *name, Act
 int Action_ToolContextAddVariable(Action_ToolContext *tool, const char *name, Action_VariableFunction function,
                                   void *data);
 Action_CommandFunction Action_ToolContextGetCommand(const Action_ToolContext *tool, const char *name);
-Action_VariableFunction Action_ToolContextGetVariable(const Action_ToolContext *tool, const char *name,
-                                                      void **data);
+Action_VariableFunction Action_ToolContextGetVariable(const Action_ToolContext *tool, const char *name, void **data);
 /* Runs the command `name` with its argument text: its result, or -1 when the
  * tool has no such command. */
 int Action_ToolContextRunCommand(Action_ToolContext *tool, Action_EvalContext *context, const char *name,
@@ -111,8 +109,7 @@ int Action_ToolContextRunCommand(Action_ToolContext *tool, Action_EvalContext *c
 /* New text: `text` with its references replaced by the variables' values.
  * NULL (Action_LastError says why) when a reference is malformed or names a
  * variable the tool does not have. */
-char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalContext *context,
-                                        const char *text);
+char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalContext *context, const char *text);
 /* New text: `text` in single quotes for a POSIX shell (' written as '\''). */
 char *Action_ShellQuote(const char *text);
 
@@ -126,8 +123,7 @@ char *Action_ShellQuote(const char *text);
  * inside '...' or after a backslash gives its value as one piece of text. With
  * a NULL tool the text is used as it is. NULL as for
  * Action_ToolContextDecodeVariables. */
-Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_EvalContext *context,
-                                           const char *text);
+Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_EvalContext *context, const char *text);
 /* Runs `text` as Action_ShellCommandArgs makes it and waits for the shell (a
  * command line ending in '&' is started in the background and the shell ends
  * at once). Returns 0 when the shell ran and exited with status 0; 1 when the
@@ -158,7 +154,7 @@ typedef struct Action_Section {
     int column;            /* where `arguments` starts */
     int count;             /* body lines, the closing END left out */
     const Action_SectionLine *lines;
-    void *data;            /* given with the parser */
+    void *data; /* given with the parser */
 } Action_Section;
 
 /* A section parser: reads the section, reports every problem with
@@ -201,10 +197,10 @@ typedef struct Action_Menu Action_Menu;
 
 typedef struct Action_MenuItem {
     int kind;
-    const char *title;     /* NULL for a separator */
-    const char *key;       /* the item's key name; the title when none was given */
-    const char *command;   /* entries: the command's name */
-    const char *arguments; /* entries: the argument text as written ("" when none) */
+    const char *title;          /* NULL for a separator */
+    const char *key;            /* the item's key name; the title when none was given */
+    const char *command;        /* entries: the command's name */
+    const char *arguments;      /* entries: the argument text as written ("" when none) */
     const Action_Menu *submenu; /* nested menus */
     int line;
     int column;

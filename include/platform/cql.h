@@ -36,8 +36,17 @@ extern CQL_Value cql_valueUnion;
 
 static inline CQL_Value CQL_FromInt(int32_t i) { return (CQL_Value)(uint32_t)i; }
 static inline int32_t CQL_ToInt(CQL_Value v) { return (int32_t)(uint32_t)v; }
-static inline CQL_Value CQL_FromFloat(float f) { uint32_t b; memcpy(&b, &f, sizeof b); return (CQL_Value)b; }
-static inline float CQL_ToFloat(CQL_Value v) { uint32_t b = (uint32_t)v; float f; memcpy(&f, &b, sizeof f); return f; }
+static inline CQL_Value CQL_FromFloat(float f) {
+    uint32_t b;
+    memcpy(&b, &f, sizeof b);
+    return (CQL_Value)b;
+}
+static inline float CQL_ToFloat(CQL_Value v) {
+    uint32_t b = (uint32_t)v;
+    float f;
+    memcpy(&f, &b, sizeof f);
+    return f;
+}
 static inline CQL_Value CQL_FromPtr(const void *p) { return (CQL_Value)p; }
 static inline void *CQL_ToPtr(CQL_Value v) { return (void *)v; }
 
@@ -64,19 +73,19 @@ typedef struct CQL_TypeDesc CQL_TypeDesc;
 typedef CQL_TypeDesc *CQL_Type;
 
 struct CQL_TypeDesc {
-    const char *name;      /* "integer", "FilePosition" */
-    const char *shortName; /* "int", "fp" */
-    int (*read)(CQL_IOStream *in, CQL_Value *out);   /* 1: value from a stream; 0 on failure */
-    void (*write)(FILE *out, CQL_Value value);       /* 2: text form to a stream */
-    CQL_Value (*fromText)(const char *text);         /* 3: value from a text */
-    char *(*toText)(CQL_Value value);                /* 4: new text form (malloc) */
-    CQL_Value (*copy)(CQL_Value value);              /* 5: independent copy */
-    CQL_Value (*copy2)(CQL_Value value);             /* 6: the same as copy */
-    void (*free)(CQL_Value value);                   /* 7: releases a copy */
-    CQL_Value (*nullValue)(void);                    /* 8: the undefined value */
-    int (*isNull)(CQL_Value value);                  /* 9: 1 when undefined */
-    int (*equal)(CQL_Value a, CQL_Value b);          /* 10 */
-    int (*lessThan)(CQL_Value a, CQL_Value b);       /* 11 */
+    const char *name;                              /* "integer", "FilePosition" */
+    const char *shortName;                         /* "int", "fp" */
+    int (*read)(CQL_IOStream *in, CQL_Value *out); /* 1: value from a stream; 0 on failure */
+    void (*write)(FILE *out, CQL_Value value);     /* 2: text form to a stream */
+    CQL_Value (*fromText)(const char *text);       /* 3: value from a text */
+    char *(*toText)(CQL_Value value);              /* 4: new text form (malloc) */
+    CQL_Value (*copy)(CQL_Value value);            /* 5: independent copy */
+    CQL_Value (*copy2)(CQL_Value value);           /* 6: the same as copy */
+    void (*free)(CQL_Value value);                 /* 7: releases a copy */
+    CQL_Value (*nullValue)(void);                  /* 8: the undefined value */
+    int (*isNull)(CQL_Value value);                /* 9: 1 when undefined */
+    int (*equal)(CQL_Value a, CQL_Value b);        /* 10 */
+    int (*lessThan)(CQL_Value a, CQL_Value b);     /* 11 */
 };
 
 extern CQL_Type CQL_voidType;
@@ -114,14 +123,13 @@ typedef CQL_Value (*CQL_HandlerN)(CQL_Expr **);
  * types; calls choose by count and types (exact match first, then integers
  * promoted to numbers; undef matches any type). A declaration with the same
  * name and argument types as an earlier one is ignored. */
-void CQL_DeclareFunction(CQL_Handler handler, const char *name, CQL_Type result, int argc,
-                         const CQL_Type *argTypes);
+void CQL_DeclareFunction(CQL_Handler handler, const char *name, CQL_Type result, int argc, const CQL_Type *argTypes);
 
 /* Interface functions are not callable from CQL texts: the library looks them
  * up by name and calls them with values. */
 typedef CQL_Value (*CQL_InterfaceHandler)(const CQL_Value *args);
-void CQL_DeclareInterfaceFunction(CQL_InterfaceHandler handler, const char *name, CQL_Type result,
-                                  int argc, const CQL_Type *argTypes);
+void CQL_DeclareInterfaceFunction(CQL_InterfaceHandler handler, const char *name, CQL_Type result, int argc,
+                                  const CQL_Type *argTypes);
 CQL_InterfaceHandler CQL_GetInterfaceFunction(const char *name, int argc, const CQL_Type *argTypes);
 
 /* Declares a library type: its name becomes a type name of the language.
@@ -185,8 +193,7 @@ void *CQL_GetEvalContext(void);
 /* Looks up a declared or text-defined function by name and argument types.
  * `*resultType` receives its result type when not NULL. NULL when none. */
 typedef struct CQL_Function CQL_Function;
-CQL_Function *CQL_GetFunctionHandler(const char *name, CQL_Type *resultType, int argc,
-                                     const CQL_Type *argTypes);
+CQL_Function *CQL_GetFunctionHandler(const char *name, CQL_Type *resultType, int argc, const CQL_Type *argTypes);
 /* Calls a function found by CQL_GetFunctionHandler with values (borrowed). The
  * result belongs to the caller (free it with its type's free). May raise. */
 CQL_Value CQL_EvalSeparateFunction(CQL_Function *function, const CQL_Value *args);
@@ -255,11 +262,11 @@ typedef struct CQL_Cursor CQL_Cursor;
 typedef struct CQL_Accessor CQL_Accessor;
 
 typedef struct CQL_TableOps {
-    CQL_Type (*columnType)(CQL_Table *t, const char *name);         /* NULL if absent */
+    CQL_Type (*columnType)(CQL_Table *t, const char *name); /* NULL if absent */
     /* NULL if absent, or when memory ran out (Query_LastErrorCode says EX_MEMORY) */
     CQL_Accessor *(*columnAccessor)(CQL_Table *t, const char *name);
     void (*releaseAccessor)(CQL_Table *t, CQL_Accessor *a);
-    const char *(*attribute)(CQL_Table *t, const char *name);       /* NULL if absent */
+    const char *(*attribute)(CQL_Table *t, const char *name); /* NULL if absent */
     /* Appends a row of one value per column; the table copies them. */
     void (*appendRow)(CQL_Table *t, const CQL_Value *values);
     int (*columnCount)(CQL_Table *t);
@@ -273,7 +280,7 @@ struct CQL_Table {
 };
 
 typedef struct CQL_CursorOps {
-    int (*atEnd)(CQL_Cursor *c);      /* 1 at the end */
+    int (*atEnd)(CQL_Cursor *c); /* 1 at the end */
     void (*advance)(CQL_Cursor *c);
     void (*release)(CQL_Cursor *c);
     /* The cell of the current row (borrowed; callers copy it). */

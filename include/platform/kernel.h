@@ -123,12 +123,12 @@ void CIO_InputSetPosition(CIO_Input *input, int line, int column);
 
 enum {
     EX_NONE = 0,
-    EX_PARSER = 1,     /* syntax error; value: a ParserErrorRecord */
-    EX_CQL_EVAL = 2,   /* the run was stopped with CQL_Abort */
-    EX_CIO = 3,        /* an input could not be opened or read */
-    EX_CQL_RUNTIME = 4,/* an error while a CQL text ran (bad table file, SQL) */
-    EX_MEMORY = 5,     /* allocation failed */
-    EX_INTERNAL = 6    /* any other failure caught at a frame */
+    EX_PARSER = 1,      /* syntax error; value: a ParserErrorRecord */
+    EX_CQL_EVAL = 2,    /* the run was stopped with CQL_Abort */
+    EX_CIO = 3,         /* an input could not be opened or read */
+    EX_CQL_RUNTIME = 4, /* an error while a CQL text ran (bad table file, SQL) */
+    EX_MEMORY = 5,      /* allocation failed */
+    EX_INTERNAL = 6     /* any other failure caught at a frame */
 };
 
 /* The value record of EX_PARSER: fields 1, 2 are line and column (from 1) and

@@ -45,11 +45,11 @@ typedef struct SGB_Dispatch SGB_Dispatch;
 /* The operations of a box, a static table. A DAG box answers all of them;
  * leaf and slave boxes only destroy. */
 typedef struct SGB_BoxOps {
-    void (*destroy)(SGB_Box *box);                                    /* 1 */
-    void (*getSize)(SGB_Box *box);                                    /* 2 */
-    void (*flatten)(SGB_Box *box, int mode, int flags);               /* 3 */
-    void (*insert)(SGB_Box *box, SGB_Box *child, int pos, int z);     /* 4 */
-    void (*remove)(SGB_Box *box, SGB_Box *child);                     /* 5 */
+    void (*destroy)(SGB_Box *box);                                /* 1 */
+    void (*getSize)(SGB_Box *box);                                /* 2 */
+    void (*flatten)(SGB_Box *box, int mode, int flags);           /* 3 */
+    void (*insert)(SGB_Box *box, SGB_Box *child, int pos, int z); /* 4 */
+    void (*remove)(SGB_Box *box, SGB_Box *child);                 /* 5 */
     void *unused6;
     void *unused7;
     void *unused8;
@@ -59,7 +59,7 @@ typedef struct SGB_BoxOps {
 
 struct SGB_Box {
     const SGB_BoxOps *ops;
-    void *owner;                 /* the program's record (node, link) */
+    void *owner; /* the program's record (node, link) */
     int x, y, width, height;
     /* Slave boxes: the two boxes they link and, after SGB_SetArrows, the
      * polyline: pointCount (x, y) pairs. */
@@ -68,9 +68,9 @@ struct SGB_Box {
     int *points;
     int pointCount;
     /* Private to the library. */
-    SGB_Box *dag;  /* the DAG holding this box, or NULL */
-    int index;     /* place in its DAG's lists */
-    void *state;   /* a DAG's layout state */
+    SGB_Box *dag; /* the DAG holding this box, or NULL */
+    int index;    /* place in its DAG's lists */
+    void *state;  /* a DAG's layout state */
 };
 
 /* A call that cannot go on (memory exhausted) shows the failure, records it

@@ -25,9 +25,9 @@
 
 QUERY_BEGIN_DECLS
 
-typedef struct WDraw_Dev WDraw_Dev;   /* a drawing device (screen, printer, picture, recorder) */
-typedef struct WDraw_Attr WDraw_Attr; /* a drawing attribute made from a WDraw_AttrData */
-typedef struct WDraw_Win WDraw_Win;   /* a window (widget) that a device paints on */
+typedef struct WDraw_Dev WDraw_Dev;     /* a drawing device (screen, printer, picture, recorder) */
+typedef struct WDraw_Attr WDraw_Attr;   /* a drawing attribute made from a WDraw_AttrData */
+typedef struct WDraw_Win WDraw_Win;     /* a window (widget) that a device paints on */
 typedef struct GraphX_Tree GraphX_Tree; /* a canvas: a scrollable tree of elements */
 
 typedef struct WDraw_Point {
@@ -109,8 +109,7 @@ typedef struct WDraw_TextMetrics {
 
 /* Measures `text` in the font of `attr` (NULL: the default font) on `device`
  * (NULL: the fixed model metrics of the recording device). */
-void WDraw_GetTextMetrics(WDraw_Dev *device, const WDraw_Attr *attr, const char *text,
-                          WDraw_TextMetrics *out);
+void WDraw_GetTextMetrics(WDraw_Dev *device, const WDraw_Attr *attr, const char *text, WDraw_TextMetrics *out);
 /* The client size of `window` (0 x 0 for NULL). */
 void WDraw_GetWidgetMetrics(WDraw_Win *window, int *width, int *height);
 /* The drawing area of `device`: its logical page size when one was set,
@@ -119,20 +118,18 @@ void WDraw_GetDevMetrics(WDraw_Dev *device, int *width, int *height);
 
 /* ---- Drawing (every call ignores a NULL device) -------------------------------- */
 
-void WDraw_DrawRectangle(WDraw_Dev *device, const WDraw_Attr *attr, int x, int y, int width,
-                         int height, int fill);
+void WDraw_DrawRectangle(WDraw_Dev *device, const WDraw_Attr *attr, int x, int y, int width, int height, int fill);
 void WDraw_DrawLine(WDraw_Dev *device, const WDraw_Attr *attr, int x1, int y1, int x2, int y2);
 /* Draws `text` with its baseline at y. */
-void WDraw_DrawText(WDraw_Dev *device, const WDraw_Attr *attr, int x, int baseline,
-                    const char *text);
+void WDraw_DrawText(WDraw_Dev *device, const WDraw_Attr *attr, int x, int baseline, const char *text);
 /* style 0 outline, 2 filled; relative 1: every point after the first is a move
  * from the one before. */
-void WDraw_DrawPolyline(WDraw_Dev *device, const WDraw_Attr *attr, const WDraw_Point *points,
-                        int count, int style, int relative);
+void WDraw_DrawPolyline(WDraw_Dev *device, const WDraw_Attr *attr, const WDraw_Point *points, int count, int style,
+                        int relative);
 /* The arc of the ellipse inside (left, top, width, height) from `start` over
  * `extent` (64ths of a degree); fill 1 paints the pie slice. */
-void WDraw_DrawArc(WDraw_Dev *device, const WDraw_Attr *attr, int left, int top, int width,
-                   int height, int start, int extent, int fill);
+void WDraw_DrawArc(WDraw_Dev *device, const WDraw_Attr *attr, int left, int top, int width, int height, int start,
+                   int extent, int fill);
 /* Opens and closes a paint pass on `window`; BeginPaint returns its device. */
 WDraw_Dev *WDraw_BeginPaint(WDraw_Win *window);
 void WDraw_EndPaint(WDraw_Win *window);
@@ -155,10 +152,10 @@ typedef struct GraphX_Element GraphX_Element;
 
 /* An element class: a static table of five entries. */
 typedef struct GraphX_ElementClass {
-    void *unused1;                                          /* 1: NULL */
-    void (*release)(GraphX_Element *element);               /* 2: the tree forgets it */
+    void *unused1;                                             /* 1: NULL */
+    void (*release)(GraphX_Element *element);                  /* 2: the tree forgets it */
     void (*paint)(GraphX_Element *element, GraphX_Tree *tree); /* 3: paints at each repaint */
-    void *unused4;                                          /* 4: NULL */
+    void *unused4;                                             /* 4: NULL */
     /* 5: pick filter. GraphX_PickElement offers the element itself as `arg`;
      * a non-NULL answer makes the element pickable (item elements return
      * `arg`), NULL leaves it to the caller's own hit test. */
@@ -188,8 +185,7 @@ GraphX_Tree *GraphX_Create(void);
 /* Shows the tree in `window`: the tree's device becomes the window's.
  * `hScroll` and `vScroll` allow scrolling; `autoSize` lets the world grow with
  * the elements. */
-void GraphX_AttachWidget(GraphX_Tree *tree, WDraw_Win *window, int hScroll, int vScroll,
-                         int autoSize);
+void GraphX_AttachWidget(GraphX_Tree *tree, WDraw_Win *window, int hScroll, int vScroll, int autoSize);
 /* Clears the tree and frees it; NULL is ignored. */
 void GraphX_Destroy(GraphX_Tree *tree);
 /* Forgets every element (releasing program elements), resets the scroll
@@ -200,14 +196,14 @@ void GraphX_Clear(GraphX_Tree *tree);
  * attribute data) and return the new element (owned by the tree).
  * String: h 0 left, 1 centre, 2 right of x; v 0 top, 1 centre, 2 bottom at y.
  * Arc: centre (cx, cy) and full size. */
-GraphX_Element *GraphX_StringCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y,
-                                    const char *text, int h, int v);
-GraphX_Element *GraphX_RectangleCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y,
-                                       int width, int height, int fill);
-GraphX_Element *GraphX_PolylineCreate(GraphX_Tree *tree, const WDraw_AttrData *data,
-                                      const WDraw_Point *points, int count);
-GraphX_Element *GraphX_ArcCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int cx, int cy,
-                                 int width, int height, int start, int extent, int fill);
+GraphX_Element *GraphX_StringCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y, const char *text,
+                                    int h, int v);
+GraphX_Element *GraphX_RectangleCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y, int width,
+                                       int height, int fill);
+GraphX_Element *GraphX_PolylineCreate(GraphX_Tree *tree, const WDraw_AttrData *data, const WDraw_Point *points,
+                                      int count);
+GraphX_Element *GraphX_ArcCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int cx, int cy, int width,
+                                 int height, int start, int extent, int fill);
 /* Inserts a program element (its header filled by the caller). */
 void GraphX_InsertElement(GraphX_Tree *tree, GraphX_Element *element);
 
@@ -265,13 +261,11 @@ GraphX_Element *GraphX_ElementAt(GraphX_Tree *tree, size_t index);
  * display exists; without one writes "title: text" to the standard error
  * stream (an error) or the standard output stream (information), so a batch
  * run never blocks. `kind` is WDIALOG_ERROR or WDIALOG_MESSAGE. Returns 1. */
-int WDialog_DisplayMessage(void *tool, const char *title, const char *text, int kind, int unused1,
-                           int unused2);
+int WDialog_DisplayMessage(void *tool, const char *title, const char *text, int kind, int unused1, int unused2);
 /* As WDialog_DisplayMessage, the box over `owner` (a view's window: the box
  * is transient for it and centred on it); owner NULL: over the active
  * window. */
 int WDialog_MessageOver(WDraw_Win *owner, const char *title, const char *text, int kind);
-
 
 /* ---- Window system -------------------------------------------------------------
  * Real windows come from a window system module that is loaded on demand, so
@@ -314,17 +308,17 @@ typedef int (*WDialog_Proc)(WDraw_Win *dialog, unsigned message, uintptr_t wpara
 
 typedef struct WDialog_Control {
     int id;
-    const char *cls;  /* "GraphX", "WSplitterH", "BUTTON", "STATIC", "EDIT" */
-    const char *text; /* caption; "dic:DOMAIN:KEY" is set by WDraw_SetText */
+    const char *cls;         /* "GraphX", "WSplitterH", "BUTTON", "STATIC", "EDIT" */
+    const char *text;        /* caption; "dic:DOMAIN:KEY" is set by WDraw_SetText */
     int x, y, width, height; /* dialog units */
 } WDialog_Control;
 
 typedef struct WDialog_Resource {
-    const char *name;    /* "IDD_..." */
+    const char *name; /* "IDD_..." */
     const char *caption;
-    const char *font;    /* dialog font family */
-    int fontSize;        /* points */
-    int width, height;   /* dialog units */
+    const char *font;  /* dialog font family */
+    int fontSize;      /* points */
+    int width, height; /* dialog units */
     int controlCount;
     const WDialog_Control *controls;
 } WDialog_Resource;
@@ -381,8 +375,7 @@ WLayout *WLayout_Create(WDraw_Win *dialog);
 /* The four resize weights: the share of a change of the dialog's width or
  * height by which the control's left edge moves, its top edge moves, it
  * widens and it grows taller. */
-void WLayout_AddElem(WLayout *layout, WDraw_Win *control, double left, double top, double width,
-                     double height);
+void WLayout_AddElem(WLayout *layout, WDraw_Win *control, double left, double top, double width, double height);
 /* Places the controls for a client size of width x height. */
 void WLayout_Layout(WLayout *layout, int width, int height, int repaint);
 /* Fills {min width, min height, max width, max height} of the client area:
@@ -392,8 +385,8 @@ void WLayout_Free(WLayout *layout);
 /* Makes `splitter` a bar that the user drags to move the border between
  * `upper` and `lower` (`vertical` 0: a horizontal bar); the layout keeps
  * the new division from then on. */
-void WSplitter_Create(WDraw_Win *splitter, int vertical, WDraw_Win *upper, WDraw_Win *lower,
-                      WDraw_Win *dialog, WLayout *layout);
+void WSplitter_Create(WDraw_Win *splitter, int vertical, WDraw_Win *upper, WDraw_Win *lower, WDraw_Win *dialog,
+                      WLayout *layout);
 /* Moves the splitter by `delta` pixels, as a drag does. */
 void WSplitter_Move(WDraw_Win *splitter, int delta);
 
@@ -443,10 +436,10 @@ typedef void (*WDialog_PathCallback)(const char *path, void *data);
  * the chosen path goes to `callback`, nothing happens when the user cancels.
  * Returns 1 chosen, 0 not. */
 #define WDIALOG_FILE_NAME 2
-int WDialog_OpenFile(WDraw_Win *parent, int save, const char *title, const char *start,
-                     const char *pattern, WDialog_PathCallback callback, void *data);
-int WDialog_OpenDirectory(WDraw_Win *parent, const char *title, const char *start,
-                          WDialog_PathCallback callback, void *data);
+int WDialog_OpenFile(WDraw_Win *parent, int save, const char *title, const char *start, const char *pattern,
+                     WDialog_PathCallback callback, void *data);
+int WDialog_OpenDirectory(WDraw_Win *parent, const char *title, const char *start, WDialog_PathCallback callback,
+                          void *data);
 
 /* ---- Printer and picture devices --------------------------------------------------- */
 

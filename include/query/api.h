@@ -19,8 +19,12 @@
 
 /* Opens and closes a block of exported C declarations. */
 #ifdef __cplusplus
-#define QUERY_BEGIN_DECLS extern "C" { QUERY_VISIBILITY_PUSH_
-#define QUERY_END_DECLS QUERY_VISIBILITY_POP_ }
+#define QUERY_BEGIN_DECLS \
+    extern "C" {          \
+    QUERY_VISIBILITY_PUSH_
+#define QUERY_END_DECLS   \
+    QUERY_VISIBILITY_POP_ \
+    }
 #else
 #define QUERY_BEGIN_DECLS QUERY_VISIBILITY_PUSH_
 #define QUERY_END_DECLS QUERY_VISIBILITY_POP_

@@ -24,9 +24,9 @@ QUERY_BEGIN_DECLS
 typedef struct QueryAfmMetrics {
     int widths[256]; /* advance of each code; 0 for codes without a glyph */
     int xHeight;
-    int descender;   /* the file's Descender, sign inverted (positive below the baseline) */
+    int descender; /* the file's Descender, sign inverted (positive below the baseline) */
     int ascender;
-    int maxWidth;    /* largest width of any glyph listed, encoded or not; 0 when none */
+    int maxWidth; /* largest width of any glyph listed, encoded or not; 0 when none */
 } QueryAfmMetrics;
 
 /* Reads <installation>/data/query/psfonts/<fontName>.afm. 0 when read; 1 when

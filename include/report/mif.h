@@ -66,16 +66,16 @@ int QueryMifBuffer_Failed(const QueryMifBuffer *b);
 /* The MIF report: the common part, then the writer's own fields. */
 typedef struct QueryMifReport {
     QueryReport common;
-    int tableCount;             /* tables inserted so far; the next table's id is this + 1 */
-    QueryMifBuffer *tableFlow;  /* content of the "<Tbls" section */
-    int frameCount;             /* frames opened so far; the next frame's id is this + 1 */
-    QueryMifBuffer *frameFlow;  /* content of the "<AFrames" section */
-    QueryMifBuffer *textFlow;   /* content of the "<TextFlow" section */
-    int pageTopPending;         /* 1 after a page break: the next paragraph goes to a page top */
-    float maxFrameWidth;        /* widest frame allowed, in points (504) */
-    float frameScale;           /* points per drawable unit in the current frame (0.7) */
+    int tableCount;                         /* tables inserted so far; the next table's id is this + 1 */
+    QueryMifBuffer *tableFlow;              /* content of the "<Tbls" section */
+    int frameCount;                         /* frames opened so far; the next frame's id is this + 1 */
+    QueryMifBuffer *frameFlow;              /* content of the "<AFrames" section */
+    QueryMifBuffer *textFlow;               /* content of the "<TextFlow" section */
+    int pageTopPending;                     /* 1 after a page break: the next paragraph goes to a page top */
+    float maxFrameWidth;                    /* widest frame allowed, in points (504) */
+    float frameScale;                       /* points per drawable unit in the current frame (0.7) */
     struct QueryMifAnchors *pendingAnchors; /* anchor names waiting for the next paragraph line */
-    char *fileName;             /* for messages */
+    char *fileName;                         /* for messages */
 } QueryMifReport;
 
 /* The MIF report behind `report`, or NULL when it is not one. */
@@ -119,8 +119,8 @@ void QueryReport_MifArc(QueryMifBuffer *b, int cx, int cy, int width, int height
 void QueryReport_MifText(QueryMifBuffer *b, const char *text, int x, int y, int align);
 /* A framed button with its text in lines of at most charsPerLine bytes
  * (below 1 counts as 1). */
-void QueryReport_MifButton(QueryMifBuffer *b, const char *text, int charsPerLine, int x, int y,
-                           int width, int height);
+void QueryReport_MifButton(QueryMifBuffer *b, const char *text, int charsPerLine, int x, int y, int width,
+                           int height);
 /* Appends a MIF string element of text (at most length bytes, stopping at
  * the NUL; length -1: the whole text). A tab becomes a Tab character
  * element, a line end a hard return that continues in a new paragraph line.

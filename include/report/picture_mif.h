@@ -28,8 +28,8 @@ QUERY_BEGIN_DECLS
 /* Context of the MIF target: the report and the caption of the frame, and
  * optionally the buffer the drawing objects go to. */
 typedef struct QueryPictureMIF {
-    QueryReport *report; /* a MIF report (other reports: nothing is written) */
-    const char *caption; /* the frame's caption paragraph (NULL: empty) */
+    QueryReport *report;    /* a MIF report (other reports: nothing is written) */
+    const char *caption;    /* the frame's caption paragraph (NULL: empty) */
     QueryMifBuffer *buffer; /* where objects go; NULL: the report's frameFlow */
 } QueryPictureMIF;
 

@@ -38,8 +38,7 @@ void Query_PSNewPage(FILE *f, int *pageNumber);
  * page when it does not fit the room left (with combined scaling, rather
  * than shrinking it more than its width needs), writes "save" and its
  * transformation and advances *pageY by its height. */
-void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4], int *pageNumber,
-                       int *pageY);
+void Query_StartPSItem(FILE *f, int landscape, int separateScale, const int rect[4], int *pageNumber, int *pageY);
 /* "restore", and with endPage non-zero "showpage". */
 void Query_StopPSItem(FILE *f, int endPage);
 /* The document's trailer after page `pageCount`: showpage, %%Trailer,

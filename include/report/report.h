@@ -42,12 +42,12 @@ typedef struct QueryReportWriter QueryReportWriter;
  * QueryReport_Init. */
 struct QueryReport {
     const QueryReportWriter *writer;
-    int handle;          /* index in the report list */
-    FILE *out;           /* the main output file (HTML: the contents file) */
-    FILE *pageOut;       /* HTML only: the current page file */
+    int handle;                                 /* index in the report list */
+    FILE *out;                                  /* the main output file (HTML: the contents file) */
+    FILE *pageOut;                              /* HTML only: the current page file */
     int sectionNumbers[QUERY_REPORT_MAX_DEPTH]; /* open section's number per level, level 0 first */
-    int sectionCount;    /* sections started at the innermost open level */
-    int sectionDepth;    /* index of the innermost open level; -1 when none */
+    int sectionCount;                           /* sections started at the innermost open level */
+    int sectionDepth;                           /* index of the innermost open level; -1 when none */
     int pageNumber;      /* HTML: current page file (from 1); PostScript: pages begun (from 0) */
     int pageY;           /* PostScript: height used on the current page, in points */
     int paragraphOpen;   /* 1 while a paragraph is open */
@@ -117,8 +117,7 @@ void QueryReport_ParagraphLink(int handle, const char *text, const char *target)
 void QueryReport_ParagraphEnd(int handle);
 void QueryReport_Table(int handle, QueryDrawable *table, int landscape, int separateScale);
 void QueryReport_Drawable(int handle, QueryDrawable *drawable, int landscape, int separateScale);
-void QueryReport_Graph(int handle, QueryGraph *graph, const char *caption, int landscape,
-                       int separateScale);
+void QueryReport_Graph(int handle, QueryGraph *graph, const char *caption, int landscape, int separateScale);
 
 /* The open report of `handle`, or NULL (no message). */
 QueryReport *QueryReport_Get(int handle);

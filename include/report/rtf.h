@@ -72,8 +72,8 @@ void QueryReport_RtfArc(QueryReport *report, int cx, int cy, int width, int heig
 void QueryReport_RtfText(QueryReport *report, const char *text, int x, int y, int align);
 /* A framed text box with the text in lines of at most charsPerLine bytes
  * (below 1 counts as 1). */
-void QueryReport_RtfButton(QueryReport *report, const char *text, int charsPerLine, int x, int y,
-                           int width, int height);
+void QueryReport_RtfButton(QueryReport *report, const char *text, int charsPerLine, int x, int y, int width,
+                           int height);
 /* Writes at most `length` bytes of text (all of it when length is -1; never
  * past its NUL) with the RTF escapes, then a line end. NULL writes only the
  * line end. */

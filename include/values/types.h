@@ -48,14 +48,14 @@ typedef struct QueryFormat {
 
 /* A value type: a static descriptor, never freed. Operations in this order. */
 typedef struct QueryType {
-    const char *name;                                    /* "null", "string", "integer", "number" */
-    CQL_Value (*copy)(CQL_Value value);                  /* an independent copy */
-    void (*free)(CQL_Value value);                       /* releases what copy made */
-    void (*print)(CQL_Value value, FILE *out);           /* the engine's text form of the value */
-    const char *(*toString)(CQL_Value value);            /* shared result buffer */
+    const char *name;                                         /* "null", "string", "integer", "number" */
+    CQL_Value (*copy)(CQL_Value value);                       /* an independent copy */
+    void (*free)(CQL_Value value);                            /* releases what copy made */
+    void (*print)(CQL_Value value, FILE *out);                /* the engine's text form of the value */
+    const char *(*toString)(CQL_Value value);                 /* shared result buffer */
     const char *(*format)(CQL_Value value, QueryFormat *fmt); /* exactly fmt->width characters, shared buffer */
     float (*toNumber)(CQL_Value value);
-    QueryFormat *(*makeFormat)(const char *spec);        /* new format; spec may be NULL */
+    QueryFormat *(*makeFormat)(const char *spec); /* new format; spec may be NULL */
 } QueryType;
 
 extern const QueryType *const query_NullType;

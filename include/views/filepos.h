@@ -18,7 +18,7 @@
 QUERY_BEGIN_DECLS
 
 typedef struct QueryModuleName {
-    char *name;   /* the module path as given, '/' separated */
+    char *name; /* the module path as given, '/' separated */
     int refCount;
 } QueryModuleName;
 

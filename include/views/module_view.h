@@ -32,14 +32,14 @@ typedef struct QueryModuleView {
     WDraw_Win *lineField;
     WDraw_Win *searchField;
     WDraw_Win *textControl;
-    char *title;      /* owned */
-    char *directory;  /* owned or NULL */
-    char *module;     /* owned, as passed; NULL when none is loaded */
+    char *title;       /* owned */
+    char *directory;   /* owned or NULL */
+    char *module;      /* owned, as passed; NULL when none is loaded */
     time_t moduleTime; /* of the loaded file, -1 when it could not be read */
     int shownLine;
-    void *lineEnds;   /* the offsets of every line feed of the text, in order */
-    void *text;       /* the loaded text (line breaks as single line feeds) and
-                       * where the shown text cuts its long lines */
+    void *lineEnds; /* the offsets of every line feed of the text, in order */
+    void *text;     /* the loaded text (line breaks as single line feeds) and
+                     * where the shown text cuts its long lines */
     int selStart, selStop;
 } QueryModuleView;
 

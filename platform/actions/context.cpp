@@ -11,7 +11,7 @@ namespace {
 
 struct Param {
     int kind = Action_EvalContextConstantParam;
-    void *value = nullptr;                 // a kept pointer, or the copied bytes
+    void *value = nullptr; // a kept pointer, or the copied bytes
     std::unique_ptr<unsigned char[]> bytes;
     size_t size = 0;
     Action_ParamFunction function = nullptr;
@@ -32,7 +32,7 @@ struct Variable {
     void *data;
 };
 
-}  // namespace
+} // namespace
 
 struct Action_EvalContext {
     std::map<std::string, Param, std::less<>> params;
@@ -59,8 +59,7 @@ Action_EvalContext *Action_EvalContextCopy(const Action_EvalContext *context) {
 
 void Action_EvalContextDestroy(Action_EvalContext *context) { delete context; }
 
-int Action_EvalContextAddParam(Action_EvalContext *context, const char *name, int kind, size_t size,
-                               void *value) {
+int Action_EvalContextAddParam(Action_EvalContext *context, const char *name, int kind, size_t size, void *value) {
     if (!context || !name) return 0;
     if (kind != Action_EvalContextConstantParam && kind != Action_EvalContextComputedParam) return 0;
     return guarded<int>("Action_EvalContextAddParam", 0, [&]() -> int {
@@ -113,8 +112,9 @@ int Action_ToolContextAddCommand(Action_ToolContext *tool, const char *name, Act
 int Action_ToolContextAddVariable(Action_ToolContext *tool, const char *name, Action_VariableFunction function,
                                   void *data) {
     if (!tool || !name || !function || !isName(name)) return 0;
-    return guarded<int>("Action_ToolContextAddVariable", 0,
-                        [&] { return tool->variables.emplace(name, Variable{function, data}).second ? 1 : 0; });
+    return guarded<int>("Action_ToolContextAddVariable", 0, [&] {
+        return tool->variables.emplace(name, Variable{function, data}).second ? 1 : 0;
+    });
 }
 
 Action_CommandFunction Action_ToolContextGetCommand(const Action_ToolContext *tool, const char *name) {
@@ -145,4 +145,4 @@ int Action_ToolContextRunCommand(Action_ToolContext *tool, Action_EvalContext *c
     });
 }
 
-}  // extern "C"
+} // extern "C"

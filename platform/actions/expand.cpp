@@ -25,7 +25,8 @@ std::string singleQuoted(std::string_view v) {
     std::string out = "'";
     for (char c : v) {
         if (c == '\'') out += "'\\''";
-        else out += c;
+        else
+            out += c;
     }
     out += '\'';
     return out;
@@ -102,12 +103,15 @@ bool expand(Action_ToolContext *tool, Action_EvalContext *context, std::string_v
         switch (state) {
         case ShellState::None:
             if (c == '\\') escaped = true;
-            else if (c == '\'') state = ShellState::Single;
-            else if (c == '"') state = ShellState::Double;
+            else if (c == '\'')
+                state = ShellState::Single;
+            else if (c == '"')
+                state = ShellState::Double;
             break;
         case ShellState::Double:
             if (c == '\\') escaped = true;
-            else if (c == '"') state = ShellState::None;
+            else if (c == '"')
+                state = ShellState::None;
             break;
         case ShellState::Single:
             if (c == '\'') state = ShellState::None;
@@ -142,12 +146,11 @@ char *decode(Action_ToolContext *tool, Action_EvalContext *context, const char *
 
 int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *text);
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
-char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalContext *context,
-                                        const char *text) {
+char *Action_ToolContextDecodeVariables(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
     return decode(tool, context, text, Output::Plain);
 }
 
@@ -155,14 +158,14 @@ char *Action_ShellQuote(const char *text) {
     return guarded<char *>("Action_ShellQuote", nullptr, [&] { return newText(singleQuoted(text ? text : "")); });
 }
 
-Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_EvalContext *context,
-                                           const char *text) {
+Action_StringList *Action_ShellCommandArgs(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
     return guarded<Action_StringList *>("Action_ShellCommandArgs", nullptr, [&]() -> Action_StringList * {
         clearLastError();
         std::string script;
         std::vector<std::string> values;
         if (!tool) script = text ? text : "";
-        else if (!expand(tool, context, text ? text : "", Output::Positional, script, values)) return nullptr;
+        else if (!expand(tool, context, text ? text : "", Output::Positional, script, values))
+            return nullptr;
         std::vector<std::string> argv{"/bin/sh", "-c", std::move(script), "sh"};
         for (auto &v : values) argv.push_back(std::move(v));
         return &(new StringList(std::move(argv)))->list;
@@ -173,7 +176,7 @@ int Action_ShellCommand(Action_ToolContext *tool, Action_EvalContext *context, c
     return guarded<int>("Action_ShellCommand", 1, [&] { return runShell(tool, context, text); });
 }
 
-}  // extern "C"
+} // extern "C"
 
 namespace {
 int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *text) {
@@ -196,4 +199,4 @@ int runShell(Action_ToolContext *tool, Action_EvalContext *context, const char *
                                    : std::string("the command was stopped by a signal"));
     return 1;
 }
-}  // namespace
+} // namespace

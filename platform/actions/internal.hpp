@@ -34,8 +34,7 @@ enum class WordMode {
 // (Command mode, may be empty) hears of every reference
 // with the offset of its '%' and its name. False with `error` set on a quote or
 // reference that is not closed, or on a malformed reference.
-bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> *words,
-               ScanError &error,
+bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> *words, ScanError &error,
                const std::function<bool(size_t, const std::string &, ScanError &)> &onReference = {});
 
 // A reference %{name words...} starting at `pos` (text[pos] == '%',
@@ -94,6 +93,6 @@ void guarded(const char *what, F &&body) {
     });
 }
 
-}  // namespace query::actions
+} // namespace query::actions
 
 #endif

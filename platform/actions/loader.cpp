@@ -63,7 +63,7 @@ std::string hexByte(unsigned char c) {
     return buf;
 }
 
-}  // namespace
+} // namespace
 
 struct Action_ParserList {
     std::map<std::string, Parser, std::less<>> parsers;
@@ -80,8 +80,9 @@ void Action_ParserListDestroy(Action_ParserList *list) { delete list; }
 int Action_ParserListAddActionData(Action_ParserList *list, const char *keyword, Action_SectionParser parser,
                                    void *data) {
     if (!list || !keyword || !parser || !isName(keyword) || std::string_view(keyword) == "END") return 0;
-    return guarded<int>("Action_ParserListAddActionData", 0,
-                        [&] { return list->parsers.emplace(keyword, Parser{parser, data}).second ? 1 : 0; });
+    return guarded<int>("Action_ParserListAddActionData", 0, [&] {
+        return list->parsers.emplace(keyword, Parser{parser, data}).second ? 1 : 0;
+    });
 }
 
 int Action_ParserListAddAction(Action_ParserList *list, const char *keyword, Action_SectionParser parser) {
@@ -115,8 +116,7 @@ int Action_LoadActions(Action_ToolContext *tool, Action_EvalContext *context, Ac
 
         auto finish = [&]() {
             Section *s = holder.get();
-            for (size_t i = 0; i < s->texts.size(); ++i)
-                s->lineRecords[i].text = s->texts[i].c_str();
+            for (size_t i = 0; i < s->texts.size(); ++i) s->lineRecords[i].text = s->texts[i].c_str();
             s->section.count = static_cast<int>(s->lineRecords.size());
             s->section.lines = s->lineRecords.data();
             s->section.keyword = s->keywordText.c_str();
@@ -231,4 +231,4 @@ int Action_LoadActions(Action_ToolContext *tool, Action_EvalContext *context, Ac
     return reporter.problems == 0 && !reporter.stopped ? 1 : 0;
 }
 
-}  // extern "C"
+} // extern "C"

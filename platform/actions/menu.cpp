@@ -112,8 +112,7 @@ struct Reader {
             error(line, column + static_cast<int>(cmdStart), "a command is expected after the title");
             return false;
         }
-        if (!isName(command) ||
-            (section->tool && !Action_ToolContextGetCommand(section->tool, command.c_str()))) {
+        if (!isName(command) || (section->tool && !Action_ToolContextGetCommand(section->tool, command.c_str()))) {
             error(line, column + static_cast<int>(cmdStart), "unknown command \"" + command.substr(0, 40) + "\"");
             return false;
         }
@@ -147,7 +146,7 @@ struct Reader {
     }
 };
 
-}  // namespace
+} // namespace
 
 struct Action_MenuBar {
     std::vector<std::unique_ptr<MenuNode>> menus;
@@ -158,84 +157,87 @@ extern "C" {
 Action_Menu *Action_MenuParse(const Action_Section *section) {
     if (!section) return nullptr;
     bool stopped = false;
-    Action_Menu *menu = guarded<Action_Menu *>("Action_MenuParse", nullptr, [&]() -> Action_Menu * {
-        Reader r{section};
-        auto root = std::make_unique<MenuNode>();
-        std::string title, key;
-        std::string_view header = section->arguments ? section->arguments : "";
-        size_t pos = 0;
-        if (!r.titleAndKey(header, pos, section->line, section->column, title, key) ||
-            !r.nothingMore(header, pos, section->line, section->column, "the menu's title and key"))
-            return nullptr;
-        root->menu.title = root->keep(title);
-        root->menu.key = root->keep(key);
-        root->menu.line = section->line;
-        root->menu.column = section->column;
+    Action_Menu *menu = guarded<Action_Menu *>(
+        "Action_MenuParse", nullptr,
+        [&]() -> Action_Menu * {
+            Reader r{section};
+            auto root = std::make_unique<MenuNode>();
+            std::string title, key;
+            std::string_view header = section->arguments ? section->arguments : "";
+            size_t pos = 0;
+            if (!r.titleAndKey(header, pos, section->line, section->column, title, key) ||
+                !r.nothingMore(header, pos, section->line, section->column, "the menu's title and key"))
+                return nullptr;
+            root->menu.title = root->keep(title);
+            root->menu.key = root->keep(key);
+            root->menu.line = section->line;
+            root->menu.column = section->column;
 
-        // Open menus; nullptr stands for a level whose header was unusable:
-        // its lines are still checked, and left out.
-        std::vector<MenuNode *> stack{root.get()};
-        for (int i = 0; i < section->count; ++i) {
-            const Action_SectionLine &l = section->lines[i];
-            std::string_view text = l.text ? l.text : "";
-            size_t wordEnd = 0;
-            while (wordEnd < text.size() && !isBlank(text[wordEnd])) ++wordEnd;
-            std::string_view word = text.substr(0, wordEnd);
-            MenuNode *top = stack.back();
-            if (word == "ENTRY") {
-                r.entry(text, wordEnd, l.line, l.column, top);
-            } else if (word == "SEPARATOR") {
-                if (r.nothingMore(text, wordEnd, l.line, l.column, "SEPARATOR") && top) {
-                    Action_MenuItem item{};
-                    item.kind = ACTION_ITEM_SEPARATOR;
-                    item.line = l.line;
-                    item.column = l.column;
-                    top->itemRecords.push_back(item);
+            // Open menus; nullptr stands for a level whose header was unusable:
+            // its lines are still checked, and left out.
+            std::vector<MenuNode *> stack{root.get()};
+            for (int i = 0; i < section->count; ++i) {
+                const Action_SectionLine &l = section->lines[i];
+                std::string_view text = l.text ? l.text : "";
+                size_t wordEnd = 0;
+                while (wordEnd < text.size() && !isBlank(text[wordEnd])) ++wordEnd;
+                std::string_view word = text.substr(0, wordEnd);
+                MenuNode *top = stack.back();
+                if (word == "ENTRY") {
+                    r.entry(text, wordEnd, l.line, l.column, top);
+                } else if (word == "SEPARATOR") {
+                    if (r.nothingMore(text, wordEnd, l.line, l.column, "SEPARATOR") && top) {
+                        Action_MenuItem item{};
+                        item.kind = ACTION_ITEM_SEPARATOR;
+                        item.line = l.line;
+                        item.column = l.column;
+                        top->itemRecords.push_back(item);
+                    }
+                } else if (word == "MENU") {
+                    size_t p = wordEnd;
+                    MenuNode *child = nullptr;
+                    if (stack.size() >= static_cast<size_t>(kMaxDepth)) {
+                        if (stack.size() == static_cast<size_t>(kMaxDepth))
+                            r.error(l.line, l.column,
+                                    "menus nest at most " + std::to_string(kMaxDepth) +
+                                        " deep: this menu is left out");
+                    } else if (r.titleAndKey(text, p, l.line, l.column, title, key) &&
+                               r.nothingMore(text, p, l.line, l.column, "the menu's title and key") && top) {
+                        auto node = std::make_unique<MenuNode>();
+                        node->menu.title = node->keep(title);
+                        node->menu.key = node->keep(key);
+                        node->menu.line = l.line;
+                        node->menu.column = l.column;
+                        child = node.get();
+                        Action_MenuItem item{};
+                        item.kind = ACTION_ITEM_MENU;
+                        item.title = node->menu.title;
+                        item.key = node->menu.key;
+                        item.submenu = &child->menu;
+                        item.line = l.line;
+                        item.column = l.column;
+                        top->itemRecords.push_back(item);
+                        top->children.push_back(std::move(node));
+                    }
+                    stack.push_back(child);
+                } else if (word == "END") {
+                    r.nothingMore(text, wordEnd, l.line, l.column, "END");
+                    if (stack.size() > 1) stack.pop_back();
+                    else
+                        r.error(l.line, l.column, "END without a MENU to close");
+                } else {
+                    std::string problem = "\"";
+                    problem += word.substr(0, 40);
+                    problem += "\" is not a menu line (expected ENTRY, SEPARATOR, MENU or END)";
+                    r.error(l.line, l.column, problem);
                 }
-            } else if (word == "MENU") {
-                size_t p = wordEnd;
-                MenuNode *child = nullptr;
-                if (stack.size() >= static_cast<size_t>(kMaxDepth)) {
-                    if (stack.size() == static_cast<size_t>(kMaxDepth))
-                        r.error(l.line, l.column, "menus nest at most " + std::to_string(kMaxDepth) +
-                                                  " deep: this menu is left out");
-                } else if (r.titleAndKey(text, p, l.line, l.column, title, key) &&
-                           r.nothingMore(text, p, l.line, l.column, "the menu's title and key") && top) {
-                    auto node = std::make_unique<MenuNode>();
-                    node->menu.title = node->keep(title);
-                    node->menu.key = node->keep(key);
-                    node->menu.line = l.line;
-                    node->menu.column = l.column;
-                    child = node.get();
-                    Action_MenuItem item{};
-                    item.kind = ACTION_ITEM_MENU;
-                    item.title = node->menu.title;
-                    item.key = node->menu.key;
-                    item.submenu = &child->menu;
-                    item.line = l.line;
-                    item.column = l.column;
-                    top->itemRecords.push_back(item);
-                    top->children.push_back(std::move(node));
-                }
-                stack.push_back(child);
-            } else if (word == "END") {
-                r.nothingMore(text, wordEnd, l.line, l.column, "END");
-                if (stack.size() > 1) stack.pop_back();
-                else r.error(l.line, l.column, "END without a MENU to close");
-            } else {
-                std::string problem = "\"";
-                problem += word.substr(0, 40);
-                problem += "\" is not a menu line (expected ENTRY, SEPARATOR, MENU or END)";
-                r.error(l.line, l.column, problem);
             }
-        }
-        if (stack.size() > 1)
-            r.error(section->line, section->column, "a nested MENU of this menu has no END");
-        root->finish();
-        return &root.release()->menu;
-    }, &stopped);
-    if (stopped)
-        Action_SectionError(section, section->line, section->column, "the menu is left out");
+            if (stack.size() > 1) r.error(section->line, section->column, "a nested MENU of this menu has no END");
+            root->finish();
+            return &root.release()->menu;
+        },
+        &stopped);
+    if (stopped) Action_SectionError(section, section->line, section->column, "the menu is left out");
     return menu;
 }
 
@@ -271,4 +273,4 @@ int Action_MenuBarParse(const Action_Section *section) {
     return added ? 1 : 0;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -21,7 +21,7 @@ bool fail(ScanError &error, size_t offset, std::string message) {
     error.message = std::move(message);
     return false;
 }
-}  // namespace
+} // namespace
 
 void setLastError(std::string text) { lastError() = std::move(text); }
 void clearLastError() { lastError().clear(); }
@@ -63,8 +63,7 @@ bool scanReference(std::string_view text, size_t pos, std::string &name, std::ve
     return true;
 }
 
-bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> *words,
-               ScanError &error,
+bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<std::string> *words, ScanError &error,
                const std::function<bool(size_t, const std::string &, ScanError &)> &onReference) {
     const size_t n = text.size();
     const char *data = text.data();
@@ -157,8 +156,7 @@ bool readWords(std::string_view text, size_t &pos, WordMode mode, std::vector<st
                     put(text.substr(pos, end - pos));
                     pos = end;
                 }
-                if (!closed)
-                    return fail(error, open, std::string("quote ") + c + " is not closed");
+                if (!closed) return fail(error, open, std::string("quote ") + c + " is not closed");
             } else {
                 size_t end = pos + 1;
                 while (end < n) {
@@ -187,7 +185,8 @@ bool readOneWord(std::string_view text, size_t &pos, std::string &word, ScanErro
         char c = text[end];
         if (quote) {
             if (c == quote) quote = 0;
-            else if (quote == '"' && c == '\\' && end + 1 < text.size()) ++end;
+            else if (quote == '"' && c == '\\' && end + 1 < text.size())
+                ++end;
         } else if (isBlank(c)) {
             break;
         } else if (c == '\'' || c == '"') {
@@ -209,7 +208,7 @@ bool readOneWord(std::string_view text, size_t &pos, std::string &word, ScanErro
     return true;
 }
 
-}  // namespace query::actions
+} // namespace query::actions
 
 using namespace query::actions;
 
@@ -232,6 +231,4 @@ extern "C" Action_StringList *Action_CommandStringListParse(const char *text) {
     });
 }
 
-extern "C" void Action_CommandStringListDestroy(Action_StringList *list) {
-    delete asStringList(list);
-}
+extern "C" void Action_CommandStringListDestroy(Action_StringList *list) { delete asStringList(list); }

@@ -118,9 +118,11 @@ CQL_Value bLength(Runtime &rt, CQL_Expr *const *a) {
     if (!x.value) return CQL_FromInt(CQL_INTEGER_UNDEF);
     size_t n;
     if (x.type == CQL_stringType) n = std::strlen(textPtr(x.value));
-    else if (x.type == CQL_listType) n = static_cast<const CQL_List *>(CQL_ToPtr(x.value))->count;
-    else n = static_cast<CQL_Table *>(CQL_ToPtr(x.value))->ops->rowCount(
-             static_cast<CQL_Table *>(CQL_ToPtr(x.value)));
+    else if (x.type == CQL_listType)
+        n = static_cast<const CQL_List *>(CQL_ToPtr(x.value))->count;
+    else
+        n = static_cast<CQL_Table *>(CQL_ToPtr(x.value))
+                ->ops->rowCount(static_cast<CQL_Table *>(CQL_ToPtr(x.value)));
     return CQL_FromInt(n >= CQL_INTEGER_UNDEF ? CQL_INTEGER_UNDEF : static_cast<int32_t>(n));
 }
 
@@ -205,7 +207,8 @@ MemTable *loadFile(Runtime &rt, const std::string &given) {
     try {
         s->readAll();
         if (s->tooLarge) error = tooLargeText(path);
-        else t = readTableFile(s->buffer.data(), s->buffer.size(), path, 1, error);
+        else
+            t = readTableFile(s->buffer.data(), s->buffer.size(), path, 1, error);
     } catch (...) {
         CQL_IOclose(s);
         throw;
@@ -224,7 +227,8 @@ CQL_Value bLoadAs(Runtime &rt, CQL_Expr *const *a) {
     std::string path = argText(rt, a[0], "table file name");
     std::string name = argText(rt, a[1], "table name");
     // Held until it is returned: whatever stops the adding, the table goes.
-    std::unique_ptr<MemTable, void (*)(MemTable *)> t(loadFile(rt, path), [](MemTable *m) { releaseTable(&m->table); });
+    std::unique_ptr<MemTable, void (*)(MemTable *)> t(loadFile(rt, path),
+                                                      [](MemTable *m) { releaseTable(&m->table); });
     std::string error;
     if (!store::addTable(name, *t, error))
         runtimeError("cannot add the table \"" + name + "\" of \"" + path + "\": " + error);
@@ -295,7 +299,8 @@ std::string boundError(const std::string &error, const store::BoundValues &value
     for (size_t i = 0; i < values.size(); ++i) {
         std::string n = std::to_string(i + 1);
         if (values[i].kind == store::Bound::Null) undefined += (undefined.empty() ? "" : ", ") + n;
-        else if (values[i].kind == store::Bound::Text) text += (text.empty() ? "" : ", ") + n;
+        else if (values[i].kind == store::Bound::Text)
+            text += (text.empty() ? "" : ", ") + n;
     }
     std::string out = error;
     // Only errors that a value can cause get the note.
@@ -304,7 +309,8 @@ std::string boundError(const std::string &error, const store::BoundValues &value
         out += " (`?` number " + undefined + (undefined.find(',') == std::string::npos ? " was" : " were") +
                " undefined, bound as NULL)";
     else if (!text.empty())
-        out += " (`?` number " + text + (text.find(',') == std::string::npos ? " is a string" : " are strings") + ")";
+        out += " (`?` number " + text + (text.find(',') == std::string::npos ? " is a string" : " are strings") +
+               ")";
     return out;
 }
 
@@ -431,7 +437,6 @@ CQL_Value bColumns(Runtime &rt, CQL_Expr *const *a) {
     return CQL_FromPtr(l);
 }
 
-
 // sprintf(spec, value): one value formatted as C's printf formats it. The
 // spec holds exactly one conversion of d i x X o f e g s, with the flags
 // - + space # 0, a width up to 4096 and a precision up to 64, and any
@@ -472,16 +477,19 @@ Conversion parseSpec(const std::string &spec) {
             }
             return static_cast<int>(n);
         };
-        if (i < spec.size() && spec[i] == '*') specError(spec, "a * width or precision (write the number into the format)");
+        if (i < spec.size() && spec[i] == '*')
+            specError(spec, "a * width or precision (write the number into the format)");
         if (i < spec.size() && spec[i] >= '1' && spec[i] <= '9') c.width = number(kMaxWidth, "width");
         if (i < spec.size() && spec[i] == '.') {
             ++i;
-            if (i < spec.size() && spec[i] == '*') specError(spec, "a * width or precision (write the number into the format)");
+            if (i < spec.size() && spec[i] == '*')
+                specError(spec, "a * width or precision (write the number into the format)");
             c.precision = number(kMaxPrecision, "precision");
         }
         if (i >= spec.size()) specError(spec, "a conversion without its letter at its end");
         char k = spec[i];
-        if (std::strchr("hlLqjzt", k)) specError(spec, std::string("the length modifier '") + k + "' (write the conversion alone, as in %d)");
+        if (std::strchr("hlLqjzt", k))
+            specError(spec, std::string("the length modifier '") + k + "' (write the conversion alone, as in %d)");
         if (k == 'n') specError(spec, "the conversion %n, which is not allowed");
         if (!std::strchr("dixXofegs", k))
             specError(spec, std::string("the unknown conversion '") + k + "' (one of d i x X o f e g s expected)");
@@ -543,14 +551,18 @@ CQL_Value bSprintf(Runtime &rt, CQL_Expr *const *a) {
             runtimeError(std::string("sprintf: %") + c.kind + " takes an integer, not a value of type " + t->name);
         int32_t i = CQL_ToInt(v);
         if (c.kind == 'd' || c.kind == 'i') text = formatted(fmt + c.kind, i);
-        else text = formatted(fmt + c.kind, static_cast<uint32_t>(i));
+        else
+            text = formatted(fmt + c.kind, static_cast<uint32_t>(i));
     } else if (c.kind == 's') {
         text = formatted(fmt + "s", textOf(t, v).c_str());
     } else {
         double d;
         if (t == CQL_numberType) d = CQL_ToFloat(v);
-        else if (t == CQL_integerType) d = CQL_ToInt(v);
-        else runtimeError(std::string("sprintf: %") + c.kind + " takes an integer or a number, not a value of type " + t->name);
+        else if (t == CQL_integerType)
+            d = CQL_ToInt(v);
+        else
+            runtimeError(std::string("sprintf: %") + c.kind + " takes an integer or a number, not a value of type " +
+                         t->name);
         text = formatted(fmt + c.kind, d);
     }
     std::string out = literal(spec, 0, c.start) + text + literal(spec, c.end, spec.size());
@@ -607,7 +619,7 @@ void clearHostTables() noexcept {
     for (auto &entry : hostTables()) releaseTable(entry.second);
     hostTables().clear();
 }
-}  // namespace cql
+} // namespace cql
 
 extern "C" int CQL_SetHostTable(const char *name, CQL_Table *table) {
     if (!name || !*name) return -1;
@@ -619,7 +631,8 @@ extern "C" int CQL_SetHostTable(const char *name, CQL_Table *table) {
                 if (table) cql::retainTable(table);
                 cql::releaseTable(it->second);
                 if (table) it->second = table;
-                else tables.erase(it);
+                else
+                    tables.erase(it);
                 return 0;
             }
         if (!table) return 0;

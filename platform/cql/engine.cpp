@@ -118,11 +118,11 @@ std::vector<const Declared *> allDeclaredFunctions() {
 
 extern "C" void CQL_Init(void) {
     query::kernel::guard("CQL_Init", [&] {
-    Engine &e = engine();
-    if (e.initialized) return;
-    e.initialized = true;
-    builtins();
-});
+        Engine &e = engine();
+        if (e.initialized) return;
+        e.initialized = true;
+        builtins();
+    });
 }
 
 extern "C" void CQL_Terminate(void) {
@@ -148,43 +148,43 @@ extern "C" void CQL_Terminate(void) {
 extern "C" void CQL_DeclareFunction(CQL_Handler handler, const char *name, CQL_Type result, int argc,
                                     const CQL_Type *argTypes) {
     query::kernel::guard("CQL_DeclareFunction", [&] {
-    if (!handler || !name || argc < 0) return;
-    auto &list = engine().functions[name];
-    std::vector<CQL_Type> params = typeList(argc, argTypes);
-    for (const Declared &d : list)
-        if (d.params == params) return;
-    list.push_back(Declared{handler, name, result ? result : CQL_voidType, std::move(params)});
-});
+        if (!handler || !name || argc < 0) return;
+        auto &list = engine().functions[name];
+        std::vector<CQL_Type> params = typeList(argc, argTypes);
+        for (const Declared &d : list)
+            if (d.params == params) return;
+        list.push_back(Declared{handler, name, result ? result : CQL_voidType, std::move(params)});
+    });
 }
 
-extern "C" void CQL_DeclareInterfaceFunction(CQL_InterfaceHandler handler, const char *name,
-                                             CQL_Type result, int argc, const CQL_Type *argTypes) {
+extern "C" void CQL_DeclareInterfaceFunction(CQL_InterfaceHandler handler, const char *name, CQL_Type result,
+                                             int argc, const CQL_Type *argTypes) {
     query::kernel::guard("CQL_DeclareInterfaceFunction", [&] {
-    if (!handler || !name || argc < 0) return;
-    std::vector<CQL_Type> params = typeList(argc, argTypes);
-    for (const Interface &i : engine().interfaces)
-        if (i.name == name && i.params == params) return;
-    engine().interfaces.push_back(Interface{handler, name, result ? result : CQL_voidType, std::move(params)});
-});
+        if (!handler || !name || argc < 0) return;
+        std::vector<CQL_Type> params = typeList(argc, argTypes);
+        for (const Interface &i : engine().interfaces)
+            if (i.name == name && i.params == params) return;
+        engine().interfaces.push_back(Interface{handler, name, result ? result : CQL_voidType, std::move(params)});
+    });
 }
 
-extern "C" CQL_InterfaceHandler CQL_GetInterfaceFunction(const char *name, int argc,
-                                                         const CQL_Type *argTypes) {
-    return query::kernel::guard<CQL_InterfaceHandler>("CQL_GetInterfaceFunction", nullptr, [&]() -> CQL_InterfaceHandler {
-    if (!name || argc < 0) return nullptr;
-    std::vector<CQL_Type> types = typeList(argc, argTypes);
-    CQL_InterfaceHandler best = nullptr;
-    int bestLevel = 2;
-    for (const Interface &i : engine().interfaces) {
-        if (i.name != name) continue;
-        int level = matchLevel(i.params, types.data(), types.size());
-        if (level >= 0 && level < bestLevel) {
-            bestLevel = level;
-            best = i.handler;
-        }
-    }
-    return best;
-});
+extern "C" CQL_InterfaceHandler CQL_GetInterfaceFunction(const char *name, int argc, const CQL_Type *argTypes) {
+    return query::kernel::guard<CQL_InterfaceHandler>(
+        "CQL_GetInterfaceFunction", nullptr, [&]() -> CQL_InterfaceHandler {
+            if (!name || argc < 0) return nullptr;
+            std::vector<CQL_Type> types = typeList(argc, argTypes);
+            CQL_InterfaceHandler best = nullptr;
+            int bestLevel = 2;
+            for (const Interface &i : engine().interfaces) {
+                if (i.name != name) continue;
+                int level = matchLevel(i.params, types.data(), types.size());
+                if (level >= 0 && level < bestLevel) {
+                    bestLevel = level;
+                    best = i.handler;
+                }
+            }
+            return best;
+        });
 }
 
 extern "C" CQL_Value CQL_ExprEval(CQL_Expr *e) {
@@ -219,8 +219,9 @@ int currentCoordinate(int *line, int *column, const char **source) {
 }
 [[maybe_unused]] const bool kCoordinateSource = (query::kernel::setCoordinateSource(currentCoordinate), true);
 // The engine's warnings about its databases are CQL warnings of the run.
-[[maybe_unused]] const bool kWarningSink = (CQL_SetWarningSink([](const char *text) { Query_CQLError(0, text); }), true);
-}  // namespace
+[[maybe_unused]] const bool kWarningSink = (CQL_SetWarningSink([](const char *text) { Query_CQLError(0, text); }),
+                                            true);
+} // namespace
 
 extern "C" void CQL_Parse(CIO_Input *input) {
     if (!input) query::kernel::raise(EX_CIO, "no input to parse");
@@ -276,17 +277,17 @@ extern "C" void *CQL_GetEvalContext(void) { return engine().evalContext; }
 extern "C" CQL_Function *CQL_GetFunctionHandler(const char *name, CQL_Type *resultType, int argc,
                                                 const CQL_Type *argTypes) {
     return query::kernel::guard<CQL_Function *>("CQL_GetFunctionHandler", nullptr, [&]() -> CQL_Function * {
-    if (resultType) *resultType = nullptr;
-    if (!name || argc < 0) return nullptr;
-    std::vector<CQL_Type> types = typeList(argc, argTypes);
-    Target target = findTarget(name, types);
-    if (!target.result) return nullptr;
-    if (resultType) *resultType = target.result;
-    for (auto &h : engine().handles)
-        if (h->name == name && h->types == types) return h.get();
-    engine().handles.push_back(std::make_unique<CQL_Function>(CQL_Function{name, types}));
-    return engine().handles.back().get();
-});
+        if (resultType) *resultType = nullptr;
+        if (!name || argc < 0) return nullptr;
+        std::vector<CQL_Type> types = typeList(argc, argTypes);
+        Target target = findTarget(name, types);
+        if (!target.result) return nullptr;
+        if (resultType) *resultType = target.result;
+        for (auto &h : engine().handles)
+            if (h->name == name && h->types == types) return h.get();
+        engine().handles.push_back(std::make_unique<CQL_Function>(CQL_Function{name, types}));
+        return engine().handles.back().get();
+    });
 }
 
 extern "C" CQL_Value CQL_EvalSeparateFunction(CQL_Function *function, const CQL_Value *args) {

@@ -13,10 +13,10 @@
 namespace cql {
 
 namespace {
-CQL_TypeDesc undefDesc{"undef", "undef", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr};
-CQL_TypeDesc anyDesc{"any", "any", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, nullptr};
+CQL_TypeDesc undefDesc{"undef", "undef", nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+CQL_TypeDesc anyDesc{"any",   "any",   nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 } // namespace
 
 CQL_Type const undefType = &undefDesc;
@@ -235,7 +235,8 @@ struct Fusable {
 };
 
 // v = a OP b with a scalar result.
-template <class C, class N> struct AssignFused : Stmt {
+template <class C, class N>
+struct AssignFused : Stmt {
     C target;
     ExprPtr e;
     N *n;
@@ -254,11 +255,13 @@ Flow runBody(Runtime &rt, const std::vector<StmtPtr> &body) {
 }
 
 // while (a OP b) { ... } with the comparison called in place.
-template <class N> struct WhileFused : Stmt {
+template <class N>
+struct WhileFused : Stmt {
     ExprPtr cond;
     N *c;
     std::vector<StmtPtr> body;
-    WhileFused(ExprPtr x, std::vector<StmtPtr> b) : cond(std::move(x)), c(static_cast<N *>(cond.get())), body(std::move(b)) {}
+    WhileFused(ExprPtr x, std::vector<StmtPtr> b)
+        : cond(std::move(x)), c(static_cast<N *>(cond.get())), body(std::move(b)) {}
     Flow exec(Runtime &rt) override {
         while (c->N::eval(rt) == 1) {
             rt.step();
@@ -268,7 +271,8 @@ template <class N> struct WhileFused : Stmt {
     }
 };
 
-template <class N> struct FusableAs : Fusable {
+template <class N>
+struct FusableAs : Fusable {
     StmtPtr assignGlobal(CQL_Value *cell, ExprPtr &self) override {
         return std::make_unique<AssignFused<CellGlobal, N>>(CellGlobal{cell}, std::move(self));
     }
@@ -288,8 +292,7 @@ struct Binary : CQL_Expr {
     ExprPtr l, r;
     // Whether each side is pure, known once: the operands never change.
     bool leftPure, rightPure;
-    Binary(ExprPtr a, ExprPtr b)
-        : l(std::move(a)), r(std::move(b)), leftPure(l->pure()), rightPure(r->pure()) {}
+    Binary(ExprPtr a, ExprPtr b) : l(std::move(a)), r(std::move(b)), leftPure(l->pure()), rightPure(r->pure()) {}
     bool pure() const override { return leftPure && rightPure; }
 };
 
@@ -317,13 +320,15 @@ struct FConst {
     float number(Runtime &) const { return CQL_ToFloat(v); }
 };
 
-template <class L, class R> struct BinaryT : Binary {
+template <class L, class R>
+struct BinaryT : Binary {
     L lf;
     R rf;
     BinaryT(ExprPtr a, ExprPtr b, L x, R y) : Binary(std::move(a), std::move(b)), lf(x), rf(y) {}
 };
 
-template <class L, class R, Tok Op> struct IntArith final : BinaryT<L, R>, FusableAs<IntArith<L, R, Op>> {
+template <class L, class R, Tok Op>
+struct IntArith final : BinaryT<L, R>, FusableAs<IntArith<L, R, Op>> {
     using BinaryT<L, R>::BinaryT;
     CQL_Value eval(Runtime &rt) override {
         int32_t a = CQL_ToInt(this->lf.get(rt));
@@ -331,8 +336,10 @@ template <class L, class R, Tok Op> struct IntArith final : BinaryT<L, R>, Fusab
         if (a == IU || b == IU) return CQL_FromInt(IU);
         int64_t x = a, y = b, z;
         if constexpr (Op == Tok::Plus) z = x + y;
-        else if constexpr (Op == Tok::Minus) z = x - y;
-        else if constexpr (Op == Tok::Star) z = x * y;
+        else if constexpr (Op == Tok::Minus)
+            z = x - y;
+        else if constexpr (Op == Tok::Star)
+            z = x * y;
         else if constexpr (Op == Tok::Slash) {
             if (y == 0) return CQL_FromInt(IU);
             z = x / y;
@@ -344,17 +351,22 @@ template <class L, class R, Tok Op> struct IntArith final : BinaryT<L, R>, Fusab
     }
 };
 
-template <class L, class R, Tok Op> struct NumArith final : BinaryT<L, R>, FusableAs<NumArith<L, R, Op>> {
+template <class L, class R, Tok Op>
+struct NumArith final : BinaryT<L, R>, FusableAs<NumArith<L, R, Op>> {
     using BinaryT<L, R>::BinaryT;
     float number(Runtime &rt) {
         float a = this->lf.number(rt);
         float b = this->rf.number(rt);
         if (numberIsNull(a) || numberIsNull(b)) return CQL_NUMBER_UNDEF;
         if constexpr (Op == Tok::Plus) return a + b;
-        else if constexpr (Op == Tok::Minus) return a - b;
-        else if constexpr (Op == Tok::Star) return a * b;
-        else if constexpr (Op == Tok::Slash) return b == 0 ? CQL_NUMBER_UNDEF : a / b;
-        else return b == 0 ? CQL_NUMBER_UNDEF : std::fmod(a, b);
+        else if constexpr (Op == Tok::Minus)
+            return a - b;
+        else if constexpr (Op == Tok::Star)
+            return a * b;
+        else if constexpr (Op == Tok::Slash)
+            return b == 0 ? CQL_NUMBER_UNDEF : a / b;
+        else
+            return b == 0 ? CQL_NUMBER_UNDEF : std::fmod(a, b);
     }
     CQL_Value eval(Runtime &rt) override { return CQL_FromFloat(number(rt)); }
     float evalNumber(Runtime &rt) override { return number(rt); }
@@ -403,26 +415,34 @@ struct NegNum : CQL_Expr {
 // ---- Comparisons: the type's own equality and order (undefined values are
 // equal to each other and sort after every defined value).
 
-template <Tok Op> CQL_Value fromOrder(bool eq, bool less, bool greater) {
+template <Tok Op>
+CQL_Value fromOrder(bool eq, bool less, bool greater) {
     if constexpr (Op == Tok::Eq) return eq;
-    else if constexpr (Op == Tok::Ne) return !eq;
-    else if constexpr (Op == Tok::Lt) return less;
-    else if constexpr (Op == Tok::Le) return !greater;
-    else if constexpr (Op == Tok::Gt) return greater;
-    else return !less;
+    else if constexpr (Op == Tok::Ne)
+        return !eq;
+    else if constexpr (Op == Tok::Lt)
+        return less;
+    else if constexpr (Op == Tok::Le)
+        return !greater;
+    else if constexpr (Op == Tok::Gt)
+        return greater;
+    else
+        return !less;
 }
 
-template <class L, class R, Tok Op> struct IntCompare final : BinaryT<L, R>, FusableAs<IntCompare<L, R, Op>> {
+template <class L, class R, Tok Op>
+struct IntCompare final : BinaryT<L, R>, FusableAs<IntCompare<L, R, Op>> {
     using BinaryT<L, R>::BinaryT;
     CQL_Value eval(Runtime &rt) override {
         // The undefined integer is the largest int32, so plain order is the type's order.
         int32_t a = CQL_ToInt(this->lf.get(rt));
         int32_t b = CQL_ToInt(this->rf.get(rt));
-        return fromOrder<Op>(a == b, a < b, a > b);
+        return fromOrder<Op>(a == b, a<b, a> b);
     }
 };
 
-template <Tok Op> struct TypeCompare : Binary {
+template <Tok Op>
+struct TypeCompare : Binary {
     using Binary::Binary;
     CQL_Value eval(Runtime &rt) override {
         Held a = rightPure ? Held(l.get(), rt) : Held(l->type, l->eval(rt));
@@ -436,7 +456,8 @@ template <Tok Op> struct TypeCompare : Binary {
     }
 };
 
-template <template <Tok> class N> ExprPtr compareNode(Tok op, ExprPtr l, ExprPtr r) {
+template <template <Tok> class N>
+ExprPtr compareNode(Tok op, ExprPtr l, ExprPtr r) {
     switch (op) {
     case Tok::Eq: return std::make_unique<N<Tok::Eq>>(std::move(l), std::move(r));
     case Tok::Ne: return std::make_unique<N<Tok::Ne>>(std::move(l), std::move(r));
@@ -450,11 +471,13 @@ template <template <Tok> class N> ExprPtr compareNode(Tok op, ExprPtr l, ExprPtr
 template <template <class, class, Tok> class N, Tok Op, class L>
 ExprPtr intRight(ExprPtr l, ExprPtr r, L lf);
 
-template <template <class, class, Tok> class N, Tok Op> ExprPtr intLeft(ExprPtr l, ExprPtr r);
+template <template <class, class, Tok> class N, Tok Op>
+ExprPtr intLeft(ExprPtr l, ExprPtr r);
 
 // Operand fetchers are chosen for both sides (see FLocal), for the five
 // arithmetic operators and for the six comparisons.
-template <template <class, class, Tok> class N> ExprPtr arithOp(Tok op, ExprPtr l, ExprPtr r) {
+template <template <class, class, Tok> class N>
+ExprPtr arithOp(Tok op, ExprPtr l, ExprPtr r) {
     switch (op) {
     case Tok::Plus: return intLeft<N, Tok::Plus>(std::move(l), std::move(r));
     case Tok::Minus: return intLeft<N, Tok::Minus>(std::move(l), std::move(r));
@@ -464,7 +487,8 @@ template <template <class, class, Tok> class N> ExprPtr arithOp(Tok op, ExprPtr 
     }
 }
 
-template <template <class, class, Tok> class N> ExprPtr compareOp(Tok op, ExprPtr l, ExprPtr r) {
+template <template <class, class, Tok> class N>
+ExprPtr compareOp(Tok op, ExprPtr l, ExprPtr r) {
     switch (op) {
     case Tok::Eq: return intLeft<N, Tok::Eq>(std::move(l), std::move(r));
     case Tok::Ne: return intLeft<N, Tok::Ne>(std::move(l), std::move(r));
@@ -524,7 +548,8 @@ struct ListLiteral : CQL_Expr {
 // A list element not itself tagged has the layout of a tagged value, so a
 // reader that only looks (integer(l[i]), print(l[i]), l[i] == x) is lent the
 // element in place instead of a new tagged copy.
-static_assert(sizeof(Tagged) == sizeof(CQL_ListElement) && offsetof(Tagged, type) == offsetof(CQL_ListElement, type) &&
+static_assert(sizeof(Tagged) == sizeof(CQL_ListElement) &&
+                  offsetof(Tagged, type) == offsetof(CQL_ListElement, type) &&
                   offsetof(Tagged, value) == offsetof(CQL_ListElement, value),
               "a list element reads as a tagged value");
 
@@ -581,7 +606,8 @@ struct Row : Binary {
 // integer(l[i]) with l a variable and i free of effects: the element is read
 // in place, its integer taken straight when it is one. Nothing is
 // allocated and no call is made; the result is that of integer(x).
-template <class LF, class IF> struct IntegerOfElement : CQL_Expr {
+template <class LF, class IF>
+struct IntegerOfElement : CQL_Expr {
     ExprPtr list, index; // kept for their lifetime; read through the fetchers
     LF lf;
     IF xf;
@@ -597,7 +623,8 @@ template <class LF, class IF> struct IntegerOfElement : CQL_Expr {
     bool pure() const override { return true; }
 };
 
-template <class LF> ExprPtr integerOfElementIndex(ExprPtr l, ExprPtr i, LF lf) {
+template <class LF>
+ExprPtr integerOfElementIndex(ExprPtr l, ExprPtr i, LF lf) {
     CQL_Expr *ie = i.get();
     if (auto *x = dynamic_cast<LocalScalar *>(ie))
         return std::make_unique<IntegerOfElement<LF, FLocal>>(std::move(l), std::move(i), lf, FLocal{x->slot});
@@ -717,7 +744,8 @@ struct AssignGlobal : Stmt {
 // list, it is made the new row in place (no one can see that it is not a new
 // list); otherwise the variable takes a new list.
 
-template <class C> struct AssignRow : Stmt {
+template <class C>
+struct AssignRow : Stmt {
     C target;
     ExprPtr row; // the Row node, kept for its operands
     Row *r;
@@ -862,7 +890,8 @@ std::vector<StmtPtr> bodyOf(StmtPtr body) {
     return v;
 }
 
-template <class N> std::unique_ptr<N> typed(CQL_Type t, std::unique_ptr<N> n) {
+template <class N>
+std::unique_ptr<N> typed(CQL_Type t, std::unique_ptr<N> n) {
     n->type = t;
     return n;
 }
@@ -879,10 +908,13 @@ ExprPtr intRight(ExprPtr l, ExprPtr r, L lf) {
     return std::make_unique<N<L, FExpr, Op>>(std::move(l), std::move(r), lf, FExpr{re});
 }
 
-template <template <class, class, Tok> class N, Tok Op> ExprPtr intLeft(ExprPtr l, ExprPtr r) {
+template <template <class, class, Tok> class N, Tok Op>
+ExprPtr intLeft(ExprPtr l, ExprPtr r) {
     CQL_Expr *le = l.get();
-    if (auto *x = dynamic_cast<LocalScalar *>(le)) return intRight<N, Op>(std::move(l), std::move(r), FLocal{x->slot});
-    if (auto *x = dynamic_cast<GlobalScalar *>(le)) return intRight<N, Op>(std::move(l), std::move(r), FGlobal{x->cell});
+    if (auto *x = dynamic_cast<LocalScalar *>(le))
+        return intRight<N, Op>(std::move(l), std::move(r), FLocal{x->slot});
+    if (auto *x = dynamic_cast<GlobalScalar *>(le))
+        return intRight<N, Op>(std::move(l), std::move(r), FGlobal{x->cell});
     if (auto *x = dynamic_cast<ScalarConst *>(le)) return intRight<N, Op>(std::move(l), std::move(r), FConst{x->v});
     return intRight<N, Op>(std::move(l), std::move(r), FExpr{le});
 }
@@ -1038,8 +1070,10 @@ ExprPtr makeCallBuiltin(const Builtin &b, std::vector<ExprPtr> args) {
             ExprPtr l = std::move(ix->l), i = std::move(ix->r);
             CQL_Expr *le = l.get();
             ExprPtr fused;
-            if (auto *x = dynamic_cast<LocalHeap *>(le)) fused = integerOfElementIndex(std::move(l), std::move(i), FLocal{x->slot});
-            else if (auto *x = dynamic_cast<GlobalHeap *>(le)) fused = integerOfElementIndex(std::move(l), std::move(i), FGlobal{x->cell});
+            if (auto *x = dynamic_cast<LocalHeap *>(le))
+                fused = integerOfElementIndex(std::move(l), std::move(i), FLocal{x->slot});
+            else if (auto *x = dynamic_cast<GlobalHeap *>(le))
+                fused = integerOfElementIndex(std::move(l), std::move(i), FGlobal{x->cell});
             if (fused) {
                 fused->line = args[0]->line;
                 fused->column = args[0]->column;

@@ -46,8 +46,7 @@ std::string numberText(float f);
 // True for types whose values own memory (everything but void, boolean,
 // integer and number): their values are copied and freed through the type.
 inline bool ownsMemory(CQL_Type t) {
-    return t != CQL_integerType && t != CQL_numberType && t != CQL_booleanType &&
-           t != CQL_voidType;
+    return t != CQL_integerType && t != CQL_numberType && t != CQL_booleanType && t != CQL_voidType;
 }
 inline CQL_Value copyValue(CQL_Type t, CQL_Value v) { return ownsMemory(t) ? t->copy(v) : v; }
 inline void freeValue(CQL_Type t, CQL_Value v) {
@@ -135,8 +134,7 @@ void releaseTable(CQL_Table *t);
 // Reads a table file held in memory. `name` names it in errors; `firstLine` is
 // the line number of data[0]. Returns NULL with `error` set ("NAME, line N:
 // ...") when the text is not a table file.
-MemTable *readTableFile(const char *data, size_t length, const std::string &name, int firstLine,
-                        std::string &error);
+MemTable *readTableFile(const char *data, size_t length, const std::string &name, int firstLine, std::string &error);
 void setLastError(std::string text);
 // Runs `body` (which sets CQL_LastError itself) under the kernel's C form
 // guard: 0, or when it failed (memory exhausted, a raise) the negated EX_
@@ -216,11 +214,11 @@ struct CQL_IOStream {
     FILE *file = nullptr;
     bool owned = false;
     std::string name;
-    std::string buffer; // bytes read from the file and not consumed yet
-    size_t pos = 0;     // read position in buffer
-    bool atEnd = false; // the file has no more bytes
-    int line = 1;       // line of the read position
-    size_t total = 0;   // bytes read from the file so far
+    std::string buffer;    // bytes read from the file and not consumed yet
+    size_t pos = 0;        // read position in buffer
+    bool atEnd = false;    // the file has no more bytes
+    int line = 1;          // line of the read position
+    size_t total = 0;      // bytes read from the file so far
     bool tooLarge = false; // reading stopped at the user input limit
 
     // Makes at least one more byte available; false at the end.

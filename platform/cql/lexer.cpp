@@ -13,15 +13,17 @@ namespace cql {
 namespace {
 
 const std::unordered_map<std::string_view, Tok> &keywords() {
-    static const std::unordered_map<std::string_view, Tok> k{
-        {"let", Tok::Let},         {"function", Tok::Function}, {"return", Tok::Return},
-        {"if", Tok::If},           {"else", Tok::Else},         {"while", Tok::While},
-        {"for", Tok::For},         {"in", Tok::In},             {"and", Tok::And},
-        {"or", Tok::Or},           {"not", Tok::Not},           {"true", Tok::True},
-        {"false", Tok::False},     {"undef", Tok::Undef},       {"void", Tok::Void},
-        {"boolean", Tok::Boolean}, {"integer", Tok::Integer},   {"number", Tok::Number},
-        {"string", Tok::String},   {"list", Tok::List},         {"table", Tok::Table},
-        {"tagged", Tok::Tagged}};
+    static const std::unordered_map<std::string_view, Tok> k{{"let", Tok::Let},         {"function", Tok::Function},
+                                                             {"return", Tok::Return},   {"if", Tok::If},
+                                                             {"else", Tok::Else},       {"while", Tok::While},
+                                                             {"for", Tok::For},         {"in", Tok::In},
+                                                             {"and", Tok::And},         {"or", Tok::Or},
+                                                             {"not", Tok::Not},         {"true", Tok::True},
+                                                             {"false", Tok::False},     {"undef", Tok::Undef},
+                                                             {"void", Tok::Void},       {"boolean", Tok::Boolean},
+                                                             {"integer", Tok::Integer}, {"number", Tok::Number},
+                                                             {"string", Tok::String},   {"list", Tok::List},
+                                                             {"table", Tok::Table},     {"tagged", Tok::Tagged}};
     return k;
 }
 
@@ -45,9 +47,12 @@ public:
             }
             unsigned char c = static_cast<unsigned char>(text[pos]);
             if (isIdentStart(c)) identifier(tok);
-            else if (isDigit(c)) numberLiteral(tok);
-            else if (c == '"') stringLiteral(tok);
-            else punctuation(tok);
+            else if (isDigit(c))
+                numberLiteral(tok);
+            else if (c == '"')
+                stringLiteral(tok);
+            else
+                punctuation(tok);
             out.list.push_back(tok);
         }
     }
@@ -83,7 +88,8 @@ private:
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') advance();
             else if (c == '-' && peek(1) == '-') {
                 while (pos < text.size() && text[pos] != '\n') advance();
-            } else break;
+            } else
+                break;
         }
     }
 
@@ -110,7 +116,8 @@ private:
             real = true;
             advance();
             if (peek() == '+' || peek() == '-') advance();
-            if (!isDigit(static_cast<unsigned char>(peek()))) fail(tok, "malformed number: an exponent needs digits");
+            if (!isDigit(static_cast<unsigned char>(peek())))
+                fail(tok, "malformed number: an exponent needs digits");
             while (isDigit(static_cast<unsigned char>(peek()))) advance();
         }
         if (isIdentStart(static_cast<unsigned char>(peek())))
@@ -178,8 +185,17 @@ private:
 
     void punctuation(Token &tok) {
         char c = text[pos], n = peek(1);
-        auto one = [&](Tok k) { tok.kind = k; tok.text = text.substr(pos, 1); advance(); };
-        auto two = [&](Tok k) { tok.kind = k; tok.text = text.substr(pos, 2); advance(); advance(); };
+        auto one = [&](Tok k) {
+            tok.kind = k;
+            tok.text = text.substr(pos, 1);
+            advance();
+        };
+        auto two = [&](Tok k) {
+            tok.kind = k;
+            tok.text = text.substr(pos, 2);
+            advance();
+            advance();
+        };
         switch (c) {
         case '(': one(Tok::LParen); return;
         case ')': one(Tok::RParen); return;
@@ -195,25 +211,41 @@ private:
         case '*': one(Tok::Star); return;
         case '/': one(Tok::Slash); return;
         case '%': one(Tok::Percent); return;
-        case '=': if (n == '=') two(Tok::Eq); else one(Tok::Assign); return;
-        case '!': if (n == '=') { two(Tok::Ne); return; } break;
-        case '<': if (n == '=') two(Tok::Le); else one(Tok::Lt); return;
-        case '>': if (n == '=') two(Tok::Ge); else one(Tok::Gt); return;
+        case '=':
+            if (n == '=') two(Tok::Eq);
+            else
+                one(Tok::Assign);
+            return;
+        case '!':
+            if (n == '=') {
+                two(Tok::Ne);
+                return;
+            }
+            break;
+        case '<':
+            if (n == '=') two(Tok::Le);
+            else
+                one(Tok::Lt);
+            return;
+        case '>':
+            if (n == '=') two(Tok::Ge);
+            else
+                one(Tok::Gt);
+            return;
         default: break;
         }
         unsigned char u = static_cast<unsigned char>(c);
         char buf[48];
         if (u >= 32 && u < 127) std::snprintf(buf, sizeof buf, "unexpected character '%c'", c);
-        else std::snprintf(buf, sizeof buf, "unexpected byte 0x%02X", u);
+        else
+            std::snprintf(buf, sizeof buf, "unexpected byte 0x%02X", u);
         fail(tok, buf);
     }
 };
 
 } // namespace
 
-Tokens tokenize(std::string_view text, const std::string &source) {
-    return Lexer(text, source).run();
-}
+Tokens tokenize(std::string_view text, const std::string &source) { return Lexer(text, source).run(); }
 
 std::string describe(Tok k) {
     switch (k) {

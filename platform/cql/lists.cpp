@@ -54,14 +54,16 @@ struct ElementPool {
 
     static Slot *newBlock(size_t n) {
         if (n >= kMapped) {
-            void *p = mmap(nullptr, n * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            void *p = mmap(nullptr, n * sizeof(Slot), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
             return p == MAP_FAILED ? nullptr : static_cast<Slot *>(p);
         }
         return new (std::nothrow) Slot[n];
     }
     static void freeBlock(Slot *b, size_t n) {
         if (n >= kMapped) munmap(b, n * sizeof(Slot));
-        else delete[] b;
+        else
+            delete[] b;
     }
     ElementPool() = default;
     ElementPool(const ElementPool &) = delete;
@@ -145,7 +147,7 @@ bool releaseListPool() noexcept {
 #endif
     return true;
 }
-}  // namespace cql
+} // namespace cql
 
 extern "C" CQL_List *CQL_ListMake(void) {
     auto *l = static_cast<CQL_List *>(allocOrRaise(sizeof(CQL_List)));
@@ -169,7 +171,7 @@ extern "C" void CQL_ListElementDelete(CQL_ListElement *element) {
     if (!element) return;
     freeValue(element->type, element->value);
 #if QUERY_ELEMENT_POOL
-    poolSlot()->give(element);  // an element in use means the pool is there: nothing to make
+    poolSlot()->give(element); // an element in use means the pool is there: nothing to make
 #else
     std::free(element);
 #endif
@@ -194,8 +196,7 @@ extern "C" void CQL_ListAppend(CQL_List *list, CQL_ListElement *element) {
 extern "C" CQL_ListElement *CQL_ListRemove(CQL_List *list, unsigned pos) {
     if (!list || pos < 1 || pos > list->count) return nullptr;
     CQL_ListElement *e = list->elements[pos - 1];
-    std::memmove(list->elements + pos - 1, list->elements + pos,
-                 (list->count - pos) * sizeof(CQL_ListElement *));
+    std::memmove(list->elements + pos - 1, list->elements + pos, (list->count - pos) * sizeof(CQL_ListElement *));
     --list->count;
     return e;
 }

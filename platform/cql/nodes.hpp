@@ -178,9 +178,7 @@ struct Held {
     CQL_Type type;
     CQL_Value value;
     bool owned;
-    Held(CQL_Expr *e, Runtime &rt) : type(e->type), value(0), owned(false) {
-        value = e->peek(rt, owned);
-    }
+    Held(CQL_Expr *e, Runtime &rt) : type(e->type), value(0), owned(false) { value = e->peek(rt, owned); }
     Held(CQL_Type t, CQL_Value v) : type(t), value(v), owned(true) {}
     Held(const Held &) = delete;
     Held &operator=(const Held &) = delete;

@@ -19,18 +19,21 @@ int matchLevel(const std::vector<CQL_Type> &params, const CQL_Type *args, size_t
     for (size_t i = 0; i < count; ++i) {
         CQL_Type p = params[i], a = args[i];
         if (p == anyType) level = std::max(level, 2);
-        else if (a == p || a == undefType) continue;
-        else if (a == CQL_integerType && p == CQL_numberType) level = std::max(level, 1);
-        else return -1;
+        else if (a == p || a == undefType)
+            continue;
+        else if (a == CQL_integerType && p == CQL_numberType)
+            level = std::max(level, 1);
+        else
+            return -1;
     }
     return level;
 }
 
 namespace {
 
-constexpr int kMaxNesting = 200;     // parentheses, lists, calls inside each other
-constexpr int kMaxStatements = 400;  // blocks and else-if chains inside each other
-constexpr int kMaxExprDepth = 1000;  // operator chains such as 1+1+1+...
+constexpr int kMaxNesting = 200;    // parentheses, lists, calls inside each other
+constexpr int kMaxStatements = 400; // blocks and else-if chains inside each other
+constexpr int kMaxExprDepth = 1000; // operator chains such as 1+1+1+...
 
 std::string typeName(CQL_Type t) { return t->name ? t->name : "?"; }
 
@@ -42,8 +45,7 @@ std::string signature(const std::string &name, const std::vector<CQL_Type> &type
 
 class Parser {
 public:
-    Parser(Tokens tokens, Program &program)
-        : t(std::move(tokens)), prog(program) {}
+    Parser(Tokens tokens, Program &program) : t(std::move(tokens)), prog(program) {}
 
     void run() {
         scanFunctions();
@@ -104,8 +106,7 @@ private:
     struct Nest {
         int &n;
         Nest(Parser &ps, int &counter, int limit, const Token &at) : n(counter) {
-            if (++n > limit ||
-                static_cast<const char *>(__builtin_frame_address(0)) < rt.cStackLimit) {
+            if (++n > limit || static_cast<const char *>(__builtin_frame_address(0)) < rt.cStackLimit) {
                 --n;
                 ps.fail(at, "the text is nested too deeply");
             }
@@ -201,13 +202,15 @@ private:
         expect(Tok::RParen, "after the parameters");
         expect(Tok::Colon, "before the function's result type");
         f->result = parseType("for the function's result");
-        if (!at(Tok::LBrace)) fail(cur(), "expected '{' to begin the body of " + f->name + ", found " + found(cur()));
+        if (!at(Tok::LBrace))
+            fail(cur(), "expected '{' to begin the body of " + f->name + ", found " + found(cur()));
         f->bodyStart = p;
         int depth = 0;
         do {
             if (at(Tok::End)) fail(t[f->bodyStart], "the body of " + f->name + " has no closing '}'");
             if (at(Tok::LBrace)) ++depth;
-            else if (at(Tok::RBrace)) --depth;
+            else if (at(Tok::RBrace))
+                --depth;
             ++p;
         } while (depth > 0);
         f->bodyEnd = p;
@@ -328,19 +331,23 @@ private:
             e = coerce(std::move(e), declared, "the value of " + std::string(name.text));
         } else {
             if (e->isUndefLiteral())
-                fail(name, "'let " + std::string(name.text) + " = undef' needs a type: let " + std::string(name.text) + ": TYPE = undef");
-            if (e->type == CQL_voidType) fail(*e, "the value of " + std::string(name.text) + " is void (the call gives no value)");
+                fail(name, "'let " + std::string(name.text) + " = undef' needs a type: let " +
+                               std::string(name.text) + ": TYPE = undef");
+            if (e->type == CQL_voidType)
+                fail(*e, "the value of " + std::string(name.text) + " is void (the call gives no value)");
             declared = e->type;
         }
         if (topLevel()) {
-            if (globals.count(std::string(name.text))) fail(name, "the variable '" + std::string(name.text) + "' is already defined");
+            if (globals.count(std::string(name.text)))
+                fail(name, "the variable '" + std::string(name.text) + "' is already defined");
             CQL_Value *cell = &prog.globalCells.emplace_back(ownsMemory(declared) ? 0 : declared->nullValue());
             prog.globals.push_back(GlobalVar{std::string(name.text), declared, cell});
             globals[std::string(name.text)] = Var{declared, -1, cell};
             return makeAssignGlobal(cell, std::move(e));
         }
         auto &scope = scopes.back();
-        if (scope.count(std::string(name.text))) fail(name, "the variable '" + std::string(name.text) + "' is already defined in this block");
+        if (scope.count(std::string(name.text)))
+            fail(name, "the variable '" + std::string(name.text) + "' is already defined in this block");
         int slot = newSlot(declared);
         scope[std::string(name.text)] = Var{declared, slot, nullptr};
         return makeAssignLocal(slot, std::move(e));
@@ -397,7 +404,8 @@ private:
         scopes.back()[std::string(name.text)] = Var{each, slot, nullptr};
         StmtPtr body = block();
         scopes.pop_back();
-        return rows ? makeForRows(slot, std::move(l), std::move(body)) : makeFor(slot, std::move(l), std::move(body));
+        return rows ? makeForRows(slot, std::move(l), std::move(body))
+                    : makeFor(slot, std::move(l), std::move(body));
     }
 
     StmtPtr returnStatement() {
@@ -421,7 +429,8 @@ private:
     ExprPtr expression() { return orExpr(); }
 
     ExprPtr logicOperand(ExprPtr e, Tok op) {
-        return coerce(std::move(e), CQL_booleanType, "the operand of '" + std::string(op == Tok::And ? "and" : "or") + "'");
+        return coerce(std::move(e), CQL_booleanType,
+                      "the operand of '" + std::string(op == Tok::And ? "and" : "or") + "'");
     }
 
     ExprPtr orExpr() {
@@ -563,7 +572,8 @@ private:
             int d = std::max(e->depth, i->depth) + 1;
             i = coerce(std::move(i), CQL_integerType, "the index");
             if (e->type == CQL_tableType) e = located(makeRow(std::move(e), std::move(i)), k, d);
-            else e = located(makeIndex(std::move(e), std::move(i)), k, d);
+            else
+                e = located(makeIndex(std::move(e), std::move(i)), k, d);
         }
         return e;
     }
@@ -575,19 +585,11 @@ private:
             ++p;
             if (k.ival > 2147483647) fail(k, "integer literal out of range: " + std::string(k.text));
             return located(makeConst(CQL_integerType, CQL_FromInt(static_cast<int32_t>(k.ival))), k);
-        case Tok::Num:
-            ++p;
-            return located(makeConst(CQL_numberType, CQL_FromFloat(k.fval)), k);
-        case Tok::Str:
-            ++p;
-            return located(makeConst(CQL_stringType, CQL_FromPtr(dupText(std::string(k.text)))), k);
+        case Tok::Num: ++p; return located(makeConst(CQL_numberType, CQL_FromFloat(k.fval)), k);
+        case Tok::Str: ++p; return located(makeConst(CQL_stringType, CQL_FromPtr(dupText(std::string(k.text)))), k);
         case Tok::True:
-        case Tok::False:
-            ++p;
-            return located(makeConst(CQL_booleanType, k.kind == Tok::True ? 1 : 0), k);
-        case Tok::Undef:
-            ++p;
-            return located(makeUndefLiteral(), k);
+        case Tok::False: ++p; return located(makeConst(CQL_booleanType, k.kind == Tok::True ? 1 : 0), k);
+        case Tok::Undef: ++p; return located(makeUndefLiteral(), k);
         case Tok::LParen: {
             Nest n(*this, nesting, kMaxNesting, t[p++]);
             ExprPtr e = expression();
@@ -625,7 +627,8 @@ private:
             do {
                 ExprPtr e = expression();
                 if (e->isUndefLiteral()) e = makeUndef(CQL_voidType);
-                else if (e->type == CQL_voidType) fail(*e, "a list element must have a value");
+                else if (e->type == CQL_voidType)
+                    fail(*e, "a list element must have a value");
                 d = std::max(d, e->depth + 1);
                 CQL_Value v = 0;
                 if (allConstant && scalarConstant(*e, v)) {
@@ -634,7 +637,8 @@ private:
                 }
                 if (allConstant) {
                     allConstant = false;
-                    for (const CQL_ListElement &c : constants) elements.push_back(located(makeConst(c.type, c.value), k));
+                    for (const CQL_ListElement &c : constants)
+                        elements.push_back(located(makeConst(c.type, c.value), k));
                     constants = {};
                 }
                 elements.push_back(std::move(e));
@@ -704,7 +708,8 @@ private:
             if (params[i] == anyType) {
                 if (args[i]->isUndefLiteral()) args[i] = makeUndef(CQL_voidType);
             } else {
-                args[i] = coerce(std::move(args[i]), params[i], "argument " + std::to_string(i + 1) + " of " + std::string(name.text));
+                args[i] = coerce(std::move(args[i]), params[i],
+                                 "argument " + std::to_string(i + 1) + " of " + std::string(name.text));
             }
         }
         if (text) return makeCallText(text, std::move(args));

@@ -34,36 +34,36 @@ namespace {
 // starts: linked in, it and the libraries it needs (TLS, Kerberos, LDAP,
 // some twenty) would be mapped and bound at every start of every run.
 #define QUERY_LIBPQ_FUNCTIONS(X) \
-    X(PQcancel) \
-    X(PQclear) \
-    X(PQconnectdbParams) \
-    X(PQconninfoFree) \
-    X(PQconninfoParse) \
-    X(PQdescribePrepared) \
-    X(PQerrorMessage) \
-    X(PQexec) \
-    X(PQfinish) \
-    X(PQfname) \
-    X(PQfreeCancel) \
-    X(PQfreemem) \
-    X(PQftype) \
-    X(PQgetCancel) \
-    X(PQgetResult) \
-    X(PQgetisnull) \
-    X(PQgetlength) \
-    X(PQgetvalue) \
-    X(PQisBusy) \
-    X(PQnfields) \
-    X(PQnparams) \
-    X(PQparamtype) \
-    X(PQprepare) \
-    X(PQresultErrorField) \
-    X(PQresultErrorMessage) \
-    X(PQresultStatus) \
-    X(PQsendQueryPrepared) \
-    X(PQsetNoticeReceiver) \
-    X(PQsetSingleRowMode) \
-    X(PQstatus) \
+    X(PQcancel)                  \
+    X(PQclear)                   \
+    X(PQconnectdbParams)         \
+    X(PQconninfoFree)            \
+    X(PQconninfoParse)           \
+    X(PQdescribePrepared)        \
+    X(PQerrorMessage)            \
+    X(PQexec)                    \
+    X(PQfinish)                  \
+    X(PQfname)                   \
+    X(PQfreeCancel)              \
+    X(PQfreemem)                 \
+    X(PQftype)                   \
+    X(PQgetCancel)               \
+    X(PQgetResult)               \
+    X(PQgetisnull)               \
+    X(PQgetlength)               \
+    X(PQgetvalue)                \
+    X(PQisBusy)                  \
+    X(PQnfields)                 \
+    X(PQnparams)                 \
+    X(PQparamtype)               \
+    X(PQprepare)                 \
+    X(PQresultErrorField)        \
+    X(PQresultErrorMessage)      \
+    X(PQresultStatus)            \
+    X(PQsendQueryPrepared)       \
+    X(PQsetNoticeReceiver)       \
+    X(PQsetSingleRowMode)        \
+    X(PQstatus)                  \
     X(PQtransactionStatus)
 
 struct LibPq {
@@ -88,16 +88,18 @@ bool loadLibpq(std::string &error) {
     void *lib = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
     const char *missing = nullptr;
     if (lib) {
-#define QUERY_LIBPQ_RESOLVE(name)                                                        \
-    if (!missing && !(functions.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)))) \
-        missing = #name;
+#define QUERY_LIBPQ_RESOLVE(name) \
+    if (!missing && !(functions.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)))) missing = #name;
         QUERY_LIBPQ_FUNCTIONS(QUERY_LIBPQ_RESOLVE)
 #undef QUERY_LIBPQ_RESOLVE
     }
     if (!lib || missing) {
         const char *why = dlerror();
         failure = std::string("the PostgreSQL client library libpq.so.5 cannot be loaded (") +
-                  (why ? why : missing ? missing : "unknown reason") + "; Debian: apt install libpq5)";
+                  (why       ? why
+                   : missing ? missing
+                             : "unknown reason") +
+                  "; Debian: apt install libpq5)";
         error = failure;
         return false;
     }
@@ -105,7 +107,6 @@ bool loadLibpq(std::string &error) {
     return true;
 }
 } // namespace
-
 
 using namespace cql;
 
@@ -231,7 +232,8 @@ std::string serverError(const std::string &uri, const PGresult *r, PGconn *c, co
     const char *primary = r ? pq->PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (primary) {
         text = primary;
-        if (const char *detail = pq->PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)) text += std::string(": ") + detail;
+        if (const char *detail = pq->PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL))
+            text += std::string(": ") + detail;
     } else {
         text = messageText(r ? pq->PQresultErrorMessage(r) : nullptr);
         if (text.empty()) text = messageText(pq->PQerrorMessage(c));
@@ -240,7 +242,8 @@ std::string serverError(const std::string &uri, const PGresult *r, PGconn *c, co
     text = withoutPasswords(text, uri);
     const char *state = r ? pq->PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     if (state) text += std::string(" (SQLSTATE ") + state + ")";
-    else if (pq->PQstatus(c) == CONNECTION_BAD) text += " (the connection is lost)";
+    else if (pq->PQstatus(c) == CONNECTION_BAD)
+        text += " (the connection is lost)";
     return "SQL error on " + pg::redact(uri) + ": " + text + inSql(sql);
 }
 
@@ -359,8 +362,10 @@ std::string firstWord(const std::string &sql) {
             int depth = 0; // comments nest
             do {
                 if (sql.compare(i, 2, "/*") == 0) ++depth, i += 2;
-                else if (sql.compare(i, 2, "*/") == 0) --depth, i += 2;
-                else ++i;
+                else if (sql.compare(i, 2, "*/") == 0)
+                    --depth, i += 2;
+                else
+                    ++i;
             } while (i < n && depth > 0);
         } else {
             break;
@@ -542,8 +547,9 @@ MemTable *runQuery(const std::string &uri, PGconn *c, const std::string &sql, co
         switch (b.kind) {
         case store::Bound::Null: continue;
         case store::Bound::Boolean:
-            texts[i] = pq->PQparamtype(described.get(), static_cast<int>(i)) == kBool ? (b.integer ? "true" : "false")
-                                                                                   : (b.integer ? "1" : "0");
+            texts[i] = pq->PQparamtype(described.get(), static_cast<int>(i)) == kBool
+                           ? (b.integer ? "true" : "false")
+                           : (b.integer ? "1" : "0");
             break;
         case store::Bound::Integer: texts[i] = std::to_string(b.integer); break;
         case store::Bound::Real: texts[i] = floatText(b.real); break;

@@ -65,8 +65,8 @@ bool allowedFunction(const char *name) {
         "avg", "count", "group_concat", "string_agg", "sum", "total", "median", "percentile", "percentile_cont",
         "percentile_disc",
         // date and time
-        "date", "time", "datetime", "julianday", "unixepoch", "strftime", "timediff", "current_date",
-        "current_time", "current_timestamp",
+        "date", "time", "datetime", "julianday", "unixepoch", "strftime", "timediff", "current_date", "current_time",
+        "current_timestamp",
         // JSON
         "->", "->>", "json", "jsonb", "json_array", "jsonb_array", "json_array_length", "json_error_position",
         "json_extract", "jsonb_extract", "json_insert", "jsonb_insert", "json_object", "jsonb_object", "json_patch",
@@ -112,14 +112,12 @@ int authorize(void *, int action, const char *a, const char *b, const char *, co
     case SQLITE_PRAGMA:
         // Pragmas that only tell about the database, with or without an
         // argument; any other pragma may change something.
-        if (oneOf(a, {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo",
-                      "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
-                      "table_list"}))
+        if (oneOf(a, {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo", "foreign_key_list",
+                      "foreign_key_check", "integrity_check", "quick_check", "table_list"}))
             return SQLITE_OK;
-        if (!b && oneOf(a, {"database_list", "collation_list", "function_list", "module_list",
-                            "pragma_list", "compile_options", "encoding", "user_version",
-                            "schema_version", "application_id", "page_size", "page_count",
-                            "freelist_count", "data_version"}))
+        if (!b && oneOf(a, {"database_list", "collation_list", "function_list", "module_list", "pragma_list",
+                            "compile_options", "encoding", "user_version", "schema_version", "application_id",
+                            "page_size", "page_count", "freelist_count", "data_version"}))
             return SQLITE_OK;
         return SQLITE_DENY;
     default: return SQLITE_DENY;
@@ -166,8 +164,7 @@ std::string upper(const char *s) {
 CQL_Type typeOfDeclared(const char *decl) {
     if (!decl || !*decl) return nullptr;
     if (CQL_Type t = typeByName(decl)) {
-        if (t != CQL_listType && t != CQL_tableType && t != CQL_taggedType && t != CQL_voidType)
-            return t;
+        if (t != CQL_listType && t != CQL_tableType && t != CQL_taggedType && t != CQL_voidType) return t;
     }
     std::string u = upper(decl);
     if (u.find("BOOL") != std::string::npos) return CQL_booleanType;
@@ -187,13 +184,11 @@ CQL_Value cellOf(sqlite3_stmt *s, int i, CQL_Type t) {
     if (t == CQL_integerType) {
         if (storage == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(s, i);
-            return CQL_FromInt(v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v)
-                                                                : CQL_INTEGER_UNDEF);
+            return CQL_FromInt(v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : CQL_INTEGER_UNDEF);
         }
         if (storage == SQLITE_FLOAT) {
             double d = sqlite3_column_double(s, i);
-            return CQL_FromInt(d >= INT32_MIN && d <= INT32_MAX ? static_cast<int32_t>(d)
-                                                                : CQL_INTEGER_UNDEF);
+            return CQL_FromInt(d >= INT32_MIN && d <= INT32_MAX ? static_cast<int32_t>(d) : CQL_INTEGER_UNDEF);
         }
         int32_t v;
         const char *txt = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
@@ -207,8 +202,7 @@ CQL_Value cellOf(sqlite3_stmt *s, int i, CQL_Type t) {
         return CQL_FromFloat(txt && readFloat(txt, f, true) ? f : CQL_NUMBER_UNDEF);
     }
     if (t == CQL_booleanType) {
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return sqlite3_column_double(s, i) != 0 ? 1 : 0;
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return sqlite3_column_double(s, i) != 0 ? 1 : 0;
         int b;
         const char *txt = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
         return txt && readBool(txt, b, true) ? static_cast<CQL_Value>(b) : CQL_BOOL_UNDEF;
@@ -240,8 +234,7 @@ Stmt prepare(sqlite3 *h, const std::string &sql, std::string &error) {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     denied.clear();
-    if (sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size() + 1), &raw, &tail) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size() + 1), &raw, &tail) != SQLITE_OK) {
         error = sqlError(h, sql);
         return nullptr;
     }
@@ -305,8 +298,8 @@ MemTable *run(sqlite3 *h, const std::string &sql, std::string &error, const stor
         size_t colon = name.rfind(':');
         if (colon != std::string::npos) {
             CQL_Type named = typeByName(name.substr(colon + 1));
-            if (named && named != CQL_listType && named != CQL_tableType &&
-                named != CQL_taggedType && named != CQL_voidType) {
+            if (named && named != CQL_listType && named != CQL_tableType && named != CQL_taggedType &&
+                named != CQL_voidType) {
                 type = named;
                 name.erase(colon);
             }
@@ -412,7 +405,8 @@ bool directoryRefusesFiles(const char *path) {
 // database needs its -shm and -wal files beside it; where the directory
 // refuses them, the file is opened immutable, with a warning: it is then read
 // as it is on disk.
-template <class Attempt> bool reachFile(const char *path, Attempt attempt, std::string &error) {
+template <class Attempt>
+bool reachFile(const char *path, Attempt attempt, std::string &error) {
     if (Path_FileType(path) != PATH_TYPE_REGULAR) {
         error = std::string("cannot open the database \"") + path + "\": no such file";
         return false;
@@ -446,13 +440,14 @@ namespace cql::store {
 
 void warn(const std::string &text) {
     if (warningSink) warningSink(text.c_str());
-    else std::fprintf(stderr, "warning: %s\n", text.c_str());
+    else
+        std::fprintf(stderr, "warning: %s\n", text.c_str());
 }
 
 bool open(const char *path, std::string &error) {
     sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
         error = "cannot open an in-memory database";
         sqlite3_close(h);
         return false;
@@ -510,8 +505,7 @@ MemTable *query(const std::string &sql, std::string &error, const BoundValues *v
     return run(db, sql, error, values);
 }
 
-MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error,
-                    const BoundValues *values) {
+MemTable *queryFile(const std::string &path, const std::string &sql, std::string &error, const BoundValues *values) {
     if (pg::isUri(path)) return pg::query(path, sql, error, values);
     sqlite3 *h = nullptr;
     auto openFile = [&](const std::string &uri, std::string &why) {
@@ -541,9 +535,10 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
         return false;
     }
     if (!server.empty())
-        warn("load(path, \"" + name + "\"): the table is added to the run's own SQLite database, which sql(query) "
-             "does not reach while the run's database is the server " + pg::redact(server) +
-             " (sql(database, query) on a SQLite file does not reach it either)");
+        warn("load(path, \"" + name +
+             "\"): the table is added to the run's own SQLite database, which sql(query) "
+             "does not reach while the run's database is the server " +
+             pg::redact(server) + " (sql(database, query) on a SQLite file does not reach it either)");
     Trusted own;
     std::string q = "main." + quoteIdentifier(name);
     if (!exec("DROP TABLE IF EXISTS " + q, error)) return false;
@@ -579,13 +574,16 @@ bool addTable(const std::string &name, const MemTable &table, std::string &error
             CQL_Value v = c.cells[r];
             int col = static_cast<int>(i + 1);
             if (c.type->isNull(v)) sqlite3_bind_null(ins.get(), col);
-            else if (c.type == CQL_integerType) sqlite3_bind_int(ins.get(), col, CQL_ToInt(v));
-            else if (c.type == CQL_numberType) sqlite3_bind_double(ins.get(), col, CQL_ToFloat(v));
-            else if (c.type == CQL_booleanType) sqlite3_bind_int(ins.get(), col, v ? 1 : 0);
+            else if (c.type == CQL_integerType)
+                sqlite3_bind_int(ins.get(), col, CQL_ToInt(v));
+            else if (c.type == CQL_numberType)
+                sqlite3_bind_double(ins.get(), col, CQL_ToFloat(v));
+            else if (c.type == CQL_booleanType)
+                sqlite3_bind_int(ins.get(), col, v ? 1 : 0);
             else if (c.type == CQL_stringType)
-                sqlite3_bind_text(ins.get(), col, static_cast<const char *>(CQL_ToPtr(v)), -1,
-                                  SQLITE_STATIC);
-            else sqlite3_bind_text(ins.get(), col, textOf(c.type, v).c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(ins.get(), col, static_cast<const char *>(CQL_ToPtr(v)), -1, SQLITE_STATIC);
+            else
+                sqlite3_bind_text(ins.get(), col, textOf(c.type, v).c_str(), -1, SQLITE_TRANSIENT);
         }
         if (sqlite3_step(ins.get()) != SQLITE_DONE) {
             error = sqlError(db, insert);

@@ -57,35 +57,36 @@ void CQL_IOStream::readAll() {
     while (!atEnd) {
         size_t n = std::fread(chunk, 1, sizeof chunk, file);
         if (n == 0) atEnd = true;
-        else if (count(n)) buffer.append(chunk, n);
+        else if (count(n))
+            buffer.append(chunk, n);
     }
 }
 
 extern "C" CQL_IOStream *CQL_IOopen(const char *path, const char *mode) {
     return query::kernel::guard<CQL_IOStream *>("CQL_IOopen", nullptr, [&]() -> CQL_IOStream * {
-    if (mode && std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) return nullptr;
-    std::unique_ptr<CQL_IOStream> s(new (std::nothrow) CQL_IOStream);
-    if (!s) return nullptr;
-    // Standard input is read whatever it is, up to the user input limit; a
-    // named file may be a pipe or a terminal, other devices (/dev/zero) are
-    // refused.
-    if (!path || std::strcmp(path, "-") == 0) {
-        s->file = stdin;
-        s->name = "stdin";
+        if (mode && std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) return nullptr;
+        std::unique_ptr<CQL_IOStream> s(new (std::nothrow) CQL_IOStream);
+        if (!s) return nullptr;
+        // Standard input is read whatever it is, up to the user input limit; a
+        // named file may be a pipe or a terminal, other devices (/dev/zero) are
+        // refused.
+        if (!path || std::strcmp(path, "-") == 0) {
+            s->file = stdin;
+            s->name = "stdin";
+            return s.release();
+        }
+        s->name = path; // before the file is opened: a stream not made holds no file
+        query::kernel::ReadResult why = query::kernel::ReadResult::missing;
+        const int fd = query::kernel::openUserInput(path, query::kernel::kUserInputLimit, why);
+        if (fd < 0) return nullptr;
+        s->file = ::fdopen(fd, "rb");
+        if (!s->file) {
+            ::close(fd);
+            return nullptr;
+        }
+        s->owned = true;
         return s.release();
-    }
-    s->name = path;  // before the file is opened: a stream not made holds no file
-    query::kernel::ReadResult why = query::kernel::ReadResult::missing;
-    const int fd = query::kernel::openUserInput(path, query::kernel::kUserInputLimit, why);
-    if (fd < 0) return nullptr;
-    s->file = ::fdopen(fd, "rb");
-    if (!s->file) {
-        ::close(fd);
-        return nullptr;
-    }
-    s->owned = true;
-    return s.release();
-});
+    });
 }
 
 extern "C" void CQL_IOclose(CQL_IOStream *stream) {
@@ -94,33 +95,31 @@ extern "C" void CQL_IOclose(CQL_IOStream *stream) {
     delete stream;
 }
 
-extern "C" const char *CQL_IOName(const CQL_IOStream *stream) {
-    return stream ? stream->name.c_str() : "";
-}
+extern "C" const char *CQL_IOName(const CQL_IOStream *stream) { return stream ? stream->name.c_str() : ""; }
 
 extern "C" int CQL_IOGetString(CQL_IOStream *s, char **text) {
     return query::kernel::guard<int>("CQL_IOGetString", 0, [&]() -> int {
-    if (text) *text = nullptr;
-    if (!s || !s->fill()) return 0;
-    std::string field;
-    bool ended = false;
-    while (!ended && s->fill()) {
-        const char *b = s->buffer.data() + s->pos;
-        size_t avail = s->buffer.size() - s->pos, i = 0;
-        while (i < avail && b[i] != '\t' && b[i] != '\n') ++i;
-        field.append(b, i);
-        s->pos += i;
-        if (i < avail) {
-            if (b[i] == '\n') ++s->line;
-            ++s->pos;
-            ended = true;
+        if (text) *text = nullptr;
+        if (!s || !s->fill()) return 0;
+        std::string field;
+        bool ended = false;
+        while (!ended && s->fill()) {
+            const char *b = s->buffer.data() + s->pos;
+            size_t avail = s->buffer.size() - s->pos, i = 0;
+            while (i < avail && b[i] != '\t' && b[i] != '\n') ++i;
+            field.append(b, i);
+            s->pos += i;
+            if (i < avail) {
+                if (b[i] == '\n') ++s->line;
+                ++s->pos;
+                ended = true;
+            }
         }
-    }
-    if (!field.empty() && field.back() == '\r') field.pop_back();
-    if (field.empty()) return 5;
-    if (text) *text = cql::dupText(field);
-    return 1;
-});
+        if (!field.empty() && field.back() == '\r') field.pop_back();
+        if (field.empty()) return 5;
+        if (text) *text = cql::dupText(field);
+        return 1;
+    });
 }
 
 extern "C" void CQL_IODumpString(FILE *out, const char *text) {

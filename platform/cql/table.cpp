@@ -75,9 +75,8 @@ CQL_Type opColumnTypeAt(CQL_Table *t, int i) {
 
 size_t opRowCount(CQL_Table *t) { return t ? mem(t)->rows : 0; }
 
-const CQL_TableOps tableOps{opColumnType,  opColumnAccessor, opReleaseAccessor,
-                            opAttribute,   opAppendRow,      opColumnCount,
-                            opColumnName,  opColumnTypeAt,   opRowCount};
+const CQL_TableOps tableOps{opColumnType,  opColumnAccessor, opReleaseAccessor, opAttribute, opAppendRow,
+                            opColumnCount, opColumnName,     opColumnTypeAt,    opRowCount};
 
 // A cursor keeps its table alive while it walks it.
 struct RowCursor {

@@ -43,18 +43,28 @@ std::string unescape(std::string_view f) {
     for (size_t i = 0; i < f.size(); ++i) {
         if (f[i] == '\\' && i + 1 < f.size()) {
             char n = f[i + 1];
-            if (n == 't') { out += '\t'; ++i; continue; }
-            if (n == 'n') { out += '\n'; ++i; continue; }
-            if (n == '\\') { out += '\\'; ++i; continue; }
+            if (n == 't') {
+                out += '\t';
+                ++i;
+                continue;
+            }
+            if (n == 'n') {
+                out += '\n';
+                ++i;
+                continue;
+            }
+            if (n == '\\') {
+                out += '\\';
+                ++i;
+                continue;
+            }
         }
         out += f[i];
     }
     return out;
 }
 
-std::string where(const std::string &name, int line) {
-    return name + ", line " + std::to_string(line) + ": ";
-}
+std::string where(const std::string &name, int line) { return name + ", line " + std::to_string(line) + ": "; }
 
 std::string shown(std::string_view f) {
     std::string s(f.substr(0, 60));
@@ -63,8 +73,8 @@ std::string shown(std::string_view f) {
 }
 
 // Reads the header; false with `error` set.
-bool readHeader(std::string_view ln, MemTable &t, std::vector<Kind> &kinds,
-                const std::string &where, std::string &error) {
+bool readHeader(std::string_view ln, MemTable &t, std::vector<Kind> &kinds, const std::string &where,
+                std::string &error) {
     size_t start = 0;
     std::unordered_set<std::string_view> names; // views into the line
     while (true) {
@@ -88,10 +98,8 @@ bool readHeader(std::string_view ln, MemTable &t, std::vector<Kind> &kinds,
                 error = where + "unknown column type " + shown(typeName);
                 return false;
             }
-            if (type == CQL_listType || type == CQL_tableType || type == CQL_taggedType ||
-                type == CQL_voidType) {
-                error = where + "a column of type " + std::string(typeName) +
-                        " cannot be read from a table file";
+            if (type == CQL_listType || type == CQL_tableType || type == CQL_taggedType || type == CQL_voidType) {
+                error = where + "a column of type " + std::string(typeName) + " cannot be read from a table file";
                 return false;
             }
         }
@@ -117,27 +125,34 @@ bool readCell(std::string_view f, MemTable &t, Column &c, Kind k, CQL_Value &out
     case Kind::Integer: {
         int32_t i;
         if (readInt32(f, i)) out = CQL_FromInt(i);
-        else if (f == "undef") out = CQL_FromInt(CQL_INTEGER_UNDEF);
-        else return false;
+        else if (f == "undef")
+            out = CQL_FromInt(CQL_INTEGER_UNDEF);
+        else
+            return false;
         return true;
     }
     case Kind::Number: {
         float v;
         if (readFloat(f, v)) out = CQL_FromFloat(v);
-        else if (f == "undef") out = CQL_FromFloat(CQL_NUMBER_UNDEF);
-        else return false;
+        else if (f == "undef")
+            out = CQL_FromFloat(CQL_NUMBER_UNDEF);
+        else
+            return false;
         return true;
     }
     case Kind::Boolean: {
         int b;
         if (readBool(f, b)) out = static_cast<CQL_Value>(b);
-        else if (f == "undef") out = CQL_BOOL_UNDEF;
-        else return false;
+        else if (f == "undef")
+            out = CQL_BOOL_UNDEF;
+        else
+            return false;
         return true;
     }
     case Kind::String:
         if (std::memchr(f.data(), '\\', f.size())) out = CQL_FromPtr(t.texts.copy(unescape(f)));
-        else out = CQL_FromPtr(t.texts.copy(f));
+        else
+            out = CQL_FromPtr(t.texts.copy(f));
         return true;
     case Kind::Other: {
         std::string text = unescape(f);
@@ -163,8 +178,8 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
     size_t pos = 0;
     size_t estimate = 0;
     bool hasNul = std::memchr(data, '\0', length) != nullptr;
-    for (const char *p = data, *end = data + length;
-         (p = static_cast<const char *>(std::memchr(p, '\n', end - p))); ++p)
+    for (const char *p = data, *end = data + length; (p = static_cast<const char *>(std::memchr(p, '\n', end - p)));
+         ++p)
         ++estimate;
     while (pos < length) {
         const char *lineStart = data + pos;
@@ -183,7 +198,8 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
                 std::string_view a = ln.substr(2);
                 size_t tab = a.find('\t');
                 if (tab == std::string_view::npos) table->setAttribute(std::string(a), "");
-                else table->setAttribute(std::string(a.substr(0, tab)), std::string(a.substr(tab + 1)));
+                else
+                    table->setAttribute(std::string(a.substr(0, tab)), std::string(a.substr(tab + 1)));
                 continue;
             }
             if (ln.empty() || ln[0] == '#') continue;
@@ -199,22 +215,21 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
         if (ln.empty()) continue;
         size_t ncols = table->columns.size(), col = 0, start = 0;
         while (true) {
-            const char *tab = static_cast<const char *>(
-                std::memchr(ln.data() + start, '\t', ln.size() - start));
+            const char *tab = static_cast<const char *>(std::memchr(ln.data() + start, '\t', ln.size() - start));
             size_t flen = tab ? static_cast<size_t>(tab - (ln.data() + start)) : ln.size() - start;
             if (col >= ncols) {
                 size_t fields = col + 1;
                 for (size_t i = start; i < ln.size(); ++i) fields += ln[i] == '\t';
-                error = where(name, thisLine) + "the row has " + std::to_string(fields) +
-                        " fields, the header " + std::to_string(ncols);
+                error = where(name, thisLine) + "the row has " + std::to_string(fields) + " fields, the header " +
+                        std::to_string(ncols);
                 return nullptr;
             }
             std::string_view f = ln.substr(start, flen);
             Column &c = table->columns[col];
             CQL_Value v = 0;
             if (!readCell(f, *table, c, kinds[col], v)) {
-                error = where(name, thisLine) + "field " + std::to_string(col + 1) + " (" + c.name +
-                        ", " + c.type->name + ") cannot be read: " + shown(f);
+                error = where(name, thisLine) + "field " + std::to_string(col + 1) + " (" + c.name + ", " +
+                        c.type->name + ") cannot be read: " + shown(f);
                 return nullptr;
             }
             c.cells.push_back(v);
@@ -223,8 +238,8 @@ MemTable *readTableFile(const char *data, size_t length, const std::string &name
             start += flen + 1;
         }
         if (col != ncols) {
-            error = where(name, thisLine) + "the row has " + std::to_string(col) +
-                    " fields, the header " + std::to_string(ncols);
+            error = where(name, thisLine) + "the row has " + std::to_string(col) + " fields, the header " +
+                    std::to_string(ncols);
             return nullptr;
         }
         ++table->rows;
@@ -253,8 +268,8 @@ extern "C" CQL_Table *CQL_InternalTableLoad(CQL_IOStream *stream, const char *na
             return;
         }
         std::string error;
-        MemTable *t = readTableFile(stream->buffer.data() + stream->pos,
-                                    stream->buffer.size() - stream->pos, shownName, firstLine, error);
+        MemTable *t = readTableFile(stream->buffer.data() + stream->pos, stream->buffer.size() - stream->pos,
+                                    shownName, firstLine, error);
         stream->buffer.clear();
         stream->pos = 0;
         if (!t) {

@@ -59,8 +59,10 @@ bool readFloat(std::string_view t, float &out, bool trim) {
 bool readBool(std::string_view t, int &out, bool trim) {
     if (trim) t = trimmed(t);
     if (t == "true" || t == "1") out = 1;
-    else if (t == "false" || t == "0") out = 0;
-    else return false;
+    else if (t == "false" || t == "0")
+        out = 0;
+    else
+        return false;
     return true;
 }
 
@@ -102,7 +104,10 @@ int readField(CQL_IOStream *in, CQL_Value *out, CQL_Value undef, Parse parse) {
 
 // ---- void
 int voidRead(CQL_IOStream *in, CQL_Value *out) {
-    return readField(in, out, 0, [](const char *, CQL_Value *o) { *o = 0; return true; });
+    return readField(in, out, 0, [](const char *, CQL_Value *o) {
+        *o = 0;
+        return true;
+    });
 }
 void voidWrite(FILE *out, CQL_Value) { std::fputs("undef", out); }
 CQL_Value voidFromText(const char *) { return cql_valueUnion = 0; }
@@ -120,7 +125,8 @@ int boolRead(CQL_IOStream *in, CQL_Value *out) {
     return readField(in, out, CQL_BOOL_UNDEF, [](const char *t, CQL_Value *o) {
         int b;
         if (std::strcmp(t, "undef") == 0) b = CQL_BOOL_UNDEF;
-        else if (!readBool(t, b)) return false;
+        else if (!readBool(t, b))
+            return false;
         *o = static_cast<CQL_Value>(b);
         return true;
     });
@@ -148,14 +154,16 @@ int intRead(CQL_IOStream *in, CQL_Value *out) {
     return readField(in, out, CQL_FromInt(CQL_INTEGER_UNDEF), [](const char *t, CQL_Value *o) {
         int32_t i;
         if (std::strcmp(t, "undef") == 0) i = CQL_INTEGER_UNDEF;
-        else if (!readInt32(t, i)) return false;
+        else if (!readInt32(t, i))
+            return false;
         *o = CQL_FromInt(i);
         return true;
     });
 }
 void intWrite(FILE *out, CQL_Value v) {
     if (intIsNull(v)) std::fputs("undef", out);
-    else std::fprintf(out, "%d", CQL_ToInt(v));
+    else
+        std::fprintf(out, "%d", CQL_ToInt(v));
 }
 CQL_Value intFromText(const char *t) {
     int32_t i;
@@ -181,22 +189,22 @@ int numRead(CQL_IOStream *in, CQL_Value *out) {
     return readField(in, out, CQL_FromFloat(CQL_NUMBER_UNDEF), [](const char *t, CQL_Value *o) {
         float f;
         if (std::strcmp(t, "undef") == 0) f = CQL_NUMBER_UNDEF;
-        else if (!readFloat(t, f)) return false;
+        else if (!readFloat(t, f))
+            return false;
         *o = CQL_FromFloat(f);
         return true;
     });
 }
 void numWrite(FILE *out, CQL_Value v) {
     if (numIsNull(v)) std::fputs("undef", out);
-    else std::fputs(numberText(CQL_ToFloat(v)).c_str(), out);
+    else
+        std::fputs(numberText(CQL_ToFloat(v)).c_str(), out);
 }
 CQL_Value numFromText(const char *t) {
     float f;
     return cql_valueUnion = CQL_FromFloat((t && readFloat(t, f, true)) ? f : CQL_NUMBER_UNDEF);
 }
-char *numToText(CQL_Value v) {
-    return dupText(numIsNull(v) ? std::string("undef") : numberText(CQL_ToFloat(v)));
-}
+char *numToText(CQL_Value v) { return dupText(numIsNull(v) ? std::string("undef") : numberText(CQL_ToFloat(v))); }
 CQL_Value numNull() { return cql_valueUnion = CQL_FromFloat(CQL_NUMBER_UNDEF); }
 int numEqual(CQL_Value a, CQL_Value b) {
     if (numIsNull(a) || numIsNull(b)) return numIsNull(a) && numIsNull(b);
@@ -355,7 +363,8 @@ int leafOrder(CQL_Type t, CQL_Value a, CQL_Value b, std::vector<ListPair> &todo)
             continue;
         }
         if (t == CQL_listType) {
-            todo.push_back({static_cast<const CQL_List *>(CQL_ToPtr(a)), static_cast<const CQL_List *>(CQL_ToPtr(b)), 0});
+            todo.push_back(
+                {static_cast<const CQL_List *>(CQL_ToPtr(a)), static_cast<const CQL_List *>(CQL_ToPtr(b)), 0});
             return 2;
         }
         return t->lessThan(a, b) ? -1 : t->lessThan(b, a) ? 1 : 0;
@@ -390,8 +399,7 @@ int tableRead(CQL_IOStream *in, CQL_Value *out) { return listRead(in, out); }
 std::string tableText(CQL_Value v) {
     if (!v) return "undef";
     const MemTable *t = asMemTable(static_cast<CQL_Table *>(CQL_ToPtr(v)));
-    return "table(" + std::to_string(t->columns.size()) + " columns, " + std::to_string(t->rows) +
-           " rows)";
+    return "table(" + std::to_string(t->columns.size()) + " columns, " + std::to_string(t->rows) + " rows)";
 }
 void tableWrite(FILE *out, CQL_Value v) { std::fputs(tableText(v).c_str(), out); }
 char *tableToText(CQL_Value v) { return dupText(tableText(v)); }
@@ -409,7 +417,8 @@ int tableLess(CQL_Value a, CQL_Value b) { return a && !b; }
 const Tagged *tag(CQL_Value v) { return static_cast<const Tagged *>(CQL_ToPtr(v)); }
 void tagWrite(FILE *out, CQL_Value v) {
     if (!v) std::fputs("undef", out);
-    else tag(v)->type->write(out, tag(v)->value);
+    else
+        tag(v)->type->write(out, tag(v)->value);
 }
 char *tagToText(CQL_Value v) {
     if (!v) return dupText("undef");
@@ -443,22 +452,22 @@ int tagLess(CQL_Value a, CQL_Value b) {
     return listLess(p->value, q->value);
 }
 
-CQL_TypeDesc voidDesc{"void", "void", voidRead, voidWrite, voidFromText, voidToText, identity,
-                      identity, noFree, voidNull, voidIsNull, voidEqual, voidLess};
-CQL_TypeDesc boolDesc{"boolean", "bool", boolRead, boolWrite, boolFromText, boolToText, identity,
-                      identity, noFree, boolNull, boolIsNull, boolEqual, boolLess};
-CQL_TypeDesc intDesc{"integer", "int", intRead, intWrite, intFromText, intToText, identity,
-                     identity, noFree, intNull, intIsNull, intEqual, intLess};
-CQL_TypeDesc numDesc{"number", "num", numRead, numWrite, numFromText, numToText, identity,
-                     identity, noFree, numNull, numIsNull, numEqual, numLess};
-CQL_TypeDesc strDesc{"string", "str", strRead, strWrite, strFromText, strToText, strCopy,
-                     strCopy, strFree, ptrNull, ptrIsNull, strEqual, strLess};
-CQL_TypeDesc listDesc{"list", "list", listRead, listWrite, noneFromText, listToText, listCopy,
-                      listCopy, listFree, ptrNull, ptrIsNull, listEqual, listLess};
-CQL_TypeDesc tableDesc{"table", "table", tableRead, tableWrite, noneFromText, tableToText,
-                       tableCopy, tableCopy, tableFree, ptrNull, ptrIsNull, tableEqual, tableLess};
-CQL_TypeDesc tagDesc{"tagged", "tag", listRead, tagWrite, noneFromText, tagToText, tagCopy,
-                     tagCopy, tagFree, ptrNull, ptrIsNull, tagEqual, tagLess};
+CQL_TypeDesc voidDesc{"void",   "void", voidRead, voidWrite,  voidFromText, voidToText, identity,
+                      identity, noFree, voidNull, voidIsNull, voidEqual,    voidLess};
+CQL_TypeDesc boolDesc{"boolean", "bool", boolRead, boolWrite,  boolFromText, boolToText, identity,
+                      identity,  noFree, boolNull, boolIsNull, boolEqual,    boolLess};
+CQL_TypeDesc intDesc{"integer", "int",  intRead, intWrite,  intFromText, intToText, identity,
+                     identity,  noFree, intNull, intIsNull, intEqual,    intLess};
+CQL_TypeDesc numDesc{"number", "num",  numRead, numWrite,  numFromText, numToText, identity,
+                     identity, noFree, numNull, numIsNull, numEqual,    numLess};
+CQL_TypeDesc strDesc{"string", "str",   strRead, strWrite,  strFromText, strToText, strCopy,
+                     strCopy,  strFree, ptrNull, ptrIsNull, strEqual,    strLess};
+CQL_TypeDesc listDesc{"list",   "list",   listRead, listWrite, noneFromText, listToText, listCopy,
+                      listCopy, listFree, ptrNull,  ptrIsNull, listEqual,    listLess};
+CQL_TypeDesc tableDesc{"table",   "table",   tableRead, tableWrite, noneFromText, tableToText, tableCopy,
+                       tableCopy, tableFree, ptrNull,   ptrIsNull,  tableEqual,   tableLess};
+CQL_TypeDesc tagDesc{"tagged", "tag",   listRead, tagWrite,  noneFromText, tagToText, tagCopy,
+                     tagCopy,  tagFree, ptrNull,  ptrIsNull, tagEqual,     tagLess};
 
 // Freeing a list frees its elements, which may be lists (or tagged values
 // holding lists) in turn. Lists whose last reference goes while another list
@@ -493,7 +502,8 @@ unsigned spareCount = 0;
 bool plainCell(const CQL_ListElement *e) {
     CQL_Type t = e->type;
     if (t == CQL_integerType || t == CQL_numberType || t == CQL_booleanType || t == CQL_voidType) return true;
-    return t == CQL_stringType && (!e->value || strnlen(static_cast<const char *>(CQL_ToPtr(e->value)), kSpareText + 1) <= kSpareText);
+    return t == CQL_stringType &&
+           (!e->value || strnlen(static_cast<const char *>(CQL_ToPtr(e->value)), kSpareText + 1) <= kSpareText);
 }
 
 bool keepSpare(CQL_List *l) {
@@ -569,8 +579,8 @@ namespace cql {
 void clearDeclaredTypes() { declared().clear(); }
 
 CQL_Type typeByName(std::string_view name) {
-    for (CQL_Type t : {CQL_voidType, CQL_booleanType, CQL_integerType, CQL_numberType,
-                       CQL_stringType, CQL_listType, CQL_tableType, CQL_taggedType})
+    for (CQL_Type t : {CQL_voidType, CQL_booleanType, CQL_integerType, CQL_numberType, CQL_stringType, CQL_listType,
+                       CQL_tableType, CQL_taggedType})
         if (name == t->name) return t;
     for (CQL_Type t : declared())
         if (t->name && name == t->name) return t;
@@ -585,7 +595,7 @@ extern "C" void CQL_DeclareType(CQL_Type type) {
     if (!type || !type->name) return;
     for (CQL_Type t : declared())
         if (t == type || std::strcmp(t->name, type->name) == 0) return; // first declaration stays
-    if (typeByName(type->name)) return; // an engine type's name cannot be taken
+    if (typeByName(type->name)) return;                                 // an engine type's name cannot be taken
     query::kernel::guard("CQL_DeclareType", [&] { declared().push_back(type); });
 }
 

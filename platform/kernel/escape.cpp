@@ -24,7 +24,8 @@ EscapeTable &EscapeTable::cap(size_t stopAt, size_t limit) {
 }
 
 EscapeSink::EscapeSink(std::string &s)
-    : EscapeSink(&s, [](void *to, const char *bytes, size_t n) { static_cast<std::string *>(to)->append(bytes, n); }) {}
+    : EscapeSink(&s,
+                 [](void *to, const char *bytes, size_t n) { static_cast<std::string *>(to)->append(bytes, n); }) {}
 
 EscapeSink::EscapeSink(FILE *f)
     : EscapeSink(f, [](void *to, const char *bytes, size_t n) {
@@ -79,8 +80,8 @@ EscapeTable makePostScript() {
             const char form[2] = {'\\', static_cast<char>(c)};
             t.set(static_cast<unsigned char>(c), std::string_view(form, 2));
         } else if (c < 32 || c >= 127) {
-            const char form[4] = {'\\', static_cast<char>('0' + ((c >> 6) & 7)), static_cast<char>('0' + ((c >> 3) & 7)),
-                                  static_cast<char>('0' + (c & 7))};
+            const char form[4] = {'\\', static_cast<char>('0' + ((c >> 6) & 7)),
+                                  static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7))};
             t.set(static_cast<unsigned char>(c), std::string_view(form, 4));
         }
     }
@@ -113,8 +114,8 @@ EscapeTable makeRtf() {
     EscapeTable t;
     t.set('\t', "\\tab ").set('\n', "\\line ").set('\\', "\\\\").set('{', "\\{").set('}', "\\}");
     t.set(160, "\\~").set(171, "\\ldblquote ").set(187, "\\rdblquote ");
-    const unsigned ranges[][2] = {{169, 169}, {174, 174}, {180, 182}, {188, 196}, {198, 207}, {209, 214},
-                                  {216, 221}, {224, 239}, {241, 246}, {248, 253}};
+    const unsigned ranges[][2] = {{169, 169}, {174, 174}, {180, 182}, {188, 196}, {198, 207},
+                                  {209, 214}, {216, 221}, {224, 239}, {241, 246}, {248, 253}};
     for (const auto &range : ranges)
         for (unsigned c = range[0]; c <= range[1]; ++c) t.set(static_cast<unsigned char>(c), hexForm("\\'%02x", c));
     return t;
@@ -126,12 +127,12 @@ EscapeTable makeMif(std::string_view tab, std::string_view lineEnd) {
     // byte 160 + i at i (0: the set lacks the character; spelled out below).
     // The first entry is the no-break space.
     static const unsigned char codes[96] = {
-        0x11, 0xc1, 0xa2, 0xa3, 0xdb, 0xb4,    0, 0xa4, 0xac, 0xa9, 0xbb, 0xc7, 0xc2,    0, 0xa8, 0xf8,
-        0xa1, 0xb1,    0,    0, 0xab, 0xb5, 0xa6, 0xe1, 0xfc,    0, 0xbc, 0xc8,    0,    0,    0, 0xc0,
+        0x11, 0xc1, 0xa2, 0xa3, 0xdb, 0xb4, 0,    0xa4, 0xac, 0xa9, 0xbb, 0xc7, 0xc2, 0,    0xa8, 0xf8,
+        0xa1, 0xb1, 0,    0,    0xab, 0xb5, 0xa6, 0xe1, 0xfc, 0,    0xbc, 0xc8, 0,    0,    0,    0xc0,
         0xcb, 0xe7, 0xe5, 0xcc, 0x80, 0x81, 0xae, 0x82, 0xe9, 0x83, 0xe6, 0xe8, 0xed, 0xea, 0xeb, 0xec,
-           0, 0x84, 0xf1, 0xee, 0xef, 0xcd, 0x85,    0, 0xaf, 0xf4, 0xf2, 0xf3, 0x86,    0,    0, 0xa7,
+        0,    0x84, 0xf1, 0xee, 0xef, 0xcd, 0x85, 0,    0xaf, 0xf4, 0xf2, 0xf3, 0x86, 0,    0,    0xa7,
         0x88, 0x87, 0x89, 0x8b, 0x8a, 0x8c, 0xbe, 0x8d, 0x8f, 0x8e, 0x90, 0x91, 0x93, 0x92, 0x94, 0x95,
-           0, 0x96, 0x98, 0x97, 0x99, 0x9b, 0x9a, 0xd6, 0xbf, 0x9d, 0x9c, 0x9e, 0x9f,    0,    0, 0xd8,
+        0,    0x96, 0x98, 0x97, 0x99, 0x9b, 0x9a, 0xd6, 0xbf, 0x9d, 0x9c, 0x9e, 0x9f, 0,    0,    0xd8,
     };
     EscapeTable t;
     for (unsigned c = 1; c < 32; ++c) t.set(static_cast<unsigned char>(c), " "); // control bytes: blanks
@@ -154,7 +155,7 @@ EscapeTable makeMifString() {
 }
 EscapeTable makeMifInline() { return makeMif(" ", " "); }
 
-}  // namespace
+} // namespace
 
 // Each table is made once, on first use.
 template <EscapeTable (*Make)()>
@@ -171,4 +172,4 @@ const EscapeTable &rtfText() { return once<makeRtf>(); }
 const EscapeTable &mifString() { return once<makeMifString>(); }
 const EscapeTable &mifInline() { return once<makeMifInline>(); }
 
-}  // namespace query::kernel
+} // namespace query::kernel

@@ -102,6 +102,6 @@ const EscapeTable &mifString();
 // tabs and line ends become blanks.
 const EscapeTable &mifInline();
 
-}  // namespace query::kernel
+} // namespace query::kernel
 
 #endif

@@ -22,7 +22,7 @@ std::string &caughtText() {
 int caughtId = 0;
 
 const char *caughtTextHandler() { return caughtText().c_str(); }
-}  // namespace
+} // namespace
 
 namespace query::kernel {
 
@@ -35,8 +35,7 @@ Exception::Exception(const ParserErrorRecord &record, std::string reason, std::s
 }
 
 Exception::Exception(const Exception &other)
-    : std::exception(other), id_(other.id_), text_(other.text_), source_(other.source_),
-      record_(other.record_) {
+    : std::exception(other), id_(other.id_), text_(other.text_), source_(other.source_), record_(other.record_) {
     record_.reason = text_.c_str();
     record_.source = source_.c_str();
 }
@@ -61,8 +60,7 @@ void raise(int id, const std::string &text) {
 
 void abortRun() { raise(EX_CQL_EVAL, "the CQL run was stopped"); }
 
-void raiseParser(int line, int column, int offset, const std::string &reason,
-                 const std::string &source) {
+void raiseParser(int line, int column, int offset, const std::string &reason, const std::string &source) {
     ParserErrorRecord record{};
     record.line = line;
     record.column = column;
@@ -73,9 +71,7 @@ void raiseParser(int line, int column, int offset, const std::string &reason,
     throw Exception(record, reason, source);
 }
 
-Frame::Frame()
-    : savedLock_(_exception_CurLock), savedRaised_(_exception_Raised),
-      savedValue_(_exception_Value) {
+Frame::Frame() : savedLock_(_exception_CurLock), savedRaised_(_exception_Raised), savedValue_(_exception_Value) {
     _exception_CurLock = this;
     _exception_Raised = 0;
     _exception_Value = nullptr;
@@ -104,7 +100,7 @@ void Frame::caught(int id, const std::string &text) {
 namespace {
 void toStandardError(const char *text) { std::fprintf(stderr, "%s\n", text); }
 FailureSink failureSink = toStandardError;
-}  // namespace
+} // namespace
 
 void setFailureSink(FailureSink sink) noexcept { failureSink = sink ? sink : toStandardError; }
 
@@ -115,9 +111,10 @@ void failed(const char *what, const std::exception *e) noexcept {
     setLastError(memory ? EX_MEMORY : EX_INTERNAL, memory ? nullptr : e ? e->what() : nullptr);
     try {
         Msg_MessagesLoad(nullptr, "query");
-        std::string why = dynamic_cast<const std::bad_alloc *>(e) ? Msg_Get(nullptr, "query:FaceOutOfMemory", nullptr, 0)
-                          : e                                     ? e->what()
-                                                                  : Msg_Get(nullptr, "query:FaceUnknownFailure", nullptr, 0);
+        std::string why = dynamic_cast<const std::bad_alloc *>(e)
+                              ? Msg_Get(nullptr, "query:FaceOutOfMemory", nullptr, 0)
+                          : e ? e->what()
+                              : Msg_Get(nullptr, "query:FaceUnknownFailure", nullptr, 0);
         const char *args[] = {what ? what : "", why.c_str()};
         std::string text = Msg_Get(nullptr, "query:FaceFailure", args, 2);
         failureSink(text.c_str());
@@ -135,7 +132,7 @@ struct LastError {
     char text[1024] = "";
 };
 LastError lastError;
-}  // namespace
+} // namespace
 
 void setLastError(int id, const char *text) noexcept {
     lastError.id = id;
@@ -143,7 +140,7 @@ void setLastError(int id, const char *text) noexcept {
     std::snprintf(lastError.text, sizeof lastError.text, "%s", text);
 }
 
-}  // namespace query::kernel
+} // namespace query::kernel
 
 extern "C" const char *Query_LastErrorText(void) { return query::kernel::lastError.text; }
 extern "C" int Query_LastErrorCode(void) { return query::kernel::lastError.id; }

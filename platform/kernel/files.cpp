@@ -60,7 +60,7 @@ ReadResult checkUserInput(int fd, size_t limit) {
     if (::fstat(fd, &st) != 0) return ReadResult::failed;
     if (S_ISREG(st.st_mode))
         return st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit ? ReadResult::tooLarge
-                                                                                      : ReadResult::ok;
+                                                                                     : ReadResult::ok;
     if (S_ISFIFO(st.st_mode)) return ReadResult::ok;
     if (S_ISCHR(st.st_mode)) return ::isatty(fd) ? ReadResult::ok : ReadResult::device;
     if (S_ISBLK(st.st_mode)) return ReadResult::device;
@@ -141,4 +141,4 @@ const char *readResultText(ReadResult r) {
     return "it cannot be read";
 }
 
-}  // namespace query::kernel
+} // namespace query::kernel

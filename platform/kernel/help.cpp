@@ -17,8 +17,8 @@ namespace {
 // Starts the configured viewer in the background with the page's path as its
 // one argument: both names reach the viewer as arguments, never as shell text.
 bool startViewerProgram(const std::string &program, const std::string &page) {
-    const char *argv[] = {"/bin/sh", "-c", "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &", program.c_str(),
-                          page.c_str(), nullptr};
+    const char *argv[] = {"/bin/sh",       "-c",         "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &",
+                          program.c_str(), page.c_str(), nullptr};
     const query::kernel::ProcessEnd end = query::kernel::runProcess(const_cast<char **>(argv), false, false);
     if (!end.started)
         query::kernel::raise(EX_CIO, "cannot start the help viewer: " + std::string(std::strerror(end.failure)));
@@ -26,7 +26,7 @@ bool startViewerProgram(const std::string &program, const std::string &page) {
 }
 
 Help_Viewer browser = nullptr; // set by the window toolkit
-Help_Viewer viewer = nullptr; // NULL: the default (option program, else browser)
+Help_Viewer viewer = nullptr;  // NULL: the default (option program, else browser)
 
 // A key is components of letters, digits, '_', '-' and '.' between '/'; no
 // component is "." or "..", so a key never leaves the pages' directory.
@@ -70,7 +70,7 @@ std::string fileUrl(const std::string &file) {
     return url;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" void Help_Display(const char *key) {
     std::string k = key ? key : "";
@@ -78,7 +78,8 @@ extern "C" void Help_Display(const char *key) {
     std::string file = pageOf(k);
     if (file.empty()) query::kernel::raise(EX_CIO, "there is no help for \"" + k + "\"");
     if (viewer) {
-        if (!viewer(fileUrl(file).c_str())) query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
+        if (!viewer(fileUrl(file).c_str()))
+            query::kernel::raise(EX_CIO, "the help page " + file + " cannot be shown");
         return;
     }
     const char *option = Fast_GetStringOption("QUERY_HELP_VIEWER");

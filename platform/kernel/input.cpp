@@ -33,15 +33,17 @@ CIO_Input *openFile(const char *path, bool textMode) {
     if (!path) query::kernel::raise(EX_CIO, "cannot open file (no name)");
     auto in = std::make_unique<CIO_Input>();
     in->name = path;
-    const query::kernel::ReadResult read = query::kernel::readUserFile(path, query::kernel::kUserInputLimit, in->text);
+    const query::kernel::ReadResult read = query::kernel::readUserFile(path, query::kernel::kUserInputLimit,
+                                                                       in->text);
     if (read == query::kernel::ReadResult::missing)
         query::kernel::raise(EX_CIO, std::string("cannot open file ") + path + ": " + std::strerror(errno));
     if (read != query::kernel::ReadResult::ok)
-        query::kernel::raise(EX_CIO, std::string("cannot read file ") + path + ": " + query::kernel::readResultText(read));
+        query::kernel::raise(EX_CIO,
+                             std::string("cannot read file ") + path + ": " + query::kernel::readResultText(read));
     if (textMode) dropCarriageReturns(in->text);
     return in.release();
 }
-}  // namespace
+} // namespace
 
 namespace query::kernel {
 CIO_Input *installedTextInput(const char *path, size_t limit, std::string &why) {
@@ -56,7 +58,7 @@ CIO_Input *installedTextInput(const char *path, size_t limit, std::string &why) 
     dropCarriageReturns(in->text);
     return in.release();
 }
-}  // namespace query::kernel
+} // namespace query::kernel
 
 extern "C" CIO_Input *FileInput_Open(const char *path) { return openFile(path, false); }
 extern "C" CIO_Input *TextFileInput_Open(const char *path) { return openFile(path, true); }
@@ -76,20 +78,20 @@ extern "C" void FileInput_Close(CIO_Input *input) { delete input; }
 
 extern "C" CIO_Input *StringInput_Create(const char *text, const char *name) {
     return query::kernel::guard<CIO_Input *>("StringInput_Create", nullptr, [&]() -> CIO_Input * {
-    auto *in = new CIO_Input;
-    in->name = name ? name : "string";
-    if (text) in->text = text;
-    return in;
-});
+        auto *in = new CIO_Input;
+        in->name = name ? name : "string";
+        if (text) in->text = text;
+        return in;
+    });
 }
 
 extern "C" CIO_Input *StringInput_CreateBytes(const char *bytes, size_t length, const char *name) {
     return query::kernel::guard<CIO_Input *>("StringInput_CreateBytes", nullptr, [&]() -> CIO_Input * {
-    auto *in = new CIO_Input;
-    in->name = name ? name : "string";
-    if (bytes) in->text.assign(bytes, length);
-    return in;
-});
+        auto *in = new CIO_Input;
+        in->name = name ? name : "string";
+        if (bytes) in->text.assign(bytes, length);
+        return in;
+    });
 }
 
 extern "C" void CIO_InputDestroy(CIO_Input *input) { delete input; }

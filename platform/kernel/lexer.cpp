@@ -17,7 +17,7 @@ struct CLex {
     std::string name;
     const char *text = nullptr;
     size_t length = 0;
-    size_t at = 0;      // read position
+    size_t at = 0; // read position
     int line = 1, column = 1;
     std::vector<CLex_Recogniser> recognisers;
     std::string separators = clex_DefaultSeparators;
@@ -79,7 +79,7 @@ int floatLength(const CLex *lex) {
     return point || exponent ? i : 0;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -102,15 +102,15 @@ void CLex_Advance(CLex *lex, int count) {
 
 void CLex_MakeToken(CLex *lex, int kind, int length) {
     query::kernel::guard("CLex_MakeToken", [&] {
-    lex->kind = kind;
-    lex->tokenLine = lex->line;
-    lex->tokenColumn = lex->column;
-    size_t n = std::min(static_cast<size_t>(length < 0 ? 0 : length), lex->length - lex->at);
-    lex->tokenText.assign(lex->text + lex->at, n);
-    lex->error.clear();
-    CLex_Advance(lex, static_cast<int>(n));
-    lex->made = true;
-});
+        lex->kind = kind;
+        lex->tokenLine = lex->line;
+        lex->tokenColumn = lex->column;
+        size_t n = std::min(static_cast<size_t>(length < 0 ? 0 : length), lex->length - lex->at);
+        lex->tokenText.assign(lex->text + lex->at, n);
+        lex->error.clear();
+        CLex_Advance(lex, static_cast<int>(n));
+        lex->made = true;
+    });
 }
 
 int CLex_GetSpaces(CLex *lex) {
@@ -135,15 +135,15 @@ int CLex_GetAdaComment(CLex *lex) {
 
 int CLex_CheckSeparator(CLex *lex) {
     return query::kernel::guard<int>("CLex_CheckSeparator", 0, [&]() -> int {
-    int c = CLex_Peek(lex, 0);
-    if (c <= 0 || lex->separators.find(static_cast<char>(c)) == std::string::npos) return 0;
-    if (isSpace(c) || c < 32) {
-        CLex_Advance(lex, 1);
-        return 2;
-    }
-    CLex_MakeToken(lex, CLEX_SEPARATOR, 1);
-    return 1;
-});
+        int c = CLex_Peek(lex, 0);
+        if (c <= 0 || lex->separators.find(static_cast<char>(c)) == std::string::npos) return 0;
+        if (isSpace(c) || c < 32) {
+            CLex_Advance(lex, 1);
+            return 2;
+        }
+        CLex_MakeToken(lex, CLEX_SEPARATOR, 1);
+        return 1;
+    });
 }
 
 int CLex_GetIdentifier(CLex *lex) {
@@ -156,82 +156,84 @@ int CLex_GetIdentifier(CLex *lex) {
 
 int CLex_GetString(CLex *lex) {
     return query::kernel::guard<int>("CLex_GetString", 0, [&]() -> int {
-    if (CLex_Peek(lex, 0) != '"') return 0;
-    std::string value;
-    int n = 1;
-    for (;;) {
-        int c = CLex_Peek(lex, n);
-        if (c == -1 || c == '\n') {
-            errorToken(lex, n, "string not closed on its line");
-            return 1;
-        }
-        if (c == '"') break;
-        if (c == '\\') {
-            int e = CLex_Peek(lex, n + 1);
-            if (e == 'n') value += '\n';
-            else if (e == 't') value += '\t';
-            else if (e == '"' || e == '\\') value += static_cast<char>(e);
-            else {
-                errorToken(lex, n + 1, "unknown escape in a string");
+        if (CLex_Peek(lex, 0) != '"') return 0;
+        std::string value;
+        int n = 1;
+        for (;;) {
+            int c = CLex_Peek(lex, n);
+            if (c == -1 || c == '\n') {
+                errorToken(lex, n, "string not closed on its line");
                 return 1;
             }
-            n += 2;
-            continue;
+            if (c == '"') break;
+            if (c == '\\') {
+                int e = CLex_Peek(lex, n + 1);
+                if (e == 'n') value += '\n';
+                else if (e == 't')
+                    value += '\t';
+                else if (e == '"' || e == '\\')
+                    value += static_cast<char>(e);
+                else {
+                    errorToken(lex, n + 1, "unknown escape in a string");
+                    return 1;
+                }
+                n += 2;
+                continue;
+            }
+            value += static_cast<char>(c);
+            ++n;
         }
-        value += static_cast<char>(c);
-        ++n;
-    }
-    CLex_MakeToken(lex, CLEX_STRING, n + 1);
-    lex->tokenText = value;
-    return 1;
-});
+        CLex_MakeToken(lex, CLEX_STRING, n + 1);
+        lex->tokenText = value;
+        return 1;
+    });
 }
 
 int CLex_GetInteger(CLex *lex) {
     return query::kernel::guard<int>("CLex_GetInteger", 0, [&]() -> int {
-    int sign = CLex_Peek(lex, 0) == '-' ? 1 : 0;
-    int digits = digitsAt(lex, sign);
-    if (!digits) return 0;
-    int after = CLex_Peek(lex, sign + digits);
-    if (after == '.' || after == 'e' || after == 'E') {
-        if (floatLength(lex) > 0) return 0; // a float
-    }
-    if (isIdentStart(after)) {
-        int n = sign + digits;
-        while (isIdentChar(CLex_Peek(lex, n))) ++n;
-        errorToken(lex, n, "a number runs into a word");
+        int sign = CLex_Peek(lex, 0) == '-' ? 1 : 0;
+        int digits = digitsAt(lex, sign);
+        if (!digits) return 0;
+        int after = CLex_Peek(lex, sign + digits);
+        if (after == '.' || after == 'e' || after == 'E') {
+            if (floatLength(lex) > 0) return 0; // a float
+        }
+        if (isIdentStart(after)) {
+            int n = sign + digits;
+            while (isIdentChar(CLex_Peek(lex, n))) ++n;
+            errorToken(lex, n, "a number runs into a word");
+            return 1;
+        }
+        std::string text(lex->text + lex->at, static_cast<size_t>(sign + digits));
+        errno = 0;
+        long long v = std::strtoll(text.c_str(), nullptr, 10);
+        if (errno == ERANGE || v > INT_MAX || v < INT_MIN) {
+            errorToken(lex, sign + digits, "number out of range");
+            return 1;
+        }
+        CLex_MakeToken(lex, CLEX_INTEGER, sign + digits);
+        lex->integer = static_cast<int>(v);
+        lex->number = static_cast<double>(v);
         return 1;
-    }
-    std::string text(lex->text + lex->at, static_cast<size_t>(sign + digits));
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || v > INT_MAX || v < INT_MIN) {
-        errorToken(lex, sign + digits, "number out of range");
-        return 1;
-    }
-    CLex_MakeToken(lex, CLEX_INTEGER, sign + digits);
-    lex->integer = static_cast<int>(v);
-    lex->number = static_cast<double>(v);
-    return 1;
-});
+    });
 }
 
 int CLex_GetFloat(CLex *lex) {
     return query::kernel::guard<int>("CLex_GetFloat", 0, [&]() -> int {
-    int n = floatLength(lex);
-    if (!n) return 0;
-    std::string text(lex->text + lex->at, static_cast<size_t>(n));
-    errno = 0;
-    double v = query::kernel::parseC(text.c_str(), nullptr);
-    if (errno == ERANGE) {
-        errorToken(lex, n, "number out of range");
+        int n = floatLength(lex);
+        if (!n) return 0;
+        std::string text(lex->text + lex->at, static_cast<size_t>(n));
+        errno = 0;
+        double v = query::kernel::parseC(text.c_str(), nullptr);
+        if (errno == ERANGE) {
+            errorToken(lex, n, "number out of range");
+            return 1;
+        }
+        CLex_MakeToken(lex, CLEX_FLOAT, n);
+        lex->number = v;
+        lex->integer = 0;
         return 1;
-    }
-    CLex_MakeToken(lex, CLEX_FLOAT, n);
-    lex->number = v;
-    lex->integer = 0;
-    return 1;
-});
+    });
 }
 
 int CLex_GetChar(CLex *lex) {
@@ -257,37 +259,37 @@ void CLex_Close(CLex *lex) { delete lex; }
 
 void CLex_SetSeparators(CLex *lex, const char *separators) {
     query::kernel::guard("CLex_SetSeparators", [&] {
-    if (lex) lex->separators = separators ? separators : "";
-});
+        if (lex) lex->separators = separators ? separators : "";
+    });
 }
 
 int CLex_Next(CLex *lex) {
     return query::kernel::guard<int>("CLex_Next", CLEX_ERROR, [&]() -> int {
-    if (!lex) return CLEX_END;
-    if (lex->kind == CLEX_ERROR) return CLEX_ERROR;
-    for (;;) {
-        if (lex->at >= lex->length) {
-            lex->kind = CLEX_END;
-            lex->tokenText.clear();
-            lex->tokenLine = lex->line;
-            lex->tokenColumn = lex->column;
-            return CLEX_END;
+        if (!lex) return CLEX_END;
+        if (lex->kind == CLEX_ERROR) return CLEX_ERROR;
+        for (;;) {
+            if (lex->at >= lex->length) {
+                lex->kind = CLEX_END;
+                lex->tokenText.clear();
+                lex->tokenLine = lex->line;
+                lex->tokenColumn = lex->column;
+                return CLEX_END;
+            }
+            lex->made = false;
+            int result = 0;
+            for (CLex_Recogniser r : lex->recognisers) {
+                size_t before = lex->at;
+                result = r(lex);
+                if (result == 2 && lex->at == before) result = 0; // skipped nothing
+                if (result) break;
+            }
+            if (result == 1 && lex->made) return lex->kind;
+            if (result == 2) continue;
+            lex->made = false;
+            errorToken(lex, 1, "unexpected character");
+            return CLEX_ERROR;
         }
-        lex->made = false;
-        int result = 0;
-        for (CLex_Recogniser r : lex->recognisers) {
-            size_t before = lex->at;
-            result = r(lex);
-            if (result == 2 && lex->at == before) result = 0; // skipped nothing
-            if (result) break;
-        }
-        if (result == 1 && lex->made) return lex->kind;
-        if (result == 2) continue;
-        lex->made = false;
-        errorToken(lex, 1, "unexpected character");
-        return CLEX_ERROR;
-    }
-});
+    });
 }
 
 int CLex_Kind(const CLex *lex) { return lex ? lex->kind : CLEX_END; }
@@ -306,4 +308,4 @@ int CLex_Column(const CLex *lex) { return lex ? lex->tokenColumn : 0; }
 const char *CLex_Name(const CLex *lex) { return lex ? lex->name.c_str() : ""; }
 const char *CLex_Error(const CLex *lex) { return lex && lex->kind == CLEX_ERROR ? lex->error.c_str() : ""; }
 
-}  // extern "C"
+} // extern "C"

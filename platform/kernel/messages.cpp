@@ -61,9 +61,21 @@ std::string unescape(const std::string &raw) {
     out.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\\' && i + 1 < raw.size()) {
-            if (raw[i + 1] == 'n') { out += '\n'; ++i; continue; }
-            if (raw[i + 1] == 't') { out += '\t'; ++i; continue; }
-            if (raw[i + 1] == '\\') { out += '\\'; ++i; continue; }
+            if (raw[i + 1] == 'n') {
+                out += '\n';
+                ++i;
+                continue;
+            }
+            if (raw[i + 1] == 't') {
+                out += '\t';
+                ++i;
+                continue;
+            }
+            if (raw[i + 1] == '\\') {
+                out += '\\';
+                ++i;
+                continue;
+            }
         }
         out += raw[i];
     }
@@ -93,8 +105,10 @@ void load() {
         // every message then shows as its key and arguments.
         static std::set<std::string> warned;
         if (chosen && warned.insert(path).second) {
-            std::fprintf(stderr, "error: the message dictionary \"%s\" (QUERY_DICTIONARY) is not read: %s; messages show their keys.\n",
-                         path.c_str(), query::kernel::readResultText(read));
+            std::fprintf(
+                stderr,
+                "error: the message dictionary \"%s\" (QUERY_DICTIONARY) is not read: %s; messages show their keys.\n",
+                path.c_str(), query::kernel::readResultText(read));
         }
         return;
     }
@@ -104,14 +118,12 @@ void load() {
         if (!line.empty() && line[0] != '#') {
             auto tab = line.find('\t');
             // A line without a tab is malformed: skip it, keep the others.
-            if (tab != std::string::npos && tab > 0)
-                d.entries[line.substr(0, tab)] = unescape(line.substr(tab + 1));
+            if (tab != std::string::npos && tab > 0) d.entries[line.substr(0, tab)] = unescape(line.substr(tab + 1));
         }
         line.clear();
     };
     for (char c : text) {
-        if (c == '\n')
-            takeLine();
+        if (c == '\n') takeLine();
         else if (c != 0)
             line += c;
     }
@@ -146,13 +158,13 @@ void remember(const char *key, const std::string &text) {
     if (r.size() >= kRecentKeys) r.erase(r.begin());
     r.push_back(Formatted{key, text});
 }
-}  // namespace
+} // namespace
 
 extern "C" int Msg_MessagesLoad(void *, const char *) {
     return query::kernel::guard<int>("Msg_MessagesLoad", 0, [&]() -> int {
-    load();
-    return dict().fromFile ? 1 : 0;
-});
+        load();
+        return dict().fromFile ? 1 : 0;
+    });
 }
 
 extern "C" int Dic_Load(void *context, const char *domain) { return Msg_MessagesLoad(context, domain); }
@@ -165,22 +177,22 @@ extern "C" void Msg_Unload(void) {
 
 extern "C" int Dic_Has(const char *key) {
     return query::kernel::guard<int>("Dic_Has", 0, [&]() -> int {
-    load();
-    return key && dict().entries.count(key) ? 1 : 0;
-});
+        load();
+        return key && dict().entries.count(key) ? 1 : 0;
+    });
 }
 
 extern "C" const char *Dic_Get(void *, const char *key) {
     return query::kernel::guard<const char *>("Dic_Get", key ? key : "", [&]() -> const char * {
-    load();
-    if (!key) return "";
-    auto it = dict().entries.find(key);
-    if (it == dict().entries.end()) {
-        // Keep the key alive in the table so the pointer stays valid.
-        return dict().entries.emplace(std::string("\x01") + key, key).first->second.c_str();
-    }
-    return it->second.c_str();
-});
+        load();
+        if (!key) return "";
+        auto it = dict().entries.find(key);
+        if (it == dict().entries.end()) {
+            // Keep the key alive in the table so the pointer stays valid.
+            return dict().entries.emplace(std::string("\x01") + key, key).first->second.c_str();
+        }
+        return it->second.c_str();
+    });
 }
 
 namespace {
@@ -211,8 +223,16 @@ bool formatText(const std::string &text, size_t from, size_t to, const char *con
     for (size_t i = from; i < to; ++i) {
         if (text[i] == '%' && i + 1 < to) {
             char n = text[i + 1];
-            if (n == '%') { out += '%'; ++i; continue; }
-            if (n >= '1' && n <= '9') { out += arg(n - '1'); ++i; continue; }
+            if (n == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (n >= '1' && n <= '9') {
+                out += arg(n - '1');
+                ++i;
+                continue;
+            }
             if (n == 'w' && i + 2 < to && text[i + 2] >= '1' && text[i + 2] <= '9') {
                 std::string w = placeWord(arg(text[i + 2] - '1'));
                 if (w.empty()) complete = false;
@@ -234,29 +254,29 @@ bool formatText(const std::string &text, size_t from, size_t to, const char *con
     }
     return complete;
 }
-}  // namespace
+} // namespace
 
 extern "C" const char *Msg_Get(void *, const char *key, const char **args, int count) {
     return query::kernel::guard<const char *>("Msg_Get", "", [&]() -> const char * {
-    load();
-    std::string &out = result();
-    out.clear();
-    if (count < 0) count = 0;
-    auto it = key ? dict().entries.find(key) : dict().entries.end();
-    if (!key || it == dict().entries.end()) {
-        out = key ? key : "(no key)";
-        for (int i = 0; i < count; ++i) {
-            out += ' ';
-            out += (args && args[i]) ? args[i] : "";
+        load();
+        std::string &out = result();
+        out.clear();
+        if (count < 0) count = 0;
+        auto it = key ? dict().entries.find(key) : dict().entries.end();
+        if (!key || it == dict().entries.end()) {
+            out = key ? key : "(no key)";
+            for (int i = 0; i < count; ++i) {
+                out += ' ';
+                out += (args && args[i]) ? args[i] : "";
+            }
+            remember(key, out);
+            return out.c_str();
         }
+        const std::string &text = it->second;
+        formatText(text, 0, text.size(), args, count, out);
         remember(key, out);
         return out.c_str();
-    }
-    const std::string &text = it->second;
-    formatText(text, 0, text.size(), args, count, out);
-    remember(key, out);
-    return out.c_str();
-});
+    });
 }
 
 namespace {
@@ -290,7 +310,8 @@ void showBox(int kind, const char *text) {
     if (messageBox && messageBox(kTitles[kind], text, kind == 0)) return;
     FILE *out = kind < 2 ? stderr : stdout;
     if (saysItsKind(text)) std::fprintf(out, "%s\n", text);
-    else std::fprintf(out, "%s: %s\n", kTitles[kind], text);
+    else
+        std::fprintf(out, "%s: %s\n", kTitles[kind], text);
     std::fflush(out);
 }
 
@@ -313,12 +334,12 @@ std::string keyOf(const char *text) {
     r.clear();
     return key;
 }
-}  // namespace
+} // namespace
 
 namespace query::kernel {
 void setCoordinateSource(CoordinateSource source) noexcept { coordinateSource = source; }
 void setMessageBox(MessageBox box) noexcept { messageBox = box; }
-}  // namespace query::kernel
+} // namespace query::kernel
 
 namespace {
 // Failures that the C face's guard stops are error diagnostics like any other.
@@ -347,7 +368,7 @@ struct Entry {
 struct Pending {
     int mode = 0;
     bool hasBuffer = false;
-    std::string buffer;  // never longer than QUERY_MESSAGE_BUFFER - 1
+    std::string buffer; // never longer than QUERY_MESSAGE_BUFFER - 1
     std::vector<Entry> entries;
     int count = 0;
     bool truncated = false;
@@ -407,7 +428,8 @@ void present(int kind, const char *text) {
     }
     recent().clear();
     if (p.callback) p.callback(kind, text);
-    else showBox(kind, text);
+    else
+        showBox(kind, text);
 }
 
 // One text shown: the host's text callback learns it with its kind, then it
@@ -435,7 +457,8 @@ void showList(bool asError) {
         if (e.kind == 1 && kind == 2) kind = 1;
     clearPending();
     if (p.textCallback)
-        for (const Entry &e : entries) p.textCallback(asError && e.kind == 2 && !e.notice ? 0 : e.kind, e.text.c_str());
+        for (const Entry &e : entries)
+            p.textCallback(asError && e.kind == 2 && !e.notice ? 0 : e.kind, e.text.c_str());
     present(kind, text.c_str());
 }
 
@@ -508,7 +531,7 @@ void addText(int kind, const char *text) {
     p.entries.push_back({kind, text, false});
     if (kind == 0) p.hasError = true;
 }
-}  // namespace
+} // namespace
 
 namespace query {
 std::string message(const char *key, const std::vector<std::string> &args) {
@@ -541,7 +564,8 @@ void addWarning(const char *text) { addText(1, text); }
 void stopText(const char *text) {
     if (!text) text = "";
     if (state().mode == 0) display(0, text);
-    else addStopText(text);
+    else
+        addStopText(text);
 }
 
 void stopError(const char *text) { stopText(cqlDiagnostic(1, text).c_str()); }
@@ -597,7 +621,7 @@ std::string writeReason(const char *path) {
     if (!S_ISDIR(st.st_mode)) return systemReason(ENOTDIR);
     return ::access(dir.c_str(), W_OK) != 0 ? systemReason(errno) : "";
 }
-}  // namespace query
+} // namespace query
 
 extern "C" int QueryMessage_SetMode(int mode) {
     int old = state().mode;
@@ -643,6 +667,7 @@ extern "C" void Query_CQLError(int level, const char *text) {
     query::kernel::guard("Query_CQLError", [&] {
         std::string out = query::cqlDiagnostic(level, text);
         if (level >= 1) query::addError(out.c_str());
-        else query::addWarning(out.c_str());
+        else
+            query::addWarning(out.c_str());
     });
 }

@@ -39,7 +39,7 @@ void stopText(const char *text);
 void stopError(const char *text);
 // The CQL diagnostic text of Query_CQLError.
 std::string cqlDiagnostic(int level, const char *text);
-}  // namespace query
+} // namespace query
 
 namespace query::kernel {
 // The source coordinate of the CQL call running now: 0 and the line, the
@@ -55,6 +55,6 @@ void setCoordinateSource(CoordinateSource source) noexcept;
 // (the text alone when it names its kind itself).
 using MessageBox = bool (*)(const char *title, const char *text, bool error);
 void setMessageBox(MessageBox box) noexcept;
-}  // namespace query::kernel
+} // namespace query::kernel
 
 #endif

@@ -17,7 +17,7 @@ locale_t cLocale() noexcept {
     static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return c;
 }
-}  // namespace
+} // namespace
 
 namespace query::kernel {
 
@@ -47,4 +47,4 @@ double parseC(const char *text, char **end) noexcept {
     return std::strtod(text, end);
 }
 
-}  // namespace query::kernel
+} // namespace query::kernel

@@ -50,7 +50,7 @@ std::string &root() {
     static std::string value;
     return value;
 }
-}  // namespace
+} // namespace
 
 extern "C" const char *Fast_GetStringOption(const char *name) {
     if (!name) return nullptr;
@@ -62,8 +62,7 @@ extern "C" const char *Fast_GetStringOption(const char *name) {
 
 extern "C" void Fast_SetStringOption(const char *name, const char *value) {
     if (!name) return;
-    if (value)
-        hostOptions()[name] = value;
+    if (value) hostOptions()[name] = value;
     else
         hostOptions().erase(name);
     if (std::strcmp(name, "QUERY_HOME") == 0) root().clear();
@@ -72,20 +71,20 @@ extern "C" void Fast_SetStringOption(const char *name, const char *value) {
 
 extern "C" const char *Fast_GetInstalDir(void) {
     return query::kernel::guard<const char *>("Fast_GetInstalDir", "", [&]() -> const char * {
-    // Re-read QUERY_HOME each time so a changed environment is seen.
-    root() = findRoot();
-    return root().c_str();
-});
+        // Re-read QUERY_HOME each time so a changed environment is seen.
+        root() = findRoot();
+        return root().c_str();
+    });
 }
 
 extern "C" char *Fast_GetInstalSubDir(const char *relative) {
     return query::kernel::guard<char *>("Fast_GetInstalSubDir", nullptr, [&]() -> char * {
-    std::string path = Fast_GetInstalDir();
-    std::string rel = relative ? relative : "";
-    for (char &c : rel)
-        if (c == '\\') c = '/';
-    if (!rel.empty() && rel.front() != '/') path += '/';
-    path += rel;
-    return strdup(path.c_str());
-});
+        std::string path = Fast_GetInstalDir();
+        std::string rel = relative ? relative : "";
+        for (char &c : rel)
+            if (c == '\\') c = '/';
+        if (!rel.empty() && rel.front() != '/') path += '/';
+        path += rel;
+        return strdup(path.c_str());
+    });
 }

@@ -26,8 +26,7 @@ std::string normalise(const std::string &path) {
         std::string part = path.substr(i, j - i);
         if (part.empty() || part == ".") {
         } else if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
             else if (!absolute)
                 parts.push_back(part);
         } else {
@@ -43,7 +42,7 @@ std::string normalise(const std::string &path) {
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 struct Path_ChildWalk {
     std::vector<std::string> names;
@@ -52,26 +51,26 @@ struct Path_ChildWalk {
 
 extern "C" char *Path_Fullname(const char *path) {
     return query::kernel::guard<char *>("Path_Fullname", nullptr, [&]() -> char * {
-    if (!path || !*path) return nullptr;
-    std::string p = path;
-    if (p[0] != '/') {
-        std::vector<char> cwd(4096);
-        if (!getcwd(cwd.data(), cwd.size())) return nullptr;
-        p = std::string(cwd.data()) + "/" + p;
-    }
-    return dup(normalise(p));
-});
+        if (!path || !*path) return nullptr;
+        std::string p = path;
+        if (p[0] != '/') {
+            std::vector<char> cwd(4096);
+            if (!getcwd(cwd.data(), cwd.size())) return nullptr;
+            p = std::string(cwd.data()) + "/" + p;
+        }
+        return dup(normalise(p));
+    });
 }
 
 extern "C" char *Path_Append(const char *dir, const char *name) {
     return query::kernel::guard<char *>("Path_Append", nullptr, [&]() -> char * {
-    if (!dir || !name) return nullptr;
-    if (name[0] == '/') return dup(name);
-    std::string d = dir;
-    if (d.empty()) return dup(name);
-    if (d.back() != '/') d += '/';
-    return dup(d + name);
-});
+        if (!dir || !name) return nullptr;
+        if (name[0] == '/') return dup(name);
+        std::string d = dir;
+        if (d.empty()) return dup(name);
+        if (d.back() != '/') d += '/';
+        return dup(d + name);
+    });
 }
 
 extern "C" int Path_FileType(const char *path) {
@@ -85,14 +84,14 @@ extern "C" int Path_FileType(const char *path) {
 
 extern "C" char *Path_Parent(const char *path) {
     return query::kernel::guard<char *>("Path_Parent", nullptr, [&]() -> char * {
-    if (!path) return nullptr;
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    auto slash = p.rfind('/');
-    if (slash == std::string::npos) return dup(".");
-    if (slash == 0) return dup("/");
-    return dup(p.substr(0, slash));
-});
+        if (!path) return nullptr;
+        std::string p = path;
+        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        auto slash = p.rfind('/');
+        if (slash == std::string::npos) return dup(".");
+        if (slash == 0) return dup("/");
+        return dup(p.substr(0, slash));
+    });
 }
 
 extern "C" const char *Path_Lastname(const char *path) {
@@ -103,20 +102,20 @@ extern "C" const char *Path_Lastname(const char *path) {
 
 extern "C" const char *Path_Child_First(const char *dir, Path_ChildWalk **walk) {
     return query::kernel::guard<const char *>("Path_Child_First", nullptr, [&]() -> const char * {
-    if (walk) *walk = nullptr;
-    auto *w = new Path_ChildWalk;
-    *walk = w;
-    if (!dir) return nullptr;
-    DIR *d = opendir(dir);
-    if (!d) return nullptr;
-    while (struct dirent *e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        w->names.emplace_back(e->d_name);
-    }
-    closedir(d);
-    std::sort(w->names.begin(), w->names.end());
-    return Path_Child_Next(w);
-});
+        if (walk) *walk = nullptr;
+        auto *w = new Path_ChildWalk;
+        *walk = w;
+        if (!dir) return nullptr;
+        DIR *d = opendir(dir);
+        if (!d) return nullptr;
+        while (struct dirent *e = readdir(d)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+            w->names.emplace_back(e->d_name);
+        }
+        closedir(d);
+        std::sort(w->names.begin(), w->names.end());
+        return Path_Child_Next(w);
+    });
 }
 
 extern "C" const char *Path_Child_Next(Path_ChildWalk *walk) {

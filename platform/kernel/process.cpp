@@ -55,7 +55,7 @@ void onStop(int signal) {
 }
 
 double now() {
-    timespec ts {};
+    timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
@@ -71,11 +71,11 @@ bool waitFor(pid_t pid, int &status, double seconds, int &failure) {
             return true;
         }
         if (now() >= end) return false;
-        timespec pause {0, 20 * 1000 * 1000};
+        timespec pause{0, 20 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
 }
-}  // namespace
+} // namespace
 
 void stopCleanup() noexcept {
     static bool installed = false;
@@ -170,7 +170,9 @@ ProcessEnd runProcess(char *const argv[], bool searchPath, bool quiet, int timeo
     return end;
 }
 
-int runProgram(std::vector<std::string> args, bool searchPath) { return runProgram(std::move(args), searchPath, 0, nullptr); }
+int runProgram(std::vector<std::string> args, bool searchPath) {
+    return runProgram(std::move(args), searchPath, 0, nullptr);
+}
 
 int runProgram(std::vector<std::string> args, bool searchPath, int timeoutSeconds, bool *timedOut) {
     if (timedOut) *timedOut = false;
@@ -187,4 +189,4 @@ int runProgram(std::vector<std::string> args, bool searchPath, int timeoutSecond
     return -1;
 }
 
-}  // namespace query::kernel
+} // namespace query::kernel

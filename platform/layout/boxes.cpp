@@ -132,7 +132,7 @@ void dagPlace(SGB_Box *dag, int x, int y, int width, int height) {
     DagState *s = stateOf(dag);
     if (!s) return;
     if (!s->sized) SGB_GetSize(dag);
-    if (!s->sized) return;  // the sizing failed (and said so): nothing to place
+    if (!s->sized) return; // the sizing failed (and said so): nothing to place
     const Layered &g = s->g;
     Placement &p = s->placement;
     p.x = x;
@@ -169,8 +169,8 @@ void flattenDag(SGB_Box *dag, DagState *s, int mode);
 void sizeDag(SGB_Box *box, DagState *s);
 void routeDag(DagState *s);
 
-}  // namespace
-}  // namespace query::layout
+} // namespace
+} // namespace query::layout
 
 using namespace query::layout;
 
@@ -187,7 +187,7 @@ extern "C" SGB_Dispatch *SGB_MakeDispatch(int direction, int route, int arrows, 
 }
 
 extern "C" SGB_Box *SGB_CreateDag(int, SGB_Dispatch *dispatch) {
-    std::unique_ptr<SGB_Dispatch> given(dispatch);  // the dag's to free, made or not
+    std::unique_ptr<SGB_Dispatch> given(dispatch); // the dag's to free, made or not
     return query::kernel::guard<SGB_Box *>("SGB_CreateDag", nullptr, [&] {
         std::unique_ptr<SGB_Box, void (*)(void *)> dag(newBox(), std::free);
         DagState *s = new DagState;
@@ -295,7 +295,7 @@ extern "C" void SGB_SetArrows(SGB_Box *box) {
     if (!s) return;
     if (!s->sized) {
         SGB_GetSize(box);
-        if (!s->sized) return;  // the sizing failed (and said so)
+        if (!s->sized) return; // the sizing failed (and said so)
         dagPlace(box, 0, 0, box->width, box->height);
     }
     query::kernel::guard("SGB_SetArrows", [&] { routeDag(s); });
@@ -376,8 +376,8 @@ void routeDag(DagState *s) {
     }
     s->phase[3] = seconds(t0);
 }
-}  // namespace
-}  // namespace query::layout
+} // namespace
+} // namespace query::layout
 
 extern "C" long long SGB_DagCrossings(SGB_Box *dag) {
     DagState *s = stateOf(dag);

@@ -26,8 +26,8 @@ namespace {
 struct LayerPlacer {
     Layered &g;
     double gap, dummyGap;
-    std::vector<double> pos;   // top edges in layer order
-    std::vector<double> size;  // heights in layer order
+    std::vector<double> pos;  // top edges in layer order
+    std::vector<double> size; // heights in layer order
 
     // room from the top of the i-th box of `layer` to the next top: its
     // height and the gap (the dummy gap between two dummies)
@@ -46,7 +46,7 @@ struct LayerPlacer {
     }
 };
 
-}  // namespace
+} // namespace
 
 void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
     const size_t ranks = g.layers.size();
@@ -121,7 +121,9 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
         const double slack = n ? std::max(0.0, band - offsets[n - 1] - placer.size[n - 1]) : 0.0;
         blocks.clear();
         for (size_t i = 0; i < n; ++i) {
-            const double w = priority[i] >= (1LL << 40) ? 8.0 : priority[i] > 0 ? 1.0 + static_cast<double>(priority[i]) : 0.05;
+            const double w = priority[i] >= (1LL << 40) ? 8.0
+                             : priority[i] > 0          ? 1.0 + static_cast<double>(priority[i])
+                                                        : 0.05;
             blocks.push_back({w, w * (want[i] - offsets[i]), 1});
             while (blocks.size() > 1) {
                 Block &b = blocks.back(), &a = blocks[blocks.size() - 2];
@@ -172,7 +174,8 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
     for (size_t d = static_cast<size_t>(g.realCount); d < g.rank.size(); ++d) {
         if (g.up[d].empty() || g.up[d][0] >= g.realCount) continue; // not a chain's first dummy
         chain.clear();
-        for (int c = static_cast<int>(d); c >= g.realCount; c = g.down[static_cast<size_t>(c)][0]) chain.push_back(c);
+        for (int c = static_cast<int>(d); c >= g.realCount; c = g.down[static_cast<size_t>(c)][0])
+            chain.push_back(c);
         if (chain.size() < 2) continue;
         double mean = 0;
         levels.clear();
@@ -215,4 +218,4 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
     g.naturalHeight = any ? static_cast<int>(highest - lowest) : 0;
 }
 
-}  // namespace query::layout
+} // namespace query::layout

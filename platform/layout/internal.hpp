@@ -59,17 +59,17 @@ void shortenLinks(int nodeCount, const std::vector<Edge> &edges, std::vector<int
 // ---- orders.cpp ------------------------------------------------------------
 
 struct Layered {
-    int realCount = 0;              // nodes 0 .. realCount-1 are the DAG's boxes
-    std::vector<int> rank;          // per layered node
+    int realCount = 0;                      // nodes 0 .. realCount-1 are the DAG's boxes
+    std::vector<int> rank;                  // per layered node
     std::vector<std::vector<int>> up, down; // neighbours one rank before / after
     std::vector<std::vector<int>> layers;   // the order of every rank
-    std::vector<int> pos;           // place of a node in its rank
-    std::vector<int> from, to;      // a dummy's link: its layout start and end (-1 for boxes)
+    std::vector<int> pos;                   // place of a node in its rank
+    std::vector<int> from, to;              // a dummy's link: its layout start and end (-1 for boxes)
     // coordinates (natural units)
     std::vector<int> width, height; // dummies 0
     std::vector<double> top;        // top edge (a dummy: its line)
     std::vector<int> rankX, rankWidth;
-    int dummyGap = -1;              // room between two dummies (-1: the gap)
+    int dummyGap = -1; // room between two dummies (-1: the gap)
     int naturalWidth = 0, naturalHeight = 0;
 };
 
@@ -109,6 +109,6 @@ struct Placement {
 std::vector<int> routeChain(const Layered &g, const Placement &p, const std::vector<int> &chain,
                             const std::vector<SGB_Box *> &nodeBoxes, bool reversed, bool arrows);
 
-}  // namespace query::layout
+} // namespace query::layout
 
 #endif

@@ -19,7 +19,9 @@ void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Ed
     g.realCount = n;
     g.rank = ranks;
     size_t total = static_cast<size_t>(n);
-    for (const Edge &e : edges) total += static_cast<size_t>(std::max(0, ranks[static_cast<size_t>(e.second)] - ranks[static_cast<size_t>(e.first)] - 1));
+    for (const Edge &e : edges)
+        total += static_cast<size_t>(
+            std::max(0, ranks[static_cast<size_t>(e.second)] - ranks[static_cast<size_t>(e.first)] - 1));
     g.rank.reserve(total);
     g.up.assign(static_cast<size_t>(n), {});
     g.down.assign(static_cast<size_t>(n), {});
@@ -126,8 +128,7 @@ void sortLayer(Layered &g, int r, bool downward, bool median, std::vector<std::p
         }
         keyed.emplace_back(key, layer[i]);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     size_t k = 0;
     for (size_t i = 0; i < layer.size(); ++i)
         if (!fixedSlot[i]) layer[i] = keyed[k++].second;
@@ -358,7 +359,7 @@ void restart(Layered &g, int count, unsigned seed) {
     setPositions(g);
 }
 
-}  // namespace
+} // namespace
 
 long long orderComponent(Layered &g, int mode) {
     // The bound of the extra work. Roots and leaves first: 1,500 units per
@@ -468,7 +469,8 @@ long long orderLayers(Layered &g, int mode) {
         sub.pos.assign(m.size(), 0);
         first += orderComponent(sub, mode);
         for (size_t r = 0; r < sub.layers.size(); ++r)
-            for (int i : sub.layers[r]) g.layers[r + static_cast<size_t>(lowest)].push_back(m[static_cast<size_t>(i)]);
+            for (int i : sub.layers[r])
+                g.layers[r + static_cast<size_t>(lowest)].push_back(m[static_cast<size_t>(i)]);
     }
     setPositions(g);
     return first;
@@ -508,4 +510,4 @@ long long countCrossings(const Layered &g) {
     return c;
 }
 
-}  // namespace query::layout
+} // namespace query::layout

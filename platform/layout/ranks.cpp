@@ -83,7 +83,8 @@ std::vector<char> greedyReversals(int nodeCount, const std::vector<Edge> &edges)
     std::vector<int> front, back, sinks, sources;
     for (size_t v = 0; v < n; ++v) {
         if (outDeg[v] == 0) sinks.push_back(static_cast<int>(v));
-        else if (inDeg[v] == 0) sources.push_back(static_cast<int>(v));
+        else if (inDeg[v] == 0)
+            sources.push_back(static_cast<int>(v));
     }
     auto remove = [&](int v) {
         const size_t sv = static_cast<size_t>(v);
@@ -144,7 +145,7 @@ std::vector<char> greedyReversals(int nodeCount, const std::vector<Edge> &edges)
     return reversed;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
     // Only links inside a strongly connected component can close a cycle:
@@ -156,7 +157,8 @@ std::vector<char> breakCycles(int nodeCount, const std::vector<Edge> &edges) {
     std::vector<size_t> innerOf;
     for (size_t e = 0; e < edges.size(); ++e) {
         const Edge &x = edges[e];
-        if (x.first == x.second || comp[static_cast<size_t>(x.first)] != comp[static_cast<size_t>(x.second)]) continue;
+        if (x.first == x.second || comp[static_cast<size_t>(x.first)] != comp[static_cast<size_t>(x.second)])
+            continue;
         inner.push_back(x);
         innerOf.push_back(e);
     }
@@ -203,7 +205,8 @@ std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
             int target = rank[s];
             const size_t ins = in[s].size(), outs = out[s].size();
             if (ins > outs) target = lo;
-            else if (outs > ins) target = hi;
+            else if (outs > ins)
+                target = hi;
             if (target == INT_MIN || target == INT_MAX) return;
             if (target != rank[s]) {
                 rank[s] = target;
@@ -220,7 +223,7 @@ std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
     return rank;
 }
 
-}  // namespace query::layout
+} // namespace query::layout
 
 namespace query::layout {
 
@@ -308,7 +311,8 @@ std::vector<int> boundedRanks(int nodeCount, const std::vector<Edge> &edges, con
             for (int w : out[sv]) hi = std::min(hi, rank[static_cast<size_t>(w)] - 1);
             int target = rank[sv];
             if (in[sv].size() > out[sv].size()) target = lo;
-            else if (out[sv].size() > in[sv].size()) target = hi;
+            else if (out[sv].size() > in[sv].size())
+                target = hi;
             if (target == INT_MIN || target == INT_MAX || target == rank[sv]) return;
             // as far towards the target as ranks have room
             const int step = target > rank[sv] ? 1 : -1;
@@ -328,4 +332,4 @@ std::vector<int> boundedRanks(int nodeCount, const std::vector<Edge> &edges, con
     return rank;
 }
 
-}  // namespace query::layout
+} // namespace query::layout

@@ -105,4 +105,4 @@ std::vector<int> routeChain(const Layered &g, const Placement &p, const std::vec
     return pts;
 }
 
-}  // namespace query::layout
+} // namespace query::layout

@@ -26,8 +26,8 @@ struct Simplex {
     int n;
     const std::vector<Edge> &edges;
     std::vector<int> &rank;
-    std::vector<std::vector<int>> out, in; // link numbers
-    std::vector<char> tree;                // per link
+    std::vector<std::vector<int>> out, in;   // link numbers
+    std::vector<char> tree;                  // per link
     std::vector<std::vector<int>> treeLinks; // per node
     std::vector<long long> cut;
     std::vector<int> par, low, lim, atLim, root;
@@ -36,10 +36,19 @@ struct Simplex {
     long long work = 0;
 
     Simplex(int count, const std::vector<Edge> &e, std::vector<int> &r)
-        : n(count), edges(e), rank(r), out(static_cast<size_t>(count)), in(static_cast<size_t>(count)),
-          tree(e.size(), 0), treeLinks(static_cast<size_t>(count)), cut(e.size(), 0),
-          par(static_cast<size_t>(count), -1), low(static_cast<size_t>(count), 0), lim(static_cast<size_t>(count), 0),
-          atLim(static_cast<size_t>(count), 0), root(static_cast<size_t>(count), -1) {
+        : n(count),
+          edges(e),
+          rank(r),
+          out(static_cast<size_t>(count)),
+          in(static_cast<size_t>(count)),
+          tree(e.size(), 0),
+          treeLinks(static_cast<size_t>(count)),
+          cut(e.size(), 0),
+          par(static_cast<size_t>(count), -1),
+          low(static_cast<size_t>(count), 0),
+          lim(static_cast<size_t>(count), 0),
+          atLim(static_cast<size_t>(count), 0),
+          root(static_cast<size_t>(count), -1) {
         for (size_t i = 0; i < e.size(); ++i) {
             out[static_cast<size_t>(e[i].first)].push_back(static_cast<int>(i));
             in[static_cast<size_t>(e[i].second)].push_back(static_cast<int>(i));
@@ -50,7 +59,8 @@ struct Simplex {
     int head(int e) const { return edges[static_cast<size_t>(e)].second; }
     int slack(int e) const { return rank[static_cast<size_t>(head(e))] - rank[static_cast<size_t>(tail(e))] - 1; }
     bool below(int w, int v) const { // w in the subtree of v
-        return low[static_cast<size_t>(v)] <= lim[static_cast<size_t>(w)] && lim[static_cast<size_t>(w)] <= lim[static_cast<size_t>(v)];
+        return low[static_cast<size_t>(v)] <= lim[static_cast<size_t>(w)] &&
+               lim[static_cast<size_t>(w)] <= lim[static_cast<size_t>(v)];
     }
 
     void addTree(int e) {
@@ -116,7 +126,8 @@ struct Simplex {
                 addTree(e);
                 join(w);
             }
-            for (int v : members) rank[static_cast<size_t>(v)] = static_cast<int>(stored[static_cast<size_t>(v)] + off);
+            for (int v : members)
+                rank[static_cast<size_t>(v)] = static_cast<int>(stored[static_cast<size_t>(v)] + off);
         }
     }
 
@@ -153,7 +164,8 @@ struct Simplex {
         long long rv;
         bool outside = !below(other, v);
         if (outside) rv = 1;
-        else rv = (tree[static_cast<size_t>(e)] ? cut[static_cast<size_t>(e)] : 0) - 1;
+        else
+            rv = (tree[static_cast<size_t>(e)] ? cut[static_cast<size_t>(e)] : 0) - 1;
         int d = dir ? (head(e) == v ? 1 : -1) : (tail(e) == v ? 1 : -1);
         if (outside) d = -d;
         return d < 0 ? -rv : rv;
@@ -267,7 +279,7 @@ struct Simplex {
     }
 };
 
-}  // namespace
+} // namespace
 
 void shortenLinks(int nodeCount, const std::vector<Edge> &edges, std::vector<int> &rank, long long budget) {
     if (nodeCount == 0) return;
@@ -279,7 +291,8 @@ void shortenLinks(int nodeCount, const std::vector<Edge> &edges, std::vector<int
         const size_t r = static_cast<size_t>(s.root[static_cast<size_t>(v)]);
         lowest[r] = std::min(lowest[r], rank[static_cast<size_t>(v)]);
     }
-    for (int v = 0; v < nodeCount; ++v) rank[static_cast<size_t>(v)] -= lowest[static_cast<size_t>(s.root[static_cast<size_t>(v)])];
+    for (int v = 0; v < nodeCount; ++v)
+        rank[static_cast<size_t>(v)] -= lowest[static_cast<size_t>(s.root[static_cast<size_t>(v)])];
 }
 
-}  // namespace query::layout
+} // namespace query::layout

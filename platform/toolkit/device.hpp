@@ -88,8 +88,8 @@ public:
     virtual void text(const Attr &attr, int x, int baseline, std::string_view text) = 0;
     // Absolute points; filled closes the shape and paints its inside.
     virtual void polyline(const Attr &attr, std::span<const WDraw_Point> points, bool filled) = 0;
-    virtual void arc(const Attr &attr, int left, int top, int width, int height, int start,
-                     int extent, bool fill) = 0;
+    virtual void arc(const Attr &attr, int left, int top, int width, int height, int start, int extent,
+                     bool fill) = 0;
 
     virtual void beginPaint() {}
     virtual void endPaint() {}
@@ -115,8 +115,7 @@ public:
 // Tests and headless runs use it; GraphX_Print paints through one.
 class OffscreenWindow : public Window {
 public:
-    OffscreenWindow(Device *device, int width, int height)
-        : device_(device), width_(width), height_(height) {}
+    OffscreenWindow(Device *device, int width, int height) : device_(device), width_(width), height_(height) {}
     Device *device() override { return device_; }
     void size(int &width, int &height) const override { width = width_, height = height_; }
     void resize(int width, int height) { width_ = width, height_ = height; }
@@ -144,6 +143,6 @@ void setBellSink(std::function<void()> sink);
 // How often WDraw_Bell rang since the program started.
 unsigned long bellCount();
 
-}  // namespace query::toolkit
+} // namespace query::toolkit
 
 #endif

@@ -51,7 +51,7 @@ bool overlaps(const GraphX_Element *e, const int *r) {
     return e->x < r[0] + r[2] && r[0] < e->x + e->width && e->y < r[1] + r[3] && r[1] < e->y + e->height;
 }
 
-}  // namespace
+} // namespace
 
 struct GraphX_Tree {
     std::vector<GraphX_Element *> elements;
@@ -169,8 +169,7 @@ struct GraphX_Tree {
         scrollY = sy;
         // Copy: a paint entry may not change the tree, but a copy keeps the
         // walk safe if one does.
-        std::vector<GraphX_Element *> list =
-            clip && elements.size() >= kIndexFrom ? overlapping(clip) : elements;
+        std::vector<GraphX_Element *> list = clip && elements.size() >= kIndexFrom ? overlapping(clip) : elements;
         for (GraphX_Element *e : list) {
             if (clip && !overlaps(e, clip)) continue;
             if (e->cls && e->cls->paint) e->cls->paint(e, this);
@@ -245,12 +244,8 @@ void paintBuiltin(GraphX_Element *element, GraphX_Tree *tree) {
     Device *d = query::toolkit::device(dev);
     int x = b->element.x - tree->scrollX, y = b->element.y - tree->scrollY;
     switch (b->kind) {
-    case BuiltinKind::String:
-        d->text(b->attr, x, y + b->ascent, b->text);
-        break;
-    case BuiltinKind::Rectangle:
-        d->rectangle(b->attr, x, y, b->element.width, b->element.height, b->fill);
-        break;
+    case BuiltinKind::String: d->text(b->attr, x, y + b->ascent, b->text); break;
+    case BuiltinKind::Rectangle: d->rectangle(b->attr, x, y, b->element.width, b->element.height, b->fill); break;
     case BuiltinKind::Polyline: {
         std::vector<WDraw_Point> pts = b->points;
         for (WDraw_Point &p : pts) {
@@ -273,7 +268,7 @@ R guarded(GraphX_Tree *tree, R fallback, F body) {
     return query::kernel::guard("GraphX", fallback, body);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -316,8 +311,8 @@ void GraphX_Clear(GraphX_Tree *tree) {
     });
 }
 
-GraphX_Element *GraphX_StringCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y,
-                                    const char *text, int h, int v) {
+GraphX_Element *GraphX_StringCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y, const char *text,
+                                    int h, int v) {
     return guarded<GraphX_Element *>(tree, nullptr, [&]() -> GraphX_Element * {
         Builtin *b = tree->addBuiltin(BuiltinKind::String, data);
         b->text = text ? text : "";
@@ -336,8 +331,8 @@ GraphX_Element *GraphX_StringCreate(GraphX_Tree *tree, const WDraw_AttrData *dat
     });
 }
 
-GraphX_Element *GraphX_RectangleCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y,
-                                       int width, int height, int fill) {
+GraphX_Element *GraphX_RectangleCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int x, int y, int width,
+                                       int height, int fill) {
     return guarded<GraphX_Element *>(tree, nullptr, [&]() -> GraphX_Element * {
         Builtin *b = tree->addBuiltin(BuiltinKind::Rectangle, data);
         b->element.x = x, b->element.y = y, b->element.width = width, b->element.height = height;
@@ -346,8 +341,8 @@ GraphX_Element *GraphX_RectangleCreate(GraphX_Tree *tree, const WDraw_AttrData *
     });
 }
 
-GraphX_Element *GraphX_PolylineCreate(GraphX_Tree *tree, const WDraw_AttrData *data,
-                                      const WDraw_Point *points, int count) {
+GraphX_Element *GraphX_PolylineCreate(GraphX_Tree *tree, const WDraw_AttrData *data, const WDraw_Point *points,
+                                      int count) {
     if (!points || count < 1) return nullptr;
     return guarded<GraphX_Element *>(tree, nullptr, [&]() -> GraphX_Element * {
         Builtin *b = tree->addBuiltin(BuiltinKind::Polyline, data);
@@ -363,8 +358,8 @@ GraphX_Element *GraphX_PolylineCreate(GraphX_Tree *tree, const WDraw_AttrData *d
     });
 }
 
-GraphX_Element *GraphX_ArcCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int cx, int cy,
-                                 int width, int height, int start, int extent, int fill) {
+GraphX_Element *GraphX_ArcCreate(GraphX_Tree *tree, const WDraw_AttrData *data, int cx, int cy, int width,
+                                 int height, int start, int extent, int fill) {
     return guarded<GraphX_Element *>(tree, nullptr, [&]() -> GraphX_Element * {
         Builtin *b = tree->addBuiltin(BuiltinKind::Arc, data);
         GraphX_Element &e = b->element;
@@ -522,7 +517,7 @@ GraphX_Element *GraphX_ElementAt(GraphX_Tree *tree, size_t index) {
     return tree && index < tree->elements.size() ? tree->elements[index] : nullptr;
 }
 
-}  // extern "C"
+} // extern "C"
 
 extern "C" void GraphX_Reindex(GraphX_Tree *tree) {
     if (tree) tree->changed();

@@ -50,9 +50,7 @@ struct Builder {
         for (int i = 0; i < from->count && !full; ++i) {
             const Action_MenuItem &item = from->items[i];
             switch (item.kind) {
-            case ACTION_ITEM_SEPARATOR:
-                WMenu_AddSeparator(menu);
-                break;
+            case ACTION_ITEM_SEPARATOR: WMenu_AddSeparator(menu); break;
             case ACTION_ITEM_MENU:
                 if (WMenu *sub = WMenu_CreateMenu(menu, item.title, item.key)) fill(sub, item.submenu);
                 break;
@@ -73,14 +71,13 @@ struct Builder {
                 WMenu_Key(key.c_str(), runEntry, &s.entries.back());
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
     }
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int WMenu_ParseMenuDescription(const Action_Section *section) {
     if (!section) return 0;

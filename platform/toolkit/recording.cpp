@@ -54,9 +54,7 @@ std::string RecordingDevice::Call::str() const {
     return s.str();
 }
 
-TextMetrics RecordingDevice::measure(const Attr &attr, std::string_view text) {
-    return modelMetrics(attr, text);
-}
+TextMetrics RecordingDevice::measure(const Attr &attr, std::string_view text) { return modelMetrics(attr, text); }
 
 void RecordingDevice::rectangle(const Attr &attr, int x, int y, int width, int height, bool fill) {
     calls_.push_back({Kind::Rectangle, attr, {x, y, width, height}, {}, {}, fill});
@@ -74,8 +72,8 @@ void RecordingDevice::polyline(const Attr &attr, std::span<const WDraw_Point> po
     calls_.push_back({Kind::Polyline, attr, {}, {}, {points.begin(), points.end()}, filled});
 }
 
-void RecordingDevice::arc(const Attr &attr, int left, int top, int width, int height, int start,
-                          int extent, bool fill) {
+void RecordingDevice::arc(const Attr &attr, int left, int top, int width, int height, int start, int extent,
+                          bool fill) {
     calls_.push_back({Kind::Arc, attr, {left, top, width, height, start, extent}, {}, {}, fill});
 }
 
@@ -119,4 +117,4 @@ std::vector<std::string> RecordingDevice::lines(Kind kind) const {
     return out;
 }
 
-}  // namespace query::toolkit
+} // namespace query::toolkit

@@ -17,9 +17,9 @@ public:
 
     struct Call {
         Kind kind;
-        Attr attr;             // the attribute in use (drawing calls)
-        std::vector<int> args; // the numbers in call order (see str())
-        std::string text;      // Text
+        Attr attr;                       // the attribute in use (drawing calls)
+        std::vector<int> args;           // the numbers in call order (see str())
+        std::string text;                // Text
         std::vector<WDraw_Point> points; // Polyline, absolute
         bool fill = false;
         // One line, for tests:
@@ -37,8 +37,7 @@ public:
     void line(const Attr &attr, int x1, int y1, int x2, int y2) override;
     void text(const Attr &attr, int x, int baseline, std::string_view text) override;
     void polyline(const Attr &attr, std::span<const WDraw_Point> points, bool filled) override;
-    void arc(const Attr &attr, int left, int top, int width, int height, int start, int extent,
-             bool fill) override;
+    void arc(const Attr &attr, int left, int top, int width, int height, int start, int extent, bool fill) override;
     void beginPaint() override;
     void endPaint() override;
     void clip(const int *rect4) override;
@@ -61,6 +60,6 @@ private:
     int logicalHeight_ = -1;
 };
 
-}  // namespace query::toolkit
+} // namespace query::toolkit
 
 #endif

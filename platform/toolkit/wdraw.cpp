@@ -40,13 +40,12 @@ namespace query::toolkit {
 namespace {
 
 // Helvetica advances of the bytes 32..126, thousandths of the font size.
-const short kHelvetica[95] = {
-    278, 278, 355, 556, 556, 889, 667, 222, 333, 333, 389, 584, 278, 333, 278, 278,
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,
-    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,
-    222, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
+const short kHelvetica[95] = {278,  278, 355, 556, 556, 889, 667, 222, 333, 333, 389, 584, 278, 333, 278, 278,
+                              556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,
+                              1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
+                              667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,
+                              222,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
+                              556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
 constexpr int kHelveticaOther = 556;
 constexpr int kFixedAdvance = 600;
 
@@ -63,7 +62,7 @@ Hooks &hooks() {
 
 int roundTenths(long long tenths) { return static_cast<int>((tenths + (tenths >= 0 ? 5 : -5)) / 10); }
 
-}  // namespace
+} // namespace
 
 Attr Attr::from(const WDraw_AttrData *data) {
     Attr a;
@@ -91,7 +90,8 @@ TextMetrics modelMetrics(const Attr &attr, std::string_view text) {
     bool fixed = attr.fixedWidth();
     for (unsigned char c : text) {
         if (fixed) sum += kFixedAdvance;
-        else sum += (c >= 32 && c <= 126) ? kHelvetica[c - 32] : kHelveticaOther;
+        else
+            sum += (c >= 32 && c <= 126) ? kHelvetica[c - 32] : kHelveticaOther;
     }
     long long s = attr.fontSize;
     TextMetrics m;
@@ -111,7 +111,7 @@ void setMessageSink(MessageSink sink) { hooks().messages = std::move(sink); }
 void setBellSink(std::function<void()> sink) { hooks().bell = std::move(sink); }
 unsigned long bellCount() { return hooks().bells; }
 
-}  // namespace query::toolkit
+} // namespace query::toolkit
 
 using query::toolkit::Attr;
 using query::toolkit::Device;
@@ -150,12 +150,9 @@ void WDraw_ScreenAttrFree(WDraw_Attr *attr) { delete attr; }
 WDraw_Attr *WDraw_AttrCreate(const WDraw_AttrData *data) { return WDraw_ScreenAttrCreate(data); }
 void WDraw_AttrFree(WDraw_Attr *attr) { delete attr; }
 
-const WDraw_AttrData *WDraw_GetAttrData(const WDraw_Attr *attr, WDraw_Dev *) {
-    return attr ? &attr->data : nullptr;
-}
+const WDraw_AttrData *WDraw_GetAttrData(const WDraw_Attr *attr, WDraw_Dev *) { return attr ? &attr->data : nullptr; }
 
-void WDraw_GetTextMetrics(WDraw_Dev *device, const WDraw_Attr *attr, const char *text,
-                          WDraw_TextMetrics *out) {
+void WDraw_GetTextMetrics(WDraw_Dev *device, const WDraw_Attr *attr, const char *text, WDraw_TextMetrics *out) {
     if (!out) return;
     std::string_view t = text ? text : "";
     query::toolkit::TextMetrics m;
@@ -186,19 +183,18 @@ void WDraw_GetDevMetrics(WDraw_Dev *device, int *width, int *height) {
 
 // The drawing calls: exceptions from a device (allocation in a recorder,
 // a window system's failure) stop at this boundary.
-#define WDRAW_GUARD(device, body)                 \
-    do {                                          \
-        if (!(device)) return;                    \
-        try {                                     \
-            body;                                 \
-        } catch (...) {                           \
-        }                                         \
+#define WDRAW_GUARD(device, body) \
+    do {                          \
+        if (!(device)) return;    \
+        try {                     \
+            body;                 \
+        } catch (...) {           \
+        }                         \
     } while (0)
 
-void WDraw_DrawRectangle(WDraw_Dev *device, const WDraw_Attr *attr, int x, int y, int width,
-                         int height, int fill) {
-    WDRAW_GUARD(device, query::toolkit::device(device)->rectangle(query::toolkit::attr(attr), x, y,
-                                                                  width, height, fill != 0));
+void WDraw_DrawRectangle(WDraw_Dev *device, const WDraw_Attr *attr, int x, int y, int width, int height, int fill) {
+    WDRAW_GUARD(device, query::toolkit::device(device)->rectangle(query::toolkit::attr(attr), x, y, width, height,
+                                                                  fill != 0));
 }
 
 void WDraw_DrawLine(WDraw_Dev *device, const WDraw_Attr *attr, int x1, int y1, int x2, int y2) {
@@ -206,12 +202,12 @@ void WDraw_DrawLine(WDraw_Dev *device, const WDraw_Attr *attr, int x1, int y1, i
 }
 
 void WDraw_DrawText(WDraw_Dev *device, const WDraw_Attr *attr, int x, int baseline, const char *text) {
-    WDRAW_GUARD(device, query::toolkit::device(device)->text(query::toolkit::attr(attr), x, baseline,
-                                                             text ? text : ""));
+    WDRAW_GUARD(device,
+                query::toolkit::device(device)->text(query::toolkit::attr(attr), x, baseline, text ? text : ""));
 }
 
-void WDraw_DrawPolyline(WDraw_Dev *device, const WDraw_Attr *attr, const WDraw_Point *points,
-                        int count, int style, int relative) {
+void WDraw_DrawPolyline(WDraw_Dev *device, const WDraw_Attr *attr, const WDraw_Point *points, int count, int style,
+                        int relative) {
     if (!points || count < 1) return;
     WDRAW_GUARD(device, {
         std::vector<WDraw_Point> abs(points, points + count);
@@ -224,10 +220,10 @@ void WDraw_DrawPolyline(WDraw_Dev *device, const WDraw_Attr *attr, const WDraw_P
     });
 }
 
-void WDraw_DrawArc(WDraw_Dev *device, const WDraw_Attr *attr, int left, int top, int width,
-                   int height, int start, int extent, int fill) {
-    WDRAW_GUARD(device, query::toolkit::device(device)->arc(query::toolkit::attr(attr), left, top, width,
-                                                            height, start, extent, fill != 0));
+void WDraw_DrawArc(WDraw_Dev *device, const WDraw_Attr *attr, int left, int top, int width, int height, int start,
+                   int extent, int fill) {
+    WDRAW_GUARD(device, query::toolkit::device(device)->arc(query::toolkit::attr(attr), left, top, width, height,
+                                                            start, extent, fill != 0));
 }
 
 WDraw_Dev *WDraw_WindowDevice(WDraw_Win *window) {
@@ -263,9 +259,7 @@ void WPrint_SetLogicalSize(WDraw_Dev *device, int width, int height) {
     WDRAW_GUARD(device, query::toolkit::device(device)->setLogicalSize(width, height));
 }
 
-void WPrint_NewPage(WDraw_Dev *device) {
-    WDRAW_GUARD(device, query::toolkit::device(device)->newPage());
-}
+void WPrint_NewPage(WDraw_Dev *device) { WDRAW_GUARD(device, query::toolkit::device(device)->newPage()); }
 
 int WDialog_DisplayMessage(void *, const char *title, const char *text, int kind, int, int) {
     const char *t = title ? title : "";
@@ -284,17 +278,16 @@ int WDialog_DisplayMessage(void *, const char *title, const char *text, int kind
     return 1;
 }
 
-}  // extern "C"
+} // extern "C"
 
 namespace {
 // The kernel's error and information displays show their boxes here.
 // Without a window system the kernel writes the text itself.
-[[maybe_unused]] const bool kMessageBox = (query::kernel::setMessageBox([](const char *title, const char *text, bool error) {
-                                               if (!query::toolkit::hooks().messages) return false;
-                                               WDialog_DisplayMessage(nullptr, title, text,
-                                                                      error ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
-                                               return true;
-                                           }),
-                                           true);
-}  // namespace
-
+[[maybe_unused]] const bool kMessageBox =
+    (query::kernel::setMessageBox([](const char *title, const char *text, bool error) {
+         if (!query::toolkit::hooks().messages) return false;
+         WDialog_DisplayMessage(nullptr, title, text, error ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
+         return true;
+     }),
+     true);
+} // namespace

@@ -99,7 +99,7 @@ std::string dictionaryText(const char *text) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 // The menu handles of the C face: the window system's menu. Handles live
 // as long as the program (menus are never taken apart).
@@ -113,7 +113,7 @@ WMenu *menuHandle(void *native) {
     handles->push_back(std::make_unique<WMenu>(WMenu{native}));
     return handles->back().get();
 }
-}  // namespace
+} // namespace
 
 // ---- Layout manager ----
 
@@ -142,8 +142,7 @@ struct WLayout {
     }
 };
 
-namespace query::toolkit {
-}  // namespace query::toolkit
+namespace query::toolkit {} // namespace query::toolkit
 
 extern "C" {
 
@@ -160,7 +159,8 @@ int WDraw_OpenDisplay(int *argc, char **argv) {
     if (!module && !dir.empty()) module = dlopen(QUERY_WINDOW_SYSTEM_MODULE, RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char *why = dlerror();
-        d.error = std::string("the window system module cannot be loaded: ") + (why ? why : QUERY_WINDOW_SYSTEM_MODULE);
+        d.error = std::string("the window system module cannot be loaded: ") +
+                  (why ? why : QUERY_WINDOW_SYSTEM_MODULE);
         return 0;
     }
     auto open = reinterpret_cast<QueryWindowSystem_OpenFn>(dlsym(module, QUERY_WINDOW_SYSTEM_ENTRY));
@@ -427,7 +427,7 @@ void WLayout_Free(WLayout *layout) { delete layout; }
 
 // ---- Splitter ----
 
-}  // extern "C"
+} // extern "C"
 
 namespace {
 struct Splitter {
@@ -439,7 +439,7 @@ std::vector<Splitter> &splitters() {
     static std::vector<Splitter> s;
     return s;
 }
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -452,7 +452,8 @@ void WSplitter_Create(WDraw_Win *splitter, int vertical, WDraw_Win *upper, WDraw
                   all.end());
         all.push_back({splitter, upper, lower, dialog, layout, vertical != 0});
         withSystem(0, [&](WindowSystem &s) {
-            s.makeDraggable(win(splitter), vertical != 0, [splitter](int delta) { WSplitter_Move(splitter, delta); });
+            s.makeDraggable(win(splitter), vertical != 0,
+                            [splitter](int delta) { WSplitter_Move(splitter, delta); });
             return 0;
         });
     } catch (...) {
@@ -570,12 +571,15 @@ int choose(WDraw_Win *parent, int save, const char *title, const char *start, co
         return 1;
     });
 }
-}  // namespace
+} // namespace
 
 int WDialog_OpenFile(WDraw_Win *parent, int save, const char *title, const char *start, const char *pattern,
                      WDialog_PathCallback callback, void *data) {
-    return choose(parent, save == WDIALOG_FILE_NAME ? WDIALOG_FILE_NAME : save != 0 ? 1 : 0, title, start, pattern,
-                  false, callback, data);
+    return choose(parent,
+                  save == WDIALOG_FILE_NAME ? WDIALOG_FILE_NAME
+                  : save != 0               ? 1
+                                            : 0,
+                  title, start, pattern, false, callback, data);
 }
 
 int WDialog_OpenDirectory(WDraw_Win *parent, const char *title, const char *start, WDialog_PathCallback callback,
@@ -613,7 +617,8 @@ int WPrint_SetupDialog(WDraw_Dev *device, int) {
 void WPrint_DevFree(WDraw_Dev *device) { delete device; }
 
 WDraw_Dev *WExport_DevCreate(const char *file) {
-    return withSystem<WDraw_Dev *>(nullptr, [&](WindowSystem &s) -> WDraw_Dev * { return s.picture(file).release(); });
+    return withSystem<WDraw_Dev *>(nullptr,
+                                   [&](WindowSystem &s) -> WDraw_Dev * { return s.picture(file).release(); });
 }
 
 int WExport_CopyToClipboard(WDraw_Dev *device) {
@@ -637,7 +642,7 @@ WDraw_Win *WDialog_CreateChild(const WDialog_Resource *resource, WDraw_Win *pare
     });
 }
 
-}  // extern "C"
+} // extern "C"
 
 namespace {
 // Where modal dialogs are pictured instead of run (empty: they run), and how
@@ -650,7 +655,7 @@ ModalSnapshots &modalSnapshots() {
     static ModalSnapshots m;
     return m;
 }
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -682,7 +687,8 @@ int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialo
                 file += std::to_string(m.count);
             }
             file += ".png";
-            if (!s.saveImage(d, file)) std::fprintf(stderr, "cannot write the snapshot of a dialog \"%s\"\n", file.c_str());
+            if (!s.saveImage(d, file))
+                std::fprintf(stderr, "cannot write the snapshot of a dialog \"%s\"\n", file.c_str());
             s.send(d, WDIALOG_MSG_CLOSE, 0, 0);
             s.destroy(d);
             return 2;
@@ -905,30 +911,46 @@ int WDraw_OpenURL(const char *url) {
 
 void WDialog_AcceptFiles(WDraw_Win *dialog, int on) {
     if (!dialog) return;
-    withSystem(0, [&](WindowSystem &s) { s.acceptFiles(win(dialog), on != 0); return 0; });
+    withSystem(0, [&](WindowSystem &s) {
+        s.acceptFiles(win(dialog), on != 0);
+        return 0;
+    });
 }
 void WTextView_SetText(WDraw_Win *view, const char *text, size_t length) {
     if (!view) return;
-    withSystem(0, [&](WindowSystem &s) { s.textViewSet(win(view), text ? text : "", text ? length : 0); return 0; });
+    withSystem(0, [&](WindowSystem &s) {
+        s.textViewSet(win(view), text ? text : "", text ? length : 0);
+        return 0;
+    });
 }
 void WTextView_GetSel(WDraw_Win *view, int *start, int *stop) {
     int a = 0, b = 0;
-    if (view) withSystem(0, [&](WindowSystem &s) { s.textViewSelection(win(view), a, b); return 0; });
+    if (view)
+        withSystem(0, [&](WindowSystem &s) {
+            s.textViewSelection(win(view), a, b);
+            return 0;
+        });
     if (start) *start = a;
     if (stop) *stop = b;
 }
 void WTextView_SetSel(WDraw_Win *view, int start, int stop) {
     if (!view) return;
-    withSystem(0, [&](WindowSystem &s) { s.textViewSetSelection(win(view), start, stop); return 0; });
+    withSystem(0, [&](WindowSystem &s) {
+        s.textViewSetSelection(win(view), start, stop);
+        return 0;
+    });
 }
 void WTextView_ScrollToLine(WDraw_Win *view, int line) {
     if (!view) return;
-    withSystem(0, [&](WindowSystem &s) { s.textViewScrollToLine(win(view), line); return 0; });
+    withSystem(0, [&](WindowSystem &s) {
+        s.textViewScrollToLine(win(view), line);
+        return 0;
+    });
 }
 
-}  // extern "C"
+} // extern "C"
 
 namespace {
 // Help pages that no viewer takes open in the user's browser.
 [[maybe_unused]] const bool kBrowser = (query::kernel::setBrowser(WDraw_OpenURL), true);
-}  // namespace
+} // namespace

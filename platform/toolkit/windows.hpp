@@ -127,8 +127,7 @@ public:
     virtual void forget() {}
 };
 
-
-}  // namespace query::toolkit
+} // namespace query::toolkit
 
 // The module's entry point: connects to the display and returns the window
 // system, or NULL with a one-line reason in *error (static text or a buffer

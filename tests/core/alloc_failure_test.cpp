@@ -44,8 +44,11 @@ const char *kCalls =
 // Every kind into the view, then every kind into a report; the functions
 // are also a table of the run's database.
 std::string script(const std::string &functions, const std::string &calls, const std::string &report) {
-    return "let t = load(\"" + functions + "\", \"functions\");\n"
-           "let g = load(\"" + calls + "\");\n"
+    return "let t = load(\"" + functions +
+           "\", \"functions\");\n"
+           "let g = load(\"" +
+           calls +
+           "\");\n"
            "Text(\"A text for the view\");\n"
            "let a = TableCreate(t, \"Functions\", [\"name\", \"loc\"], [\"8\", \"5\"], \"name\");\n"
            "let b = HistoCreate(t, \"Lines\", \"name\", 40, [\"loc\", \"cx\"], 20, \"6\", 0, 300, 50);\n"
@@ -53,7 +56,9 @@ std::string script(const std::string &functions, const std::string &calls, const
            "let d = KiviatCreate(t, \"Shape\", \"name\", [\"loc\", \"cx\"], [[0, 150, 300], [0, 10, 20]], 120, "
            "120, \"8\");\n"
            "let e = GraphCreate(g, \"Calls\");\n"
-           "let r = ReportCreate(\"All kinds\", \"" + report + "\", \"ps\");\n"
+           "let r = ReportCreate(\"All kinds\", \"" +
+           report +
+           "\", \"ps\");\n"
            "SectionStart(r, \"Kinds\");\n"
            "Paragraph(r, \"A paragraph long enough to be set as a text of its own.\");\n"
            "TableReport(r, t, \"Functions\", [\"name\", \"loc\", \"cx\"], [\"8\", \"5\", \"6.2\"], 0);\n"
@@ -96,7 +101,7 @@ int exhaustEveryAllocation(const std::string &file, const std::string &report) {
         alloc::arm(failAt);
         Query_CqlEval(view, file.c_str(), 1, 0, nullptr, nullptr);
         alloc::disarm();
-        QueryReport_EndAll();  // a stopped run never reached its ReportEnd
+        QueryReport_EndAll(); // a stopped run never reached its ReportEnd
         std::string got = outcome(report + ".ps");
         clearAdded();
         return got;
@@ -105,7 +110,8 @@ int exhaustEveryAllocation(const std::string &file, const std::string &report) {
     {
         Recorder rec;
         clean = runOnce(-1);
-        if (Query_LastRunFailed() || !rec.errors().empty()) f.add("the run fails without a failing allocation: " + rec.errors());
+        if (Query_LastRunFailed() || !rec.errors().empty())
+            f.add("the run fails without a failing allocation: " + rec.errors());
     }
     const char *kinds[] = {"A text for the view|", "Functions|", "Lines|", "Share|", "Shape|", "Calls|"};
     for (const char *k : kinds)
@@ -115,7 +121,7 @@ int exhaustEveryAllocation(const std::string &file, const std::string &report) {
     for (;; ++n) {
         Recorder rec;
         const std::string got = runOnce(n);
-        if (!alloc::fired) break;  // the run needed fewer allocations: all were tried
+        if (!alloc::fired) break; // the run needed fewer allocations: all were tried
         for (const Shown &s : rec.all())
             if (s.text.find("bad_alloc") != std::string::npos)
                 f.add("allocation " + std::to_string(n) + ": a bare exception text: " + s.text);
@@ -136,11 +142,11 @@ TEST(AllocationFailure, EveryFailingAllocationOfACqlRunEndsItWithAMessageOrItsRe
     // A fresh interactive process: the view built-ins are those of the tool.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
-    const std::string file = dir.file("kinds.cql", script(dir.file("functions.tsv", kFunctions),
-                                                           dir.file("calls.tsv", kCalls),
-                                                           (dir.path / "kinds").string()));
+    const std::string file = dir.file("kinds.cql",
+                                      script(dir.file("functions.tsv", kFunctions), dir.file("calls.tsv", kCalls),
+                                             (dir.path / "kinds").string()));
     EXPECT_EXIT(std::_Exit(exhaustEveryAllocation(file, (dir.path / "kinds").string())), testing::ExitedWithCode(0),
                 "");
 }
 
-}  // namespace
+} // namespace

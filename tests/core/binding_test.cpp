@@ -28,13 +28,13 @@ int globalInt(const char *name) {
     EXPECT_EQ(t, CQL_integerType) << name;
     return CQL_ToInt(v);
 }
-}  // namespace
+} // namespace
 
 TEST(CqlPath, SplitsAndPutsTheDefaultFirstOnlyForALeadingSeparator) {
     struct Case {
         const char *path, *def, *expected;
     } cases[] = {
-        {";a;b", "d", "d,a,b,"}, {"a;;b", "d", "a,b,"}, {"", "d", "d,"},
+        {";a;b", "d", "d,a,b,"}, {"a;;b", "d", "a,b,"},  {"", "d", "d,"},
         {nullptr, "d", "d,"},    {nullptr, nullptr, ""}, {";a", nullptr, "a,"},
     };
     for (const Case &c : cases) {
@@ -93,7 +93,8 @@ int batchCase() {
 
 int interactiveCase() {
     CQL_Type st[2] = {CQL_stringType, CQL_listType};
-    bool ok = query::declareBuiltins(1) == 41 && CQL_GetFunctionHandler("input_parameters", nullptr, 2, st) != nullptr;
+    bool ok = query::declareBuiltins(1) == 41 &&
+              CQL_GetFunctionHandler("input_parameters", nullptr, 2, st) != nullptr;
     return ok ? 0 : 1;
 }
 
@@ -137,9 +138,9 @@ TEST(Runs, BatchTableCreateReturnsFalseWithoutEvaluatingButTableReportIsDeclared
 
 struct FailureCase {
     const char *name;
-    int mode;          // message mode of the run
-    const char *text;  // CQL text
-    std::vector<std::string> expectedErrors;  // keys resolved at run time below
+    int mode;                                // message mode of the run
+    const char *text;                        // CQL text
+    std::vector<std::string> expectedErrors; // keys resolved at run time below
 };
 
 TEST(Runs, EveryFailureIsClassifiedIntoOneErrorAfterTheRunsOwnMessages) {
@@ -147,13 +148,13 @@ TEST(Runs, EveryFailureIsClassifiedIntoOneErrorAfterTheRunsOwnMessages) {
     std::string abortWord = query::word("query:CQL_ABORT");
     struct Case {
         const char *text;
-        std::string expected;  // the one error box (collecting mode)
+        std::string expected; // the one error box (collecting mode)
     } cases[] = {
         {"message(\"first\"); error(\"stop here\"); message(\"never\");",
          "first\n\n\nstop here\n\n\n" + abortWord + "\n\n\n"},
         {"let s: string = undef; error(s);",
-         query::message("query:CqlMsgCoord", {query::word("query:cql_error"), "1", "24",
-                                              query::message("query:CqlMsgUndef"), "string"}) +
+         query::message("query:CqlMsgCoord",
+                        {query::word("query:cql_error"), "1", "24", query::message("query:CqlMsgUndef"), "string"}) +
              "\n\n\n" + abortWord + "\n\n\n"},
         {"let x = ;",
          query::message("query:ParseError2", {"cql", "8", "1", "9", "string", "expected a value, found ';'"}) +
@@ -180,9 +181,9 @@ TEST(Runs, MissingFileReportsOpenFileErrorAndRestoresExceptionVariables) {
     Query_CqlEval(nullptr, "/nonexistent/run.cql", 1, 0, nullptr, nullptr);
     ASSERT_EQ(rec.all().size(), 1u);
     EXPECT_EQ(rec.all()[0].kind, 0);
-    EXPECT_EQ(rec.all()[0].text, query::message("query:OpenFileError", {"query_c_cql", "/nonexistent/run.cql",
-                                                                        std::strerror(ENOENT)}) +
-                                     "\n\n\n");
+    EXPECT_EQ(rec.all()[0].text,
+              query::message("query:OpenFileError", {"query_c_cql", "/nonexistent/run.cql", std::strerror(ENOENT)}) +
+                  "\n\n\n");
     EXPECT_EQ(_exception_CurLock, &marker);
     EXPECT_EQ(_exception_Raised, 9);
     EXPECT_EQ(_exception_Value, &marker);
@@ -206,7 +207,8 @@ TEST(Runs, BatchModeShowsTheFailureAsAnErrorNotAsInformation) {
 TEST(Runs, FileRunPassesParametersAndShowsCollectedMessagesAsInformation) {
     Query_CQLInit();
     TempDir dir;
-    std::string file = dir.file("p.cql", "message(\"limit=\" + param(\"limit\"));\nlet seen = integer(param(\"limit\"));\n");
+    std::string file = dir.file("p.cql",
+                                "message(\"limit=\" + param(\"limit\"));\nlet seen = integer(param(\"limit\"));\n");
     const char *names[] = {"limit"};
     const char *values[] = {"20"};
     Recorder rec;
@@ -262,8 +264,9 @@ TEST(Runs, UndefinedMessageTextIsAWarningAndTheRunGoesOn) {
     EXPECT_EQ(rec.errors(), "");
     ASSERT_EQ(rec.all().size(), 1u);
     EXPECT_EQ(rec.all()[0].kind, 1);
-    EXPECT_EQ(rec.all()[0].text, query::message("query:CqlMsgCoord", {query::word("query:cql_warning"), "2", "1",
-                                                                       query::message("query:CqlMsgUndef"), "string"}));
+    EXPECT_EQ(rec.all()[0].text,
+              query::message("query:CqlMsgCoord", {query::word("query:cql_warning"), "2", "1",
+                                                   query::message("query:CqlMsgUndef"), "string"}));
     EXPECT_EQ(globalInt("after"), 1);
 }
 
@@ -274,16 +277,18 @@ TEST(Builtins, QueryDataFileJoinsOrGivesUndefAndCatchesItsOwnStop) {
     Query_CqlEvalString(nullptr,
                         "let a = 0; if (isundef(QueryDataFile(\"x\"))) { a = 1; }\n"
                         "let u: string = undef; let b = 0; if (isundef(QueryDataFile(u))) { b = 1; }\n"
-                        "let c = 1;", 0);
+                        "let c = 1;",
+                        0);
     EXPECT_EQ(globalInt("a"), 1);
     EXPECT_EQ(globalInt("b"), 1);
-    EXPECT_EQ(globalInt("c"), 1);  // the run went on after the caught stop
+    EXPECT_EQ(globalInt("c"), 1); // the run went on after the caught stop
     // A name without a data directory is warned of (its cause, beside the
     // failure of whatever reads the undefined path); the undefined name is an
     // argument error, shown as an error.
     ASSERT_EQ(rec.all().size(), 2u);
     EXPECT_NE(rec.all()[0].kind, 0);
-    EXPECT_NE(rec.all()[0].text.find(query::message("query:CqlNoDataDir", {"QueryDataFile", "x"})), std::string::npos);
+    EXPECT_NE(rec.all()[0].text.find(query::message("query:CqlNoDataDir", {"QueryDataFile", "x"})),
+              std::string::npos);
     EXPECT_EQ(rec.all()[1].kind, 0);
     EXPECT_NE(rec.all()[1].text.find(query::message("query:CqlArgUndef", {"CQL"})), std::string::npos);
     Query_SetDataDirectory("/srv/data");
@@ -304,7 +309,7 @@ TEST(Runs, AnyOtherFailureShowsTheTextOfItsException) {
     ASSERT_EQ(rec.all().size(), 1u);
     EXPECT_EQ(rec.all()[0].kind, 0);
     EXPECT_NE(rec.all()[0].text.find("bad.tsv"), std::string::npos) << rec.all()[0].text;
-    EXPECT_NE(rec.all()[0].text.find("3"), std::string::npos) << rec.all()[0].text;  // the line
+    EXPECT_NE(rec.all()[0].text.find("3"), std::string::npos) << rec.all()[0].text; // the line
     EXPECT_EQ(Query_LastRunFailed(), 1);
     // The engine stays usable after the failure.
     Query_CqlEvalString(nullptr, "let ok = 1;", 0);

@@ -85,17 +85,18 @@ protected:
     std::string table, report, shownText;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ChartRun, HistoReportWritesBarsLegendLabelsAndClippedValues) {
-    const std::string ps =
-        run("let ok = HistoReport(r, t, \"Sizes\", \"name\", 80, [\"loc\", \"cx\"], 20, \"6\", 0, 200, 50, 0);");
+    const std::string ps = run(
+        "let ok = HistoReport(r, t, \"Sizes\", \"name\", 80, [\"loc\", \"cx\"], 20, \"6\", 0, 200, 50, 0);");
     EXPECT_EQ(global("ok"), 1) << shownText;
     EXPECT_NE(ps.find("(Sizes) 40 20 Title"), std::string::npos) << ps;
     EXPECT_NE(ps.find("( loc cx) 30 70 Label"), std::string::npos); // the legend of the value columns
-    EXPECT_EQ(calls(ps, "FRect").size(), 5u);                   // parse has no complexity
+    EXPECT_EQ(calls(ps, "FRect").size(), 5u);                       // parse has no complexity
     EXPECT_NE(ps.find("(   300 ) "), std::string::npos);            // over the maximum of 200
-    for (const char *label : {"(main) ", "(parse) ", "(lex) "}) EXPECT_NE(ps.find(label), std::string::npos) << label;
+    for (const char *label : {"(main) ", "(parse) ", "(lex) "})
+        EXPECT_NE(ps.find(label), std::string::npos) << label;
     EXPECT_EQ(calls(ps, "Button").size(), 3u);
 }
 
@@ -103,8 +104,9 @@ TEST_F(ChartRun, LabelsOfNumbersAndIntegersAreWrittenInFull) {
     char huge[64];
     std::snprintf(huge, sizeof huge, "%f", static_cast<double>(3e38f));
     dir.file("functions.tsv", std::string("name\tloc:integer\tcx:number\n") + "a\t7\t2.5\nb\t8\t3e38\nc\t9\t\n");
-    std::string ps = run("let ok = HistoReport(r, t, \"By size\", \"cx\", 1000, [\"loc\"], 20, \"6\", 0, 10, 5, 0);\n"
-                         "let ok2 = HistoReport(r, t, \"By loc\", \"loc\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0);");
+    std::string ps = run(
+        "let ok = HistoReport(r, t, \"By size\", \"cx\", 1000, [\"loc\"], 20, \"6\", 0, 10, 5, 0);\n"
+        "let ok2 = HistoReport(r, t, \"By loc\", \"loc\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0);");
     EXPECT_EQ(global("ok"), 1);
     EXPECT_EQ(global("ok2"), 1);
     EXPECT_NE(ps.find("(2.500000) "), std::string::npos) << ps;
@@ -114,8 +116,9 @@ TEST_F(ChartRun, LabelsOfNumbersAndIntegersAreWrittenInFull) {
 }
 
 TEST_F(ChartRun, PieReportSkipsUndefinedValuesAndFormatsLabels) {
-    const std::string ps = run("let ok = PieReport(r, t, \"Complexity\", \"name\", \"cx\", 200, 120, \"8\", 0);\n"
-                               "let ok2 = PieReport(r, t, \"Sizes\", \"file\", \"loc\", 200, 120, \"3\", 0);");
+    const std::string ps = run(
+        "let ok = PieReport(r, t, \"Complexity\", \"name\", \"cx\", 200, 120, \"8\", 0);\n"
+        "let ok2 = PieReport(r, t, \"Sizes\", \"file\", \"loc\", 200, 120, \"3\", 0);");
     EXPECT_EQ(global("ok"), 1) << shownText;
     EXPECT_EQ(global("ok2"), 1);
     EXPECT_EQ(calls(ps, "FArc").size(), 2u + 3u) << ps;
@@ -167,10 +170,15 @@ TEST_F(ChartRun, ColumnProblemsWarnReturnFalseAndTheRunGoesOn) {
     } cases[] = {
         {histo + "\"nosuch\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadCol2", {"CQL", "nosuch", "H"}},
         {histo + "\"name\", 80, [\"loc\", 3], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadType2", {"CQL", "string", "H"}},
-        {histo + "\"name\", 80, [\"loc\", \"gone\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadCol2", {"CQL", "gone", "H"}},
+        {histo + "\"name\", 80, [\"loc\", \"gone\"], 20, \"6\", 0, 10, 5, 0)",
+         "query:CqlBadCol2",
+         {"CQL", "gone", "H"}},
         // A value column of text, first or after a numeric one: nothing drawn, as for a pie.
-        {histo + "\"name\", 80, [\"file\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadType2", {"CQL", "integer/number", "H"}},
-        {histo + "\"name\", 80, [\"loc\", \"name\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlBadType2",
+        {histo + "\"name\", 80, [\"file\"], 20, \"6\", 0, 10, 5, 0)",
+         "query:CqlBadType2",
+         {"CQL", "integer/number", "H"}},
+        {histo + "\"name\", 80, [\"loc\", \"name\"], 20, \"6\", 0, 10, 5, 0)",
+         "query:CqlBadType2",
          {"CQL", "integer/number", "H"}},
         {pie + "\"nosuch\", \"loc\", 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "nosuch", "P"}},
         {pie + "\"name\", \"file\", 100, 100, \"5\", 0)", "query:CqlBadType2", {"CQL", "integer/number", "P"}},
@@ -178,8 +186,12 @@ TEST_F(ChartRun, ColumnProblemsWarnReturnFalseAndTheRunGoesOn) {
         {kiviat + "\"loc\", [\"cx\"], [[0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "loc", "K"}},
         {kiviat + "\"nosuch\", [\"cx\"], [[0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "nosuch", "K"}},
         {kiviat + "\"name\", [], [], 100, 100, \"5\", 0)", "query:CqlNoAxes", {"CQL", "K"}},
-        {kiviat + "\"name\", [\"cx\", 2], [[0, 1], [0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "", "K"}},
-        {kiviat + "\"name\", [\"cx\", \"gone\"], [[0, 1], [0, 1]], 100, 100, \"5\", 0)", "query:CqlBadCol2", {"CQL", "gone", "K"}},
+        {kiviat + "\"name\", [\"cx\", 2], [[0, 1], [0, 1]], 100, 100, \"5\", 0)",
+         "query:CqlBadCol2",
+         {"CQL", "", "K"}},
+        {kiviat + "\"name\", [\"cx\", \"gone\"], [[0, 1], [0, 1]], 100, 100, \"5\", 0)",
+         "query:CqlBadCol2",
+         {"CQL", "gone", "K"}},
     };
     for (const Case &c : cases) {
         const std::string ps = run("let ok = " + c.call + ";\nlet after = 1;");
@@ -199,8 +211,10 @@ TEST_F(ChartRun, ArgumentErrorsStopTheRunExceptInsideTheKiviatBuiltin) {
         bool runGoesOn;
     } cases[] = {
         {"HistoReport(r, t, undef, \"name\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlUndefValue", false},
-        {"HistoReport(r, t, \"H\", \"name\", 80, [\"loc\"], 20, \"6\", 0, 10, undef, 0)", "query:CqlUndefValue", false},
-        {"HistoReport(undef, t, \"H\", \"name\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlUndefValue", false},
+        {"HistoReport(r, t, \"H\", \"name\", 80, [\"loc\"], 20, \"6\", 0, 10, undef, 0)", "query:CqlUndefValue",
+         false},
+        {"HistoReport(undef, t, \"H\", \"name\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlUndefValue",
+         false},
         {"PieReport(r, t, \"P\", \"name\", \"loc\", undef, 100, \"5\", 0)", "query:CqlUndefValue", false},
         {"KiviatReport(r, t, \"K\", \"name\", [\"cx\"], [[0, 1]], 100, 100, undef, 0)", "query:CqlArgUndef", true},
         {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\", \"cx\"], [[0, 5, 10], [0, 5, 10], [0, 5]], 100, 100, "
@@ -210,19 +224,19 @@ TEST_F(ChartRun, ArgumentErrorsStopTheRunExceptInsideTheKiviatBuiltin) {
          "query:CqlBadLimNum", true},
         {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\"], [[0, 5, 10], [0, \"x\", 10]], 100, 100, \"5\", 0)",
          "query:CqlBadLim", true},
-        {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\"], [5, [0, 5]], 100, 100, \"5\", 0)", "query:CqlBadLim",
-         true},
-        {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\"], [[0, 5], 5], 100, 100, \"5\", 0)", "query:CqlBadLim",
-         true},
-        {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\"], [[], []], 100, 100, \"5\", 0)", "query:CqlBadLimNum",
-         true},
+        {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\"], [5, [0, 5]], 100, 100, \"5\", 0)",
+         "query:CqlBadLim", true},
+        {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\"], [[0, 5], 5], 100, 100, \"5\", 0)",
+         "query:CqlBadLim", true},
+        {"KiviatReport(r, t, \"K\", \"name\", [\"cx\", \"loc\"], [[], []], 100, 100, \"5\", 0)",
+         "query:CqlBadLimNum", true},
         {"KiviatReport(99, t, \"K\", \"name\", [\"cx\"], [[0, 1]], 100, 100, \"5\", 0)", "query:CqlNonExRep", true},
         {"HistoReport(99, t, \"H\", \"name\", 80, [\"loc\"], 20, \"6\", 0, 10, 5, 0)", "query:CqlNonExRep", false},
     };
     for (const Case &c : cases) {
         const std::string ps = run("let ok = " + c.call + ";\nlet after = 1;");
         const std::string text = c.key == std::string("query:CqlNonExRep") ? query::message(c.key, {"report"})
-                                                                         : query::message(c.key, {"CQL"});
+                                                                           : query::message(c.key, {"CQL"});
         EXPECT_TRUE(shown(text)) << c.call << "\n" << shownText;
         if (c.runGoesOn) {
             EXPECT_EQ(global("ok"), 0) << c.call;
@@ -244,7 +258,8 @@ TEST_F(ChartRun, FailuresInsideKiviatArgumentsStopTheRun) {
         std::string text;
         std::string shownText;
     } cases[] = {
-        {"function g(): table { error(\"inner stop\"); return t; }\nlet ok = KiviatReport(r, g()" + tail, "inner stop"},
+        {"function g(): table { error(\"inner stop\"); return t; }\nlet ok = KiviatReport(r, g()" + tail,
+         "inner stop"},
         {"let ok = KiviatReport(r, load(\"/nonexistent/k.tsv\")" + tail, "/nonexistent/k.tsv"},
         {"let ok = KiviatReport(r, sql(\"SELECT * FROM nosuch\")" + tail, "nosuch"},
         {"function f(n: integer): table { return f(n + 1); }\nlet ok = KiviatReport(r, f(0)" + tail,

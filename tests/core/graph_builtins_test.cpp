@@ -59,8 +59,8 @@ protected:
         shownText.clear();
         Recorder rec;
         Query_CqlEvalString(nullptr,
-                            ("let t = load(\"" + table + "\");\nlet r = ReportCreate(\"Graphs\", \"" + report + "\", \"" +
-                             format + "\");\n" + body + "\nReportEnd(r);\n")
+                            ("let t = load(\"" + table + "\");\nlet r = ReportCreate(\"Graphs\", \"" + report +
+                             "\", \"" + format + "\");\n" + body + "\nReportEnd(r);\n")
                                 .c_str(),
                             0);
         for (const Shown &s : rec.all()) shownText += s.text + "|";
@@ -128,8 +128,9 @@ TEST_F(GraphRun, LabelModeTwoNamesNodesByTheirKeys) {
 // characters it has; neither applies to keys (label mode 2); a bad value is
 // a warning and the default holds.
 TEST_F(GraphRun, LabelOptionsChooseTheKeptEndAndTheLength) {
-    dir.file("calls.tsv", "node1:integer\tname\ttype:integer\tnode2:integer\n"
-                          "1\tplatform_kernel_messages\t0\t2\n2\tshort\t0\t0\n");
+    dir.file("calls.tsv",
+             "node1:integer\tname\ttype:integer\tnode2:integer\n"
+             "1\tplatform_kernel_messages\t0\t2\n2\tshort\t0\t0\n");
     struct Option {
         const char *name;
         Option(const char *n, const char *v) : name(n) { Fast_SetStringOption(n, v); }
@@ -146,7 +147,8 @@ TEST_F(GraphRun, LabelOptionsChooseTheKeptEndAndTheLength) {
         {"start", "20", 1, "(platform_kernel_mes*) ", nullptr},
         {"start", "64", 1, "(platform_kernel_messages) ", nullptr},
         {"start", "3", 2, "(1) ", nullptr},
-        {"middle", nullptr, 1, "(*ernel_messages) ", "QUERY_GRAPH_LABEL_KEEP has the bad value \"middle\"; the default end"},
+        {"middle", nullptr, 1, "(*ernel_messages) ",
+         "QUERY_GRAPH_LABEL_KEEP has the bad value \"middle\"; the default end"},
         {nullptr, "0", 1, "(*ernel_messages) ", "QUERY_GRAPH_LABEL_CHARS has the bad value \"0\"; the default 15"},
         {nullptr, "65", 1, "(*ernel_messages) ", "the bad value \"65\""},
         {nullptr, "12x", 1, "(*ernel_messages) ", "the bad value \"12x\""},
@@ -159,15 +161,17 @@ TEST_F(GraphRun, LabelOptionsChooseTheKeptEndAndTheLength) {
         EXPECT_NE(ps.find(c.label), std::string::npos) << what << ": " << c.label;
         EXPECT_NE(ps.find(c.mode == 2 ? "(2) " : "(short) "), std::string::npos) << what;
         if (c.warning) EXPECT_TRUE(shown(c.warning)) << what << ": " << shownText;
-        else EXPECT_FALSE(shown("QUERY_GRAPH_LABEL")) << what << ": " << shownText;
+        else
+            EXPECT_FALSE(shown("QUERY_GRAPH_LABEL")) << what << ": " << shownText;
     }
 }
 
 // A link leaves its node where the node's drawn label ends (2 points after
 // it), whatever the label's length, not at the edge of the node's box.
 TEST_F(GraphRun, LinksStartWhereTheDrawnLabelEnds) {
-    dir.file("calls.tsv", "node1:integer\tname\ttype:integer\tnode2:integer\n"
-                          "1\tm\t0\t4\n2\tmid_size\t0\t4\n3\ta_name_longer_than_fifteen\t0\t4\n4\tend\t0\t0\n");
+    dir.file("calls.tsv",
+             "node1:integer\tname\ttype:integer\tnode2:integer\n"
+             "1\tm\t0\t4\n2\tmid_size\t0\t4\n3\ta_name_longer_than_fifteen\t0\t4\n4\tend\t0\t0\n");
     const std::string ps = run("let ok = GraphReport(r, t, \"Starts\", 1, 0, 0);");
     EXPECT_EQ(global("ok"), 1) << shownText;
     const int cw = Query_PrintFonts()[QUERY_FONT_LABEL].charWidth;
@@ -192,7 +196,7 @@ TEST_F(GraphRun, ColumnAndTypeProblemsAreWarnings) {
         const char *table;
         const char *message;
     } cases[] = {
-        {"node1:integer\tname\tnode2:integer\n1\ta\t0\n", "query:CqlBadCol"},  // no type column
+        {"node1:integer\tname\tnode2:integer\n1\ta\t0\n", "query:CqlBadCol"}, // no type column
         {"node1\tname\ttype:integer\tnode2:integer\n1\ta\t0\t0\n", "query:CqlBadType"},
         {"node1:integer\tname\ttype:integer\tnode2\n1\ta\t0\tx\n", "query:CqlBadType"},
         {"node1:integer\tname\ttype:number\tnode2:integer\n1\ta\t1.5\t0\n", "query:CqlBadType"},
@@ -210,8 +214,9 @@ TEST_F(GraphRun, ColumnAndTypeProblemsAreWarnings) {
 }
 
 TEST_F(GraphRun, UndefinedArgumentsStopTheRun) {
-    for (const char *call : {"GraphReport(r, t, undef, 1, 0, 0)", "GraphReport(r, t, \"x\", undef, 0, 0)",
-                             "GraphCreate(t, undef)", "GraphCreate(t, \"x\", \"node1\", \"name\", undef, \"node2\")"}) {
+    for (const char *call :
+         {"GraphReport(r, t, undef, 1, 0, 0)", "GraphReport(r, t, \"x\", undef, 0, 0)", "GraphCreate(t, undef)",
+          "GraphCreate(t, \"x\", \"node1\", \"name\", undef, \"node2\")"}) {
         run(std::string("let ok = ") + call + ";");
         EXPECT_TRUE(Query_LastRunFailed()) << call;
         EXPECT_TRUE(shown(query::message("query:CqlArgUndef", {"CQL"}))) << call << " " << shownText;
@@ -328,4 +333,4 @@ TEST(GraphFile, HundredThousandNodesWithSelfLinksAndCycles) {
     QueryGraph_Destroy(g);
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ struct ModeGuard {
         QueryMessage_SetMode(old);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(Messages, ModeZeroShowsEachTextAtOnceAndKeepsNothing) {
     Recorder rec;
@@ -81,7 +81,8 @@ TEST(Messages, CqlErrorWithoutCoordinateUsesTheNoCoordinateForm) {
     Query_CQLError(0, "careful");
     Query_CQLError(1, "broken");
     ASSERT_EQ(rec.all().size(), 2u);
-    EXPECT_EQ(rec.all()[0].text, query::message("query:CqlMsgNocoord", {query::word("query:cql_warning"), "careful"}));
+    EXPECT_EQ(rec.all()[0].text,
+              query::message("query:CqlMsgNocoord", {query::word("query:cql_warning"), "careful"}));
     EXPECT_EQ(rec.all()[1].text, query::message("query:CqlMsgNocoord", {query::word("query:cql_error"), "broken"}));
 }
 
@@ -115,7 +116,7 @@ struct TextRecorder {
         return s;
     }
 };
-}  // namespace
+} // namespace
 
 // Each text reaches the host with its own kind, in both modes: errors 0,
 // warnings 1, information 2. A collected list reaches the text callback text
@@ -187,23 +188,32 @@ TEST(Messages, ShippedTextsShowPlacesNotSourceWords) {
         std::vector<std::string> args;
         std::string expected;
     } cases[] = {
-        {"query:OpenFileError", {"cqlview", "o/r.ps", "No such file or directory"},
+        {"query:OpenFileError",
+         {"cqlview", "o/r.ps", "No such file or directory"},
          "result view: cannot open the file \"o/r.ps\": No such file or directory."},
-        {"query:OpenFileError", {"moduleView", "a.c", "Permission denied"},
+        {"query:OpenFileError",
+         {"moduleView", "a.c", "Permission denied"},
          "source view: cannot open the file \"a.c\": Permission denied."},
         {"query:OpenFileError", {"graph", "g.ps", ""}, "graph view: cannot open the file \"g.ps\"."},
-        {"query:OpenFileError", {"call", "g.eps", "Is a directory"}, "graph: cannot open the file \"g.eps\": Is a directory."},
-        {"query:OpenFileError", {"query_c_cql", "r.cql", "No such file or directory"},
+        {"query:OpenFileError",
+         {"call", "g.eps", "Is a directory"},
+         "graph: cannot open the file \"g.eps\": Is a directory."},
+        {"query:OpenFileError",
+         {"query_c_cql", "r.cql", "No such file or directory"},
          "cannot open the file \"r.cql\": No such file or directory."},
         {"query:OpenFileError", {"QueryMenu", "m.menu"}, "menu: cannot open the file \"m.menu\"."},
         {"query:NoFileName", {"print"}, "print dialog: no file name was given."},
         {"query:GraphSizeErr", {"CALL", "32000"}, "graph: the graph is too large (more than 32000 units)."},
-        {"query:CqlCannotWriteFile", {"report", "out/r.rtf", "No such file or directory"},
+        {"query:CqlCannotWriteFile",
+         {"report", "out/r.rtf", "No such file or directory"},
          "cannot write the file \"out/r.rtf\": No such file or directory."},
         {"query:CqlBadCol2", {"CQL", "tpo", "T"}, "the table has no column \"tpo\" (in \"T\")."},
-        {"query:CqlParamUnused", {"CQL", "tpo"}, "the run parameter \"tpo\" is never read with param(\"tpo\") (misspelt?)."},
+        {"query:CqlParamUnused",
+         {"CQL", "tpo"},
+         "the run parameter \"tpo\" is never read with param(\"tpo\") (misspelt?)."},
         {"query:CqlMsgCoord", {"warning", "3", "7", "the reason", "r.cql"}, "r.cql:3:7: warning: the reason"},
-        {"query:ParseError2", {"cql", "12", "2", "9", "-e", "unterminated string literal"},
+        {"query:ParseError2",
+         {"cql", "12", "2", "9", "-e", "unterminated string literal"},
          "-e:2:9: error: unterminated string literal"},
     };
     for (const Case &c : cases) EXPECT_EQ(query::message(c.key, c.args), c.expected) << c.key;
@@ -219,7 +229,7 @@ std::vector<Seen> seenMessages;
 void collect(void *user, int level, const char *key, const char *text) {
     seenMessages.push_back(Seen{user, level, key, text});
 }
-}  // namespace
+} // namespace
 
 // The callback with user data gets each text's level and the key of the
 // message it was formatted from ("" for a text of no key).

@@ -232,7 +232,9 @@ TEST_P(ReferenceExample, RunsWithItsStatus) {
     std::string err = readFile(dir.path / "err.txt");
     EXPECT_EQ(WEXITSTATUS(raw), c.example.status)
         << "the example at line " << c.example.line << " of docs/reference.md:\n"
-        << c.example.code << "printed:\n" << readFile(dir.path / "out.txt") << "said:\n" << err;
+        << c.example.code << "printed:\n"
+        << readFile(dir.path / "out.txt") << "said:\n"
+        << err;
     std::vector<std::string> expected;
     if (!c.example.interactive && expectedOutput(c.example.code, expected)) {
         std::stringstream printed(readFile(dir.path / "out.txt"));
@@ -263,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Page, ReferenceExample, testing::ValuesIn(cases()),
                              return n;
                          });
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -274,7 +276,8 @@ std::string anchorOf(const std::string &heading) {
     for (char ch : heading) {
         unsigned char u = static_cast<unsigned char>(ch);
         if (std::isalnum(u) || ch == '-' || ch == '_') a += static_cast<char>(std::tolower(u));
-        else if (ch == ' ') a += '-';
+        else if (ch == ' ')
+            a += '-';
     }
     return a;
 }
@@ -325,8 +328,9 @@ TEST(Manual, TheIndexLinksEveryPage) {
     for (const auto &item : fs::directory_iterator(docs)) {
         std::string name = item.path().filename().string();
         if (name == "README.md" || !(item.path().extension() == ".md" || item.path().extension() == ".1")) continue;
-        EXPECT_NE(index.find("](" + name), std::string::npos) << "docs/" << name << " is not linked from docs/README.md, the index";
+        EXPECT_NE(index.find("](" + name), std::string::npos)
+            << "docs/" << name << " is not linked from docs/README.md, the index";
     }
 }
 
-}  // namespace
+} // namespace

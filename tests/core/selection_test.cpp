@@ -25,7 +25,7 @@ void hear(QueryView *view, QueryReference *sel) {
     heard.push_back(std::string(view->kindName) + ":" + sel->type->name + ":" + (s ? s : ""));
     std::free(s);
 }
-}  // namespace
+} // namespace
 
 TEST(Selection, BuiltinsSetClearAndReadTheSelection) {
     Query_CQLInitBatch();
@@ -56,7 +56,7 @@ TEST(Selection, EveryRegisteredViewHearsACopyAndSettingItselfIsSafe) {
     CQL_Init();
     static QueryView a{nullptr, nullptr, nullptr, "cqlView", 0, hear};
     static QueryView b{nullptr, nullptr, nullptr, "graphView", 1, nullptr};
-    static QueryView c{nullptr, nullptr, nullptr, "main", 1, hear};  // hidden views hear too
+    static QueryView c{nullptr, nullptr, nullptr, "main", 1, hear}; // hidden views hear too
     QueryView_Declare(&a);
     QueryView_Declare(&b);
     QueryView_Declare(&c);

@@ -55,13 +55,12 @@ struct Recorder {
     }
 };
 
-
 inline std::string take(char *s) {
     std::string r = s ? s : "(null)";
     std::free(s);
     return r;
 }
 
-}  // namespace testsupport
+} // namespace testsupport
 
 #endif

@@ -78,8 +78,9 @@ protected:
 
 TEST_F(TableReportRun, WritesTheChosenColumnsWithTheCellConversions) {
     Recorder rec;
-    std::string ps = run("let ok = TableReport(r, t, \"Cells\", [\"ok\", \"name\", \"loc\", \"cov\"], "
-                         "[\"5\", \"6\", \"5\", \"5.2\"], 0);\n");
+    std::string ps = run(
+        "let ok = TableReport(r, t, \"Cells\", [\"ok\", \"name\", \"loc\", \"cov\"], "
+        "[\"5\", \"6\", \"5\", \"5.2\"], 0);\n");
     EXPECT_EQ(rec.all().size(), 0u) << rec.infos() << rec.errors();
     EXPECT_EQ(global("ok", CQL_booleanType), 1u);
     EXPECT_EQ(countOf(ps, "(Cells) 40 20 Title\n"), 1);
@@ -140,8 +141,7 @@ TEST_F(TableReportRun, UndefinedArgumentsStopTheRun) {
     // the table is destroyed on the way out.
     Recorder rec;
     run("let ok = TableReport(r + 7, t, \"X\", [\"name\"], [\"6\"], 0);\nlet after = 1;\n");
-    EXPECT_NE(rec.errors().find(query::message("query:CqlNonExRep", {"report"})), std::string::npos)
-        << rec.errors();
+    EXPECT_NE(rec.errors().find(query::message("query:CqlNonExRep", {"report"})), std::string::npos) << rec.errors();
     EXPECT_EQ(Query_LastRunFailed(), 1);
 }
 
@@ -152,7 +152,8 @@ TEST_F(TableReportRun, AtMost65520Rows) {
         for (int i = 0; i < rows; ++i) text += std::to_string(i) + "\n";
         std::string big = dir.file("big.tsv", text);
         Recorder rec;
-        std::string ps = run("let b = load(\"" + big + "\");\nlet ok = TableReport(r, b, \"Big\", [\"n\"], [\"6\"], 0);\n");
+        std::string ps = run("let b = load(\"" + big +
+                             "\");\nlet ok = TableReport(r, b, \"Big\", [\"n\"], [\"6\"], 0);\n");
         bool shown = rows == QUERY_TABLE_MAX_ROWS;
         EXPECT_EQ(global("ok", CQL_booleanType), shown ? 1u : 0u) << rows;
         if (shown) {
@@ -185,7 +186,8 @@ TEST(TableCells, ConversionsOfEveryKindOfCell) {
     EXPECT_EQ(CQL_ToFloat(tableCell(CQL_numberType, CQL_FromFloat(1.5f), holder)), 1.5f);
     EXPECT_EQ(CQL_ToFloat(tableCell(CQL_numberType, CQL_numberType->nullValue(), holder)), CQL_NUMBER_UNDEF);
     EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(tableCell(CQL_stringType, CQL_FromPtr("s"), holder))), "s");
-    EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(tableCell(CQL_stringType, CQL_stringType->nullValue(), holder))), "");
+    EXPECT_STREQ(
+        static_cast<const char *>(CQL_ToPtr(tableCell(CQL_stringType, CQL_stringType->nullValue(), holder))), "");
     EXPECT_STREQ(static_cast<const char *>(CQL_ToPtr(tableCell(CQL_booleanType, 1, holder))), "true");
 
     EXPECT_STREQ(labelText(CQL_integerType, CQL_FromInt(12), holder), "12");
@@ -218,7 +220,8 @@ int interactiveCase(const std::string &cells) {
     int viewMarker = 0;
     QueryCqlView *view = reinterpret_cast<QueryCqlView *>(&viewMarker);
     Recorder rec;
-    std::string text = "let t = load(\"" + cells + "\");\n"
+    std::string text = "let t = load(\"" + cells +
+                       "\");\n"
                        "let a = TableCreate(t, \"Plain\", [\"name\", \"loc\"], [\"6\", \"5\"]);\n"
                        "let b = TableCreate(t, \"Refs\", [\"loc\"], [\"5\"], \"name\");\n"
                        "let c = TableCreate(t, \"No ref column\", [\"loc\"], [\"5\"], \"absent\");\n"
@@ -236,7 +239,9 @@ int interactiveCase(const std::string &cells) {
     std::vector<Added> &got = added();
     f.check(got.size() == 4, "added " + std::to_string(got.size()) + " items");
     if (got.size() == 4) {
-        f.check(got[0].label == "Plain|" && QueryTable_RowCount(reinterpret_cast<QueryTable *>(got[0].drawable)) == 2, "Plain: " + got[0].label);
+        f.check(got[0].label == "Plain|" &&
+                    QueryTable_RowCount(reinterpret_cast<QueryTable *>(got[0].drawable)) == 2,
+                "Plain: " + got[0].label);
         f.check(got[0].refs == std::vector<QueryReference *>{nullptr, nullptr}, "Plain rows carry data");
         // The reference column's values, as references of its CQL type.
         f.check(got[1].label == "Refs|" && got[1].refs.size() == 2, "Refs: " + got[1].label);
@@ -248,7 +253,8 @@ int interactiveCase(const std::string &cells) {
         } else {
             f.check(false, "Refs rows without references");
         }
-        f.check(got[2].refs == std::vector<QueryReference *>{nullptr, nullptr}, "a missing reference column gives no data");
+        f.check(got[2].refs == std::vector<QueryReference *>{nullptr, nullptr},
+                "a missing reference column gives no data");
         f.check(got[3].drawable == nullptr && got[3].label == "a line|", "Text: " + got[3].label);
     }
     clearAdded();
@@ -292,8 +298,8 @@ int currentViewCase() {
     arg = CQL_FromPtr(hidden.data());
     CQL_EvalSeparateFunction(open, &arg);
     std::vector<Added> &got = added();
-    f.check(got.size() == 1 && got[0].label == "shown|",
-            "the view got " + std::to_string(got.size()) + " items" + (got.empty() ? "" : ", first " + got[0].label));
+    f.check(got.size() == 1 && got[0].label == "shown|", "the view got " + std::to_string(got.size()) + " items" +
+                                                             (got.empty() ? "" : ", first " + got[0].label));
     f.check(rec.errors().empty(), "errors: " + rec.errors());
     clearAdded();
     return f.done();
@@ -304,4 +310,4 @@ TEST(TableCreateRun, FunctionsCalledOutsideARunShowInTheViewTheHostSet) {
     EXPECT_EXIT(std::_Exit(currentViewCase()), testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ void destroyRef(QueryDrawable *, void *, void *data) { QueryReference_Destroy(st
 void destroyDrawable(QueryDrawable *d) { d->cls->destroy(d); }
 using DrawableHeld = std::unique_ptr<QueryDrawable, void (*)(QueryDrawable *)>;
 using ReferenceHeld = std::unique_ptr<QueryReference, void (*)(QueryReference *)>;
-}  // namespace
+} // namespace
 
 std::vector<Added> &added() {
     static std::vector<Added> a;
@@ -31,7 +31,7 @@ void clearAdded() {
     added().clear();
 }
 
-}  // namespace testsupport
+} // namespace testsupport
 
 using testsupport::added;
 using testsupport::Added;
@@ -49,7 +49,7 @@ void addDrawable(QueryCqlView *, QueryDrawable *d, const char *note, QueryRefere
         testsupport::capturing = &a.refs;
         QueryDrawable *copy = d->cls->copy(d);
         testsupport::capturing = nullptr;
-        if (!copy) return;  // the copy said why; the drawable goes
+        if (!copy) return; // the copy said why; the drawable goes
         copy->cls->destroy(copy);
         a.label += std::string("|") + note;
         added().push_back(a);
@@ -76,4 +76,4 @@ void reset(QueryCqlView *, const char *) {}
 // Attached when the test program starts: the binding hands its results here.
 const query::ResultViewOps kOps = {addDrawable, addLabel, addGraph, show, reset};
 [[maybe_unused]] const bool kAttached = (query::attachResultView(&kOps), true);
-}  // namespace
+} // namespace

@@ -17,9 +17,9 @@
 namespace testsupport {
 
 struct Added {
-    QueryDrawable *drawable;              // owned by the stand-in; NULL for a label
-    std::string label;                    // the drawable's label or the text, "|", the note
-    std::vector<QueryReference *> refs;   // the rows' item data, in order
+    QueryDrawable *drawable;            // owned by the stand-in; NULL for a label
+    std::string label;                  // the drawable's label or the text, "|", the note
+    std::vector<QueryReference *> refs; // the rows' item data, in order
 };
 
 // What the view was given, in order.
@@ -27,6 +27,6 @@ std::vector<Added> &added();
 // Destroys what the view holds and forgets it.
 void clearAdded();
 
-}  // namespace testsupport
+} // namespace testsupport
 
 #endif

@@ -120,6 +120,6 @@ inline std::vector<std::string> linesWith(const std::string &text, const std::st
     return out;
 }
 
-}  // namespace charttest
+} // namespace charttest
 
 #endif

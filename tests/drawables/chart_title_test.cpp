@@ -74,7 +74,7 @@ protected:
     QueryFontMetrics savedPrintTitle{}, savedViewTitle{};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ChartTitle, EveryChartIsAsWideAsItsTitleInTheFontsItIsLaidOutWith) {
     const std::string wide(100, 'T');

@@ -58,7 +58,7 @@ std::string paintedText(GraphX_Tree *tree, size_t i) {
     return i < texts.size() ? texts[i] : "<none>";
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Drawing, InitFillsResourcesAndMeasuresOnce) {
     EXPECT_STREQ(query_resources.titleFontFamily, "helvetica");
@@ -99,8 +99,8 @@ TEST_F(Drawing, SetColorUsesThePaletteModuloTen) {
     struct Case {
         int index;
         const char *color;
-    } cases[] = {{0, "mediumseagreen"}, {9, "Lavender"}, {10, "mediumseagreen"}, {23, "Gold"}, {22, "yellow"},
-                 {-1, "black"},        {-30, "black"},  {4, "LightSalmon"}};
+    } cases[] = {{0, "mediumseagreen"}, {9, "Lavender"}, {10, "mediumseagreen"}, {23, "Gold"},
+                 {22, "yellow"},        {-1, "black"},   {-30, "black"},         {4, "LightSalmon"}};
     for (const Case &c : cases) {
         WDraw_AttrData d{};
         d.color = "white";
@@ -200,10 +200,12 @@ TEST_F(Drawing, PrintButtonWritesOneButtonAndALabelPerLine) {
               "(ij\\\\klmnopq) 15 44 Label\n"
               "(rstuvwxy) 15 56 Label\n");
     Args one{"abc", 0};
-    out = written([](FILE *f, void *p) {
-        auto *args = static_cast<Args *>(p);
-        QueryDraw_PrintButton(f, args->text, args->per, 0, 0, 10, 10);
-    }, &one);
+    out = written(
+        [](FILE *f, void *p) {
+            auto *args = static_cast<Args *>(p);
+            QueryDraw_PrintButton(f, args->text, args->per, 0, 0, 10, 10);
+        },
+        &one);
     EXPECT_EQ(out, "() 1 1 8 8 Button\n(a) 5 12 Label\n(b) 5 24 Label\n(c) 5 36 Label\n");
     query_print_fonts[QUERY_FONT_LABEL] = saved;
 }
@@ -260,7 +262,7 @@ void *copyData(QueryDrawable *, void *client, void *data) {
 }
 void freeData(QueryDrawable *, void *client, void *) { --*static_cast<int *>(client); }
 
-}  // namespace
+} // namespace
 
 TEST_F(Drawing, CallbackSettersFillTheHeader) {
     Kind2 k;
@@ -276,7 +278,7 @@ TEST_F(Drawing, CallbackSettersFillTheHeader) {
     QueryDrawable_SetDataCallback(d, nullptr, nullptr, nullptr);
     int x = 1;
     EXPECT_EQ(QueryDrawable_CopyItemData(d, &x), nullptr); // no copy callback: no data
-    QueryDrawable_FreeItemData(d, &x);                      // no free callback: nothing
+    QueryDrawable_FreeItemData(d, &x);                     // no free callback: nothing
 }
 
 TEST_F(Drawing, ClickTakesTheFirstItemHoldingThePointBordersIncludedLeftAndTop) {
@@ -297,12 +299,12 @@ TEST_F(Drawing, ClickTakesTheFirstItemHoldingThePointBordersIncludedLeftAndTop) 
     struct Case {
         int x, y;
         QueryItem *hit;
-    } cases[] = {{10, 10, &a}, {109, 29, &a}, {110, 15, nullptr}, {50, 30, &b},
+    } cases[] = {{10, 10, &a}, {109, 29, &a},     {110, 15, nullptr}, {50, 30, &b},
                  {50, 49, &b}, {50, 50, nullptr}, {9, 40, nullptr}};
     for (const Case &c : cases) {
         hits.clear();
-        QueryItem *got = QueryDrawable_ClickItems(&k.header, QUERY_CLICK_DOUBLE, tree, c.x, c.y,
-                                                  &k.highlighted, k.items.data(), k.items.size());
+        QueryItem *got = QueryDrawable_ClickItems(&k.header, QUERY_CLICK_DOUBLE, tree, c.x, c.y, &k.highlighted,
+                                                  k.items.data(), k.items.size());
         EXPECT_EQ(got, c.hit) << c.x << "," << c.y;
         EXPECT_EQ(k.highlighted, c.hit);
         if (c.hit) {
@@ -330,8 +332,7 @@ TEST_F(Drawing, ClickTakesTheFirstItemHoldingThePointBordersIncludedLeftAndTop) 
     // Without an action-out callback: the highlight is cleared, nothing is called.
     QueryDrawable_SetActionOutCallback(&k.header, nullptr, nullptr);
     hits.clear();
-    EXPECT_EQ(QueryDrawable_ClickItems(&k.header, 0, tree, 50, 15, &k.highlighted, k.items.data(),
-                                       k.items.size()),
+    EXPECT_EQ(QueryDrawable_ClickItems(&k.header, 0, tree, 50, 15, &k.highlighted, k.items.data(), k.items.size()),
               nullptr);
     EXPECT_EQ(k.highlighted, nullptr);
     EXPECT_TRUE(hits.empty());

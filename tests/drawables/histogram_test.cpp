@@ -21,7 +21,7 @@ QueryHisto *sizes(int valueCount = 2) {
     return QueryHisto_Create("Sizes", valueCount, "name", 80, " loc cx", 20, "6", 0, 100, 25);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Chart, HistogramLayoutPlacesAxisGroupsAndLabelButtons) {
     QueryHisto *h = sizes();
@@ -30,7 +30,7 @@ TEST_F(Chart, HistogramLayoutPlacesAxisGroupsAndLabelButtons) {
     QueryHisto_AddRow(h, "a label of twenty-five ch", b, nullptr);
     int rect[4];
     EXPECT_EQ(layoutFor(&h->header, query_view_fonts, rect), 0);
-    EXPECT_EQ(h->axisBottom, 210);  // four steps of 20 under the axis top at 130
+    EXPECT_EQ(h->axisBottom, 210); // four steps of 20 under the axis top at 130
     EXPECT_EQ(h->axisX, 6 * 10 + 9);
     EXPECT_EQ(h->charsPerLine, 70 / 6);
     EXPECT_EQ(h->labelLines, 3); // 25 characters, 11 a line
@@ -65,12 +65,12 @@ TEST_F(Chart, HistogramBarsFollowTheScaleAndClipOverTheMaximum) {
         Bar::Kind kind;
         int left, y, width, height;
     } cases[] = {
-        {0, 50, Bar::Normal, 10, 170, 19, 40},   // (50 - 0) x 20 / 25
-        {1, 100, Bar::Normal, 30, 130, 19, 80},  // the maximum reaches the axis top
+        {0, 50, Bar::Normal, 10, 170, 19, 40},  // (50 - 0) x 20 / 25
+        {1, 100, Bar::Normal, 30, 130, 19, 80}, // the maximum reaches the axis top
         {2, 0, Bar::Normal, 50, 210, 19, 0},
-        {0, 150, Bar::Over, 10, 110, 19, 100},   // 20 units over the axis top
+        {0, 150, Bar::Over, 10, 110, 19, 100}, // 20 units over the axis top
         {1, std::numeric_limits<float>::infinity(), Bar::Over, 30, 110, 19, 100},
-        {2, -5, Bar::Under, 50, 210, 19, 4},     // a stub under the baseline
+        {2, -5, Bar::Under, 50, 210, 19, 4}, // a stub under the baseline
         {0, kUndef, Bar::None, 0, 0, 0, 0},
         {1, std::nanf(""), Bar::None, 0, 0, 0, 0},
     };
@@ -181,10 +181,9 @@ TEST_F(Chart, HistogramScalesWithoutAnAxisShowTheValuesAsText) {
         float min, max, step;
         int tickHeight;
     } cases[] = {
-        {0, 100, 0, 20},      {0, 100, -25, 20},  {0, 100, nan, 20},    {0, 100, inf, 20},
-        {100, 0, 25, 20},     {0, 100, 25, 0},    {0, 100, 25, -3},     {nan, 100, 25, 20},
-        {0, inf, 25, 20},     {-inf, 0, 25, 20},  {0, 1e9f, 1e-3f, 20}, {0, 10001, 1, 1},
-        {0, 10000, 1, 2000},
+        {0, 100, 0, 20},      {0, 100, -25, 20}, {0, 100, nan, 20},   {0, 100, inf, 20}, {100, 0, 25, 20},
+        {0, 100, 25, 0},      {0, 100, 25, -3},  {nan, 100, 25, 20},  {0, inf, 25, 20},  {-inf, 0, 25, 20},
+        {0, 1e9f, 1e-3f, 20}, {0, 10001, 1, 1},  {0, 10000, 1, 2000},
     };
     for (const Case &c : cases) {
         QueryHisto *h = QueryHisto_Create("t", 2, nullptr, 80, "", c.tickHeight, "6", c.min, c.max, c.step);
@@ -230,9 +229,12 @@ TEST_F(Chart, HistogramClickSelectsTheGroupUnderThePoint) {
     };
     static std::vector<Hit> hits;
     hits.clear();
-    QueryDrawable_SetActionOutCallback(&h->header, [](QueryDrawable *, int event, void *, void *data) {
-        hits.push_back({event, data});
-    }, nullptr);
+    QueryDrawable_SetActionOutCallback(
+        &h->header,
+        [](QueryDrawable *, int event, void *, void *data) {
+            hits.push_back({event, data});
+        },
+        nullptr);
     const GraphX_Element &second = h->groups[1]->item.element;
     h->header.cls->click(&h->header, QUERY_CLICK_SINGLE, canvas, second.x, second.y);
     ASSERT_EQ(hits.size(), 1u);

@@ -19,7 +19,7 @@ const float kLevels[] = {0, 10, 100, 0, 10, 100, 0, 10, 100, 0, 10, 100};
 
 QueryKiviat *metrics() { return QueryKiviat_Create("Metrics", 4, 3, kNames, kLevels, 200, 100, "5"); }
 
-}  // namespace
+} // namespace
 
 TEST(KiviatBands, ValuesArePlacedByTheLevelBandTheyFallIn) {
     const float rising[] = {0, 10, 100}, falling[] = {100, 10, 0}, one[] = {5}, flat[] = {0, 0, 10},
@@ -31,14 +31,24 @@ TEST(KiviatBands, ValuesArePlacedByTheLevelBandTheyFallIn) {
         float v;
         double share;
     } cases[] = {
-        {rising, 3, 0, 0},         {rising, 3, 10, 1.0 / 3},  {rising, 3, 55, 1.5 / 3},
-        {rising, 3, 100, 2.0 / 3}, {rising, 3, 1e9f, 2.0 / 3}, {rising, 3, -5, 0},
-        {rising, 3, -inf, 0},      {rising, 3, CQL_NUMBER_UNDEF, 2.0 / 3},
+        {rising, 3, 0, 0},
+        {rising, 3, 10, 1.0 / 3},
+        {rising, 3, 55, 1.5 / 3},
+        {rising, 3, 100, 2.0 / 3},
+        {rising, 3, 1e9f, 2.0 / 3},
+        {rising, 3, -5, 0},
+        {rising, 3, -inf, 0},
+        {rising, 3, CQL_NUMBER_UNDEF, 2.0 / 3},
         {rising, 3, nan, 2.0 / 3}, // undefined values end on the outermost level
-        {falling, 3, 100, 0},      {falling, 3, 0, 2.0 / 3},  {falling, 3, 55, 0.5 / 3},
-        {falling, 3, 500, 0},      {one, 1, 5, 0},            {one, 1, 99, 0},
-        {flat, 3, 0, 1.0 / 3},     {flat, 3, 5, 1.5 / 3},     // an equal pair is never a band
-        {odd, 3, 15, 0},           // a level against the direction keeps the point on its axis
+        {falling, 3, 100, 0},
+        {falling, 3, 0, 2.0 / 3},
+        {falling, 3, 55, 0.5 / 3},
+        {falling, 3, 500, 0},
+        {one, 1, 5, 0},
+        {one, 1, 99, 0},
+        {flat, 3, 0, 1.0 / 3},
+        {flat, 3, 5, 1.5 / 3}, // an equal pair is never a band
+        {odd, 3, 15, 0},       // a level against the direction keeps the point on its axis
     };
     for (const Case &c : cases)
         EXPECT_NEAR(query::kiviat::radiusShare(c.levels, c.m, c.v), c.share, 1e-6) << c.v << " m=" << c.m;
@@ -87,8 +97,8 @@ TEST_F(Chart, KiviatDrawsAxesNamesRingsPolygonsAndSwatches) {
     EXPECT_NE(out.find("text black 284 "), std::string::npos);
     EXPECT_NE(out.find("text black " + std::to_string(44 - 3 * 6) + " "), std::string::npos) << out;
     // Two rings for three levels.
-    EXPECT_EQ(linesWith(out, "arc "), (std::vector<std::string>{"arc black 131 150 66 33 0 23040",
-                                                                 "arc black 98 133 133 66 0 23040"}));
+    EXPECT_EQ(linesWith(out, "arc "),
+              (std::vector<std::string>{"arc black 131 150 66 33 0 23040", "arc black 98 133 133 66 0 23040"}));
     EXPECT_NE(out.find("polyline mediumseagreen 164,166 164,182 115,166 164,133 164,166"), std::string::npos);
     EXPECT_NE(out.find("polyline yellowgreen 164,166"), std::string::npos);
     EXPECT_NE(out.find("rect mediumseagreen 20 275 20 10 fill"), std::string::npos);
@@ -164,7 +174,8 @@ TEST_F(Chart, KiviatClickCopyAndItemData) {
     drawn(&k->header);
     static void *hit;
     hit = nullptr;
-    QueryDrawable_SetActionOutCallback(&k->header, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
+    QueryDrawable_SetActionOutCallback(
+        &k->header, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
     const GraphX_Element &e = k->rows[1]->item.element;
     k->header.cls->click(&k->header, QUERY_CLICK_DOUBLE, canvas, e.x, e.y);
     ASSERT_NE(hit, nullptr);

@@ -108,11 +108,12 @@ TEST(List, PagingNeverLosesItems) {
         int items, height, width;
     };
     // Page 0 holds (height - 50) / 16 items, the next ones height / 16.
-    const Case cases[] = {{0, 210, 100}, {1, 210, 100}, {10, 210, 100}, {11, 210, 100}, {12, 210, 100},
-                          {13, 210, 100}, {25, 210, 100}, {26, 210, 100}, {40, 10, 100}, {30, 210, 10}};
+    const Case cases[] = {{0, 210, 100},  {1, 210, 100},  {10, 210, 100}, {11, 210, 100}, {12, 210, 100},
+                          {13, 210, 100}, {25, 210, 100}, {26, 210, 100}, {40, 10, 100},  {30, 210, 10}};
     for (const Case &c : cases) {
         ListPtr l = list("l");
-        for (int i = 0; i < c.items; ++i) QueryList_AddItem(l.get(), ("item " + std::to_string(i)).c_str(), "", nullptr);
+        for (int i = 0; i < c.items; ++i)
+            QueryList_AddItem(l.get(), ("item " + std::to_string(i)).c_str(), "", nullptr);
         std::vector<int> printed;
         int mode = 1, pieces = 0;
         for (;;) {
@@ -176,7 +177,7 @@ TEST(List, PrintsTitleOnTheFirstPieceAndOneButtonPerItem) {
     EXPECT_EQ(0, r2);
     EXPECT_EQ(std::string::npos, next.find("Title"));
     EXPECT_NE(std::string::npos, next.find("(three"));
-    EXPECT_NE(std::string::npos, next.find("() 11 11 "));  // continues at y = 10
+    EXPECT_NE(std::string::npos, next.find("() 11 11 ")); // continues at y = 10
     EXPECT_EQ(0, ops(l.get()).writeHTML(nullptr));
 }
 
@@ -201,4 +202,4 @@ TEST(List, CopyAndDestroyGoThroughTheDataCallbacks) {
     EXPECT_EQ(4, freed);
 }
 
-}  // namespace
+} // namespace

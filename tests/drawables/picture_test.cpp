@@ -33,7 +33,7 @@ std::string postScript(const Calls &calls) {
 
 const WDraw_Point kPath[3] = {{1, 2}, {3, 4}, {5, 6}};
 
-}  // namespace
+} // namespace
 
 // Print label font of the fixture: 7 wide, ascent 9, descent 3.
 TEST_F(Chart, PictureOperationsWriteTheirPrologProcedures) {
@@ -53,7 +53,8 @@ TEST_F(Chart, PictureOperationsWriteTheirPrologProcedures) {
         {"button row",
          [](auto o, void *c) {
              const QueryPictureColumn cols[2] = {{10, 40, 3}, {50, 20, 1}};
-             o->buttonRow(c, cols, 2, 100, 16, [](void *, int i) { return i == 0 ? "abcd" : ""; }, nullptr);
+             o->buttonRow(
+                 c, cols, 2, 100, 16, [](void *, int i) { return i == 0 ? "abcd" : ""; }, nullptr);
          },
          "() 11 101 38 14 Button\n(abc) 15 112 Label\n(d) 15 124 Label\n() 51 101 18 14 Button\n"},
         {"polyline", [](auto o, void *c) { o->polyline(c, kPath, 3, -1, 0); }, "1 2 3 4 5 6 2 Lines\n"},
@@ -88,7 +89,8 @@ TEST_F(Chart, PictureTextIsAlignedInItsNominalWidth) {
         {41, 4, QUERY_PICTURE_CENTRE, "(abc) 106 50 Label\n"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(postScript([&](auto o, void *ctx) { o->text(ctx, "abc", 100, 50, c.width, c.chars, c.align); }), c.ps)
+        EXPECT_EQ(postScript([&](auto o, void *ctx) { o->text(ctx, "abc", 100, 50, c.width, c.chars, c.align); }),
+                  c.ps)
             << c.width << " " << c.chars << " " << c.align;
 }
 
@@ -102,7 +104,8 @@ TEST_F(Chart, CanvasTargetMakesElementsForEveryOperation) {
     o->polyline(canvas, kPath, 3, 2, 3);
     o->button(canvas, nullptr, "abcd", 2, 10, 60, 40, 30);
     const QueryPictureColumn cols[1] = {{60, 30, 4}};
-    o->buttonRow(canvas, cols, 1, 60, 20, [](void *, int) { return "cell"; }, nullptr);
+    o->buttonRow(
+        canvas, cols, 1, 60, 20, [](void *, int) { return "cell"; }, nullptr);
     o->text(canvas, "r", 90, 5, 0, 3, QUERY_PICTURE_RIGHT | QUERY_PICTURE_TOP);
     o->restore(canvas);
     o->frameEnd(canvas);

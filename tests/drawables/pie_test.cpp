@@ -41,7 +41,7 @@ void expectSeparateInside(const QueryPie *p) {
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Chart, PieAnglesQuadrantsAndLabelPlaces) {
     QueryPie *p = pieOf({1, 1, 2});
@@ -142,7 +142,8 @@ TEST_F(Chart, PieWhoseValuesAddUpToZeroOrOverflowShowsStackedLabels) {
         EXPECT_EQ(p->quadrants[0].size(), p->slices.size());
         expectSeparateInside(p);
         const std::string screen = drawn(&p->header);
-        for (const std::string &arc : linesWith(screen, "arc ")) EXPECT_NE(arc.find(" 0 0 fill"), std::string::npos) << arc;
+        for (const std::string &arc : linesWith(screen, "arc "))
+            EXPECT_NE(arc.find(" 0 0 fill"), std::string::npos) << arc;
         layoutFor(&p->header, query_print_fonts, rect);
         for (const std::string &arc : linesWith(printed(&p->header), "FArc"))
             EXPECT_NE(arc.find(" 0.000000 0.000000 FArc"), std::string::npos) << arc;
@@ -203,7 +204,8 @@ TEST_F(Chart, PieClickCopyAndItemData) {
     drawn(&p->header);
     static void *hit;
     hit = nullptr;
-    QueryDrawable_SetActionOutCallback(&p->header, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
+    QueryDrawable_SetActionOutCallback(
+        &p->header, [](QueryDrawable *, int, void *, void *data) { hit = data; }, nullptr);
     const GraphX_Element &e = p->slices[1]->item.element;
     p->header.cls->click(&p->header, QUERY_CLICK_SINGLE, canvas, e.x + e.width - 1, e.y + e.height - 1);
     ASSERT_NE(hit, nullptr);

@@ -70,13 +70,12 @@ TEST(TableRows, CellsOfEveryTypeInAnyColumnOrderComeBackUnchanged) {
         CQL_Value cells[6];
         std::vector<std::string> shown;
     } rows[] = {
-        {{CQL_FromInt(-2147483647 - 1), CQL_FromPtr("ab"), CQL_FromPtr("x"), CQL_FromFloat(-0.5f), CQL_FromPtr("long"),
-          CQL_FromInt(7)},
+        {{CQL_FromInt(-2147483647 - 1), CQL_FromPtr("ab"), CQL_FromPtr("x"), CQL_FromFloat(-0.5f),
+          CQL_FromPtr("long"), CQL_FromInt(7)},
          {"-2147483648", "ab   ", "undef", "   -0.50", "lon", "   7"}},
         {{CQL_FromInt(CQL_INTEGER_UNDEF), 0, 0, CQL_FromFloat(std::nanf("")), CQL_FromPtr(""), CQL_FromInt(-1)},
          {"undef      ", "undef", "undef", "undef   ", "   ", "  -1"}},
-        {{CQL_FromInt(0), CQL_FromPtr("12345678"), 0, CQL_FromFloat(1234.5f), CQL_FromPtr("q"),
-          CQL_FromInt(12345)},
+        {{CQL_FromInt(0), CQL_FromPtr("12345678"), 0, CQL_FromFloat(1234.5f), CQL_FromPtr("q"), CQL_FromInt(12345)},
          {"          0", "12345", "undef", " 1234.50", "q  ", "####"}},
     };
     for (Row &r : rows) QueryTable_AddRow(t.get(), r.cells, nullptr);
@@ -188,4 +187,4 @@ TEST(TableRows, RowsAddedAfterADrawingAreItemsOfTheNextOne) {
     QueryDraw_Terminate();
 }
 
-}  // namespace
+} // namespace

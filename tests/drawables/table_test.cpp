@@ -119,11 +119,9 @@ TEST_F(TableTest, HeaderIsAsHighAsTheLongestNameNeedsAndWholeLayoutHoldsEveryRow
         const char *spec;
         int headerHeight; // lines x 4 + 6
     } cases[] = {
-        {"abcdef", "4", 2 * 4 + 6}, // 4 + 2 characters
-        {"abcd", "4", 4 + 6},
-        {"", "4", 6},              // no header line
-        {"abcdefghi", "3", 3 * 4 + 6},
-        {"ab", "0", 2 * 4 + 6},    // widths below 1 count as 1
+        {"abcdef", "4", 2 * 4 + 6},                            // 4 + 2 characters
+        {"abcd", "4", 4 + 6},          {"", "4", 6},           // no header line
+        {"abcdefghi", "3", 3 * 4 + 6}, {"ab", "0", 2 * 4 + 6}, // widths below 1 count as 1
     };
     for (const Case &c : cases) {
         const QueryType *types[] = {query_StringType, query_IntegerType};
@@ -156,14 +154,15 @@ TEST_F(TableTest, PagedLayoutOutcomes) {
         int rows;
         std::vector<Step> steps;
     } cases[] = {
-        {"25 rows, 10 a piece", 25,
-         {{1, 180, QUERY_LAYOUT_MORE, 0, 10, 160}, {2, 110, QUERY_LAYOUT_MORE, 10, 10, 110},
+        {"25 rows, 10 a piece",
+         25,
+         {{1, 180, QUERY_LAYOUT_MORE, 0, 10, 160},
+          {2, 110, QUERY_LAYOUT_MORE, 10, 10, 110},
           {2, 110, 0, 20, 5, 60}}},
-        {"12 rows: two would be left alone", 12,
-         {{1, 180, QUERY_LAYOUT_NEWPAGE | QUERY_LAYOUT_MORE, 0, 10, 160},
-          {1, 300, 0, 0, 12, 180}}},
-        {"11 rows: one would be left alone", 11,
-         {{1, 180, QUERY_LAYOUT_NEWPAGE | QUERY_LAYOUT_MORE, 0, 10, 160}}},
+        {"12 rows: two would be left alone",
+         12,
+         {{1, 180, QUERY_LAYOUT_NEWPAGE | QUERY_LAYOUT_MORE, 0, 10, 160}, {1, 300, 0, 0, 12, 180}}},
+        {"11 rows: one would be left alone", 11, {{1, 180, QUERY_LAYOUT_NEWPAGE | QUERY_LAYOUT_MORE, 0, 10, 160}}},
         {"13 rows: three follow", 13, {{1, 180, QUERY_LAYOUT_MORE, 0, 10, 160}, {2, 110, 0, 10, 3, 40}}},
         {"exactly full", 10, {{1, 180, 0, 0, 10, 160}}},
         {"no rows", 0, {{1, 0, 0, 0, 0, 60}}},
@@ -175,7 +174,8 @@ TEST_F(TableTest, PagedLayoutOutcomes) {
         {"negative room", 1, {{1, -50, QUERY_LAYOUT_NEWPAGE, 0, 1, 70}}},
         // After a new-page answer the same piece is laid out again in mode 2
         // (it was not printed); a printed piece is followed by the next one.
-        {"retry in mode 2", 30,
+        {"retry in mode 2",
+         30,
          {{1, 180, QUERY_LAYOUT_MORE, 0, 10, 160},
           {2, 5, QUERY_LAYOUT_NEWPAGE | QUERY_LAYOUT_MORE, 10, 1, 20},
           {2, 110, QUERY_LAYOUT_MORE, 10, 10, 110}}},
@@ -250,7 +250,7 @@ TEST(TableReport, EveryRowIsPrintedExactlyOnceWhateverThePageBoundaries) {
     const std::string file = (dir / "pages.ps").string();
     struct Config {
         const char *what;
-        int before;      // rows of a table placed first (-1: none)
+        int before; // rows of a table placed first (-1: none)
         bool tallHeader;
         int maxRows;
     } configs[] = {
@@ -358,9 +358,15 @@ TEST(TablePrint, CellButtonsAreTheSharedButtonsByteForByte) {
         const char *text;
         int width;
     } cases[] = {
-        {"plain", 4},          {"(a)\\b", 4},           {"a much longer text (in parts)", 4},
-        {"", 4},               {"\x01\xe9()", 4},        {longPlain.c_str(), 1100},
-        {longPlain.c_str(), 1022}, {longEscaped.c_str(), 1100}, {longEscaped.c_str(), 600},
+        {"plain", 4},
+        {"(a)\\b", 4},
+        {"a much longer text (in parts)", 4},
+        {"", 4},
+        {"\x01\xe9()", 4},
+        {longPlain.c_str(), 1100},
+        {longPlain.c_str(), 1022},
+        {longEscaped.c_str(), 1100},
+        {longEscaped.c_str(), 600},
     };
     for (const Case &c : cases) {
         const char *text = c.text;
@@ -505,8 +511,8 @@ TEST_F(TableScreen, RowsBecomeItemsBelowTheHeaderAndClicksFindThem) {
     std::vector<std::pair<int, int>> headerAt;
     for (size_t i = 1; i <= 4; ++i) headerAt.push_back({GraphX_ElementAt(tree, i)->x, GraphX_ElementAt(tree, i)->y});
     const int second = 10 + 6 * cw + 10 + 5;
-    EXPECT_EQ(headerAt, (std::vector<std::pair<int, int>>{
-                            {15, 73}, {second, 73}, {second, 73 + lh}, {second, 73 + 2 * lh}}));
+    EXPECT_EQ(headerAt,
+              (std::vector<std::pair<int, int>>{{15, 73}, {second, 73}, {second, 73 + lh}, {second, 73 + 2 * lh}}));
     for (int k = 0; k < 3; ++k) {
         GraphX_Element *e = GraphX_ElementAt(tree, 5 + static_cast<size_t>(k));
         EXPECT_EQ(e->x, 10);
@@ -630,4 +636,4 @@ TEST(TableData, EmptyTablesAndNullArgumentsAreHeld) {
     EXPECT_EQ(QueryTable_RowCount(nullptr), 0);
 }
 
-}  // namespace
+} // namespace

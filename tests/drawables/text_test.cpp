@@ -65,7 +65,7 @@ std::string printed(QueryText *t) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextLayout, BreaksJustifiesAndKeepsParagraphEnds) {
     Fonts fonts;
@@ -99,11 +99,11 @@ TEST(TextLayout, BreaksJustifiesAndKeepsParagraphEnds) {
 TEST(TextLayout, ACharacterWiderThanTheLineStandsAlone) {
     Fonts fonts;
     fonts.f[0].widths[static_cast<unsigned char>('W')] = 50000;
-    fonts.f[0].widths[0xE9] = 2000;  // bytes above 127 index the table unsigned
+    fonts.f[0].widths[0xE9] = 2000; // bytes above 127 index the table unsigned
     TextPtr t = text("aWb \xE9\xE9", 0);
     Piece p = layout(t.get(), fonts, 5, 1000, 0);
     EXPECT_EQ(p.lines, (std::vector<std::string>{"a", "W", "b", "\xE9\xE9"}));
-    EXPECT_EQ(p.width, 50);  // the piece is as wide as its widest line
+    EXPECT_EQ(p.width, 50); // the piece is as wide as its widest line
     EXPECT_EQ(p.result, 0);
 }
 

@@ -118,9 +118,12 @@ TEST(GraphModel, LinksSelfLinksDuplicatesAndMapLinks) {
     EXPECT_EQ(a->outLinks.count, 2);
     EXPECT_EQ(b->inLinks.count, 2);
     std::vector<std::pair<int, int>> calls;
-    QueryGraph_MapLinks(g.get(), [](QueryGraphNode *n, QueryGraphNode *to, void *data) {
-        static_cast<std::vector<std::pair<int, int>> *>(data)->emplace_back(n->key, to ? to->key : -1);
-    }, &calls);
+    QueryGraph_MapLinks(
+        g.get(),
+        [](QueryGraphNode *n, QueryGraphNode *to, void *data) {
+            static_cast<std::vector<std::pair<int, int>> *>(data)->emplace_back(n->key, to ? to->key : -1);
+        },
+        &calls);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 2}, {1, 2}, {2, -1}}));
 }
 
@@ -231,7 +234,8 @@ TEST(GraphCompose, FlattenModeFollowsTheNodeCount) {
         // short links forward, a few of them crossing
         for (int k = 1; k <= nodes; ++k)
             for (int to : {k + 1 + (k * 7) % 5, k + 1 + (k * 13) % 11})
-                if (to <= nodes) QueryGraphLink_Create(g.get(), QueryGraphNode_Get(g.get(), k), QueryGraphNode_Get(g.get(), to));
+                if (to <= nodes)
+                    QueryGraphLink_Create(g.get(), QueryGraphNode_Get(g.get(), k), QueryGraphNode_Get(g.get(), to));
         auto s = squareShapes();
         QueryGraph_ShapesSet(g.get(), s.get());
         g->flattenMode = 1;
@@ -266,7 +270,7 @@ TEST(GraphLabels, TruncationRules) {
     };
     EXPECT_EQ(label("sixteen_chars_ab", 1), "sixteen_chars~");
     EXPECT_EQ(label("sixteen_chars_ab", 0), "sixteen_chars_*"); // print forms never call it
-    g->labelMaxChars = 0; // clamped to 1
+    g->labelMaxChars = 0;                                       // clamped to 1
     EXPECT_EQ(label("ab", 0), "*");
 }
 
@@ -308,8 +312,8 @@ TEST(GraphOutput, EpsFileRendersAndAnUnwritableFileIsReported) {
     QueryGraph_Print(g.get(), "/nonexistent/dir/graph.eps", 0, 0);
     ASSERT_EQ(shown.errors.size(), 1u);
     // The place in words and the system's reason.
-    EXPECT_EQ(shown.errors[0], query::message("query:OpenFileError", {"call", "/nonexistent/dir/graph.eps",
-                                                                      std::strerror(ENOENT)}));
+    EXPECT_EQ(shown.errors[0],
+              query::message("query:OpenFileError", {"call", "/nonexistent/dir/graph.eps", std::strerror(ENOENT)}));
     EXPECT_EQ(shown.errors[0].rfind("graph: cannot open the file", 0), 0u) << shown.errors[0];
     std::filesystem::remove_all(dir);
 }
@@ -391,7 +395,8 @@ std::map<std::string, int> objectCounts(const mifreader::Statement &frame) {
     std::map<std::string, int> n;
     for (const auto &c : frame.children) {
         if (c.name == "PolyLine" && c.child("DashedPattern")) ++n["dashed PolyLine"];
-        else if (c.name == "DashedPattern") ++n["pen " + c.child("DashedStyle")->values[0].text];
+        else if (c.name == "DashedPattern")
+            ++n["pen " + c.child("DashedStyle")->values[0].text];
         else if (c.name != "ID" && c.name != "FrameType" && c.name != "ShapeRect" && c.name != "Pen" &&
                  c.name != "PenWidth")
             ++n[c.name];
@@ -402,7 +407,8 @@ std::map<std::string, int> objectCounts(const mifreader::Statement &frame) {
 TEST(GraphOutput, MifFrameWithoutTheTitleRoomPolygonsLabelsAndADashedLinkBack) {
     GraphPtr g = graphWithALinkBack();
     ReportDir dir;
-    const std::string text = dir.write("mif", [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "unused", 0, 0); });
+    const std::string text = dir.write("mif",
+                                       [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "unused", 0, 0); });
     const mifreader::Document d = readMif(text);
     const auto frames = d.all("Frame");
     ASSERT_EQ(frames.size(), 1u);
@@ -413,9 +419,12 @@ TEST(GraphOutput, MifFrameWithoutTheTitleRoomPolygonsLabelsAndADashedLinkBack) {
     const auto rect = mifreader::numbers(*frames[0]->child("ShapeRect"), 4, true);
     EXPECT_NEAR(rect[2], width * 0.7, 0.051);
     EXPECT_NEAR(rect[3], height * 0.7, 0.051);
-    EXPECT_EQ(objectCounts(*frames[0]), (std::map<std::string, int>{{"Polygon", 3}, {"PolyLine", 3},
-                                                                    {"dashed PolyLine", 1}, {"pen Solid", 1},
-                                                                    {"TextLine", 3}, {"Group", 1}}));
+    EXPECT_EQ(objectCounts(*frames[0]), (std::map<std::string, int>{{"Polygon", 3},
+                                                                    {"PolyLine", 3},
+                                                                    {"dashed PolyLine", 1},
+                                                                    {"pen Solid", 1},
+                                                                    {"TextLine", 3},
+                                                                    {"Group", 1}}));
     for (const auto *p : d.all("Polygon")) EXPECT_EQ(mifreader::integerOf(*p, "Fill"), 5);
     // A label starts right of its shape, on its baseline, 40 units higher
     // than on the page (the title room is left out).
@@ -428,7 +437,8 @@ TEST(GraphOutput, MifFrameWithoutTheTitleRoomPolygonsLabelsAndADashedLinkBack) {
     // The caption is the graph's name.
     bool caption = false;
     for (const auto &p : d.section("TextFlow")->children)
-        caption = caption || (p.child("PgfTag") && p.child("PgfTag")->values[0].text == "Figure" && mifreader::text(p) == "Calls");
+        caption = caption || (p.child("PgfTag") && p.child("PgfTag")->values[0].text == "Figure" &&
+                              mifreader::text(p) == "Calls");
     EXPECT_TRUE(caption);
 }
 
@@ -445,14 +455,16 @@ TEST(GraphOutput, MifGraphWiderThan504PointsIsShrunkIntoItsFrame) {
     auto s = squareShapes();
     QueryGraph_ShapesSet(g.get(), s.get());
     ReportDir dir;
-    const std::string text = dir.write("mif", [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "", 0, 0); });
+    const std::string text = dir.write("mif",
+                                       [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "", 0, 0); });
     const mifreader::Document d = readMif(text); // every object inside the frame
     const auto rect = mifreader::numbers(*d.all("Frame").at(0)->child("ShapeRect"), 4, true);
     EXPECT_NEAR(rect[2], 504.0, 0.051);
     EXPECT_EQ(d.all("Polygon").size(), 12u);
     EXPECT_EQ(d.all("PolyLine").size(), 11u);
     EXPECT_FLOAT_EQ(QueryReport_MifScale(), 0.7f); // back after the frame
-    EXPECT_NE(text.find("<Para <PgfTag `Figure'>\n <ParaLine\n <String `'>\n"), std::string::npos); // no name: empty caption
+    EXPECT_NE(text.find("<Para <PgfTag `Figure'>\n <ParaLine\n <String `'>\n"),
+              std::string::npos); // no name: empty caption
 }
 
 TEST(GraphOutput, MifAndRtfLeaveOutALinkWithAPointAboveTheFrame) {
@@ -461,9 +473,11 @@ TEST(GraphOutput, MifAndRtfLeaveOutALinkWithAPointAboveTheFrame) {
     // 40 units above the top node row: above the frame once the title room is cut
     g->nodes.items[0]->outLinks.items[0]->box->points[1] = 0;
     ReportDir dir;
-    const std::string mif = dir.write("mif", [&](int, QueryReport *r) { EXPECT_EQ(QueryGraph_WriteMIF(g.get(), r), 1); });
+    const std::string mif = dir.write("mif",
+                                      [&](int, QueryReport *r) { EXPECT_EQ(QueryGraph_WriteMIF(g.get(), r), 1); });
     EXPECT_EQ(readMif(mif).all("PolyLine").size(), 2u);
-    const std::string rtf = dir.write("rtf", [&](int, QueryReport *r) { EXPECT_EQ(QueryGraph_WriteRTF(g.get(), r), 1); });
+    const std::string rtf = dir.write("rtf",
+                                      [&](int, QueryReport *r) { EXPECT_EQ(QueryGraph_WriteRTF(g.get(), r), 1); });
     EXPECT_EQ(rtfcheck::problems(rtf), "");
     EXPECT_EQ(matches(rtf, ";44032;32768\\}\\}"), 2); // open free-form shapes: the links
     // PostScript keeps it, without the point.
@@ -483,7 +497,8 @@ TEST(GraphOutput, MifAndRtfLeaveOutALinkWithAPointAboveTheFrame) {
 TEST(GraphOutput, RtfGroupOfClosedShapesInTheirColoursLabelsAndADashedLinkBack) {
     GraphPtr g = graphWithALinkBack();
     ReportDir dir;
-    const std::string doc = dir.write("rtf", [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "unused", 0, 0); });
+    const std::string doc = dir.write("rtf",
+                                      [&](int h, QueryReport *) { QueryReport_Graph(h, g.get(), "unused", 0, 0); });
     EXPECT_EQ(rtfcheck::problems(doc), "");
     auto values = [&](const std::string &name) {
         std::vector<std::string> out;
@@ -504,7 +519,8 @@ TEST(GraphOutput, RtfGroupOfClosedShapesInTheirColoursLabelsAndADashedLinkBack) 
     EXPECT_EQ(std::count(fills.begin(), fills.end(), "65535"), 2);    // Color2 of the installed style file
     EXPECT_EQ(std::count(fills.begin(), fills.end(), "13353215"), 1); // Color8
     EXPECT_EQ(values("lineDashing"), std::vector<std::string>{"1"});
-    for (const char *label : {"alpha\n", "beta\n", "gamma\n"}) EXPECT_NE(doc.find(label), std::string::npos) << label;
+    for (const char *label : {"alpha\n", "beta\n", "gamma\n"})
+        EXPECT_NE(doc.find(label), std::string::npos) << label;
     EXPECT_NE(doc.find("{\nCalls\n\\par}\n"), std::string::npos); // the caption
 }
 
@@ -549,4 +565,4 @@ TEST(ShapesOutput, GeneratedMifAndRtfFormsFillOnlyFilledElements) {
     EXPECT_EQ(readMif(none).all("Polygon").size() + readMif(none).all("PolyLine").size(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -244,4 +244,4 @@ TEST(Shapes, TheInstalledSetReadsAndNamesItsKinds) {
     }
 }
 
-}  // namespace
+} // namespace

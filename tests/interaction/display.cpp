@@ -32,4 +32,4 @@ public:
     }
 };
 [[maybe_unused]] ::testing::Environment *const display = ::testing::AddGlobalTestEnvironment(new Display);
-}  // namespace
+} // namespace

@@ -52,7 +52,8 @@ template <typename W>
 std::vector<W *> inOrder(QWidget *dialog) {
     QList<W *> found = dialog->findChildren<W *>();
     std::vector<W *> out(found.begin(), found.end());
-    std::stable_sort(out.begin(), out.end(), [](W *a, W *b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](W *a, W *b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
     return out;
 }
 QPushButton *button(QWidget *dialog, const char *text) {
@@ -340,7 +341,8 @@ input("T", items);
 
 TEST_F(InputTest, ManyLinesScrollAndTheDialogStaysOnTheScreen) {
     std::string text = "let items = [";
-    for (int i = 0; i < 60; ++i) text += std::string(i ? ", " : "") + "[\"Line " + std::to_string(i) + "\", " + std::to_string(i) + "]";
+    for (int i = 0; i < 60; ++i)
+        text += std::string(i ? ", " : "") + "[\"Line " + std::to_string(i) + "\", " + std::to_string(i) + "]";
     text += "]; input(\"Many\", items);";
     bool ok = runWithUser(text.c_str(), [](QWidget *d) {
         auto *pane = d->findChild<QScrollArea *>();
@@ -380,13 +382,14 @@ TEST_F(InputTest, BadItemListsStopTheRunWithTheirMessage) {
     }
     // An undefined list asks nothing.
     errors.clear();
-    bool seen = runWithUser("let l: list = undef; input(\"t\", l); let after = [1];", [](QWidget *d) { d->close(); });
+    bool seen = runWithUser("let l: list = undef; input(\"t\", l); let after = [1];",
+                            [](QWidget *d) { d->close(); });
     EXPECT_FALSE(seen);
     EXPECT_TRUE(errors.empty());
     EXPECT_NE(nullptr, global("after"));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -434,13 +437,14 @@ input("T", items);
     EXPECT_EQ((std::vector<std::string>{"file *.txt", "directory"}), seen);
     const CQL_List *items = global("items");
     ASSERT_NE(nullptr, items);
-    EXPECT_EQ("File:string " + std::string(chosen) + ":string def.txt:string FILE:string *.txt:string", line(items, 0));
+    EXPECT_EQ("File:string " + std::string(chosen) + ":string def.txt:string FILE:string *.txt:string",
+              line(items, 0));
     unlink(chosen);
     EXPECT_EQ("Dir:string /tmp:string /:string DIRECTORY:string", line(items, 1));
     EXPECT_EQ("M:string 1:integer 1:integer [a, b]:list", line(items, 2));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -471,4 +475,4 @@ input("T", items);
     EXPECT_EQ("Reset:string src/a.c 5-6:FilePosition src/a.c 5-6:FilePosition", line(items, 1));
 }
 
-}  // namespace
+} // namespace

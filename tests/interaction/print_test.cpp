@@ -314,4 +314,4 @@ TEST_F(PrintTest, TheResultViewPrintsThroughTheDialog) {
     QueryView_Unmap(&view->view);
 }
 
-}  // namespace
+} // namespace

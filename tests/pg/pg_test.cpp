@@ -92,34 +92,29 @@ TEST_F(Server, TypesBecomeTheirCqlTypes) {
     struct Case {
         const char *column, *type, *value;
     } cases[] = {
-        {"i2", "integer", "-32768"},
-        {"i4", "integer", "2147483646"},
-        {"i8", "integer", "-2147483648"},
-        {"f4", "number", "1.5"},
-        {"f8", "number", "-0.25"},
-        {"nu", "number", "12.125"},
-        {"b", "boolean", "true"},
-        {"t", "string", "text"},
-        {"v", "string", "varchar"},
-        {"c", "string", "ab "},
-        {"n", "string", "a_name"},
-        {"ch", "string", "x"},
-        {"d", "string", "2024-02-29"},
-        {"ts", "string", "2024-02-29 13:14:15"},
-        {"j", "string", "{\"a\": [1, 2]}"},
-        {"u", "string", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"},
+        {"i2", "integer", "-32768"},        {"i4", "integer", "2147483646"},
+        {"i8", "integer", "-2147483648"},   {"f4", "number", "1.5"},
+        {"f8", "number", "-0.25"},          {"nu", "number", "12.125"},
+        {"b", "boolean", "true"},           {"t", "string", "text"},
+        {"v", "string", "varchar"},         {"c", "string", "ab "},
+        {"n", "string", "a_name"},          {"ch", "string", "x"},
+        {"d", "string", "2024-02-29"},      {"ts", "string", "2024-02-29 13:14:15"},
+        {"j", "string", "{\"a\": [1, 2]}"}, {"u", "string", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"},
     };
     for (const Case &c : cases) {
         std::string q = std::string("SELECT ") + c.column + " FROM types ORDER BY i2 NULLS LAST";
-        Outcome o = run("let t = sql(\"" + q + "\"); let x = t[1][1]; print(typename(x)); print(x); print(t[2][1]);");
+        Outcome o = run("let t = sql(\"" + q +
+                        "\"); let x = t[1][1]; print(typename(x)); print(x); print(t[2][1]);");
         EXPECT_EQ(o.id, 0) << q << ": " << o.text;
         EXPECT_EQ(o.output, std::string(c.type) + "\n" + c.value + "\nundef\n") << q;
     }
     // Column names as the server gives them; name:type gives the type.
-    EXPECT_EQ(output("let t = sql(\"SELECT i4 AS \\\"Count\\\", '12' AS \\\"n:integer\\\", i2 AS \\\"x:number\\\" "
-                     "FROM types WHERE i2 IS NOT NULL\");\n"
-                     "print(columns(t)); print(typename(t[1][2])); print(integer(t[1][2]) + 1); print(typename(t[1][3]));"),
-              "[Count, n, x]\ninteger\n13\nnumber\n");
+    EXPECT_EQ(
+        output(
+            "let t = sql(\"SELECT i4 AS \\\"Count\\\", '12' AS \\\"n:integer\\\", i2 AS \\\"x:number\\\" "
+            "FROM types WHERE i2 IS NOT NULL\");\n"
+            "print(columns(t)); print(typename(t[1][2])); print(integer(t[1][2]) + 1); print(typename(t[1][3]));"),
+        "[Count, n, x]\ninteger\n13\nnumber\n");
     // No rows: the columns all the same.
     EXPECT_EQ(output("let t = sql(\"SELECT a, s FROM keep WHERE false\"); print(columns(t)); print(length(t));"),
               "[a, s]\n0\n");
@@ -128,7 +123,8 @@ TEST_F(Server, TypesBecomeTheirCqlTypes) {
         bool fits;
     } bigs[] = {{"fits", true}, {"low", true}, {"high", false}, {"huge", false}, {"under", false}};
     for (const Big &b : bigs) {
-        Outcome o = run(std::string("let t = sql(\"SELECT v FROM big WHERE name = '") + b.name + "'\"); print(t[1][1]);");
+        Outcome o = run(std::string("let t = sql(\"SELECT v FROM big WHERE name = '") + b.name +
+                        "'\"); print(t[1][1]);");
         if (b.fits) {
             EXPECT_EQ(o.id, 0) << b.name << ": " << o.text;
         } else {
@@ -148,7 +144,8 @@ TEST_F(Server, ValuesBindToParameters) {
     struct Case {
         std::string query, values, printed;
     } cases[] = {
-        {"SELECT $1::text AS s, length($1::text) AS n", "[" + tricky + "]", "[o'b\\c\"d; DROP TABLE keep; --, 28]\n"},
+        {"SELECT $1::text AS s, length($1::text) AS n", "[" + tricky + "]",
+         "[o'b\\c\"d; DROP TABLE keep; --, 28]\n"},
         {"SELECT count(*) AS n FROM keep WHERE s = $1", "[" + tricky + "]", "[0]\n"},
         {"SELECT s FROM keep WHERE a = $1", "[2]", "[two]\n"},
         {"SELECT $1::int IS NULL AS n, $2::text IS NULL AS m", "[undef, \"x\"]", "[true, false]\n"},
@@ -246,17 +243,19 @@ TEST_F(Server, ABackendKilledMidResultIsAnError) {
     std::thread killer([&] {
         PGconn *c = PQconnectdb(uri.c_str());
         for (int i = 0; i < 400 && !killed; ++i) {
-            PGresult *r = PQexec(c, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                    "WHERE query LIKE '%cql-kill-marker%' AND pid <> pg_backend_pid() "
-                                    "AND state = 'active'");
+            PGresult *r = PQexec(c,
+                                 "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                 "WHERE query LIKE '%cql-kill-marker%' AND pid <> pg_backend_pid() "
+                                 "AND state = 'active'");
             if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) killed = true;
             PQclear(r);
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         PQfinish(c);
     });
-    Outcome o = run("let t = sql(\"SELECT g, pg_sleep(0.0002) AS s FROM generate_series(1, 100000) g "
-                    "/* cql-kill-marker */\"); let after = 1;");
+    Outcome o = run(
+        "let t = sql(\"SELECT g, pg_sleep(0.0002) AS s FROM generate_series(1, 100000) g "
+        "/* cql-kill-marker */\"); let after = 1;");
     killer.join();
     ASSERT_TRUE(killed);
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
@@ -278,9 +277,10 @@ TEST_F(Server, ConnectionFailuresAreClearAndHideThePassword) {
         {"postgres://cqltest:sec%zzret@/cql", "invalid percent-encoded token", "sec%zzret"},
         {"postgresql://cqltest:not-the-secret-42@/cql?host=" + dirName, "password authentication failed",
          "not-the-secret-42"},
-        {"postgresql://cqltest@/cql?host=" + dirName + "&password=another-secret-7", "password authentication failed",
-         "another-secret-7"},
-        {"postgresql://cqltest:x-secret-9@/cql?host=" + dirName + "/none", "No such file or directory", "x-secret-9"},
+        {"postgresql://cqltest@/cql?host=" + dirName + "&password=another-secret-7",
+         "password authentication failed", "another-secret-7"},
+        {"postgresql://cqltest:x-secret-9@/cql?host=" + dirName + "/none", "No such file or directory",
+         "x-secret-9"},
         {"postgresql://cqltest@/cql?host=" + dirName + "&nosuchoption=1", "invalid URI query parameter", ""},
     };
     for (const Case &c : cases) {
@@ -295,7 +295,8 @@ TEST_F(Server, ConnectionFailuresAreClearAndHideThePassword) {
     // --db checks the URI before the run; the password stays hidden.
     EXPECT_EQ(CQL_SetDatabase("postgres://cqltest:sec%zzret@/cql"), -1);
     EXPECT_EQ(std::string(CQL_LastError()).find("sec%zzret"), std::string::npos) << CQL_LastError();
-    EXPECT_NE(std::string(CQL_LastError()).find("postgres://cqltest:***@/cql"), std::string::npos) << CQL_LastError();
+    EXPECT_NE(std::string(CQL_LastError()).find("postgres://cqltest:***@/cql"), std::string::npos)
+        << CQL_LastError();
     // The program: exit status 1, the message on standard error, no password.
     std::string badUri = "postgresql://cqltest:not-the-secret-42@/cql?host=" + dirName;
     Ran r = shell("'" + std::string(std::getenv("QUERY_CQL")) + "' --db '" + badUri +
@@ -315,11 +316,12 @@ TEST_F(Server, OneConnectionPerUriAndTheTimeout) {
     uri += "&application_name=cql-one-per-uri";
     ASSERT_EQ(CQL_SetDatabase(uri.c_str()), 0) << CQL_LastError();
     EXPECT_EQ(value(count), "0"); // not before the first query
-    EXPECT_EQ(output("let a = sql(\"SELECT 1 AS x\"); let b = sql(\"SELECT 2 AS x\"); let c = " + call("SELECT 3 AS x") +
-                     "; print(length(a) + length(b) + length(c));"),
+    EXPECT_EQ(output("let a = sql(\"SELECT 1 AS x\"); let b = sql(\"SELECT 2 AS x\"); let c = " +
+                     call("SELECT 3 AS x") + "; print(length(a) + length(b) + length(c));"),
               "3\n");
     EXPECT_EQ(value(count), "1");
-    EXPECT_EQ(output("let d = " + call("SELECT 3 AS x") + "; let e = sql(\"" + uri + "&connect_timeout=9\", \"SELECT 4 AS x\"); print(1);"),
+    EXPECT_EQ(output("let d = " + call("SELECT 3 AS x") + "; let e = sql(\"" + uri +
+                     "&connect_timeout=9\", \"SELECT 4 AS x\"); print(1);"),
               "1\n");
     EXPECT_EQ(value(count), "2");
     EXPECT_EQ(CQL_SetDatabase(nullptr), 0);
@@ -337,7 +339,8 @@ TEST_F(Server, OneConnectionPerUriAndTheTimeout) {
     Outcome o = run("let t = " + call("SELECT pg_sleep(5) AS s") + ";");
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
-    EXPECT_NE(o.text.find("canceling statement due to statement timeout (SQLSTATE 57014)"), std::string::npos) << o.text;
+    EXPECT_NE(o.text.find("canceling statement due to statement timeout (SQLSTATE 57014)"), std::string::npos)
+        << o.text;
     EXPECT_LT(took, 4.0);
     Fast_SetStringOption("QUERY_PG_TIMEOUT", "soon");
     o = run("let t = " + call("SELECT 1 AS x") + ";");
@@ -350,7 +353,8 @@ TEST_F(Server, OneConnectionPerUriAndTheTimeout) {
 // name) warns that sql(query) cannot reach the table.
 TEST_F(Server, TheProgramWithAServerDatabase) {
     std::string ps = (tmp.path / "r.ps").string();
-    std::string text = "let r = ReportCreate(\"R\", \"" + ps + "\", \"ps\");\n"
+    std::string text = "let r = ReportCreate(\"R\", \"" + ps +
+                       "\", \"ps\");\n"
                        "let t = sql(\"SELECT n FROM rows65520 ORDER BY n\");\n"
                        "let ok = TableReport(r, t, \"Rows\", [\"n\"], [\"6\"], 0);\n"
                        "let u = sql(\"SELECT n FROM rows100000\");\n"
@@ -362,7 +366,8 @@ TEST_F(Server, TheProgramWithAServerDatabase) {
     Ran r = cql("'" + file + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "100000\ntrue\nfalse\n") << r.err;
-    EXPECT_NE(r.err.find(query::message("query:CqlTableLength", {"CQL", "Many", "65520"})), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(query::message("query:CqlTableLength", {"CQL", "Many", "65520"})), std::string::npos)
+        << r.err;
     std::ifstream in(ps);
     std::string shownPs((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(shownPs.find("( 65519) "), std::string::npos);
@@ -371,11 +376,13 @@ TEST_F(Server, TheProgramWithAServerDatabase) {
 
     std::string tsv = (tmp.path / "local.tsv").string();
     std::ofstream(tsv) << "n:integer\n1\n";
-    r = cql("-e 'let t = load(\"" + tsv + "\", \"local\"); print(length(t)); print(length(sql(\"SELECT 1 AS x\")));'");
+    r = cql("-e 'let t = load(\"" + tsv +
+            "\", \"local\"); print(length(t)); print(length(sql(\"SELECT 1 AS x\")));'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1\n1\n");
     EXPECT_NE(r.err.find("load(path, \"local\"): the table is added to the run's own SQLite database, which "
-                         "sql(query) does not reach while the run's database is the server " + shown),
+                         "sql(query) does not reach while the run's database is the server " +
+                         shown),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find(kPassword), std::string::npos) << r.err;
@@ -393,7 +400,8 @@ TEST_F(Server, NoticesAndTheProgramsArguments) {
     Ran r = cql("-e 'let a = sql(\"BEGIN\"); let b = sql(\"ROLLBACK\"); print(length(sql(\"SELECT 1 AS x\")));'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
-    EXPECT_NE(r.err.find("WARNING from " + shown + ": there is already a transaction in progress"), std::string::npos)
+    EXPECT_NE(r.err.find("WARNING from " + shown + ": there is already a transaction in progress"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("there is no transaction in progress"), std::string::npos) << r.err;
 
@@ -409,7 +417,8 @@ TEST_F(Server, NoticesAndTheProgramsArguments) {
     std::string active;
     for (int i = 0; i < 200 && active != "1"; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        active = value("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%ps-marker */' AND state = 'active'");
+        active = value(
+            "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%ps-marker */' AND state = 'active'");
     }
     std::string pid;
     std::ifstream(pidFile) >> pid;

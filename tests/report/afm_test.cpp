@@ -40,7 +40,8 @@ struct FontHome {
     }
     ~FontHome() {
         if (had) setenv("QUERY_HOME", saved.c_str(), 1);
-        else unsetenv("QUERY_HOME");
+        else
+            unsetenv("QUERY_HOME");
         Msg_Unload();
         fs::remove_all(dir);
     }
@@ -49,7 +50,7 @@ struct FontHome {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Afm, WidthsGoToEveryCodeOfTheGlyphName) {
     FontHome home;
@@ -58,7 +59,7 @@ TEST(Afm, WidthsGoToEveryCodeOfTheGlyphName) {
               "Descender -217\nStartCharMetrics 4\n"
               "C 32 ; WX 250 ; N space ; B 0 0 0 0 ;\n"
               "C 45 ; WX 333 ; N hyphen ; B 0 0 0 0 ;\n"
-              "C 99 ; WX 444 ; N A ; B 0 0 0 0 ;\n"  // the name decides, not the code
+              "C 99 ; WX 444 ; N A ; B 0 0 0 0 ;\n" // the name decides, not the code
               "C -1 ; WX 1000 ; N fi ; B 0 0 0 0 ;\n"
               "KPX A V -80\nEndFontMetrics\n");
     QueryAfmMetrics m{};
@@ -68,8 +69,8 @@ TEST(Afm, WidthsGoToEveryCodeOfTheGlyphName) {
     EXPECT_EQ(m.widths[160], 250);
     EXPECT_EQ(m.widths[static_cast<unsigned char>('A')], 444);
     EXPECT_EQ(m.widths[99], 0);
-    EXPECT_EQ(m.widths[173], 333);  // "hyphen" is 173 in ISOLatin1Encoding
-    EXPECT_EQ(m.widths[45], 333);   // and 45 in the report encoding, where "-" is a hyphen
+    EXPECT_EQ(m.widths[173], 333); // "hyphen" is 173 in ISOLatin1Encoding
+    EXPECT_EQ(m.widths[45], 333);  // and 45 in the report encoding, where "-" is a hyphen
     EXPECT_EQ(m.maxWidth, 1000);
     EXPECT_EQ(m.xHeight, 400);
     EXPECT_EQ(m.ascender, 700);
@@ -86,7 +87,7 @@ TEST(Afm, MalformedFilesAreReadAsFarAsTheyGoAndMissingKeywordsGetDefaults) {
     EXPECT_EQ(m.widths[static_cast<unsigned char>('"')], 0);
     EXPECT_EQ(m.widths[static_cast<unsigned char>(' ')], 0);
     EXPECT_EQ(m.maxWidth, 700);
-    EXPECT_EQ(m.ascender, 629);  // Courier's own values
+    EXPECT_EQ(m.ascender, 629); // Courier's own values
     EXPECT_EQ(m.descender, 157);
     EXPECT_EQ(m.xHeight, 426);
 }
@@ -96,8 +97,9 @@ TEST(Afm, MalformedFilesAreReadAsFarAsTheyGoAndMissingKeywordsGetDefaults) {
 // widest glyph can still be summed.
 TEST(Afm, HugeNumbersAreClampedAndScaledWithoutOverflow) {
     FontHome home;
-    home.font("Huge", "C 65 ; WX 999999999 ; N A ;\nC 66 ; WX -999999999999 ; N B ;\n"
-                      "Ascender 99999999999999999999\nDescender -999999999\nXHeight -99999999999\n");
+    home.font("Huge",
+              "C 65 ; WX 999999999 ; N A ;\nC 66 ; WX -999999999999 ; N B ;\n"
+              "Ascender 99999999999999999999\nDescender -999999999\nXHeight -99999999999\n");
     QueryAfmMetrics m{};
     ASSERT_EQ(Query_ReadAfmMetrics("Huge", &m), 0);
     EXPECT_EQ(m.widths[static_cast<unsigned char>('A')], QUERY_AFM_MAX_VALUE);
@@ -192,15 +194,16 @@ TEST(Afm, InstalledFontsAndBuiltinsAgree) {
         EXPECT_EQ(query_print_fonts[i].descent, cases[i].descent) << i;
     }
     EXPECT_EQ(query_print_fonts[2].widths[static_cast<unsigned char>('A')], 722 * 12);
-    EXPECT_EQ(query_print_fonts[1].charWidth, 8);  // ceil(600 * 12 / 1000)
+    EXPECT_EQ(query_print_fonts[1].charWidth, 8); // ceil(600 * 12 / 1000)
 }
 
 // Our encoding table is the interpreter's ISOLatin1Encoding (code 0 aside)
 // with the one change the prologs make: "hyphen" at 45 instead of "minus".
 TEST(Afm, EncodingMatchesGhostscript) {
-    FILE *p = popen("gs -q -dNODISPLAY -dSAFER -dBATCH -c "
-                    "\"0 1 255 { ISOLatin1Encoding exch get 100 string cvs print (\\n) print } for\"",
-                    "r");
+    FILE *p = popen(
+        "gs -q -dNODISPLAY -dSAFER -dBATCH -c "
+        "\"0 1 255 { ISOLatin1Encoding exch get 100 string cvs print (\\n) print } for\"",
+        "r");
     ASSERT_TRUE(p);
     std::string all;
     char buffer[4096];

@@ -68,7 +68,7 @@ std::string written(const fs::path &dir, const std::string &base) {
     return all;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AllocationFailure, EveryFailingAllocationEndsTheReportWithAMessage) {
     for (const char *format : {"ps", "html", "rtf", "mif"}) {

@@ -28,21 +28,28 @@ void run(const std::string &text) {
     Query_CqlEvalString(nullptr, text.c_str(), 1);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
     Recorder rec;
     TempDir dir;
     std::string d = dir.path.string();
-    run("let a = ReportCreate(undef, \"" + d + "/a\");\n"
-        "let b = ReportCreate(\"B\", \"" + d + "/b\", undef);\n"
-        "let c = ReportCreate(\"C\", \"" + d + "/c\", \"pdf\");\n"
+    run("let a = ReportCreate(undef, \"" + d +
+        "/a\");\n"
+        "let b = ReportCreate(\"B\", \"" +
+        d +
+        "/b\", undef);\n"
+        "let c = ReportCreate(\"C\", \"" +
+        d +
+        "/c\", \"pdf\");\n"
         "let u = ReportCreate(\"U\", undef, \"ps\");\n"
-        "let x = ReportCreate(\"X\", \"" + d + "/x\", \"txt\");\n"
+        "let x = ReportCreate(\"X\", \"" +
+        d +
+        "/x\", \"txt\");\n"
         "Paragraph(b, \"one \");\n"
-        "Paragraph(b, undef);\n"          // nothing, not even a paragraph break
+        "Paragraph(b, undef);\n" // nothing, not even a paragraph break
         "ParagraphCont(b, \"two\");\n"
-        "Paragraph(b, \"styled\", undef);\n"  // an undefined style: nothing
+        "Paragraph(b, \"styled\", undef);\n" // an undefined style: nothing
         "SectionStart(b, undef);\n"
         "SectionStart(b, \"S\", \"Heading1\");\n"
         "Anchor(b, \"here\"); ParagraphLink(b, \"link\", \"here\"); NewPage(b); SectionEnd(b);\n"
@@ -62,7 +69,7 @@ TEST(ReportBuiltins, CreateFormsAndUndefinedArguments) {
         << shown;
     EXPECT_EQ(shown.find("there is no report format", shown.find("\"txt\"") + 5), std::string::npos) << shown;
     std::string ta = pscheck::readFile(d + "/a.ps");
-    EXPECT_NE(ta.find("%%Title: \n"), std::string::npos);  // an undefined title is the empty one
+    EXPECT_NE(ta.find("%%Title: \n"), std::string::npos); // an undefined title is the empty one
     std::string tb = pscheck::readFile(d + "/b.ps");
     EXPECT_NE(tb.find("(one two) 0 0 Text"), std::string::npos);
     EXPECT_EQ(tb.find("styled"), std::string::npos);
@@ -78,14 +85,20 @@ TEST(ReportBuiltins, FormatsThatCannotBeWrittenAreNamedWithTheFormatsThereAre) {
     Recorder rec;
     TempDir dir;
     const std::string d = dir.path.string();
-    run("let h = ReportCreate(\"T\", \"" + d + "/x\", \"htm\");\n"
-        "let r = ReportCreate(\"T\", \"" + d + "/y\", \"rtf\");\n"
-        "let m = ReportCreate(\"T\", \"" + d + "/z\", \"mif\");\n"
+    run("let h = ReportCreate(\"T\", \"" + d +
+        "/x\", \"htm\");\n"
+        "let r = ReportCreate(\"T\", \"" +
+        d +
+        "/y\", \"rtf\");\n"
+        "let m = ReportCreate(\"T\", \"" +
+        d +
+        "/z\", \"mif\");\n"
         "ReportEnd(r);\nReportEnd(m);\n");
     EXPECT_EQ(Query_LastRunFailed(), 0) << rec.errors();
     EXPECT_EQ(globalInt("h"), -1);
     const std::string shown = rec.errors() + rec.warnings() + rec.infos();
-    EXPECT_NE(shown.find("ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif, rtf, pdf."),
+    EXPECT_NE(shown.find(
+                  "ReportCreate: there is no report format \"htm\"; the formats are ps, html, mif, rtf, pdf."),
               std::string::npos)
         << shown;
     EXPECT_FALSE(fs::exists(dir.path / "x"));
@@ -108,7 +121,8 @@ TEST(ReportBuiltins, UseAfterReportEndStopsTheRun) {
     TempDir dir;
     run("let r = ReportCreate(\"T\", \"" + dir.path.string() + "/r\");\nReportEnd(r);\nNewPage(r);\n");
     EXPECT_EQ(Query_LastRunFailed(), 1);
-    EXPECT_NE((rec.errors() + rec.warnings() + rec.infos()).find("there is no open report with this handle"), std::string::npos);
+    EXPECT_NE((rec.errors() + rec.warnings() + rec.infos()).find("there is no open report with this handle"),
+              std::string::npos);
     // The report itself was finished before the bad call.
     EXPECT_EQ(pscheck::expectDocumentStructure(pscheck::readFile(dir.path.string() + "/r.ps")), 1);
 }

@@ -37,8 +37,10 @@ std::string masked(const std::string &text) {
     std::string out;
     for (const std::string &line : pscheck::lines(text)) {
         if (line.rfind("%%CreationDate:", 0) == 0) out += "%%CreationDate: (masked)\n";
-        else if (line.rfind("%%For:", 0) == 0) out += "%%For: (masked)\n";
-        else out += line + "\n";
+        else if (line.rfind("%%For:", 0) == 0)
+            out += "%%For: (masked)\n";
+        else
+            out += line + "\n";
     }
     return out;
 }
@@ -48,11 +50,10 @@ std::string masked(const std::string &text) {
 int runReport(const fs::path &dir, const std::string &args, const char *script = "kinds.cql") {
     const char *cql = std::getenv("QUERY_CQL");
     const fs::path golden = goldenDir();
-    const std::string cmd = "cd " + pscheck::shellQuote(dir.string()) + " && QUERY_EPS_TO_HTML= " +
-                            pscheck::shellQuote(cql ? cql : "cql") + " --data-dir " +
+    const std::string cmd = "cd " + pscheck::shellQuote(dir.string()) +
+                            " && QUERY_EPS_TO_HTML= " + pscheck::shellQuote(cql ? cql : "cql") + " --data-dir " +
                             pscheck::shellQuote(golden.string()) + " " +
-                            pscheck::shellQuote((golden / script).string()) + " " + args +
-                            " >cql.out 2>cql.err";
+                            pscheck::shellQuote((golden / script).string()) + " " + args + " >cql.out 2>cql.err";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -74,7 +75,7 @@ void expectSameAsGolden(const fs::path &written) {
     EXPECT_EQ(have.size(), want.size()) << written.filename();
 }
 
-}  // namespace
+} // namespace
 
 TEST(GoldenReport, PostScriptOfEveryDrawableKindStaysTheSame) {
     TempDir dir;

@@ -39,9 +39,7 @@ std::string slurp(const fs::path &p) {
     return s.str();
 }
 
-void spit(const fs::path &p, const std::string &text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void spit(const fs::path &p, const std::string &text) { std::ofstream(p, std::ios::binary) << text; }
 
 using testsupport::TempDir;
 
@@ -114,8 +112,8 @@ int fakeWriteHTML(QueryDrawable *d, QueryReport *r) {
     std::fputs("<P>own form</P>\n", r->pageOut);
     return 1;
 }
-const QueryDrawableClass kFakeClass = {nullptr,     nullptr,       fakeLabel, fakeLayout, nullptr,
-                                       nullptr,     fakePrintPS,   fakeWriteHTML, nullptr, nullptr};
+const QueryDrawableClass kFakeClass = {nullptr, nullptr,     fakeLabel,     fakeLayout, nullptr,
+                                       nullptr, fakePrintPS, fakeWriteHTML, nullptr,    nullptr};
 
 Fake fake(const char *title, int htmlForm = 0, int w = 300, int h = 200) {
     Fake f{};
@@ -227,12 +225,11 @@ TEST(HtmlReport, PagesAreChainedByPreviousAndNext) {
     QueryReport_NewPage(h);
     QueryReport_NewPage(h);
     QueryReport_End(h);
-    auto has = [&](const char *file, const char *text) {
-        return slurp(dir / file).find(text) != std::string::npos;
-    };
+    auto has = [&](const char *file, const char *text) { return slurp(dir / file).find(text) != std::string::npos; };
     EXPECT_FALSE(has("rep_1.html", "Previous"));
     EXPECT_TRUE(has("rep_1.html", "<A HREF=\"rep_2.html\">Next</A>\n<A HREF=\"rep.html\">Contents</A>\n</BODY>"));
-    EXPECT_TRUE(has("rep_2.html", "<BODY>\n<A HREF=\"rep_1.html\">Previous</A>\n<A HREF=\"rep.html\">Contents</A>\n"));
+    EXPECT_TRUE(
+        has("rep_2.html", "<BODY>\n<A HREF=\"rep_1.html\">Previous</A>\n<A HREF=\"rep.html\">Contents</A>\n"));
     EXPECT_TRUE(has("rep_2.html", "<A HREF=\"rep_3.html\">Next</A>"));
     EXPECT_TRUE(has("rep_3.html", "<A HREF=\"rep_2.html\">Previous</A>"));
     EXPECT_FALSE(has("rep_3.html", "Next"));
@@ -398,8 +395,11 @@ TEST(HtmlReport, LinksReachFilesWhateverTheReportIsNamed) {
 TEST(HtmlReport, BasePathIsTakenFromTheLastComponent) {
     const struct {
         const char *file, *base;
-    } cases[] = {{"rep.html", "rep"}, {"a.dir/rep.html", "a.dir/rep"}, {"a.dir/rep", "a.dir/rep"},
-                 {"./rep.x.html", "./rep.x"}, {"/t/r", "/t/r"}};
+    } cases[] = {{"rep.html", "rep"},
+                 {"a.dir/rep.html", "a.dir/rep"},
+                 {"a.dir/rep", "a.dir/rep"},
+                 {"./rep.x.html", "./rep.x"},
+                 {"/t/r", "/t/r"}};
     for (auto &c : cases) EXPECT_EQ(query::html::basePath(c.file), c.base) << c.file;
 }
 
@@ -430,10 +430,10 @@ TEST(HtmlReport, DrawablesWithoutHtmlFormBecomeNumberedEpsPictures) {
         << page2;
     EXPECT_NE(slurp(dir / "rep_3.html").find("<IMG SRC=\"rep_3_1\">"), std::string::npos);
     // Only the EPS files: no converter, no pictures.
-    EXPECT_EQ(filesOf(dir.path), (std::vector<fs::path>{dir.path / "rep.html", dir.path / "rep_1.html",
-                                                        dir.path / "rep_2.html", dir.path / "rep_2_1.eps",
-                                                        dir.path / "rep_2_2.eps", dir.path / "rep_3.html",
-                                                        dir.path / "rep_3_1.eps"}));
+    EXPECT_EQ(filesOf(dir.path),
+              (std::vector<fs::path>{dir.path / "rep.html", dir.path / "rep_1.html", dir.path / "rep_2.html",
+                                     dir.path / "rep_2_1.eps", dir.path / "rep_2_2.eps", dir.path / "rep_3.html",
+                                     dir.path / "rep_3_1.eps"}));
     const std::string eps = slurp(dir / "rep_2_1.eps");
     EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 47 547 353 753\n", 0), 0u) << eps;
     EXPECT_NE(eps.find("%%Title: " + (dir / "rep_2_1.eps") + "\n"), std::string::npos);
@@ -477,8 +477,9 @@ TEST(HtmlReport, TheInstalledConverterMakesThePicturesByDefault) {
 
 TEST(HtmlReport, ConverterGetsEachPathAsOneArgumentAndRunsNothingElse) {
     // Directories whose names a shell would split, expand or run.
-    const char *dirs[] = {"with blank", "quote'in\"it", "$(touch INJECTED)", "semi;touch INJECTED",
-                          "back`touch INJECTED`tick", "-dash", "star*"};
+    const char *dirs[] = {
+        "with blank", "quote'in\"it", "$(touch INJECTED)", "semi;touch INJECTED", "back`touch INJECTED`tick",
+        "-dash",      "star*"};
     const fs::path start = fs::current_path();
     TempDir dir;
     const std::string program = recorder(dir);
@@ -503,7 +504,8 @@ TEST(HtmlReport, ConverterGetsEachPathAsOneArgumentAndRunsNothingElse) {
             QueryReport_End(h);
             fs::current_path(start);
             std::string prefix = name[0] == '-' ? "./" : "";
-            std::string expected = (viaShell ? "--own\n" : "") + prefix + base + "_1_1.eps\n" + prefix + base + "_1_1\n";
+            std::string expected = (viaShell ? "--own\n" : "") + prefix + base + "_1_1.eps\n" + prefix + base +
+                                   "_1_1\n";
             EXPECT_EQ(slurp(record), expected) << name << (viaShell ? " (shell)" : "");
             EXPECT_EQ(slurp(sub / "rep_1_1"), "picture") << name;
             EXPECT_FALSE(fs::exists(dir.path / "web" / "INJECTED")) << name;
@@ -633,8 +635,9 @@ TEST(HtmlReport, EpsFileThatCannotBeCreatedLeavesThePictureOut) {
     const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
     ASSERT_GE(h, 0);
     QueryReport_Drawable(h, asDrawable(a), 0, 0);
-    EXPECT_NE(std::string(QueryMessage_Pending()).find("error: result view: cannot open the file \"" + (dir / "rep_1_1.eps") + "\": " +
-                                                       std::strerror(EISDIR)),
+    EXPECT_NE(std::string(QueryMessage_Pending())
+                  .find("error: result view: cannot open the file \"" + (dir / "rep_1_1.eps") +
+                        "\": " + std::strerror(EISDIR)),
               std::string::npos)
         << QueryMessage_Pending();
     fs::remove(dir.path / "rep_1_1.eps");
@@ -653,15 +656,13 @@ TEST(HtmlReport, EpsFileThatCannotBeCreatedLeavesThePictureOut) {
 // out of its page).
 TEST(HtmlReport, FullDiskIsAnErrorForEveryFile) {
     struct Case {
-        const char *full;   // the file that goes to /dev/full
-        bool newPage;       // a page break before the drawable
-        bool reportGoesOn;  // the drawable still reaches a page
+        const char *full;  // the file that goes to /dev/full
+        bool newPage;      // a page break before the drawable
+        bool reportGoesOn; // the drawable still reaches a page
     } cases[] = {
-        {"rep.html", false, true},
-        {"rep_1.html", false, true},
+        {"rep.html", false, true},   {"rep_1.html", false, true},
         {"rep_1.html", true, false}, // closed by the page break: the report ends there
-        {"rep_2.html", true, true},
-        {"rep_1_1.eps", false, true},
+        {"rep_2.html", true, true},  {"rep_1_1.eps", false, true},
     };
     for (const Case &c : cases) {
         TempDir dir;
@@ -714,9 +715,7 @@ std::set<std::string> sgmlErrors(const fs::path &file) {
     return errors;
 }
 
-bool haveValidator() {
-    return std::system("command -v onsgmls >/dev/null 2>&1") == 0 && fs::exists(kCatalog);
-}
+bool haveValidator() { return std::system("command -v onsgmls >/dev/null 2>&1") == 0 && fs::exists(kCatalog); }
 
 std::map<std::string, std::set<std::string>> errorsOfReport(const fs::path &dir) {
     std::map<std::string, std::set<std::string>> found;
@@ -751,7 +750,8 @@ TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
     } cases[] = {
         {"titled report", "T", [](int) {}, {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted}}}},
         {"untitled report", nullptr, [](int) {}, {{"rep.html", {noTitle}}, {"rep_1.html", {noTitle}}}},
-        {"headings, anchors, pictures", "T",
+        {"headings, anchors, pictures",
+         "T",
          [](int h) {
              Fake pic = fake("Chart & <B>caption</B>");
              QueryReport_SectionStart(h, "Section <I>one</I>", nullptr);
@@ -763,30 +763,36 @@ TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
              QueryReport_SectionEnd(h);
          },
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted}}}},
-        {"second page", "T",
+        {"second page",
+         "T",
          [](int h) {
              QueryReport_NewPage(h);
              QueryReport_SectionStart(h, "S", nullptr);
          },
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted}}, {"rep_2.html", {noTitle}}}},
-        {"paragraph", "T",
+        {"paragraph",
+         "T",
          [](int h) {
              QueryReport_ParagraphStart(h, "a < b & c\nline \xA9", nullptr);
              QueryReport_ParagraphLink(h, "link", "http://example.org/?a=1&b=\"2\"");
          },
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted, noLI}}}},
-        {"text drawable", "T",
+        {"text drawable",
+         "T",
          [](int h) {
              QueryText *text = QueryText_Create("text < drawable", 1.2f, 1);
              QueryReport_Drawable(h, testsupport::asDrawable(text), 0, 0);
              QueryText_Destroy(text);
          },
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted, noLI}}}},
-        {"quote in a paragraph", "T", [](int h) { QueryReport_ParagraphStart(h, "say \"x\"", nullptr); },
+        {"quote in a paragraph",
+         "T",
+         [](int h) { QueryReport_ParagraphStart(h, "say \"x\"", nullptr); },
          {{"rep.html", {unquoted}}, {"rep_1.html", {unquoted, noLI, quot1, quot2}}}},
         // The header cells' <FONT SIZE=+1> is unquoted and never closed, and
         // ABSCENTER is no TABLE alignment of HTML 3.2.
-        {"table", "T",
+        {"table",
+         "T",
          [](int h) {
              const QueryType *types[] = {query_StringType, query_IntegerType};
              const char *names[] = {"name", "loc"};
@@ -797,7 +803,8 @@ TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
              QueryReport_Table(h, testsupport::asDrawable(table), 0, 0);
              QueryTable_Destroy(table);
          },
-         {{"rep.html", {unquoted}}, {"rep_1.html",
+         {{"rep.html", {unquoted}},
+          {"rep_1.html",
            {unquoted, "end tag for \"FONT\" omitted, but its declaration does not permit this",
             "value of attribute \"ALIGN\" cannot be \"ABSCENTER\"; must be one of \"LEFT\", \"CENTER\", \"RIGHT\""}}}},
     };
@@ -811,4 +818,4 @@ TEST(HtmlReport, OnlyTheFormatsKnownInvalidConstructsFailValidation) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -126,7 +126,7 @@ int pictureWriteMIF(QueryDrawable *d, QueryReport *report) {
     QueryReport_MifFrameStop(report, p->title);
     return 1;
 }
-const QueryDrawableClass kPictureClass = {nullptr, nullptr, pictureLabel, pictureLayout, nullptr,
+const QueryDrawableClass kPictureClass = {nullptr, nullptr, pictureLabel, pictureLayout,   nullptr,
                                           nullptr, nullptr, nullptr,      pictureWriteMIF, nullptr};
 
 struct TableDeleter {
@@ -273,8 +273,7 @@ TEST(MifString, EscapesAsTheCharacterTableSays) {
         {"abcdef", 3, " <String `abc'>\n"},
         {"ab", 10, " <String `ab'>\n"}, // a length past the NUL stops at the NUL
         {"", -1, " <String `'>\n"},
-        {"\xa0\xc0\xc2\xc4\xc8\xc9\xca\xd4", -1,
-         " <String `\\x11 \\xcb \\xe5 \\x80 \\xe9 \\x83 \\xe6 \\xef '>\n"},
+        {"\xa0\xc0\xc2\xc4\xc8\xc9\xca\xd4", -1, " <String `\\x11 \\xcb \\xe5 \\x80 \\xe9 \\x83 \\xe6 \\xef '>\n"},
         {"\xe0\xe2\xe4\xe6\xe7\xe8\xe9\xea\xeb\xee\xef\xf4\xf6\xf9\xfb\xfc", -1,
          " <String `\\x88 \\x89 \\x8a \\xbe \\x8d \\x8f \\x8e \\x90 \\x91 \\x94 \\x95 \\x99 \\x9a \\x9d \\x9e \\x9f '>\n"},
         // Beyond the accented letters above: other Latin-1 characters by their
@@ -361,16 +360,29 @@ TEST(MifFrame, DrawingObjectsAsWritten) {
         {"pen defaults", [](QueryMifBuffer *b) { QueryReport_MifPen(b, -1, -1); }, "<Pen 0>\n<PenWidth 0.5>\n"},
         {"line", [](QueryMifBuffer *b) { QueryReport_MifLine(b, 2, 4, 6, 8); },
          " <PolyLine \n  <GroupID 7>\n  <NumPoints 2> \n  <Point 1.0 pt 2.0 pt> \n  <Point 3.0 pt 4.0 pt> \n >\n"},
-        {"polyline", [](QueryMifBuffer *b) { const int p[] = {0, 0, 10, 20, 30, 0}; QueryReport_MifPolyline(b, p, 3, -1); },
+        {"polyline",
+         [](QueryMifBuffer *b) {
+             const int p[] = {0, 0, 10, 20, 30, 0};
+             QueryReport_MifPolyline(b, p, 3, -1);
+         },
          " <PolyLine \n  <GroupID 7>\n  <Fill 15> \n  <NumPoints 3> \n  <Point 0.0 pt 0.0 pt> \n"
          "  <Point 5.0 pt 10.0 pt> \n  <Point 15.0 pt 0.0 pt> \n >\n"},
-        {"no points", [](QueryMifBuffer *b) { const int p[] = {1, 1}; QueryReport_MifPolyline(b, p, 0, 1); }, ""},
+        {"no points",
+         [](QueryMifBuffer *b) {
+             const int p[] = {1, 1};
+             QueryReport_MifPolyline(b, p, 0, 1);
+         },
+         ""},
         {"ellipse", [](QueryMifBuffer *b) { QueryReport_MifEllipse(b, 11, 11, 5, 5, 2); },
          " <Ellipse \n  <GroupID 7>\n  <Fill 2> \n  <ShapeRect 4.5 pt 4.5 pt 2.5 pt 2.5 pt> \n >\n"},
         {"arc", [](QueryMifBuffer *b) { QueryReport_MifArc(b, 20, 20, 10, 10, 30.0f, 45.0f, -1); },
          " <Arc \n  <GroupID 7>\n  <Fill 15> \n  <ArcRect 7.5 pt 7.5 pt 5.0 pt 5.0 pt> \n"
          "  <ArcTheta 60.000000> \n  <ArcDTheta -45.000000> \n >\n"},
-        {"arc of no angle", [](QueryMifBuffer *b) { QueryReport_MifArc(b, 0, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1); },
+        {"arc of no angle",
+         [](QueryMifBuffer *b) {
+             QueryReport_MifArc(b, 0, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(), 1);
+         },
          " <Arc \n  <GroupID 7>\n  <Fill 1> \n  <ArcRect 0.0 pt 0.0 pt 0.0 pt 0.0 pt> \n"
          "  <ArcTheta 90.000000> \n  <ArcDTheta -0.000000> \n >\n"},
     };
@@ -503,7 +515,10 @@ TEST(MifCharts, HistogramPieAndKiviatAreFramesOfTheirPictures) {
     EXPECT_EQ(ellipses, 2u);
     std::string texts;
     for (const auto *t : d.all("TextLine")) texts += mifreader::text(*t) + "|";
-    EXPECT_NE(texts.find("|a\xd4" "s|"), std::string::npos) << texts; // the label in lines of 3
+    EXPECT_NE(texts.find("|a\xd4"
+                         "s|"),
+              std::string::npos)
+        << texts; // the label in lines of 3
     EXPECT_NE(texts.find("Sizes <h>|"), std::string::npos) << texts;
     EXPECT_NE(texts.find("b>"), std::string::npos) << texts;
 }
@@ -536,7 +551,9 @@ TEST(MifTable, ColumnsCellsAndWidths) {
     const auto &rows = tbls[0]->child("TblBody")->children;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(mifreader::text(rows[0].children[0]), "a>b   ");
-    EXPECT_EQ(mifreader::text(rows[1].children[0]), "c\xd4" "d\xd5  ");
+    EXPECT_EQ(mifreader::text(rows[1].children[0]),
+              "c\xd4"
+              "d\xd5  ");
     EXPECT_EQ(mifreader::text(tbls[0]->child("TblH")->children[0].children[1]), "n");
     // The heading and body tags are set in the first cell of each.
     EXPECT_EQ(text.find("CellHeading"), text.rfind("CellHeading", text.find("<TblID 2>")));
@@ -586,7 +603,8 @@ TEST(MifReport, FullDiskIsReportedWhenTheReportEnds) {
     Shown shown;
     const int h = QueryReport_Create("mif", (dir / "full.mif").c_str(), nullptr);
     ASSERT_GE(h, 0);
-    for (int i = 0; i < 2000; ++i) QueryReport_ParagraphStart(h, "a paragraph of some length to fill buffers", nullptr);
+    for (int i = 0; i < 2000; ++i)
+        QueryReport_ParagraphStart(h, "a paragraph of some length to fill buffers", nullptr);
     QueryReport_End(h);
     EXPECT_NE(shown.all().find("full.mif"), std::string::npos) << shown.all();
 }
@@ -598,8 +616,9 @@ TEST(MifReport, ExampleReportReadsBack) {
     const char *cql = std::getenv("QUERY_CQL");
     const char *source = std::getenv("QUERY_SOURCE_DIR");
     ASSERT_TRUE(cql && source);
-    const std::string cmd = std::string("cd '") + dir.path.string() + "' && mkdir out && '" + cql + "' --data-dir '" + source +
-                            "/examples/data' '" + source + "/examples/metrics.cql' format=mif >out.txt 2>err.txt";
+    const std::string cmd = std::string("cd '") + dir.path.string() + "' && mkdir out && '" + cql +
+                            "' --data-dir '" + source + "/examples/data' '" + source +
+                            "/examples/metrics.cql' format=mif >out.txt 2>err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir.path / "err.txt");
     const mifreader::Document d = readBack(dir / "out/metrics.mif");
     EXPECT_EQ(d.all("Tbl").size(), 2u);
@@ -612,14 +631,14 @@ TEST(MifReport, IncludeGraphExampleReadsBack) {
     const char *cql = std::getenv("QUERY_CQL");
     const char *source = std::getenv("QUERY_SOURCE_DIR");
     ASSERT_TRUE(cql && source);
-    const std::string cmd = std::string("cd '") + dir.path.string() + "' && mkdir out && '" + cql + "' --data-dir '" + source +
-                            "/examples/data' '" + source + "/examples/includes.cql' format=mif >out.txt 2>err.txt";
+    const std::string cmd = std::string("cd '") + dir.path.string() + "' && mkdir out && '" + cql +
+                            "' --data-dir '" + source + "/examples/data' '" + source +
+                            "/examples/includes.cql' format=mif >out.txt 2>err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir.path / "err.txt");
     const mifreader::Document d = readBack(dir / "out/includes.mif");
     EXPECT_EQ(d.all("Frame").size(), 8u); // a graph per folder and the whole project
     EXPECT_GT(d.all("Polygon").size(), 200u);
-    for (const auto *f : d.all("Frame"))
-        EXPECT_LE(mifreader::numbers(*f->child("ShapeRect"), 4, true)[2], 504.05);
+    for (const auto *f : d.all("Frame")) EXPECT_LE(mifreader::numbers(*f->child("ShapeRect"), 4, true)[2], 504.05);
 }
 
 // The reader itself rejects what it must.
@@ -634,17 +653,21 @@ TEST(MifReader, RejectsMalformedAndInconsistentDocuments) {
         "<MIFFile 5.00>\n<TextFlow <Para <ParaLine <ATbl 1>>>>\n",          // no such table
         "<MIFFile 5.00>\n<TextFlow <Para <ParaLine <AFrame 2>>>>\n",        // no such frame
         "<MIFFile 5.00>\n<TextFlow <Para <Bogus 1>>>\n",                    // not in a paragraph
-        "<MIFFile 5.01>\n",                                                  // another version
+        "<MIFFile 5.01>\n",                                                 // another version
     };
     for (const char *b : bad) EXPECT_THROW(mifreader::check(b), mifreader::Error) << b;
     const std::string flow = "<TextFlow <Para <ParaLine <AFrame 1>>>>\n";
     EXPECT_NO_THROW(mifreader::check(head + frame + flow));
     EXPECT_THROW(mifreader::check(head + frame + flow + flow), mifreader::Error); // anchored twice
-    EXPECT_THROW(mifreader::check(head + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> "
-                                         "<PolyLine <NumPoints 1> <Point 11.0 pt 1.0 pt>>>>\n" + flow),
+    EXPECT_THROW(mifreader::check(head +
+                                  "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> "
+                                  "<PolyLine <NumPoints 1> <Point 11.0 pt 1.0 pt>>>>\n" +
+                                  flow),
                  mifreader::Error); // outside its frame
-    EXPECT_THROW(mifreader::check(head + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> "
-                                         "<Group <ID 1>>>>\n" + flow),
+    EXPECT_THROW(mifreader::check(head +
+                                  "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> "
+                                  "<Group <ID 1>>>>\n" +
+                                  flow),
                  mifreader::Error); // id used twice
     EXPECT_THROW(mifreader::check(head + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt nan pt 10 pt>>>\n" + flow),
                  mifreader::Error); // not a number
@@ -656,15 +679,19 @@ TEST(MifReader, RejectsMalformedAndInconsistentDocuments) {
     auto inFrame = [&](const std::string &objects) {
         return head + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> " + objects + ">>\n" + flow;
     };
-    const std::string dashes = "<DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment 2.8 pt> <DashSegment 1.4 pt>>";
-    EXPECT_NO_THROW(mifreader::check(inFrame("<Polygon <NumPoints 3> <Point 1 pt 1 pt> <Point 5 pt 1 pt> <Point 1 pt 5 pt>> "
-                                             "<PolyLine " + dashes + " <NumPoints 2> <Point 1 pt 1 pt> <Point 5 pt 5 pt>> "
-                                             "<DashedPattern <DashedStyle Solid>>")));
+    const std::string dashes =
+        "<DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment 2.8 pt> <DashSegment 1.4 pt>>";
+    EXPECT_NO_THROW(
+        mifreader::check(inFrame("<Polygon <NumPoints 3> <Point 1 pt 1 pt> <Point 5 pt 1 pt> <Point 1 pt 5 pt>> "
+                                 "<PolyLine " +
+                                 dashes +
+                                 " <NumPoints 2> <Point 1 pt 1 pt> <Point 5 pt 5 pt>> "
+                                 "<DashedPattern <DashedStyle Solid>>")));
     const std::string badFrames[] = {
-        "<Polygon <NumPoints 2> <Point 1 pt 1 pt> <Point 5 pt 1 pt>>",                         // two points
-        "<Polygon <NumPoints 3> <Point 1 pt 1 pt> <Point 5 pt 1 pt> <Point 11 pt 5 pt>>",      // outside
+        "<Polygon <NumPoints 2> <Point 1 pt 1 pt> <Point 5 pt 1 pt>>",                    // two points
+        "<Polygon <NumPoints 3> <Point 1 pt 1 pt> <Point 5 pt 1 pt> <Point 11 pt 5 pt>>", // outside
         "<PolyLine <DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment 2 pt>> <NumPoints 1> <Point 1 pt 1 pt>>",
-        "<DashedPattern <DashedStyle Dashed> <NumSegments 1> <DashSegment 2 pt>>",              // odd count
+        "<DashedPattern <DashedStyle Dashed> <NumSegments 1> <DashSegment 2 pt>>", // odd count
         "<DashedPattern <DashedStyle Dashed> <NumSegments 2> <DashSegment 2 pt> <DashSegment 0 pt>>",
         "<DashedPattern <DashedStyle Dotted>>",
         "<DashedPattern <DashedStyle Solid> <NumSegments 2> <DashSegment 2 pt> <DashSegment 1 pt>>",
@@ -695,7 +722,8 @@ TEST(MifFrame, PolygonsAndDashedPolylinesOfThePictureTarget) {
         if (c.name == "Polygon" || c.name == "PolyLine" || c.name == "DashedPattern")
             order.push_back(c.name + (c.child("DashedPattern") ? "+dashed" : "") +
                             (c.child("DashedStyle") ? " " + c.child("DashedStyle")->values[0].text : ""));
-    EXPECT_EQ(order, (std::vector<std::string>{"Polygon", "PolyLine", "PolyLine+dashed", "DashedPattern Solid", "PolyLine"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Polygon", "PolyLine", "PolyLine+dashed", "DashedPattern Solid",
+                                               "PolyLine"}));
     const auto *polygon = frame->child("Polygon");
     EXPECT_EQ(mifreader::integerOf(*polygon, "Fill"), 3);
     EXPECT_EQ(mifreader::integerOf(*polygon, "NumPoints"), 3);
@@ -706,4 +734,4 @@ TEST(MifFrame, PolygonsAndDashedPolylinesOfThePictureTarget) {
     EXPECT_DOUBLE_EQ(dashed[1]->values[0].number, 1.4);
 }
 
-}  // namespace
+} // namespace

@@ -69,8 +69,8 @@ struct Box {
 inline std::multimap<std::string, Box> words(const std::string &pdf) {
     std::multimap<std::string, Box> out;
     std::string html = output("pdftotext -bbox " + pscheck::shellQuote(pdf) + " -");
-    std::regex page("<page "), word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::regex page("<page "),
+        word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
     int n = 0;
     for (const std::string &line : pscheck::lines(html)) {
         std::smatch m;
@@ -231,6 +231,6 @@ inline std::vector<Link> links(const Document &d) {
     return out;
 }
 
-}  // namespace pdfcheck
+} // namespace pdfcheck
 
 #endif

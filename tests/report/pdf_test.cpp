@@ -122,7 +122,7 @@ int pageOfWord(const std::multimap<std::string, pdfcheck::Box> &words, const std
     return it == words.end() ? 0 : it->second.page;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PdfReport, HasThePagesTextOutlineAndLinksOfTheReport) {
     Recorder rec;
@@ -165,8 +165,8 @@ TEST(PdfReport, HasThePagesTextOutlineAndLinksOfTheReport) {
         return blue;
     };
     const std::string plain = (dir.path / "plain.pdf").string();
-    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=" + pscheck::shellQuote(plain) +
-                           " " + pscheck::shellQuote(base + ".ps"))
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=" +
+                           pscheck::shellQuote(plain) + " " + pscheck::shellQuote(base + ".ps"))
                               .c_str()),
               0);
     EXPECT_GT(bluePixels("pdftoppm -r 72 -f 1 -l 1 " + pscheck::shellQuote(pdf)),
@@ -188,8 +188,9 @@ TEST(PdfReport, HasThePagesTextOutlineAndLinksOfTheReport) {
     // leading to the page of its heading.
     const pdfcheck::Document doc = pdfcheck::read(pdf);
     const std::vector<pdfcheck::OutlineItem> items = pdfcheck::outline(doc);
-    const std::vector<std::pair<int, std::string>> expected = {
-        {0, "1. Overview"}, {1, "1.1. Scope"}, {1, "1.2. Method"}, {2, "1.2.1. Deep"}, {0, "2. Data"}, {0, "3. Results"}};
+    const std::vector<std::pair<int, std::string>> expected = {{0, "1. Overview"}, {1, "1.1. Scope"},
+                                                               {1, "1.2. Method"}, {2, "1.2.1. Deep"},
+                                                               {0, "2. Data"},     {0, "3. Results"}};
     ASSERT_EQ(items.size(), expected.size());
     const auto dests = pdfcheck::destinations(pdf);
     const auto words = pdfcheck::words(pdf);
@@ -260,7 +261,7 @@ bool ended(const std::string &pidText) {
     const size_t paren = stat.rfind(')');
     return paren == std::string::npos || stat.size() < paren + 3 || stat[paren + 2] == 'Z';
 }
-}  // namespace
+} // namespace
 
 // A converter that does not end is stopped with its whole process group
 // after QUERY_PDF_TIMEOUT seconds (SIGTERM, then SIGKILL for one that ignores
@@ -273,8 +274,8 @@ TEST(PdfReport, ConverterThatHangsIsEndedWithItsGroupAfterTheTimeout) {
         std::string name, trap;
     } cases[] = {{"hangs", ""}, {"ignores-term", "trap '' TERM\n"}};
     for (const Case &c : cases) {
-        const std::string program = dir.file("tools/" + c.name, "#!/bin/sh\n" + c.trap +
-                                                                   "sleep 60 &\necho $$ $! > '" + pids + "'\nwait\n");
+        const std::string program =
+            dir.file("tools/" + c.name, "#!/bin/sh\n" + c.trap + "sleep 60 &\necho $$ $! > '" + pids + "'\nwait\n");
         fs::permissions(program, fs::perms::owner_all);
         Recorder rec;
         Option gs("QUERY_GHOSTSCRIPT", program.c_str());
@@ -297,10 +298,11 @@ TEST(PdfReport, ConverterThatHangsIsEndedWithItsGroupAfterTheTimeout) {
     }
     // A value that is no number of seconds is warned about; the default
     // limit is used and the report is made.
-    const std::string quick = dir.file("tools/quick",
-                                       "#!/bin/sh\n"
-                                       "for a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
-                                       "printf '%%PDF-1.7' > \"$out\"\n");
+    const std::string quick =
+        dir.file("tools/quick",
+                 "#!/bin/sh\n"
+                 "for a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                 "printf '%%PDF-1.7' > \"$out\"\n");
     fs::permissions(quick, fs::perms::owner_all);
     Recorder rec;
     Option gs("QUERY_GHOSTSCRIPT", quick.c_str());
@@ -316,10 +318,11 @@ TEST(PdfReport, ConverterThatHangsIsEndedWithItsGroupAfterTheTimeout) {
 
 TEST(PdfReport, FailedConversionIsAnErrorAndLeavesNoFile) {
     TempDir dir;
-    const std::string writesPart = dir.file("tools/writes-part",
-                                            "#!/bin/sh\n"
-                                            "for a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
-                                            "printf '%%PDF-1.7 half' > \"$out\"\nexit 3\n");
+    const std::string writesPart =
+        dir.file("tools/writes-part",
+                 "#!/bin/sh\n"
+                 "for a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                 "printf '%%PDF-1.7 half' > \"$out\"\nexit 3\n");
     const std::string writesNothing = dir.file("tools/writes-nothing", "#!/bin/sh\nexit 0\n");
     fs::permissions(writesPart, fs::perms::owner_all);
     fs::permissions(writesNothing, fs::perms::owner_all);
@@ -353,7 +356,8 @@ TEST(PdfReport, FailedConversionIsAnErrorAndLeavesNoFile) {
     Recorder rec;
     const std::string missing = (dir.path / "no/such/r").string();
     EXPECT_EQ(QueryReport_Create("pdf", missing.c_str(), "T"), -1);
-    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos()).find("cannot write the file \"" + missing + ".pdf\""),
+    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos())
+                  .find("cannot write the file \"" + missing + ".pdf\""),
               std::string::npos);
     QueryMessage_Reset();
 }
@@ -382,19 +386,23 @@ TEST(PdfReport, PagesOpenUprightHoldTheirHeadingsAndAreNeverEmpty) {
     // Each heading is followed by an item that starts a new page: a change of
     // orientation, a landscape graph, a table or chart that does not fit.
     const std::vector<Item> items = {
-        {"Portrait rows", "TableReport(r, t, \"Rows upright\", [\"name\", \"value\"], [\"16\", \"6\"], 0);", "Rows upright", false, false},
-        {"Turned rows", "TableReport(r, t, \"Rows turned\", [\"name\", \"value\"], [\"16\", \"6\"], 1);", "Rows turned", true, false},
+        {"Portrait rows", "TableReport(r, t, \"Rows upright\", [\"name\", \"value\"], [\"16\", \"6\"], 0);",
+         "Rows upright", false, false},
+        {"Turned rows", "TableReport(r, t, \"Rows turned\", [\"name\", \"value\"], [\"16\", \"6\"], 1);",
+         "Rows turned", true, false},
         {"Upright graph", "GraphReport(r, g, \"Graph upright\", 1, 0, 0);", "Graph upright", false, true},
-        {"Turned graph", "Paragraph(r, \"Three rows.\");\nGraphReport(r, g, \"Graph turned\", 1, 0, 1);", "Graph turned",
-         true, true},
+        {"Turned graph", "Paragraph(r, \"Three rows.\");\nGraphReport(r, g, \"Graph turned\", 1, 0, 1);",
+         "Graph turned", true, true},
         {"Turned chart", "HistoReport(r, t, \"Chart turned\", \"name\", 30, [\"value\"], 20, \"6\", 0, 200, 50, 1);",
          "Chart turned", true, false},
-        {"Upright chart", "HistoReport(r, t, \"Chart upright\", \"name\", 30, [\"value\"], 40, \"6\", 0, 200, 20, 0);",
+        {"Upright chart",
+         "HistoReport(r, t, \"Chart upright\", \"name\", 30, [\"value\"], 40, \"6\", 0, 200, 20, 0);",
          "Chart upright", false, false},
     };
-    std::string script = "let t = load(QueryDataFile(\"rows.tsv\"), \"rows\");\n"
-                         "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
-                         "let r = ReportCreate(\"Pages\", param(\"out\"), param(\"format\"));\n";
+    std::string script =
+        "let t = load(QueryDataFile(\"rows.tsv\"), \"rows\");\n"
+        "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
+        "let r = ReportCreate(\"Pages\", param(\"out\"), param(\"format\"));\n";
     for (const Item &i : items)
         script += "SectionStart(r, \"" + std::string(i.heading) + "\");\n" + i.call + "\n" +
                   (i.newPage ? "NewPage(r);\n" : "") + "SectionEnd(r);\n";
@@ -411,8 +419,8 @@ TEST(PdfReport, PagesOpenUprightHoldTheirHeadingsAndAreNeverEmpty) {
     // PostScript keeps its pages unturned: a printer gets them as before.
     EXPECT_EQ(pscheck::readFile((dir.path / "pages.ps").string()).find("/Rotate"), std::string::npos);
     std::map<int, int> rotation;
-    for (const std::string &line : pscheck::lines(pdfcheck::output("pdfinfo -f 1 -l " + std::to_string(pages) + " " +
-                                                                   pscheck::shellQuote(pdf)))) {
+    for (const std::string &line : pscheck::lines(
+             pdfcheck::output("pdfinfo -f 1 -l " + std::to_string(pages) + " " + pscheck::shellQuote(pdf)))) {
         int page = 0, rot = 0;
         if (std::sscanf(line.c_str(), "Page %d rot: %d", &page, &rot) == 2) rotation[page] = rot;
     }

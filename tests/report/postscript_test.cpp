@@ -34,7 +34,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a function writes to a stream, as a string.
-template <typename Fn> std::string captured(Fn fn) {
+template <typename Fn>
+std::string captured(Fn fn) {
     char *buffer = nullptr;
     size_t size = 0;
     FILE *f = open_memstream(&buffer, &size);
@@ -58,18 +59,19 @@ struct InstallDir {
     }
     ~InstallDir() {
         if (had) setenv("QUERY_HOME", saved.c_str(), 1);
-        else unsetenv("QUERY_HOME");
+        else
+            unsetenv("QUERY_HOME");
         Msg_Unload(); // the dictionary lives there too
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(PSItem, ShrinksToThePageAndMovesToANewPageWhenTheRoomIsShort) {
     struct Case {
         const char *what;
         int landscape, separate, rect[4], pageY;
-        const char *expected;  // the transformation written
+        const char *expected; // the transformation written
         int pageYAfter, pagesAfter;
     } cases[] = {
         {"wide, combined", 0, 0, {0, 0, 1000, 200}, 0, "50 750 translate\n0.500000 -0.500000 scale\n", 100, 1},
@@ -79,8 +81,22 @@ TEST(PSItem, ShrinksToThePageAndMovesToANewPageWhenTheRoomIsShort) {
         {"tall, combined", 0, 0, {0, 0, 350, 1400}, 0, "50 750 translate\n0.500000 -0.500000 scale\n", 700, 1},
         {"short room, separate", 0, 1, {0, 0, 100, 100}, 600, "showpage\n%%Page: 2 2\n", 100, 2},
         {"tall, separate", 0, 1, {0, 0, 100, 1400}, 0, "50 750 translate\n1.000000 -0.500000 scale\n", 700, 1},
-        {"wide below, combined", 0, 0, {0, 0, 1000, 200}, 500, "50 220 translate\n0.500000 -0.500000 scale\n", 630, 1},
-        {"landscape", 1, 0, {0, 0, 1400, 100}, 100, "180 50 translate 90 rotate\n0.500000 -0.500000 scale\n", 180, 1},
+        {"wide below, combined",
+         0,
+         0,
+         {0, 0, 1000, 200},
+         500,
+         "50 220 translate\n0.500000 -0.500000 scale\n",
+         630,
+         1},
+        {"landscape",
+         1,
+         0,
+         {0, 0, 1400, 100},
+         100,
+         "180 50 translate 90 rotate\n0.500000 -0.500000 scale\n",
+         180,
+         1},
         {"empty item on a used page", 0, 0, {0, 0, 0, 0}, 10, "showpage\n%%Page: 2 2\n", 0, 2},
     };
     for (const Case &c : cases) {
@@ -119,7 +135,8 @@ TEST(PSHeader, CommentLinesAreSanitisedAndForNeedsUSER) {
     std::string title = "two\nlines (and) %%EOF\r" + std::string(600, 'x');
     std::string b = captured([&](FILE *f) { Query_StartPS(f, title.c_str(), 1); });
     if (oldUser) setenv("USER", savedUser.c_str(), 1);
-    else unsetenv("USER");
+    else
+        unsetenv("USER");
     EXPECT_NE(b.find("%%For: eve showpage\n"), std::string::npos) << b;
     EXPECT_NE(b.find("%%Orientation: Landscape\n"), std::string::npos);
     EXPECT_NE(b.find("/landscape true def\n/pagewidth 700 def\n/pageheight 500 def\n"), std::string::npos);
@@ -162,7 +179,8 @@ TEST(PSReport, AChangeOfOrientationStartsANewPage) {
     } steps[] = {{true, 0, 1}, {false, 0, 1}, {true, 1, 2}, {false, 1, 2}, {false, 0, 3}, {true, 1, 4}};
     for (const Step &s : steps) {
         if (s.isTable) QueryReport_Table(h, asDrawable(table.get()), s.landscape, 0);
-        else QueryReport_Drawable(h, asDrawable(text.get()), s.landscape, 0);
+        else
+            QueryReport_Drawable(h, asDrawable(text.get()), s.landscape, 0);
     }
     QueryReport_End(h);
     const std::string ps = pscheck::readFile(file + ".ps");
@@ -257,7 +275,11 @@ TEST(EPS, BoundingBoxFollowsTheShrunkItem) {
     } cases[] = {
         {0, 0, {0, 0, 1000, 200}, "%%BoundingBox: 47 647 553 753\n", "50 750 translate\n0.500000 -0.500000 scale\n"},
         {0, 1, {0, 0, 1000, 200}, "%%BoundingBox: 47 547 553 753\n", "50 750 translate\n0.500000 -1.000000 scale\n"},
-        {1, 0, {0, 0, 300, 200}, "%%BoundingBox: 47 47 253 353\n", "50 50 translate 90 rotate\n1.000000 -1.000000 scale\n"},
+        {1,
+         0,
+         {0, 0, 300, 200},
+         "%%BoundingBox: 47 47 253 353\n",
+         "50 50 translate 90 rotate\n1.000000 -1.000000 scale\n"},
     };
     TempDir dir;
     int n = 0;
@@ -284,9 +306,10 @@ TEST(EPS, BoundingBoxHoldsEveryRouteOfAGraph) {
     const char *cql = std::getenv("QUERY_CQL");
     ASSERT_NE(cql, nullptr);
     TempDir dir;
-    std::ofstream(dir.path / "links.tsv") << "node1:integer\tname\ttype:integer\tnode2:integer\n1\tmain.c\t1\t2\n"
-                                             "1\tmain.c\t1\t3\n2\treport_writer.h\t2\t3\n3\tplatform_kernel_messages.h\t2\t0\n"
-                                             "4\tother.c\t1\t3\n4\tother.c\t1\t1\n";
+    std::ofstream(dir.path / "links.tsv")
+        << "node1:integer\tname\ttype:integer\tnode2:integer\n1\tmain.c\t1\t2\n"
+           "1\tmain.c\t1\t3\n2\treport_writer.h\t2\t3\n3\tplatform_kernel_messages.h\t2\t0\n"
+           "4\tother.c\t1\t3\n4\tother.c\t1\t1\n";
     std::ofstream(dir.path / "web.cql") << "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
                                            "let r = ReportCreate(\"Web\", \"web\", \"html\");\n"
                                            "GraphReport(r, g, \"Upright\", 1, 0, 0);\n"
@@ -300,7 +323,9 @@ TEST(EPS, BoundingBoxHoldsEveryRouteOfAGraph) {
         double box[4] = {0, 0, 0, 0}, drawn[4] = {0, 0, 0, 0};
         const size_t at = text.find("%%BoundingBox:");
         ASSERT_NE(at, std::string::npos) << name;
-        ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]), 4);
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2],
+                              &box[3]),
+                  4);
         const std::string bbox = (dir.path / "bbox.txt").string();
         ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + pscheck::shellQuote(path) + " 2>" +
                                pscheck::shellQuote(bbox))
@@ -455,7 +480,8 @@ TEST(Prolog, EachDocumentCopiesThePagePrologFileOntoEveryPage) {
     std::filesystem::remove(dir.path / "data/query/pslib/ps_start_page.ps");
     std::string c = document();
     EXPECT_EQ(count(c, "page prolog"), 0) << c;
-    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos()).find("ps_start_page.ps"), std::string::npos);
+    EXPECT_NE((QueryMessage_Pending() + rec.errors() + rec.warnings() + rec.infos()).find("ps_start_page.ps"),
+              std::string::npos);
     QueryMessage_Reset();
 }
 
@@ -494,15 +520,18 @@ TEST(ChartColours, FollowTheFormatAndTheOption) {
         fs::remove_all(dir.path / "out");
         fs::create_directories(dir.path / "out");
         const std::string run = "cd " + pscheck::shellQuote((dir.path / "out").string()) + " && " +
-                                pscheck::shellQuote(cql) + (c.option ? std::string(" --option QUERY_CHART_COLOURS=") + c.option : "") +
+                                pscheck::shellQuote(cql) +
+                                (c.option ? std::string(" --option QUERY_CHART_COLOURS=") + c.option : "") +
                                 " --data-dir .. ../chart.cql out=c format=" + c.format + " >log 2>&1";
         ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "out/log").string());
         const std::string log = pscheck::readFile((dir.path / "out/log").string());
         if (c.warning) EXPECT_NE(log.find(c.warning), std::string::npos) << what << ": " << log;
-        else EXPECT_EQ(log.find("QUERY_CHART_COLOURS"), std::string::npos) << what << ": " << log;
+        else
+            EXPECT_EQ(log.find("QUERY_CHART_COLOURS"), std::string::npos) << what << ": " << log;
         if (c.file) {
             const std::string text = pscheck::readFile((dir.path / "out" / c.file).string());
-            EXPECT_EQ(text.find(green + " 0 ") != std::string::npos || text.find(green + " ") != std::string::npos, c.colour)
+            EXPECT_EQ(text.find(green + " 0 ") != std::string::npos || text.find(green + " ") != std::string::npos,
+                      c.colour)
                 << what;
             EXPECT_EQ(text.find("/SetFill") != std::string::npos, c.colour) << what;
             EXPECT_EQ(pscheck::expectRenders((dir.path / "out" / c.file).string()) >= 1, true) << what;
@@ -510,12 +539,16 @@ TEST(ChartColours, FollowTheFormatAndTheOption) {
         // What a reader sees: green pixels in colour, none in grey.
         const std::string pdf = (dir.path / "out/seen.pdf").string();
         const std::string source = c.file ? (dir.path / "out" / c.file).string() : (dir.path / "out/c.pdf").string();
-        const std::string toPdf = c.file ? "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pdfwrite -sOutputFile=" +
-                                               pscheck::shellQuote(pdf) + " " + pscheck::shellQuote(source)
-                                         : "cp " + pscheck::shellQuote(source) + " " + pscheck::shellQuote(pdf);
+        const std::string toPdf = c.file
+                                      ? "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pdfwrite -sOutputFile=" +
+                                            pscheck::shellQuote(pdf) + " " + pscheck::shellQuote(source)
+                                      : "cp " + pscheck::shellQuote(source) + " " + pscheck::shellQuote(pdf);
         ASSERT_EQ(std::system(toPdf.c_str()), 0) << what;
         const std::string ppm = (dir.path / "out/seen.ppm").string();
-        ASSERT_EQ(std::system(("pdftoppm -r 36 -f 1 -l 1 " + pscheck::shellQuote(pdf) + " > " + pscheck::shellQuote(ppm)).c_str()), 0);
+        ASSERT_EQ(
+            std::system(
+                ("pdftoppm -r 36 -f 1 -l 1 " + pscheck::shellQuote(pdf) + " > " + pscheck::shellQuote(ppm)).c_str()),
+            0);
         const std::string pixels = pscheck::readFile(ppm);
         int greenPixels = 0;
         for (size_t at = pixels.size() % 3; at + 2 < pixels.size(); at += 3) {
@@ -541,10 +574,12 @@ TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
         t << "node1:integer\tname\ttype:integer\tnode2:integer\n";
         for (int i = 1; i <= 160; ++i) t << i << "\tnode_" << i << "\t1\t" << (i + 7 <= 160 ? i + 7 : 0) << "\n";
     }
-    std::ofstream(dir.path / "small.tsv") << "node1:integer\tname\ttype:integer\tnode2:integer\n1\ta\t1\t2\n2\tb\t1\t0\n";
-    std::ofstream(dir.path / "g.cql") << "let g = load(QueryDataFile(param(\"table\")), \"g\");\n"
-                                         "let r = ReportCreate(\"Tiles\", \"t\", param(\"format\"));\n"
-                                         "GraphReport(r, g, \"Big\", 1, 0, 0);\nParagraph(r, \"After.\");\nReportEnd(r);\n";
+    std::ofstream(dir.path / "small.tsv")
+        << "node1:integer\tname\ttype:integer\tnode2:integer\n1\ta\t1\t2\n2\tb\t1\t0\n";
+    std::ofstream(dir.path / "g.cql")
+        << "let g = load(QueryDataFile(param(\"table\")), \"g\");\n"
+           "let r = ReportCreate(\"Tiles\", \"t\", param(\"format\"));\n"
+           "GraphReport(r, g, \"Big\", 1, 0, 0);\nParagraph(r, \"After.\");\nReportEnd(r);\n";
     struct Case {
         const char *option, *table;
         bool tiles;
@@ -558,13 +593,15 @@ TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
     for (const Case &c : cases) {
         const std::string what = std::string(c.option ? c.option : "-") + " " + c.table;
         for (const char *format : {"ps", "pdf"}) {
-            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && " + pscheck::shellQuote(cql) +
+            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && " +
+                                    pscheck::shellQuote(cql) +
                                     (c.option ? std::string(" --option QUERY_GRAPH_MIN_LABEL=") + c.option : "") +
                                     " --data-dir . g.cql table=" + c.table + " format=" + format + " >log 2>&1";
             ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "log").string());
             const std::string log = pscheck::readFile((dir.path / "log").string());
             if (c.warning) EXPECT_NE(log.find(c.warning), std::string::npos) << what << ": " << log;
-            else EXPECT_EQ(log.find("QUERY_GRAPH_MIN_LABEL"), std::string::npos) << what << ": " << log;
+            else
+                EXPECT_EQ(log.find("QUERY_GRAPH_MIN_LABEL"), std::string::npos) << what << ": " << log;
         }
         const std::string ps = pscheck::readFile((dir.path / "t.ps").string());
         const int pages = pscheck::expectRenders((dir.path / "t.ps").string());
@@ -572,14 +609,15 @@ TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
         std::vector<std::array<int, 4>> tiles;
         for (const std::string &line : pscheck::lines(ps)) {
             std::array<int, 4> t{};
-            if (std::sscanf(line.c_str(), "%% tile %d %d of %d x %d", &t[0], &t[1], &t[2], &t[3]) == 4) tiles.push_back(t);
+            if (std::sscanf(line.c_str(), "%% tile %d %d of %d x %d", &t[0], &t[1], &t[2], &t[3]) == 4)
+                tiles.push_back(t);
         }
         EXPECT_EQ(!tiles.empty(), c.tiles) << what;
         // The HTML picture is made at the legible scale too (up to 3000
         // points a side), not fitted to the 500 points of a page.
         {
-            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) + " && QUERY_EPS_TO_HTML= " +
-                                    pscheck::shellQuote(cql) +
+            const std::string run = "cd " + pscheck::shellQuote(dir.path.string()) +
+                                    " && QUERY_EPS_TO_HTML= " + pscheck::shellQuote(cql) +
                                     (c.option ? std::string(" --option QUERY_GRAPH_MIN_LABEL=") + c.option : "") +
                                     " --data-dir . g.cql table=" + c.table + " format=html >log 2>&1";
             ASSERT_EQ(std::system(run.c_str()), 0) << what << pscheck::readFile((dir.path / "log").string());
@@ -587,10 +625,12 @@ TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
             int box[4] = {0, 0, 0, 0};
             const size_t b = eps.find("%%BoundingBox:");
             ASSERT_NE(b, std::string::npos) << what;
-            ASSERT_EQ(std::sscanf(eps.c_str() + b, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]), 4);
+            ASSERT_EQ(
+                std::sscanf(eps.c_str() + b, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]), 4);
             const int width = box[2] - box[0];
             if (c.tiles) EXPECT_GT(width, 600) << what;
-            else EXPECT_LE(width, 506) << what;
+            else
+                EXPECT_LE(width, 506) << what;
             EXPECT_LE(width, 3006) << what;
         }
         if (tiles.empty()) continue;
@@ -598,7 +638,8 @@ TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
         EXPECT_GT(rows * cols, 1) << what;
         ASSERT_EQ(tiles.size(), static_cast<size_t>(rows * cols)) << what;
         for (size_t i = 0; i < tiles.size(); ++i)
-            EXPECT_EQ(tiles[i], (std::array<int, 4>{static_cast<int>(i) / cols + 1, static_cast<int>(i) % cols + 1, rows, cols}));
+            EXPECT_EQ(tiles[i], (std::array<int, 4>{static_cast<int>(i) / cols + 1, static_cast<int>(i) % cols + 1,
+                                                    rows, cols}));
         EXPECT_GE(pages, rows * cols + 1) << what; // a page a tile, the paragraph after them
         // Labels of 6 points from a 12-point font: the tiles are drawn at half size.
         EXPECT_NE(ps.find("0.500000 -0.500000 scale"), std::string::npos) << what;
@@ -606,8 +647,8 @@ TEST(GraphTiles, MinimumLabelSizePrintsLargeGraphsInTiles) {
         const std::string pdf = pdfcheck::text((dir.path / "t.pdf").string());
         size_t at = 0;
         for (const auto &t : tiles) {
-            const std::string mark = "Big (row " + std::to_string(t[0]) + " of " + std::to_string(rows) + ", column " +
-                                     std::to_string(t[1]) + " of " + std::to_string(cols) + ")";
+            const std::string mark = "Big (row " + std::to_string(t[0]) + " of " + std::to_string(rows) +
+                                     ", column " + std::to_string(t[1]) + " of " + std::to_string(cols) + ")";
             const size_t found = pdf.find(mark, at);
             EXPECT_NE(found, std::string::npos) << what << ": " << mark;
             if (found != std::string::npos) at = found;

@@ -95,6 +95,6 @@ inline int expectDocumentStructure(const std::string &text) {
     return pages;
 }
 
-}  // namespace pscheck
+} // namespace pscheck
 
 #endif

@@ -58,7 +58,7 @@ std::vector<std::string> bodyLines(const std::string &ps) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReportFileName, ExtensionDependsOnTheLastComponentOnly) {
     TempDir dir;
@@ -67,11 +67,8 @@ TEST(ReportFileName, ExtensionDependsOnTheLastComponentOnly) {
     struct Case {
         const char *given, *written;
     } cases[] = {
-        {"rep", "rep.ps"},
-        {"a.dir/rep", "a.dir/rep.ps"},
-        {"./out/rep", "out/rep.ps"},
-        {"rep.txt", "rep.txt"},
-        {"out/rep.", "out/rep."},
+        {"rep", "rep.ps"},      {"a.dir/rep", "a.dir/rep.ps"}, {"./out/rep", "out/rep.ps"},
+        {"rep.txt", "rep.txt"}, {"out/rep.", "out/rep."},
     };
     for (const Case &c : cases) {
         std::string given = (dir.path / c.given).string();
@@ -175,7 +172,8 @@ TEST(ReportFile, HalfWrittenReportsNeverReplaceTheirFile) {
                 ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
             }
             const int h = QueryReport_Create(c.format, (dir.path / "rep").c_str(), "T");
-            for (int i = 0; h >= 0 && i < 3000; ++i) QueryReport_ParagraphStart(h, "some text for the page", nullptr);
+            for (int i = 0; h >= 0 && i < 3000; ++i)
+                QueryReport_ParagraphStart(h, "some text for the page", nullptr);
             if (h >= 0) QueryReport_End(h);
             setrlimit(RLIMIT_FSIZE, &old);
             std::signal(SIGXFSZ, oldHandler);
@@ -184,7 +182,8 @@ TEST(ReportFile, HalfWrittenReportsNeverReplaceTheirFile) {
             ASSERT_GE(h, 0) << c.format;
             std::set<std::string> scratch;
             for (const auto &e : fs::directory_iterator(dir.path))
-                if (e.path().filename().string().find(".tmp-") != std::string::npos) scratch.insert(e.path().filename());
+                if (e.path().filename().string().find(".tmp-") != std::string::npos)
+                    scratch.insert(e.path().filename());
             EXPECT_EQ(scratch, std::set<std::string>{}) << c.format << (full ? " full" : "");
             if (full) {
                 EXPECT_NE(shown.find("cannot write the file"), std::string::npos) << c.format << ": " << shown;
@@ -262,7 +261,8 @@ TEST(ReportHandles, ManyMoreThanSixteenBitsOfReportsCanBeCreatedOneAfterAnother)
     for (int i = 1; i <= count && failedAt < 0 && unexpectedAt < 0; ++i) {
         const int h = QueryReport_Create("ps", base.c_str(), nullptr);
         if (h < 0) failedAt = i;
-        else if (h != first + i) unexpectedAt = i;
+        else if (h != first + i)
+            unexpectedAt = i;
         QueryReport_End(h);
     }
     EXPECT_EQ(failedAt, -1) << QueryMessage_Pending() << rec.errors();
@@ -338,7 +338,7 @@ TEST(ReportLocale, NumbersUseAFullStopUnderADecimalCommaLocale) {
 TEST(ReportSections, NumbersNestAndContinue) {
     TempDir dir;
     int h = QueryReport_Create("ps", (dir.path / "s").c_str(), nullptr);
-    QueryReport_SectionEnd(h);  // none open: nothing happens
+    QueryReport_SectionEnd(h); // none open: nothing happens
     QueryReport_SectionStart(h, "P", nullptr);
     QueryReport_SectionStart(h, "Q", nullptr);
     QueryReport_SectionEnd(h);
@@ -378,14 +378,14 @@ TEST(ReportSections, DeeperThanTheLimitAreLeftOutAndEndsStayBalanced) {
 TEST(ReportParagraphs, OpenAndCloseAsNeeded) {
     TempDir dir;
     int h = QueryReport_Create("ps", (dir.path / "p").c_str(), nullptr);
-    QueryReport_ParagraphCont(h, "x");  // opens a paragraph holding x
+    QueryReport_ParagraphCont(h, "x"); // opens a paragraph holding x
     QueryReport_ParagraphEnd(h);
-    QueryReport_ParagraphEnd(h);  // nothing open: no second block
-    QueryReport_ParagraphLink(h, "link", "target");  // opens an empty one first
+    QueryReport_ParagraphEnd(h);                    // nothing open: no second block
+    QueryReport_ParagraphLink(h, "link", "target"); // opens an empty one first
     QueryReport_ParagraphStart(h, "start ", nullptr);
     QueryReport_ParagraphCont(h, "cont ");
     QueryReport_ParagraphLink(h, "link", "t");
-    QueryReport_Anchor(h, "a");  // keeps the paragraph open
+    QueryReport_Anchor(h, "a"); // keeps the paragraph open
     QueryReport_ParagraphCont(h, "!");
     QueryReport_SectionStart(h, "closes it", nullptr);
     QueryReport_End(h);

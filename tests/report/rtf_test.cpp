@@ -251,7 +251,7 @@ struct Charts {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(RtfReport, DocumentIsTheStartFileThenStyledParagraphsThenTheClosingBrace) {
     // With a style file holding only Normal, every other style is the default.
@@ -364,8 +364,8 @@ TEST(RtfReport, ShapesTakeTheirPlaceInTwipsWithFillsLinesAndPens) {
     TempDir out;
     const std::string doc = document(out / "r.rtf", nullptr, [](int, QueryReport *r) {
         QueryReport_RtfFrameStart(r, 300, 200);
-        QueryReport_RtfLine(r, 10, 50, 0, 0);  // both ways back: the same segment, unflipped
-        QueryReport_RtfLine(r, 0, 50, 10, 0);  // upward: flipped vertically
+        QueryReport_RtfLine(r, 10, 50, 0, 0); // both ways back: the same segment, unflipped
+        QueryReport_RtfLine(r, 0, 50, 10, 0); // upward: flipped vertically
         QueryReport_RtfRect(r, 5, 6, 7, 8, -1);
         QueryReport_RtfEllipse(r, 50, 40, 21, 11, 3);
         QueryReport_RtfPen(r, 0.5f, 12);
@@ -400,7 +400,7 @@ TEST(RtfReport, ArcsAreWedgesWhenFilledAndCurvesWhenNot) {
     TempDir out;
     const std::string doc = document(out / "r.rtf", nullptr, [](int, QueryReport *r) {
         QueryReport_RtfFrameStart(r, 300, 200);
-        QueryReport_RtfArc(r, 100, 100, 80, 40, 0.0f, 90.0f, 2);  // quarter wedge
+        QueryReport_RtfArc(r, 100, 100, 80, 40, 0.0f, 90.0f, 2);   // quarter wedge
         QueryReport_RtfArc(r, 100, 100, 80, 40, 90.0f, 10.0f, -1); // short curve
         QueryReport_RtfFrameStop(r, "c");
     });
@@ -437,7 +437,8 @@ TEST(RtfReport, ButtonsAndTextsAreTextBoxesInTheLabelFont) {
     // A button is its frame, then a text box without a line for each line.
     EXPECT_EQ(property(doc, "shapeType"),
               (std::vector<std::string>{"1", "1", "202", "202", "202", "1", "202", "202", "202", "202", "202"}));
-    EXPECT_EQ(property(doc, "fLine"), (std::vector<std::string>{"1", "1", "0", "0", "0", "1", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(property(doc, "fLine"),
+              (std::vector<std::string>{"1", "1", "0", "0", "0", "1", "0", "0", "0", "0", "0"}));
     const int lh = label.ascent + label.descent;
     EXPECT_EQ(property(doc, "relLeft")[2], std::to_string(15 * 15));
     EXPECT_EQ(property(doc, "relRight")[2], std::to_string(105 * 15));
@@ -476,8 +477,10 @@ TEST(RtfReport, DrawablesAreLaidOutInOnePieceAndWriteTheirFrame) {
 }
 
 TEST(RtfReport, ChartsDrawTheirOnePictureAsFramesWithSeriesColours) {
-    Home home("Color0 100\nColor1 101\nColor2 102\nColor3 103\nColor4 104\nColor10 0\n"
-              "PictureTitle \\s16\n", kStart);
+    Home home(
+        "Color0 100\nColor1 101\nColor2 102\nColor3 103\nColor4 104\nColor10 0\n"
+        "PictureTitle \\s16\n",
+        kStart);
     TempDir out;
     Charts charts;
     const std::string doc = document(out / "r.rtf", nullptr, [&](int h, QueryReport *) { charts.report(h); });
@@ -485,7 +488,8 @@ TEST(RtfReport, ChartsDrawTheirOnePictureAsFramesWithSeriesColours) {
     // One frame each, captioned with the chart's title.
     EXPECT_EQ(property(doc, "groupRight").size(), 3u);
     for (const char *caption : {"Sizes \\{h\\}", "Modules", "Shape"})
-        EXPECT_NE(doc.find("}}\\par\n\\pard\\plain \\s16 {\n" + std::string(caption) + "\n\\par}\n"), std::string::npos)
+        EXPECT_NE(doc.find("}}\\par\n\\pard\\plain \\s16 {\n" + std::string(caption) + "\n\\par}\n"),
+                  std::string::npos)
             << caption;
     // Bars take colours 0 and 1 (a value under the minimum is a stub, one
     // over the maximum a clipped bar), slices 0 to 4 as wedges, the Kiviat
@@ -519,15 +523,21 @@ TEST(RtfReport, TableIsARealTableNarrowedToTheTextWidth) {
     });
     QueryTable_Destroy(t);
     // 100 characters in 9200 twips: 92 a character.
-    const std::string cells60 = "\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15\\cellx5520 \n"
-                                "\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15\\cellx9200 \n";
+    const std::string cells60 =
+        "\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15\\cellx5520 \n"
+        "\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15\\cellx9200 \n";
     const std::string bodyRow = "\\trowd \\s19\\intbl\n\\clbrdrl\\brdrs\\brdrw15" + cells60 + "{\nx\\}y" +
-                                std::string(57, ' ') + "\n\\cell \n" + std::string(39, ' ') + "7\n\\cell \n} \\row\n";
-    const std::string header = "\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30\\clbrdrr\\brdrs\\brdrw30";
-    EXPECT_EQ(afterStart(doc, kStart), "\\pard\\plain \\s17\\b {\nTab\\\\le\n\\par }\n"
-                                       "\\trowd \\s1\n" + header + "\\cellx5520 \n" + header + "\\cellx9200 \n"
-                                       "{\nn\\{a\\}me\n\\cell \nv\n\\cell \n} \\row\n" +
-                                           bodyRow + bodyRow + "}\n");
+                                std::string(57, ' ') + "\n\\cell \n" + std::string(39, ' ') +
+                                "7\n\\cell \n} \\row\n";
+    const std::string header =
+        "\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30\\clbrdrr\\brdrs\\brdrw30";
+    EXPECT_EQ(afterStart(doc, kStart),
+              "\\pard\\plain \\s17\\b {\nTab\\\\le\n\\par }\n"
+              "\\trowd \\s1\n" +
+                  header + "\\cellx5520 \n" + header +
+                  "\\cellx9200 \n"
+                  "{\nn\\{a\\}me\n\\cell \nv\n\\cell \n} \\row\n" +
+                  bodyRow + bodyRow + "}\n");
     EXPECT_EQ(rtfcheck::problems(doc), "");
 }
 
@@ -535,9 +545,8 @@ TEST(RtfReport, TextDrawableIsOneNormalParagraph) {
     Home home("Normal \\s0\\qj\n", kStart);
     TempDir out;
     QueryText *text = QueryText_Create("one {two}\nthree", 1.2f, 1);
-    const std::string doc = document(out / "r.rtf", nullptr, [&](int h, QueryReport *) {
-        QueryReport_Drawable(h, asDrawable(text), 0, 0);
-    });
+    const std::string doc = document(out / "r.rtf", nullptr,
+                                     [&](int h, QueryReport *) { QueryReport_Drawable(h, asDrawable(text), 0, 0); });
     QueryText_Destroy(text);
     EXPECT_EQ(afterStart(doc, kStart), "\\pard\\plain \\s0\\qj {\none \\{two\\}\\line three\n\\par }\n}\n");
 }
@@ -593,11 +602,13 @@ TEST(RtfReport, UnwritableFileIsReportedAndCreatesNothing) {
 TEST(RtfCheck, RejectsWhatReadersWouldNotRead) {
     const std::string ok = "{\\rtf1\\ansi\\pard\\plain {\nx\n\\par }\n}";
     EXPECT_EQ(rtfcheck::problems(ok), "");
-    const std::string group = "\\pard\\plain\n{\\shpgrp{\\*\\shpinst\n\\shpleft0\\shptop0\\shpright10\\shpbottom10\n"
-                              "\\shplid1026\n{\\sp{\\sn groupLeft}{\\sv 0}}{\\sp{\\sn groupTop}{\\sv 0}}"
-                              "{\\sp{\\sn groupRight}{\\sv 10}}{\\sp{\\sn groupBottom}{\\sv 10}}\n";
-    const std::string shape = "{\\shp{\\*\\shpinst\\shplid1027\n{\\sp{\\sn relLeft}{\\sv 0}}{\\sp{\\sn relTop}{\\sv 0}}"
-                              "{\\sp{\\sn relRight}{\\sv 5}}{\\sp{\\sn relBottom}{\\sv 5}}";
+    const std::string group =
+        "\\pard\\plain\n{\\shpgrp{\\*\\shpinst\n\\shpleft0\\shptop0\\shpright10\\shpbottom10\n"
+        "\\shplid1026\n{\\sp{\\sn groupLeft}{\\sv 0}}{\\sp{\\sn groupTop}{\\sv 0}}"
+        "{\\sp{\\sn groupRight}{\\sv 10}}{\\sp{\\sn groupBottom}{\\sv 10}}\n";
+    const std::string shape =
+        "{\\shp{\\*\\shpinst\\shplid1027\n{\\sp{\\sn relLeft}{\\sv 0}}{\\sp{\\sn relTop}{\\sv 0}}"
+        "{\\sp{\\sn relRight}{\\sv 5}}{\\sp{\\sn relBottom}{\\sv 5}}";
     EXPECT_EQ(rtfcheck::problems("{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 1}}}}}}}"), "");
     struct Case {
         const char *what, *expected;
@@ -612,15 +623,19 @@ TEST(RtfCheck, RejectsWhatReadersWouldNotRead) {
         {"shape without type", "lacks shapeType", "{\\rtf1 " + group + shape + "}}}}}"},
         {"shape outside a group", "outside a shape group", "{\\rtf1 " + shape + "{\\sp{\\sn shapeType}{\\sv 1}}}}}"},
         {"vertex count", "says 3 entries but holds 2",
-         "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
-         "{\\sp{\\sn pVerticies}{\\sv 8;3;(0,0);(5,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;1;32768}}}}}}}"},
-        {"text box without text", "without \\shptxt", "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 202}}}}}}}"},
+         "{\\rtf1 " + group + shape +
+             "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
+             "{\\sp{\\sn pVerticies}{\\sv 8;3;(0,0);(5,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;1;32768}}}}}}}"},
+        {"text box without text", "without \\shptxt",
+         "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 202}}}}}}}"},
         {"segments use too few vertices", "uses 2 vertices of 3",
-         "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
-         "{\\sp{\\sn pVerticies}{\\sv 8;3;(0,0);(5,5);(0,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;4;16384;44032;1;32768}}}}}}}"},
+         "{\\rtf1 " + group + shape +
+             "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
+             "{\\sp{\\sn pVerticies}{\\sv 8;3;(0,0);(5,5);(0,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;4;16384;44032;1;32768}}}}}}}"},
         {"segments without their end", "does not end with an end",
-         "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
-         "{\\sp{\\sn pVerticies}{\\sv 8;2;(0,0);(5,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;3;16384;1;24577}}}}}}}"},
+         "{\\rtf1 " + group + shape +
+             "{\\sp{\\sn shapeType}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv 5}}{\\sp{\\sn geoBottom}{\\sv 5}}"
+             "{\\sp{\\sn pVerticies}{\\sv 8;2;(0,0);(5,5)}}{\\sp{\\sn pSegmentInfo}{\\sv 2;3;16384;1;24577}}}}}}}"},
         {"unknown dashing", "unknown lineDashing",
          "{\\rtf1 " + group + shape + "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn lineDashing}{\\sv 11}}}}}}}"},
         {"filled without colour", "without fillColor",
@@ -651,7 +666,8 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     };
     add("paragraphs", 2, "Paragraphs {and} \\ escapes", [](int h, QueryReport *) {
         QueryReport_SectionStart(h, "Latin-1: caf\xe9, \xabquoted\xbb, \xa9 \xc5 \xdf \xff", nullptr);
-        QueryReport_ParagraphStart(h, "Braces {x}, backslashes \\y, tab\tand\nline, control \x01\x1f bytes.", nullptr);
+        QueryReport_ParagraphStart(h, "Braces {x}, backslashes \\y, tab\tand\nline, control \x01\x1f bytes.",
+                                   nullptr);
         QueryReport_SectionStart(h, "Level two", nullptr);
         QueryReport_SectionStart(h, "Level three", nullptr);
         QueryReport_ParagraphCont(h, "Text");
@@ -697,7 +713,8 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     const char *names[] = {"main", "parse_arguments", "a_rather_long_function_name", "write_report", "close"};
     for (int k = 0; k < 5; ++k) QueryGraphNode_Create(graph, k + 1, names[k], k % 2, nullptr);
     const int links[][2] = {{1, 2}, {1, 3}, {2, 4}, {3, 4}, {4, 5}, {5, 2}, {1, 5}};
-    for (const auto &l : links) QueryGraphLink_Create(graph, QueryGraphNode_Get(graph, l[0]), QueryGraphNode_Get(graph, l[1]));
+    for (const auto &l : links)
+        QueryGraphLink_Create(graph, QueryGraphNode_Get(graph, l[0]), QueryGraphNode_Get(graph, l[1]));
     QueryGraphNode_Get(graph, 3)->marked = 1;
     graph->labelMode = QUERY_GRAPH_LABELS;
     graph->charWidth = query_print_fonts[QUERY_FONT_LABEL].charWidth;
@@ -750,8 +767,9 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
             {"wide", "HistoReport(r, p, \"Wide bars\", \"name\", 40, [\"packages\"], 10, \"6\", 0, 600, 100, 0);"},
             {"lhisto", "HistoReport(r, p, \"Landscape\", \"name\", 30, [\"packages\"], 20, \"6\", 0, 250, 50, 1);"},
             {"pie", "PieReport(r, p, \"Shares\", \"name\", \"packages\", 120, 90, \"14\", 0);"},
-            {"kiviat", "KiviatReport(r, p, \"Kiviat\", \"name\", [\"packages\", \"packages\", \"packages\"], "
-                       "[[0, 250, 500], [0, 250, 500], [0, 250, 500]], 160, 160, \"14\", 0);"},
+            {"kiviat",
+             "KiviatReport(r, p, \"Kiviat\", \"name\", [\"packages\", \"packages\", \"packages\"], "
+             "[[0, 250, 500], [0, 250, 500], [0, 250, 500]], 160, 160, \"14\", 0);"},
             {"table", "TableReport(r, p, \"Table\", [\"name\", \"packages\"], [\"16\", \"6\"], 0);"},
             {"ltable", "TableReport(r, p, \"Landscape table\", [\"name\", \"packages\"], [\"16\", \"6\"], 1);"},
             {"graph", "GraphReport(r, g, \"Includes\", 1, 0, 0);"},
@@ -767,21 +785,23 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
         };
         for (size_t o = 0; o < orders.size(); ++o) {
             Doc doc{"order" + std::to_string(o + 1), -1, {}};
-            std::string script = "let p = load(QueryDataFile(\"packages.tsv\"), \"packages\");\n"
-                                 "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
-                                 "let r = ReportCreate(\"Order " + std::to_string(o + 1) + "\", \"" + doc.name +
-                                 "\", \"rtf\");\n";
+            std::string script =
+                "let p = load(QueryDataFile(\"packages.tsv\"), \"packages\");\n"
+                "let g = load(QueryDataFile(\"links.tsv\"), \"links\");\n"
+                "let r = ReportCreate(\"Order " +
+                std::to_string(o + 1) + "\", \"" + doc.name + "\", \"rtf\");\n";
             for (size_t k = 0; k < orders[o].size(); ++k) {
                 const std::string n = std::to_string(o + 1) + "x" + std::to_string(k + 1);
                 doc.texts.push_back("Heading " + n + " " + orders[o][k]);
                 doc.texts.push_back("Paragraph " + n + " closes the section of the " + orders[o][k] + ".");
-                script += "SectionStart(r, \"" + doc.texts[doc.texts.size() - 2] + "\");\n" + kinds.at(orders[o][k]) +
-                          "\nParagraph(r, \"" + doc.texts.back() + "\");\nSectionEnd(r);\n";
+                script += "SectionStart(r, \"" + doc.texts[doc.texts.size() - 2] + "\");\n" +
+                          kinds.at(orders[o][k]) + "\nParagraph(r, \"" + doc.texts.back() + "\");\nSectionEnd(r);\n";
             }
             script += "ReportEnd(r);\n";
             std::ofstream(dir.path / "example" / (doc.name + ".cql")) << script;
             const std::string write = "cd '" + dir / "example" + "' && '" + std::getenv("QUERY_CQL") +
-                                      "' --data-dir . " + doc.name + ".cql >'" + dir / (doc.name + ".log") + "' 2>&1";
+                                      "' --data-dir . " + doc.name + ".cql >'" + dir / (doc.name + ".log") +
+                                      "' 2>&1";
             EXPECT_EQ(std::system(write.c_str()), 0) << slurp(dir / (doc.name + ".log"));
             fs::copy_file(dir.path / "example" / (doc.name + ".rtf"), dir.path / (doc.name + ".rtf"));
             EXPECT_EQ(rtfcheck::problems(slurp(dir / (doc.name + ".rtf"))), "") << doc.name;
@@ -792,8 +812,8 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
     std::string files;
     for (const Doc &d : docs) files += " '" + dir / (d.name + ".rtf") + "'";
     const std::string command = "cd '" + dir.path.string() + "' && soffice -env:UserInstallation=file://" +
-                                (dir / "profile") + " --headless --convert-to pdf --outdir '" + (dir / "pdf") +
-                                "'" + files + " >'" + (dir / "soffice.log") + "' 2>&1";
+                                (dir / "profile") + " --headless --convert-to pdf --outdir '" + (dir / "pdf") + "'" +
+                                files + " >'" + (dir / "soffice.log") + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << slurp(dir / "soffice.log");
     for (const Doc &d : docs) {
         const std::string pdf = dir / ("pdf/" + d.name + ".pdf");
@@ -805,13 +825,15 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
         ASSERT_TRUE(std::regex_search(text, m, std::regex("Pages:\\s+(\\d+)"))) << text;
         const int pages = std::stoi(m[1]);
         if (d.pages > 0) EXPECT_EQ(pages, d.pages) << d.name;
-        else EXPECT_GE(pages, -d.pages) << d.name;
+        else
+            EXPECT_GE(pages, -d.pages) << d.name;
         if (d.texts.empty()) continue;
         const std::string txt = dir / (d.name + ".txt");
         ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "' 2>&1").c_str()), 0) << d.name;
         // Lines of the PDF's text joined by single blanks: a paragraph may wrap.
         const std::string shown = std::regex_replace(slurp(txt), std::regex("\\s+"), " ");
-        for (const std::string &t : d.texts) EXPECT_NE(shown.find(t), std::string::npos) << d.name << ": \"" << t << "\" is lost";
+        for (const std::string &t : d.texts)
+            EXPECT_NE(shown.find(t), std::string::npos) << d.name << ": \"" << t << "\" is lost";
     }
 }
 
@@ -836,8 +858,7 @@ TEST(RtfReport, CqlReportsABadInstallationFileAsAnError) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
         const std::string output = slurp(out / "output");
-        EXPECT_NE(output.find("-e:1:9: error: " + c.message), std::string::npos)
-            << c.what << ": " << output;
+        EXPECT_NE(output.find("-e:1:9: error: " + c.message), std::string::npos) << c.what << ": " << output;
         EXPECT_NE(output.find("rtf_st"), std::string::npos) << c.what << ": " << output;
         EXPECT_NE(output.find("handle -1"), std::string::npos) << c.what << ": " << output;
         EXPECT_FALSE(fs::exists(out / "r.rtf")) << c.what;

@@ -37,6 +37,6 @@ Ops<Kind> ops(Kind *record) {
     return {asDrawable(record)};
 }
 
-}  // namespace testsupport
+} // namespace testsupport
 
 #endif

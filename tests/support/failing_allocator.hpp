@@ -12,7 +12,7 @@ namespace testsupport::allocation {
 
 // -1: allocations never fail; else how many succeed before the one that fails.
 inline long countdown = -1;
-inline long counted = 0;  // allocations since the last arm()
+inline long counted = 0; // allocations since the last arm()
 inline bool fired = false;
 
 // Makes allocation `n` from now (0: the next one) fail; -1 makes none fail.
@@ -34,7 +34,7 @@ inline void *allocate(std::size_t n) {
     return std::malloc(n ? n : 1);
 }
 
-}  // namespace testsupport::allocation
+} // namespace testsupport::allocation
 
 void *operator new(std::size_t n) {
     if (void *p = testsupport::allocation::allocate(n)) return p;

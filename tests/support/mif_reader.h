@@ -147,8 +147,10 @@ private:
                 return st;
             }
             if (c == '<') st.children.push_back(statement());
-            else if (c == '`') st.values.push_back(string());
-            else if (isDigit(c) || c == '-' || c == '+' || c == '.') st.values.push_back(number());
+            else if (c == '`')
+                st.values.push_back(string());
+            else if (isDigit(c) || c == '-' || c == '+' || c == '.')
+                st.values.push_back(number());
             else if (isLetter(c)) {
                 Value w = word();
                 // A unit apart from its number ("10 pt") belongs to it.
@@ -158,8 +160,8 @@ private:
                     st.values.back().unit = w.text;
                 else
                     st.values.push_back(w);
-            }
-            else fail(std::string("unexpected '") + c + "' in <" + st.name, line_);
+            } else
+                fail(std::string("unexpected '") + c + "' in <" + st.name, line_);
         }
     }
 
@@ -242,8 +244,7 @@ private:
                 at_ += 3;
                 break;
             }
-            default:
-                fail(std::string("an unknown escape \\") + e + " in a string", line);
+            default: fail(std::string("an unknown escape \\") + e + " in a string", line);
             }
         }
         endOfToken();
@@ -269,8 +270,8 @@ inline std::vector<double> numbers(const Statement &st, size_t n, bool unit) {
         require(!unit || v.unit == "pt", "<" + st.name + "> holds a coordinate without the unit pt", &st);
         out.push_back(v.number);
     }
-    require(out.size() == n, "<" + st.name + "> has " + std::to_string(out.size()) + " numbers, not " +
-                                 std::to_string(n), &st);
+    require(out.size() == n,
+            "<" + st.name + "> has " + std::to_string(out.size()) + " numbers, not " + std::to_string(n), &st);
     return out;
 }
 
@@ -334,7 +335,8 @@ inline void checkFrame(const Statement &frame, std::set<int> &objectIds) {
             continue;
         }
         if (c.name == "DashedPattern") checkDashes(c); // the pen of the objects that follow
-        static const std::set<std::string> objects = {"PolyLine", "Polygon", "Rectangle", "Ellipse", "Arc", "TextLine"};
+        static const std::set<std::string> objects = {"PolyLine", "Polygon", "Rectangle",
+                                                      "Ellipse",  "Arc",     "TextLine"};
         if (!objects.count(c.name)) continue;
         if (c.child("GroupID")) {
             const int g = integerOf(c, "GroupID");
@@ -369,7 +371,9 @@ inline void checkFrame(const Statement &frame, std::set<int> &objectIds) {
         }
         if (c.name == "TextLine") require(c.child("String") != nullptr, "a TextLine without a string", &c);
     }
-    for (int g : used) require(groups.count(g) > 0, "objects of the group " + std::to_string(g) + " that is not defined in their frame", &frame);
+    for (int g : used)
+        require(groups.count(g) > 0,
+                "objects of the group " + std::to_string(g) + " that is not defined in their frame", &frame);
 }
 
 inline void checkTable(const Statement &tbl) {
@@ -396,8 +400,10 @@ inline void checkTable(const Statement &tbl) {
                 require(cell.child("CellContent") != nullptr, "a cell without content", &cell);
                 ++cells;
             }
-            require(cells == columns, "a row of " + std::to_string(cells) + " cells in a table of " +
-                                          std::to_string(columns) + " columns", &row);
+            require(cells == columns,
+                    "a row of " + std::to_string(cells) + " cells in a table of " + std::to_string(columns) +
+                        " columns",
+                    &row);
         }
     }
 }
@@ -412,7 +418,8 @@ inline Document check(const std::string &text) {
         require(sections.count(s.name) > 0, "<" + s.name + "> at the top level", &s);
         require(seen.insert(s.name).second, "a second <" + s.name + ">", &s);
         if (s.name == "TextFlow") flowSeen = true;
-        require(!(flowSeen && (s.name == "Tbls" || s.name == "AFrames")), "<" + s.name + "> after the text flow", &s);
+        require(!(flowSeen && (s.name == "Tbls" || s.name == "AFrames")), "<" + s.name + "> after the text flow",
+                &s);
     }
     require(d.top.front().name == "MIFFile" && d.top.front().values.size() == 1 &&
                 d.top.front().values[0].number == 5.0,
@@ -455,8 +462,10 @@ inline Document check(const std::string &text) {
         if (p.name == "TFTag" || p.name == "TFAutoConnect" || p.name == "Notes") continue;
         require(p.name == "Para", "<" + p.name + "> in the text flow", &p);
         for (const Statement &c : p.children) {
-            require(c.name == "PgfTag" || c.name == "Pgf" || c.name == "ParaLine", "<" + c.name + "> in a paragraph", &c);
-            if (c.name == "PgfTag") require(c.values.size() == 1 && c.values[0].kind == Value::String, "a bad <PgfTag>", &c);
+            require(c.name == "PgfTag" || c.name == "Pgf" || c.name == "ParaLine", "<" + c.name + "> in a paragraph",
+                    &c);
+            if (c.name == "PgfTag")
+                require(c.values.size() == 1 && c.values[0].kind == Value::String, "a bad <PgfTag>", &c);
             if (c.name != "ParaLine") continue;
             for (const Statement &e : c.children) {
                 static const std::set<std::string> inLine = {"String", "Char", "Marker", "Font", "AFrame", "ATbl"};
@@ -483,15 +492,18 @@ inline Document check(const std::string &text) {
         const Statement *type = m->child("MType");
         if (!type || type->values.empty() || type->values[0].number != 8) continue;
         const Statement *mtext = m->child("MText");
-        require(mtext && mtext->values.size() == 1 && mtext->values[0].kind == Value::String, "a hypertext marker without <MText>", m);
+        require(mtext && mtext->values.size() == 1 && mtext->values[0].kind == Value::String,
+                "a hypertext marker without <MText>", m);
         const std::string &command = mtext->values[0].text;
         bool known = false;
         for (const char *word : {"newlink ", "gotolink ", "message URL "})
             known = known || (command.rfind(word, 0) == 0 && command.size() > std::string(word).size());
         require(known, "an unknown hypertext command `" + command + "'", m);
     }
-    for (const auto &[id, n] : tables) require(n == 1, "table " + std::to_string(id) + " is anchored " + std::to_string(n) + " times");
-    for (const auto &[id, n] : frames) require(n == 1, "frame " + std::to_string(id) + " is anchored " + std::to_string(n) + " times");
+    for (const auto &[id, n] : tables)
+        require(n == 1, "table " + std::to_string(id) + " is anchored " + std::to_string(n) + " times");
+    for (const auto &[id, n] : frames)
+        require(n == 1, "frame " + std::to_string(id) + " is anchored " + std::to_string(n) + " times");
     return d;
 }
 
@@ -527,7 +539,8 @@ inline std::string text(const Statement &st) {
     std::function<void(const Statement &)> walk = [&](const Statement &s) {
         for (const Statement &c : s.children) {
             if (c.name == "String" && !c.values.empty()) out += c.values[0].text;
-            else if (c.name == "Char" && !c.values.empty()) out += c.values[0].text == "Tab" ? "\t" : "\n";
+            else if (c.name == "Char" && !c.values.empty())
+                out += c.values[0].text == "Tab" ? "\t" : "\n";
             walk(c);
         }
     };
@@ -535,6 +548,6 @@ inline std::string text(const Statement &st) {
     return out;
 }
 
-}  // namespace mifreader
+} // namespace mifreader
 
 #endif

@@ -65,10 +65,10 @@ inline const std::set<std::string> &knownWords() {
 
 inline const std::set<std::string> &knownProperties() {
     static const std::set<std::string> names = {
-        "relLeft", "relTop", "relRight", "relBottom", "groupLeft", "groupTop", "groupRight", "groupBottom",
-        "fFlipH", "fFlipV", "fLockAspectRatio", "shapeType", "fFilled", "fillColor", "fLine", "lineColor",
-        "lineWidth", "dxTextLeft", "dyTextTop", "dxTextRight", "dyTextBottom", "geoRight", "geoBottom",
-        "pVerticies", "pSegmentInfo", "lineDashing"};
+        "relLeft",     "relTop",    "relRight",   "relBottom",        "groupLeft",  "groupTop",    "groupRight",
+        "groupBottom", "fFlipH",    "fFlipV",     "fLockAspectRatio", "shapeType",  "fFilled",     "fillColor",
+        "fLine",       "lineColor", "lineWidth",  "dxTextLeft",       "dyTextTop",  "dxTextRight", "dyTextBottom",
+        "geoRight",    "geoBottom", "pVerticies", "pSegmentInfo",     "lineDashing"};
     return names;
 }
 
@@ -89,7 +89,8 @@ public:
                 break;
             }
         if (root->kids.size() != 1) fail("not exactly one document group");
-        else visit(*root->kids[0], false, false);
+        else
+            visit(*root->kids[0], false, false);
         return problems_;
     }
 
@@ -154,7 +155,9 @@ private:
         }
         ++i;
         switch (c) {
-        case '\\': case '{': case '}': into.text += c; return true;
+        case '\\':
+        case '{':
+        case '}': into.text += c; return true;
         case '~': into.text += ' '; return true;
         case '*': into.starred = true; return true;
         case '\'': {
@@ -167,9 +170,7 @@ private:
             i += 2;
             return true;
         }
-        default:
-            fail(std::string("unknown control symbol \\") + c);
-            return false;
+        default: fail(std::string("unknown control symbol \\") + c); return false;
         }
     }
 
@@ -212,8 +213,8 @@ private:
             return;
         }
         const long n = std::strtol(parts[1].c_str(), nullptr, 10);
-        if (static_cast<long>(parts.size()) - 2 != n) fail(what + " says " + parts[1] + " entries but holds " +
-                                                          std::to_string(parts.size() - 2));
+        if (static_cast<long>(parts.size()) - 2 != n)
+            fail(what + " says " + parts[1] + " entries but holds " + std::to_string(parts.size() - 2));
         for (size_t i = 2; i < parts.size(); ++i) {
             const std::string &p = parts[i];
             if (kind == 'p') {
@@ -235,16 +236,21 @@ private:
         std::vector<long> seg;
         size_t start = 0;
         for (size_t i = 0; i <= info.size(); ++i)
-            if (i == info.size() || info[i] == ';') seg.push_back(std::atol(info.substr(start, i - start).c_str())), start = i + 1;
+            if (i == info.size() || info[i] == ';')
+                seg.push_back(std::atol(info.substr(start, i - start).c_str())), start = i + 1;
         if (seg.size() < 4) return; // reported by the list check
         long used = 0;
         for (size_t i = 2; i < seg.size(); ++i) {
             const long s = seg[i];
             if (s == 0x4000) used += 1;
-            else if (s >= 1 && s < 0x2000) used += s;
-            else if (s > 0x2000 && s < 0x2100) used += 3 * (s & 0xff);
-            else if (s == 0x6001 || s == 0x8000 || (s >= 0xa000 && s < 0xc000 && (s & 0xff) == 0)) continue;
-            else fail("pSegmentInfo has an unknown segment " + std::to_string(s));
+            else if (s >= 1 && s < 0x2000)
+                used += s;
+            else if (s > 0x2000 && s < 0x2100)
+                used += 3 * (s & 0xff);
+            else if (s == 0x6001 || s == 0x8000 || (s >= 0xa000 && s < 0xc000 && (s & 0xff) == 0))
+                continue;
+            else
+                fail("pSegmentInfo has an unknown segment " + std::to_string(s));
         }
         if (seg[2] != 0x4000) fail("pSegmentInfo does not start with a move");
         if (seg.back() != 0x8000) fail("pSegmentInfo does not end with an end");
@@ -266,14 +272,17 @@ private:
             if (k->first() == "shptxt") text = k.get();
         const long id = inst->value("shplid");
         if (id < 0) fail("a shape without \\shplid");
-        else if (!ids_.insert(id).second) fail("shape id " + std::to_string(id) + " used twice");
+        else if (!ids_.insert(id).second)
+            fail("shape id " + std::to_string(id) + " used twice");
         auto props = properties(*inst);
         for (const char *p : {"relLeft", "relTop", "relRight", "relBottom", "shapeType"})
             if (!props.count(p)) fail("shape " + std::to_string(id) + " lacks " + p);
         for (const auto &[name, value] : props) {
             if (name == "pVerticies") vertexList(value, "pVerticies", 'p');
-            else if (name == "pSegmentInfo") vertexList(value, "pSegmentInfo", 'n');
-            else if (!integer(value)) fail("shape property " + name + " is not a number: " + value);
+            else if (name == "pSegmentInfo")
+                vertexList(value, "pSegmentInfo", 'n');
+            else if (!integer(value))
+                fail("shape property " + name + " is not a number: " + value);
         }
         if (props.count("relLeft") && props.count("relRight") &&
             std::atol(props["relLeft"].c_str()) > std::atol(props["relRight"].c_str()))
@@ -282,13 +291,14 @@ private:
             std::atol(props["relTop"].c_str()) > std::atol(props["relBottom"].c_str()))
             fail("shape " + std::to_string(id) + " ends above its start");
         if (props.count("pVerticies") && props.count("pSegmentInfo"))
-            segments(props["pSegmentInfo"], std::atol(props["pVerticies"].c_str() + props["pVerticies"].find(';') + 1));
-        if (props.count("lineDashing") && (std::atol(props["lineDashing"].c_str()) < 0 ||
-                                           std::atol(props["lineDashing"].c_str()) > 10))
+            segments(props["pSegmentInfo"],
+                     std::atol(props["pVerticies"].c_str() + props["pVerticies"].find(';') + 1));
+        if (props.count("lineDashing") &&
+            (std::atol(props["lineDashing"].c_str()) < 0 || std::atol(props["lineDashing"].c_str()) > 10))
             fail("shape " + std::to_string(id) + " has an unknown lineDashing " + props["lineDashing"]);
         const std::string type = props.count("shapeType") ? props["shapeType"] : "";
-        if (type == "0" && (!props.count("pVerticies") || !props.count("pSegmentInfo") ||
-                            !props.count("geoRight") || !props.count("geoBottom")))
+        if (type == "0" && (!props.count("pVerticies") || !props.count("pSegmentInfo") || !props.count("geoRight") ||
+                            !props.count("geoBottom")))
             fail("free-form shape " + std::to_string(id) + " lacks its geometry");
         if (type == "202" && !text) fail("text box " + std::to_string(id) + " without \\shptxt");
         if (type != "202" && text) fail("shape " + std::to_string(id) + " of type " + type + " holds text");
@@ -347,6 +357,6 @@ inline std::string problems(const std::string &doc) {
     return out;
 }
 
-}  // namespace rtfcheck
+} // namespace rtfcheck
 
 #endif

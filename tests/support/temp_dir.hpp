@@ -39,6 +39,6 @@ struct TempDir {
     }
 };
 
-}  // namespace testsupport
+} // namespace testsupport
 
 #endif

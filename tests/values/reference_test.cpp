@@ -28,8 +28,8 @@ int boxEqual(CQL_Value a, CQL_Value b) {
 int boxLess(CQL_Value, CQL_Value) { return 0; }
 
 CQL_TypeDesc boxType(const char *name) {
-    return {name, name, readNone, writeNone, fromTextNone, toTextNone, boxCopy, boxCopy,
-            boxFree, boxNull, boxIsNull, boxEqual, boxLess};
+    return {name,    name,    readNone, writeNone, fromTextNone, toTextNone, boxCopy,
+            boxCopy, boxFree, boxNull,  boxIsNull, boxEqual,     boxLess};
 }
 
 CQL_TypeDesc plainBox = boxType("RefPlainBox");
@@ -71,13 +71,13 @@ protected:
     void SetUp() override { compareCalls.clear(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(References, CreateCopyDestroyOwnTheirValues) {
     Ref a(7, &plainBox);
     ASSERT_NE(a.r, nullptr);
     EXPECT_EQ(a.r->type, &plainBox);
-    EXPECT_EQ(boxed(a.r->value), 7);  // the box given to Create is already freed
+    EXPECT_EQ(boxed(a.r->value), 7); // the box given to Create is already freed
     QueryReference *copy = QueryReference_Copy(a.r);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->value, a.r->value);
@@ -97,7 +97,7 @@ TEST_F(References, CreateCopyDestroyOwnTheirValues) {
 
 TEST_F(References, EqualNeedsSameTypeAndEqualValues) {
     Ref a(5, &plainBox), b(5, &plainBox), c(6, &plainBox), other(5, &otherBox);
-    EXPECT_EQ(QueryReference_Equal(a.r, b.r), 1);  // separate copies
+    EXPECT_EQ(QueryReference_Equal(a.r, b.r), 1); // separate copies
     EXPECT_EQ(QueryReference_Equal(a.r, c.r), 0);
     EXPECT_EQ(QueryReference_Equal(a.r, other.r), 0);
     EXPECT_EQ(QueryReference_Equal(a.r, nullptr), 0);
@@ -119,7 +119,7 @@ TEST_F(References, CompareWithoutQueryCompareIsEquality) {
     Ref target(3, &plainBox), same(3, &plainBox), differ(4, &plainBox), other(3, &otherBox);
     EXPECT_EQ(QueryReference_Compare(same.r, target.r, nullptr), 1);
     EXPECT_EQ(QueryReference_Compare(differ.r, target.r, nullptr), 0);
-    EXPECT_EQ(QueryReference_Compare(same.r, target.r, differ.r), 1);  // best is ignored
+    EXPECT_EQ(QueryReference_Compare(same.r, target.r, differ.r), 1); // best is ignored
     EXPECT_EQ(QueryReference_Compare(other.r, target.r, nullptr), 0);
     EXPECT_EQ(QueryReference_Compare(nullptr, target.r, nullptr), 0);
     EXPECT_EQ(QueryReference_Compare(same.r, nullptr, nullptr), 0);
@@ -137,7 +137,7 @@ TEST_F(References, CompareCallsQueryCompareAndPassesItsResult) {
     EXPECT_EQ(QueryReference_Compare(better.r, target.r, nullptr), -1);
     EXPECT_EQ(QueryReference_Compare(none.r, target.r, better.r), 0);
     Ref odd(95, &comparedBox);
-    EXPECT_EQ(QueryReference_Compare(odd.r, target.r, nullptr), -5);  // not normalised
+    EXPECT_EQ(QueryReference_Compare(odd.r, target.r, nullptr), -5); // not normalised
     ASSERT_EQ(compareCalls.size(), 4u);
     // Without best the third argument is the type's undefined value (NULL here).
     EXPECT_EQ(compareCalls[0], (std::vector<int>{101, 50, -999}));
@@ -162,9 +162,9 @@ TEST_F(References, BestOfAnotherTypeFallsBackToEquality) {
 
 TEST_F(References, QueryCompareIsLookedUpOncePerType) {
     Ref target(50, &lateBox), exact(101, &lateBox);
-    EXPECT_EQ(QueryReference_Compare(exact.r, target.r, nullptr), 0);  // no QueryCompare: equality
+    EXPECT_EQ(QueryReference_Compare(exact.r, target.r, nullptr), 0); // no QueryCompare: equality
     CQL_Type three[3] = {&lateBox, &lateBox, &lateBox};
     CQL_DeclareInterfaceFunction(boxCompare, "QueryCompare", CQL_integerType, 3, three);
-    EXPECT_EQ(QueryReference_Compare(exact.r, target.r, nullptr), 0);  // the failed lookup stays
+    EXPECT_EQ(QueryReference_Compare(exact.r, target.r, nullptr), 0); // the failed lookup stays
     EXPECT_TRUE(compareCalls.empty());
 }

@@ -39,16 +39,16 @@ std::string captured(F write) {
 
 CQL_Value str(const char *s) { return CQL_FromPtr(s); }
 
-}  // namespace
+} // namespace
 
 TEST(QueryType, FromNameMatchesExactlyElseNull) {
     struct Case {
         const char *name;
         const QueryType *type;
     } cases[] = {
-        {"null", query_NullType},      {"string", query_StringType}, {"integer", query_IntegerType},
-        {"number", query_NumberType},  {"Integer", query_NullType},  {"int", query_NullType},
-        {"", query_NullType},          {"numbers", query_NullType},  {"strin", query_NullType},
+        {"null", query_NullType},     {"string", query_StringType}, {"integer", query_IntegerType},
+        {"number", query_NumberType}, {"Integer", query_NullType},  {"int", query_NullType},
+        {"", query_NullType},         {"numbers", query_NullType},  {"strin", query_NullType},
     };
     for (const Case &c : cases) EXPECT_EQ(QueryType_FromName(c.name), c.type) << c.name;
     EXPECT_STREQ(query_NumberType->name, "number");
@@ -62,16 +62,25 @@ TEST(QueryFormat, MadeFromWidthSpecifications) {
         const char *format;
         int width;
     } cases[] = {
-        {query_StringType, nullptr, "%-20s", 20},  {query_StringType, "", "%-20s", 20},
-        {query_StringType, "abc", "%-20s", 20},    {query_StringType, " 12abc", "%-12s", 12},
-        {query_IntegerType, "", "%8d", 8},         {query_IntegerType, "10.3", "%10d", 10},
-        {query_NumberType, nullptr, "%8.0f", 8},   {query_NumberType, "6", "%6.0f", 6},
-        {query_NumberType, "6.2", "%6.2f", 6},     {query_NumberType, "10.3", "%10.3f", 10},
-        {query_NullType, "12", "undef", 5},        {query_NullType, nullptr, "undef", 5},
+        {query_StringType, nullptr, "%-20s", 20},
+        {query_StringType, "", "%-20s", 20},
+        {query_StringType, "abc", "%-20s", 20},
+        {query_StringType, " 12abc", "%-12s", 12},
+        {query_IntegerType, "", "%8d", 8},
+        {query_IntegerType, "10.3", "%10d", 10},
+        {query_NumberType, nullptr, "%8.0f", 8},
+        {query_NumberType, "6", "%6.0f", 6},
+        {query_NumberType, "6.2", "%6.2f", 6},
+        {query_NumberType, "10.3", "%10.3f", 10},
+        {query_NullType, "12", "undef", 5},
+        {query_NullType, nullptr, "undef", 5},
         // Out of range: width clamped to 1..4096, precision to 0..64.
-        {query_StringType, "-3", "%-1s", 1},       {query_IntegerType, "0", "%1d", 1},
-        {query_NumberType, "-3.2", "%1.2f", 1},    {query_StringType, "99999", "%-4096s", 4096},
-        {query_NumberType, "8.-3", "%8.0f", 8},    {query_NumberType, "8.99", "%8.64f", 8},
+        {query_StringType, "-3", "%-1s", 1},
+        {query_IntegerType, "0", "%1d", 1},
+        {query_NumberType, "-3.2", "%1.2f", 1},
+        {query_StringType, "99999", "%-4096s", 4096},
+        {query_NumberType, "8.-3", "%8.0f", 8},
+        {query_NumberType, "8.99", "%8.64f", 8},
         {query_IntegerType, "-2147483648", "%1d", 1},
     };
     for (const Case &c : cases) {
@@ -256,11 +265,11 @@ TEST(QueryFormat, CellsAreWhatPrintfMakesOfTheFormat) {
                     << format << " width " << width << " text \"" << s << "\"";
             }
     }
-    const char *numberFormats[] = {"%8.0f", "%6.2f", "%1.2f", "%10.3f", "%8.64f", "%.2f",
-                                   "%08.2f", "%-8.2f", "%+6.2f", "%6.2e", "%6.f"};
+    const char *numberFormats[] = {"%8.0f",  "%6.2f",  "%1.2f",  "%10.3f", "%8.64f", "%.2f",
+                                   "%08.2f", "%-8.2f", "%+6.2f", "%6.2e",  "%6.f"};
     const float inf = std::numeric_limits<float>::infinity();
-    const float numbers[] = {0.0f,  -0.0f,    0.125f,   0.375f,  2.5f,   -2.5f,  0.005f,  1234.5f,
-                             3.14159f, 1e-7f, 3.4e38f, -1.5e20f, 16777217.0f, inf, -inf};
+    const float numbers[] = {0.0f,     -0.0f, 0.125f,  0.375f,   2.5f,        -2.5f, 0.005f, 1234.5f,
+                             3.14159f, 1e-7f, 3.4e38f, -1.5e20f, 16777217.0f, inf,   -inf};
     const int numberWidths[] = {1, 4, 6, 9, 40};
     for (const char *locale : {"C", "de_DE.UTF-8"}) {
         if (!std::setlocale(LC_NUMERIC, locale)) continue; // not installed here

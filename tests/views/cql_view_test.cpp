@@ -173,7 +173,7 @@ TEST_F(CqlViewTest, ResizingAndTheSplitterFollowTheWeights) {
     WDraw_GetGeometry(view->indexWindow, up2);
     WDraw_GetGeometry(view->itemWindow, low2);
     EXPECT_EQ(up[2] + 100, up2[2]);
-    EXPECT_NEAR(up[3] + 20, up2[3], 1);  // a fifth of the height
+    EXPECT_NEAR(up[3] + 20, up2[3], 1); // a fifth of the height
     EXPECT_NEAR(low[1] + 20, low2[1], 1);
     EXPECT_NEAR(low[3] + 80, low2[3], 1); // four fifths
     EXPECT_EQ(up2[1] + up2[3] + 2 * 0, low2[1] - (low[1] - up[1] - up[3]));
@@ -324,7 +324,8 @@ TEST_F(CqlViewTest, ResetKeepsTheSelectionValidAndClearsThePanes) {
 // key's callback through the dialog's command message.
 int commands = 0;
 int testProc(WDraw_Win *, unsigned message, uintptr_t wparam, intptr_t) {
-    if (message == WDIALOG_MSG_COMMAND && wparam >= 2000 && wparam <= 2999) return WMenu_OnMenuId(static_cast<int>(wparam));
+    if (message == WDIALOG_MSG_COMMAND && wparam >= 2000 && wparam <= 2999)
+        return WMenu_OnMenuId(static_cast<int>(wparam));
     return 0;
 }
 void countCommand(void *data) { ++*static_cast<int *>(data); }
@@ -384,4 +385,4 @@ TEST_F(CqlViewTest, TheToolsMainWindowIsTheTopLevelAndCanvasesCanBeDragged) {
     GraphX_Destroy(canvas);
 }
 
-}  // namespace
+} // namespace

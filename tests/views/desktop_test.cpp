@@ -36,7 +36,8 @@
 namespace {
 
 QWidget *widgetOf(void *w) { return dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(w)); }
-template <typename T> T *controlOf(void *dialog, int id) {
+template <typename T>
+T *controlOf(void *dialog, int id) {
     QWidget *d = widgetOf(dialog);
     return d ? d->findChild<T *>(QStringLiteral("control%1").arg(id)) : nullptr;
 }
@@ -59,7 +60,9 @@ struct BoxWatch {
     QWidget *owner = nullptr;
     bool seen = false;
     int polls = 0;
-    void arm() { QTimer::singleShot(0, qApp, [this] { poll(); }); }
+    void arm() {
+        QTimer::singleShot(0, qApp, [this] { poll(); });
+    }
     void poll() {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             text = box->text();
@@ -88,9 +91,10 @@ std::vector<std::string> &errors() {
     return e;
 }
 
-const char kModule[] = "int parse(void)\n{\n    return 1;\n}\n"      // 0 .. 33
-                       "int print(void)\n{\n    return parse();\n}\n" // 34 .. 73
-                       "int printf_(char *s)\n{\n    return (print)() \\ 2;\n}\n";
+const char kModule[] =
+    "int parse(void)\n{\n    return 1;\n}\n"       // 0 .. 33
+    "int print(void)\n{\n    return parse();\n}\n" // 34 .. 73
+    "int printf_(char *s)\n{\n    return (print)() \\ 2;\n}\n";
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -165,15 +169,24 @@ TEST_F(DesktopTest, EveryViewHasItsMenusWithMnemonicsAndShortcuts) {
         int view; // 0 result, 1 graph, 2 module
         const char *menu, *name, *keys;
     } cases[] = {
-        {0, "&File", "&Print or save...", "Ctrl+P"}, {0, "&File", "&Save as PostScript...", "Ctrl+S"},
-        {0, "&File", "&Copy picture", "Ctrl+C"},     {0, "&File", "&Close", "Ctrl+W"},
-        {0, "&File", "&Quit", "Ctrl+Q"},             {1, "&File", "&Print or save...", "Ctrl+P"},
-        {1, "&File", "&Save as PostScript...", "Ctrl+S"}, {1, "&File", "Save as &MIF...", ""},
-        {1, "&File", "Save as RT&F...", ""},         {1, "&File", "&Copy picture", "Ctrl+C"},
-        {1, "&File", "&Close", "Ctrl+W"},            {1, "&Edit", "&Find node...", "Ctrl+F"},
-        {1, "&Edit", "Find &next", "F3"},            {2, "&File", "&Print or save...", "Ctrl+P"},
-        {2, "&File", "&Save as PostScript...", "Ctrl+S"}, {2, "&File", "&Copy text", ""},
-        {2, "&File", "&Quit", "Ctrl+Q"},             {2, "&Edit", "&Find...", "Ctrl+F"},
+        {0, "&File", "&Print or save...", "Ctrl+P"},
+        {0, "&File", "&Save as PostScript...", "Ctrl+S"},
+        {0, "&File", "&Copy picture", "Ctrl+C"},
+        {0, "&File", "&Close", "Ctrl+W"},
+        {0, "&File", "&Quit", "Ctrl+Q"},
+        {1, "&File", "&Print or save...", "Ctrl+P"},
+        {1, "&File", "&Save as PostScript...", "Ctrl+S"},
+        {1, "&File", "Save as &MIF...", ""},
+        {1, "&File", "Save as RT&F...", ""},
+        {1, "&File", "&Copy picture", "Ctrl+C"},
+        {1, "&File", "&Close", "Ctrl+W"},
+        {1, "&Edit", "&Find node...", "Ctrl+F"},
+        {1, "&Edit", "Find &next", "F3"},
+        {2, "&File", "&Print or save...", "Ctrl+P"},
+        {2, "&File", "&Save as PostScript...", "Ctrl+S"},
+        {2, "&File", "&Copy text", ""},
+        {2, "&File", "&Quit", "Ctrl+Q"},
+        {2, "&Edit", "&Find...", "Ctrl+F"},
         {2, "&Edit", "Find &previous", "Shift+F3"},
     };
     for (const auto &c : cases) {
@@ -231,8 +244,7 @@ TEST_F(DesktopTest, ShortcutsReachTheFindFieldsAndTheNodeNameFindsNodes) {
     ASSERT_NE(nullptr, g->currentNode);
     EXPECT_STREQ("print", g->currentNode->name);
     EXPECT_EQ("print", name->text().toStdString());
-    const QueryFilePosition *sel =
-        static_cast<const QueryFilePosition *>(CQL_ToPtr(Query_GetSelection()->value));
+    const QueryFilePosition *sel = static_cast<const QueryFilePosition *>(CQL_ToPtr(Query_GetSelection()->value));
     EXPECT_EQ(34, sel->start);
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_STREQ("printf_", g->currentNode->name);
@@ -305,17 +317,15 @@ TEST_F(DesktopTest, TheTextControlFunctionsOfTheModuleView) {
         int start, end;
         const char *text;
         int expected;
-    } finds[] = {{0, -1, "parse", 63}, {0, 60, "parse", 4},  {5, 60, "parse", -7}, {0, -1, "PRINT", 109},
-                 {0, -1, "nothing", -7}, {0, -1, "", -7},   {70, 79, "print", 78}};
+    } finds[] = {{0, -1, "parse", 63},   {0, 60, "parse", 4}, {5, 60, "parse", -7}, {0, -1, "PRINT", 109},
+                 {0, -1, "nothing", -7}, {0, -1, "", -7},     {70, 79, "print", 78}};
     for (const auto &f : finds) {
         QueryFindText find{f.start, f.end, f.text};
         EXPECT_EQ(f.expected, SearchTextBackwards(m->textControl, &find, -7)) << f.text << " " << f.start;
     }
     EXPECT_EQ(-7, SearchTextBackwards(m->lineField, nullptr, -7));
 
-    const struct {
-        int start, line;
-    } shows[] = {{0, 1}, {34, 5}, {74, 9}, {500, 13}};
+    const struct { int start, line; } shows[] = {{0, 1}, {34, 5}, {74, 9}, {500, 13}};
     for (const auto &s : shows) {
         CQL_Value v = Query_FilePositionMake("m.c", s.start, s.start);
         QueryReference *r = QueryReference_Create(v, query_FilePositionType);
@@ -396,8 +406,11 @@ TEST_F(DesktopTest, TheResultViewsStatusLineShowsTheSelection) {
         const char *module;
         int start;
         const char *shows;
-    } cases[] = {{"m.c", 0, "m.c 1:1"},     {"m.c", 38, "m.c 5:5"}, {"crlf.c", 5, "crlf.c 3:1"},
-                 {"crlf.c", 3, "crlf.c 2:2"}, {"gone.c", 7, "gone.c 7-9"}};
+    } cases[] = {{"m.c", 0, "m.c 1:1"},
+                 {"m.c", 38, "m.c 5:5"},
+                 {"crlf.c", 5, "crlf.c 3:1"},
+                 {"crlf.c", 3, "crlf.c 2:2"},
+                 {"gone.c", 7, "gone.c 7-9"}};
     for (const auto &c : cases) {
         CQL_Value v = Query_FilePositionMake(c.module, c.start, c.start + 2);
         QueryReference *r = QueryReference_Create(v, query_FilePositionType);
@@ -429,4 +442,4 @@ TEST_F(DesktopTest, ViewsOpenCascadedAndQuitClosesThemAll) {
     EXPECT_FALSE(module()->isVisible());
 }
 
-}  // namespace
+} // namespace

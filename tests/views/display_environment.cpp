@@ -8,6 +8,6 @@ namespace {
 struct DisplayEnvironment : ::testing::Environment {
     void TearDown() override { WDraw_CloseDisplay(); }
 };
-[[maybe_unused]] ::testing::Environment *const environment =
-    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
-}  // namespace
+[[maybe_unused]] ::testing::Environment *const environment = ::testing::AddGlobalTestEnvironment(
+    new DisplayEnvironment);
+} // namespace

@@ -74,7 +74,7 @@ struct ToolContext {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(FilePosition, TextFormsReadAndWriteBack) {
     Query_DeclareFilePosition();
@@ -186,7 +186,7 @@ TEST(FilePosition, OrderEqualityAndMatching) {
     } cases[] = {
         {"a.c 10-20", "a.c 10-20", "a.c 12-13", 1}, // equal wins even with a best so far
         {"a.c 10-20", "a.c 12-13", nullptr, -1},
-        {"a.c 10-0", "a.c 500-900", nullptr, -1},   // stop 0 reaches to the end of the module
+        {"a.c 10-0", "a.c 500-900", nullptr, -1}, // stop 0 reaches to the end of the module
         {"a.c 10-0", "a.c 5-6", nullptr, 0},
         {"a.c 10-20", "a.c 12-13", "a.c 11-14", 0}, // the best so far is narrower
         {"a.c 11-14", "a.c 12-13", "a.c 10-20", -1},
@@ -278,8 +278,9 @@ TEST(FilePosition, SelectionVariablesDescribeThePosition) {
     ToolContext t;
     // A variable registered before (the menus' selectionURL) stays.
     static const char url[] = "file:/from/menus";
-    Action_ToolContextAddVariable(t.tool, "selectionURL",
-                                  [](Action_EvalContext *, const Action_StringList *, void *) { return url; }, nullptr);
+    Action_ToolContextAddVariable(
+        t.tool, "selectionURL", [](Action_EvalContext *, const Action_StringList *, void *) { return url; },
+        nullptr);
     Query_InitFilepos();
     Action_EvalContext *ctx = Action_EvalContextCreate();
     auto expand = [&](const char *text) {
@@ -326,7 +327,7 @@ std::string waitFor(const TempDir &dir, const std::string &name, const std::stri
     }
     return got;
 }
-}  // namespace
+} // namespace
 
 TEST(FilePosition, OpenPassesEachValueAsOneArgumentAndRunsNothingElse) {
     TempDir dir;

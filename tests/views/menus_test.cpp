@@ -64,8 +64,10 @@ std::string dumpActions(const QList<QAction *> &actions) {
     for (QAction *a : actions) {
         if (!s.empty()) s += ",";
         if (a->isSeparator()) s += "-";
-        else if (a->menu()) s += dump(a->menu());
-        else s += a->text().toStdString();
+        else if (a->menu())
+            s += dump(a->menu());
+        else
+            s += a->text().toStdString();
     }
     return s;
 }
@@ -166,7 +168,7 @@ TEST_F(MenusTest, DirectoriesGiveSortedNestedMenusAndTheirFilesRunInTheView) {
     write(q / "notes.txt", "not a query");
     write(q / ".hidden.cql", "Text(\"hidden\");");
     fs::create_directories(q / "empty");
-    fs::create_symlink(q, q / "loop");              // not followed: no endless menu
+    fs::create_symlink(q, q / "loop");               // not followed: no endless menu
     fs::create_symlink(q / "a.cql", q / "link.cql"); // a link to a file is the file
     load(q);
     EXPECT_EQ("Queries[a.cql,b.cql,link.cql,sub[c.cql,deeper[d.cql]]]", tree());
@@ -250,12 +252,13 @@ TEST_F(MenusTest, ShellGetsEveryValueAsOneArgumentAndRunsNothingElse) {
     std::string marker = (dir / "marker").string();
     std::string hostile = "it's \"a b\" $(touch " + marker + "1) `touch " + marker + "2`; touch " + marker +
                           "3 && echo %{selection} | touch " + marker + "4 '\\";
-    write(dir / "shell.menu", "MENU Shell\n"
-                              "    ENTRY Argv SHELL sh " + (dir / "argv.sh").string() + " " +
-                                  (dir / "out.txt").string() +
-                                  " %{selection} \"dq %{selection}\" 'sq %{selection}' %{selectionType} pre%{selectionType}post\n"
-                              "    ENTRY Fails SHELL exit 3\n"
-                              "END\n");
+    write(dir / "shell.menu",
+          "MENU Shell\n"
+          "    ENTRY Argv SHELL sh " +
+              (dir / "argv.sh").string() + " " + (dir / "out.txt").string() +
+              " %{selection} \"dq %{selection}\" 'sq %{selection}' %{selectionType} pre%{selectionType}post\n"
+              "    ENTRY Fails SHELL exit 3\n"
+              "END\n");
     load(dir / "shell.menu");
     ASSERT_EQ("Shell[Argv,Fails]", tree());
     QueryReference *ref = QueryReference_Create(reinterpret_cast<CQL_Value>(hostile.c_str()), CQL_stringType);
@@ -303,19 +306,20 @@ TEST_F(MenusTest, VariablesReadTheRunTheSelectionAndTheDirectories) {
 }
 
 TEST_F(MenusTest, BadInputIsLocatedAndTheRestStillLoads) {
-    std::string binary = "MENU Good\n    ENTRY One MESSAGE one\nEND\n"
-                         "MENU Broken\n"
-                         "    ENTRY NoCommand\n"                       // line 5
-                         "    ENTRY X NOSUCH args\n"                   // line 6
-                         "    ENTRY Y MESSAGE %{nosuchvar}\n"          // line 7
-                         "    ENTRY Z MESSAGE \"open quote\n"          // line 8
-                         "    ENTRY B MESSAGE bin\x01\xff\n"           // line 9
-                         "    WHAT is this\n"                          // line 10
-                         "    ENTRY Kept MESSAGE kept\n"
-                         "END\n"
-                         "stray words\n"                               // line 13
-                         "MENU \"Also good\"\n    ENTRY Two MESSAGE two\nEND\n";
-    binary += std::string("\0\0\0", 3) + "\n";                         // line 17
+    std::string binary =
+        "MENU Good\n    ENTRY One MESSAGE one\nEND\n"
+        "MENU Broken\n"
+        "    ENTRY NoCommand\n"              // line 5
+        "    ENTRY X NOSUCH args\n"          // line 6
+        "    ENTRY Y MESSAGE %{nosuchvar}\n" // line 7
+        "    ENTRY Z MESSAGE \"open quote\n" // line 8
+        "    ENTRY B MESSAGE bin\x01\xff\n"  // line 9
+        "    WHAT is this\n"                 // line 10
+        "    ENTRY Kept MESSAGE kept\n"
+        "END\n"
+        "stray words\n" // line 13
+        "MENU \"Also good\"\n    ENTRY Two MESSAGE two\nEND\n";
+    binary += std::string("\0\0\0", 3) + "\n"; // line 17
     write(dir / "bad.menu", binary);
     load(dir / "bad.menu");
     EXPECT_EQ("Good[One],Broken[Kept],Also good[Two]", tree());
@@ -323,7 +327,9 @@ TEST_F(MenusTest, BadInputIsLocatedAndTheRestStillLoads) {
     const std::string &e = errors[0];
     // Each problem in the one form FILE:LINE:COLUMN: error: REASON.
     for (const char *where : {"5:20", "6:13", "7:21", "8:21", "9:24", "10:5", "13:1", "17:1"})
-        EXPECT_NE(std::string::npos, e.find((dir / "bad.menu").string() + ":" + where + ": error: ")) << where << "\n" << e;
+        EXPECT_NE(std::string::npos, e.find((dir / "bad.menu").string() + ":" + where + ": error: "))
+            << where << "\n"
+            << e;
     EXPECT_NE(std::string::npos, e.find("unknown command \"NOSUCH\"")) << e;
     EXPECT_NE(std::string::npos, e.find("unknown variable \"nosuchvar\"")) << e;
     EXPECT_EQ(0u, e.rfind((dir / "bad.menu").string() + ":", 0)) << e;
@@ -363,7 +369,8 @@ TEST_F(MenusTest, ProblemsBeyondTheLimitAndCommandsWithoutArguments) {
     EXPECT_NE(std::string::npos, errors[0].find("too many problems")) << errors[0];
     // A CQLEVAL with nothing to run, or only FILE, does nothing (the bell).
     errors.clear();
-    write(dir / "empty.menu", "MENU E\n    ENTRY A CQLEVAL\n    ENTRY B CQLEVAL FILE\n    ENTRY C CQLEVAL EXTEND\nEND\n");
+    write(dir / "empty.menu",
+          "MENU E\n    ENTRY A CQLEVAL\n    ENTRY B CQLEVAL FILE\n    ENTRY C CQLEVAL EXTEND\nEND\n");
     load(dir / "empty.menu");
     for (const char *e : {"A", "B", "C"}) EXPECT_TRUE(pick({"E", e}));
     EXPECT_TRUE(errors.empty()) << allErrors();
@@ -391,7 +398,8 @@ TEST_F(MenusTest, MenuInitLoadsTheMenusOfMenuPath) {
 TEST_F(MenusTest, ZTenMegabytesOfEntriesLoadWithinTheMenuIds) {
     std::string text = "MENU Big\n";
     for (int i = 0; text.size() < 10u * 1024 * 1024; ++i)
-        text += "    ENTRY \"Entry " + std::to_string(i) + "\" MESSAGE \"text of entry " + std::to_string(i) + "\"\n";
+        text += "    ENTRY \"Entry " + std::to_string(i) + "\" MESSAGE \"text of entry " + std::to_string(i) +
+                "\"\n";
     text += "END\nMENU After\n    ENTRY Fine MESSAGE fine\nEND\n";
     write(dir / "big.menu", text);
     auto start = std::chrono::steady_clock::now();
@@ -410,4 +418,4 @@ TEST_F(MenusTest, ZTenMegabytesOfEntriesLoadWithinTheMenuIds) {
     EXPECT_EQ("text of entry 7\n\n\n", infos.back());
 }
 
-}  // namespace
+} // namespace

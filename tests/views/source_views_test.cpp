@@ -48,7 +48,8 @@ void capture(int kind, const char *text) {
 
 QWidget *widgetOf(WDraw_Win *w) { return dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(w)); }
 // Controls carry their id in their object name.
-template <typename T> T *controlOf(WDraw_Win *dialog, int id) {
+template <typename T>
+T *controlOf(WDraw_Win *dialog, int id) {
     QWidget *d = widgetOf(dialog);
     return d ? d->findChild<T *>(QStringLiteral("control%1").arg(id)) : nullptr;
 }
@@ -65,7 +66,8 @@ QueryReference *fpRef(const std::string &module, int start, int stop) {
 }
 
 const QueryFilePosition *fpOf(const QueryReference *r) {
-    return r && r->type == query_FilePositionType ? static_cast<const QueryFilePosition *>(CQL_ToPtr(r->value)) : nullptr;
+    return r && r->type == query_FilePositionType ? static_cast<const QueryFilePosition *>(CQL_ToPtr(r->value))
+                                                  : nullptr;
 }
 
 void write(const std::string &path, const std::string &text) {
@@ -76,7 +78,7 @@ void write(const std::string &path, const std::string &text) {
 // The source module of the tests: three functions, CR LF line ends in the
 // middle one.
 const std::string kSource =
-    "int alpha(void)\n{\n    return 1;\n}\n"             // 0 .. 33
+    "int alpha(void)\n{\n    return 1;\n}\n"              // 0 .. 33
     "int beta(void)\r\n{\r\n    return alpha();\r\n}\r\n" // 34 .. 72 once CRs are dropped
     "int gamma(void)\n{\n    return beta() + alpha();\n}\n";
 
@@ -113,7 +115,9 @@ protected:
         ASSERT_NE(nullptr, graphView);
         ASSERT_NE(nullptr, moduleView);
         QueryModuleView_SetDirectory(moduleView, dir.c_str());
-        QueryGraphView_SetFindCallback(graphView, [](QueryGraphView *v, QueryReference *sel) { QueryGraphView_Center(v, sel); });
+        QueryGraphView_SetFindCallback(graphView, [](QueryGraphView *v, QueryReference *sel) {
+            QueryGraphView_Center(v, sel);
+        });
         WDraw_ResizeWindow(gwin(), 640, 520);
         WDraw_ResizeWindow(mwin(), 600, 400);
         QueryView_Map(&graphView->view);
@@ -205,7 +209,8 @@ TEST_F(SourceViewsTest, AClickOnANodeSelectsItsSourceAndShowsItsNeighbourhood) {
     EXPECT_EQ(72, moduleView->selStop);
     EXPECT_EQ(34, text()->textCursor().selectionStart());
     EXPECT_EQ(72, text()->textCursor().selectionEnd());
-    EXPECT_EQ("int beta(void)\u2029{\u2029    return alpha();\u2029}", text()->textCursor().selectedText().toStdString());
+    EXPECT_EQ("int beta(void)\u2029{\u2029    return alpha();\u2029}",
+              text()->textCursor().selectedText().toStdString());
     EXPECT_EQ("5", controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE)->text().toStdString());
     EXPECT_EQ("beta", controlOf<QLineEdit>(gwin(), IDC_QUERY_GRAPHVIEW_NAME)->text().toStdString());
     // Drawn red with its links.
@@ -367,7 +372,7 @@ TEST_F(SourceViewsTest, TheLineFieldAndTheSearchButtons) {
 // bytes, with a marker; line numbers, offsets, searching and selections (by
 // program and by hand) still use the whole text.
 TEST_F(SourceViewsTest, ALongLineIsShownCutWhileOffsetsSearchAndSelectionUseTheWholeText) {
-    const std::string head = "int first;\n";                                   // line 1: 0 .. 10
+    const std::string head = "int first;\n";                                                    // line 1: 0 .. 10
     const std::string longLine = std::string(30000, 'x') + "NEEDLE" + std::string(169994, 'y'); // 200,000 bytes
     const std::string tail = "\nint after(void);\nlast";
     write(dir + "/long.c", head + longLine + tail);
@@ -464,14 +469,13 @@ TEST_F(SourceViewsTest, BadModulesAndPositionsAreToldAndLeaveTheViewWorking) {
         int start, stop;
         int selStart, selStop; // -1: nothing loaded
     } cases[] = {
-        {"missing", "nothing.c", 0, 4, -1, -1},
-        {"directory", ".", 0, 4, -1, -1},
-        {"past the end", "calls.c", 500, 900, 122, 122},
-        {"negative", "calls.c", -5, 10, 0, 10},
-        {"reversed", "calls.c", 30, 10, 10, 30},
-        {"binary", "blob.bin", 2, 6, 2, 6},
+        {"missing", "nothing.c", 0, 4, -1, -1},          {"directory", ".", 0, 4, -1, -1},
+        {"past the end", "calls.c", 500, 900, 122, 122}, {"negative", "calls.c", -5, 10, 0, 10},
+        {"reversed", "calls.c", 30, 10, 10, 30},         {"binary", "blob.bin", 2, 6, 2, 6},
     };
-    write(dir + "/blob.bin", std::string("\x7f" "ELF\0\0\x01\xff\xfe\n\0zz", 14));
+    write(dir + "/blob.bin", std::string("\x7f"
+                                         "ELF\0\0\x01\xff\xfe\n\0zz",
+                                         14));
     for (const Case &c : cases) {
         errors.clear();
         QueryReference *r = fpRef(c.module, c.start, c.stop);
@@ -603,7 +607,7 @@ void onDoubleClick(QueryGraphView *, QueryReference *ref) {
     const QueryFilePosition *p = fpOf(ref);
     doubleClicked.push_back(p ? p->start : -1);
 }
-}  // namespace hooks
+} // namespace hooks
 
 TEST_F(SourceViewsTest, TheHostsHooksHearOfLoadsLongNamesAndDoubleClicks) {
     hooks::loaded.clear();
@@ -689,4 +693,4 @@ TEST_F(SourceViewsTest, DroppedFilesLoadAndPrintingWritesTheKindsAsked) {
     EXPECT_EQ(1, graphView->graph->useCount);
 }
 
-}  // namespace
+} // namespace

@@ -22,6 +22,7 @@ int printReference(const char *name) {
     }
     std::string near;
     for (const std::string &n : cqlref::nearest(entries, name)) near += (near.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "cql: no built-in function is named \"%s\"; the nearest names are %s\n", name, near.c_str());
+    std::fprintf(stderr, "cql: no built-in function is named \"%s\"; the nearest names are %s\n", name,
+                 near.c_str());
     return 2;
 }

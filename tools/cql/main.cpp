@@ -50,7 +50,8 @@ bool textsInBoxes = false;
 // texts too): counted and written to standard error with one line end.
 void writeText(int kind, const char *text) {
     if (kind == QUERY_KIND_ERROR) ++errorsShown;
-    else if (kind == QUERY_KIND_WARNING) ++warningsShown;
+    else if (kind == QUERY_KIND_WARNING)
+        ++warningsShown;
     std::fflush(stdout); // printed lines stay before the message that follows them
     std::fputs(text, stderr);
     std::fputc('\n', stderr);
@@ -60,7 +61,10 @@ void writeText(int kind, const char *text) {
 // What the library would show in a box: a run's collected texts together.
 void showBox(int kind, const char *text) {
     if (textsInBoxes)
-        WDialog_DisplayMessage(nullptr, kind == QUERY_KIND_ERROR ? "Query Error" : kind == QUERY_KIND_WARNING ? "Query Warning" : "Query Message",
+        WDialog_DisplayMessage(nullptr,
+                               kind == QUERY_KIND_ERROR     ? "Query Error"
+                               : kind == QUERY_KIND_WARNING ? "Query Warning"
+                                                            : "Query Message",
                                text, kind == QUERY_KIND_ERROR ? WDIALOG_ERROR : WDIALOG_MESSAGE, 0, 0);
 }
 
@@ -188,7 +192,9 @@ void loadShapes() {
         return;
     }
     QueryShapes *shapes = QueryShapes_Parse(input, [](const char *source, int line, int column, const char *reason) {
-        showText(0, (std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + reason).c_str());
+        showText(0, (std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                     ": error: " + reason)
+                        .c_str());
     });
     FileInput_Close(input);
     if (shapes) Query_GraphShapesSet(shapes);
@@ -210,7 +216,7 @@ bool splitAssignment(const std::string &word, std::string &name, std::string &va
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     return true;
 }
-}  // namespace
+} // namespace
 
 // A password in a server URI given on the command line is overwritten with
 // '*' in the argument itself (the program keeps its copy), so that what ps
@@ -238,7 +244,8 @@ static int runCql(int argc, char **argv) {
     int select = 0;
     const char *snapshot = nullptr;
     std::string dbName;
-    const char *db = nullptr, *dataDir = nullptr, *sourceDir = nullptr, *cqlPath = nullptr, *text = nullptr, *file = nullptr;
+    const char *db = nullptr, *dataDir = nullptr, *sourceDir = nullptr, *cqlPath = nullptr, *text = nullptr,
+               *file = nullptr;
     std::vector<std::pair<std::string, std::string>> options, params;
     int i = 1;
     for (; i < argc; ++i) {
@@ -266,7 +273,8 @@ static int runCql(int argc, char **argv) {
             } else {
                 char *end = nullptr;
                 long n = std::strtol(v, &end, 10);
-                if (!*v || *end || n < 1 || n > 1000000) return usage(std::string("bad line number \"") + v + "\" for --select");
+                if (!*v || *end || n < 1 || n > 1000000)
+                    return usage(std::string("bad line number \"") + v + "\" for --select");
                 select = static_cast<int>(n);
             }
         } else if (a == "--db" || a == "--data-dir" || a == "--source-dir" || a == "--cql-path" || a == "--option" ||
@@ -277,14 +285,20 @@ static int runCql(int argc, char **argv) {
                 dbName = v;
                 db = dbName.c_str();
                 hidePassword(argv[i]);
-            }
-            else if (a == "--data-dir") dataDir = v;
-            else if (a == "--source-dir") sourceDir = v;
-            else if (a == "--cql-path") cqlPath = v;
-            else if (a == "-e") { text = v; ++i; break; }
-            else {
+            } else if (a == "--data-dir")
+                dataDir = v;
+            else if (a == "--source-dir")
+                sourceDir = v;
+            else if (a == "--cql-path")
+                cqlPath = v;
+            else if (a == "-e") {
+                text = v;
+                ++i;
+                break;
+            } else {
                 std::string name, value;
-                if (!splitAssignment(v, name, value)) return usage(std::string("bad option \"") + v + "\" (NAME=VALUE expected)");
+                if (!splitAssignment(v, name, value))
+                    return usage(std::string("bad option \"") + v + "\" (NAME=VALUE expected)");
                 options.emplace_back(name, value);
             }
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
@@ -330,7 +344,8 @@ static int runCql(int argc, char **argv) {
     // A message dictionary the user chose is read now, so that one that cannot
     // be read is said before the run (the library says why) and the exit
     // status tells of it; the run goes on, every message showing its key.
-    if (const char *dic = Fast_GetStringOption("QUERY_DICTIONARY"); dic && *dic && !Msg_MessagesLoad(nullptr, "query"))
+    if (const char *dic = Fast_GetStringOption("QUERY_DICTIONARY");
+        dic && *dic && !Msg_MessagesLoad(nullptr, "query"))
         ++errorsShown;
     // The CQL path; an interactive run without --cql-path takes the option
     // MENU_PATH, whose directories and action files give the view's menus.

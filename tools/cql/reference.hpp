@@ -17,9 +17,9 @@ namespace cqlref {
 
 struct Example {
     std::string code;
-    int line = 0;            // line of the opening fence in the page
-    int status = 0;          // "-- exit status N"
-    bool interactive = false; // "-- interactive only"
+    int line = 0;                     // line of the opening fence in the page
+    int status = 0;                   // "-- exit status N"
+    bool interactive = false;         // "-- interactive only"
     std::vector<std::string> options; // "-- option NAME=VALUE"
 };
 
@@ -41,9 +41,12 @@ inline void readDirectives(Example &e) {
         size_t end = e.code.find('\n', pos);
         std::string_view line(e.code.data() + pos, (end == std::string::npos ? e.code.size() : end) - pos);
         if (startsWith(line, "-- exit status ")) e.status = std::atoi(std::string(line.substr(15)).c_str());
-        else if (line == "-- interactive only") e.interactive = true;
-        else if (startsWith(line, "-- option ")) e.options.emplace_back(line.substr(10));
-        else break;
+        else if (line == "-- interactive only")
+            e.interactive = true;
+        else if (startsWith(line, "-- option "))
+            e.options.emplace_back(line.substr(10));
+        else
+            break;
         if (end == std::string::npos) break;
         pos = end + 1;
     }
@@ -207,6 +210,6 @@ inline std::vector<std::string> nearest(const std::vector<Entry> &entries, std::
     return out;
 }
 
-}  // namespace cqlref
+} // namespace cqlref
 
 #endif

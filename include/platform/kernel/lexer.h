@@ -21,7 +21,7 @@ typedef struct CLex CLex;
 
 /* Token kinds. */
 enum {
-    CLEX_END = 0,       /* the end of the input */
+    CLEX_END = 0, /* the end of the input */
     CLEX_IDENTIFIER = 1,
     CLEX_STRING = 2,    /* text without its quotes, escapes resolved */
     CLEX_INTEGER = 3,   /* value in CLex_Integer */

@@ -30,7 +30,7 @@ bool ends(const std::string &s, const char *suffix) {
         if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
     return true;
 }
-}  // namespace
+} // namespace
 
 QFont fontOf(const Attr &a) {
     std::string f;
@@ -52,9 +52,7 @@ QFont fontOf(const Attr &a) {
     return font;
 }
 
-QString textOf(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 TextMetrics PainterDevice::measure(const Attr &attr, std::string_view text) {
     QFontMetrics fm(fontOf(attr));
@@ -128,7 +126,8 @@ void PainterDevice::arc(const Attr &attr, int left, int top, int width, int heig
     if (fill) {
         painter->setBrush(colorOf(attr.rgb));
         if (std::abs(extent) >= 360 * 64) painter->drawEllipse(r);
-        else painter->drawPie(r, a, span);
+        else
+            painter->drawPie(r, a, span);
     } else {
         painter->setBrush(Qt::NoBrush);
         painter->drawArc(r, a, span);
@@ -139,7 +138,8 @@ void PainterDevice::arc(const Attr &attr, int left, int top, int width, int heig
 void PainterDevice::clip(const int *r) {
     if (!painter) return;
     if (r) painter->setClipRect(r[0], r[1], r[2], r[3]);
-    else painter->setClipping(false);
+    else
+        painter->setClipping(false);
 }
 
 void PainterDevice::setLogicalSize(int width, int height) {
@@ -235,4 +235,4 @@ bool PictureDevice::write() {
     return p.end();
 }
 
-}  // namespace query::toolkit::qt
+} // namespace query::toolkit::qt

@@ -30,8 +30,7 @@ public:
     void line(const Attr &attr, int x1, int y1, int x2, int y2) override;
     void text(const Attr &attr, int x, int baseline, std::string_view text) override;
     void polyline(const Attr &attr, std::span<const WDraw_Point> points, bool filled) override;
-    void arc(const Attr &attr, int left, int top, int width, int height, int start, int extent,
-             bool fill) override;
+    void arc(const Attr &attr, int left, int top, int width, int height, int start, int extent, bool fill) override;
     void clip(const int *rect4) override;
     void setLogicalSize(int width, int height) override;
     void size(int &width, int &height) const override;
@@ -77,6 +76,6 @@ private:
     std::string file_;
 };
 
-}  // namespace query::toolkit::qt
+} // namespace query::toolkit::qt
 
 #endif

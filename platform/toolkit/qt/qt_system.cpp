@@ -145,7 +145,8 @@ private:
 // The check of an edit field, asked of the library's check function.
 class CheckValidator : public QValidator {
 public:
-    CheckValidator(WText_Check check, void *data, QObject *parent) : QValidator(parent), check_(check), data_(data) {}
+    CheckValidator(WText_Check check, void *data, QObject *parent)
+        : QValidator(parent), check_(check), data_(data) {}
     State validate(QString &input, int &) const override {
         int r = check_(input.toUtf8().constData(), data_);
         return r >= 2 ? Acceptable : r == 1 ? Intermediate : Invalid;
@@ -180,7 +181,7 @@ public:
     std::vector<std::unique_ptr<QtWindow>> &controls() { return controls_; }
     int unitX = 6, unitY = 13; // pixels of 4 and 8 dialog units
     bool initialised = false;
-    int defaultButton = 0;        // pressed by Enter; also makes Escape the close box
+    int defaultButton = 0; // pressed by Enter; also makes Escape the close box
     QEventLoop *modalLoop = nullptr;
     int modalResult = -1;
     void endModal(int result) {
@@ -225,7 +226,8 @@ private:
     protected:
         void resizeEvent(QResizeEvent *) override {
             if (d_->initialised)
-                d_->send(WDIALOG_MSG_SIZE, 0, static_cast<intptr_t>((width() & 0xffff) | ((height() & 0xffff) << 16)));
+                d_->send(WDIALOG_MSG_SIZE, 0,
+                         static_cast<intptr_t>((width() & 0xffff) | ((height() & 0xffff) << 16)));
         }
 
     private:
@@ -401,7 +403,8 @@ protected:
         int after = vertical_ ? x() : y();
         // Only the distance the bar really moved is used up.
         if (vertical_) from_.rx() += after - before;
-        else from_.ry() += after - before;
+        else
+            from_.ry() += after - before;
     }
 
 private:
@@ -432,7 +435,11 @@ QFont dialogFont(const WDialog_Resource &res) {
 DialogWindow::DialogWindow(const WDialog_Resource &res, QWidget *parent, WDialog_Proc proc, bool child)
     // A window over another one is a dialog: the window system keeps it
     // above its owner (on X, WM_TRANSIENT_FOR).
-    : QWidget(parent, child ? Qt::Widget : parent ? Qt::Dialog : Qt::Window), proc_(proc), device_(this) {
+    : QWidget(parent, child    ? Qt::Widget
+                      : parent ? Qt::Dialog
+                               : Qt::Window),
+      proc_(proc),
+      device_(this) {
     box_ = new QVBoxLayout(this);
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setSpacing(0);
@@ -524,7 +531,8 @@ void DialogWindow::build(const WDialog_Resource &res) {
             int id = c.id;
             auto notify = [this, id, t] {
                 if (t->property("queryProgram").toBool()) return;
-                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_SELCHANGE} << 16), 0);
+                send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_SELCHANGE} << 16),
+                     0);
             };
             QObject::connect(t, &QPlainTextEdit::selectionChanged, t, notify);
             QObject::connect(t, &QPlainTextEdit::cursorPositionChanged, t, notify);
@@ -691,7 +699,8 @@ public:
             // Windows that belong to it (a dialog over it) stay: they are
             // the system's, not the widget's to delete.
             for (auto &c : dialogs_)
-                if (c->isWindow() && c->parentWidget() == gone.get()) c->setParent(nullptr, c->windowFlags() | Qt::Window);
+                if (c->isWindow() && c->parentWidget() == gone.get())
+                    c->setParent(nullptr, c->windowFlags() | Qt::Window);
             for (auto m = menus_.begin(); m != menus_.end();)
                 m = (*m)->dialog == gone.get() ? menus_.erase(m) : m + 1;
             gone->hide();
@@ -758,10 +767,14 @@ public:
         QString t = QString::fromUtf8(text.c_str());
         QWidget *widget = w->widget();
         if (auto *b = dynamic_cast<QAbstractButton *>(widget)) b->setText(t);
-        else if (auto *g = dynamic_cast<QGroupBox *>(widget)) g->setTitle(t);
-        else if (auto *l = dynamic_cast<QLabel *>(widget)) l->setText(t);
-        else if (auto *e = dynamic_cast<QLineEdit *>(widget)) e->setText(t);
-        else widget->setWindowTitle(t);
+        else if (auto *g = dynamic_cast<QGroupBox *>(widget))
+            g->setTitle(t);
+        else if (auto *l = dynamic_cast<QLabel *>(widget))
+            l->setText(t);
+        else if (auto *e = dynamic_cast<QLineEdit *>(widget))
+            e->setText(t);
+        else
+            widget->setWindowTitle(t);
     }
 
     std::string text(Window *window) override {
@@ -770,10 +783,14 @@ public:
         QWidget *widget = w->widget();
         QString t;
         if (auto *b = dynamic_cast<QAbstractButton *>(widget)) t = b->text();
-        else if (auto *g = dynamic_cast<QGroupBox *>(widget)) t = g->title();
-        else if (auto *l = dynamic_cast<QLabel *>(widget)) t = l->text();
-        else if (auto *e = dynamic_cast<QLineEdit *>(widget)) t = e->text();
-        else t = widget->windowTitle();
+        else if (auto *g = dynamic_cast<QGroupBox *>(widget))
+            t = g->title();
+        else if (auto *l = dynamic_cast<QLabel *>(widget))
+            t = l->text();
+        else if (auto *e = dynamic_cast<QLineEdit *>(widget))
+            t = e->text();
+        else
+            t = widget->windowTitle();
         return t.toStdString();
     }
 
@@ -916,7 +933,8 @@ public:
         QAction *a = m->menu ? m->menu->addAction(title) : m->bar->addAction(title);
         a->setData(id);
         DialogWindow *d = m->dialog;
-        QObject::connect(a, &QAction::triggered, a, [d, id] { d->send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); });
+        QObject::connect(a, &QAction::triggered, a,
+                         [d, id] { d->send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id), 0); });
         return true;
     }
     bool activate(void *menu, int id) override {
@@ -968,7 +986,8 @@ public:
         QtWindow *o = qw(over);
         QWidget *owner = o && o->widget()->window()->isVisible() ? o->widget()->window() : ownerWindow();
         if (kind == WDIALOG_ERROR) QMessageBox::critical(owner, t, m);
-        else QMessageBox::information(owner, t, m);
+        else
+            QMessageBox::information(owner, t, m);
     }
     void *loadIcon(const std::string &file) override {
         auto icon = std::make_unique<QIcon>(QString::fromLocal8Bit(file.c_str()));
@@ -989,7 +1008,7 @@ public:
                     : save == WDIALOG_FILE_NAME
                         ? QFileDialog::getSaveFileName(pw, t, s, f, nullptr, QFileDialog::DontConfirmOverwrite)
                     : save ? QFileDialog::getSaveFileName(pw, t, s, f)
-                              : QFileDialog::getOpenFileName(pw, t, s, f);
+                           : QFileDialog::getOpenFileName(pw, t, s, f);
         return r.toLocal8Bit().toStdString();
     }
 
@@ -1034,7 +1053,8 @@ public:
     Window *createChild(const WDialog_Resource &res, Window *parent, WDialog_Proc proc) override {
         QWidget *host = nullptr;
         if (auto *pane = dynamic_cast<PaneControl *>(parent)) host = pane->inner;
-        else if (auto *d = dynamic_cast<DialogWindow *>(parent)) host = d->client();
+        else if (auto *d = dynamic_cast<DialogWindow *>(parent))
+            host = d->client();
         if (!host) return nullptr;
         auto d = std::make_unique<DialogWindow>(res, host, proc, true);
         DialogWindow *raw = d.get();
@@ -1137,12 +1157,14 @@ public:
     }
     void listClear(Window *window) override {
         if (auto *c = combo(window)) c->clear();
-        else if (auto *l = list(window)) l->clear();
+        else if (auto *l = list(window))
+            l->clear();
     }
     void listAdd(Window *window, const std::string &text) override {
         QString t = QString::fromUtf8(text.c_str());
         if (auto *c = combo(window)) c->addItem(t);
-        else if (auto *l = list(window)) l->addItem(t);
+        else if (auto *l = list(window))
+            l->addItem(t);
     }
     int listCount(Window *window) override {
         if (auto *c = combo(window)) return c->count();
@@ -1156,7 +1178,8 @@ public:
     }
     void setListCurrent(Window *window, int index) override {
         if (auto *c = combo(window)) c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
-        else if (auto *l = list(window)) l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        else if (auto *l = list(window))
+            l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
     }
     bool listSelected(Window *window, int index) override {
         auto *l = list(window);
@@ -1179,7 +1202,9 @@ public:
         QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
         return true;
     }
-    bool openUrl(const std::string &url) override { return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str()))); }
+    bool openUrl(const std::string &url) override {
+        return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str())));
+    }
 
 private:
     static QComboBox *combo(Window *window) {
@@ -1259,14 +1284,15 @@ void filterMessages(QtMsgType type, const QMessageLogContext &context, const QSt
          text.startsWith(QLatin1String("QStandardPaths: "))))
         return;
     if (previousHandler) previousHandler(type, context, text);
-    else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-}  // namespace
-}  // namespace query::toolkit::qt
+} // namespace
+} // namespace query::toolkit::qt
 
-extern "C" __attribute__((visibility("default"))) query::toolkit::WindowSystem *
-QueryWindowSystem_Open(int *argc, char **argv, const char **error) {
+extern "C" __attribute__((visibility("default"))) query::toolkit::WindowSystem *QueryWindowSystem_Open(
+    int *argc, char **argv, const char **error) {
     using namespace query::toolkit::qt;
     static std::string why;
     if (theSystem()) return theSystem();

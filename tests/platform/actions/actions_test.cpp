@@ -116,7 +116,8 @@ std::string describe(const Action_Menu *m) {
         const Action_MenuItem &it = m->items[i];
         if (i) s += "; ";
         if (it.kind == ACTION_ITEM_SEPARATOR) s += "-";
-        else if (it.kind == ACTION_ITEM_MENU) s += describe(it.submenu);
+        else if (it.kind == ACTION_ITEM_MENU)
+            s += describe(it.submenu);
         else {
             s += it.title;
             if (std::string(it.key) != it.title) s += std::string("[") + it.key + "]";
@@ -126,7 +127,7 @@ std::string describe(const Action_Menu *m) {
     return s + "}";
 }
 
-}  // namespace
+} // namespace
 
 TEST(ActionWords, SplitsHonouringQuotesEscapesAndReferences) {
     struct Case {
@@ -170,8 +171,8 @@ TEST(ActionContexts, ParametersAreKeptCopiedComputedAndReplaced) {
     std::string copied = "copied";
     Action_EvalContext *c = Action_EvalContextCreate();
     ASSERT_TRUE(Action_EvalContextAddParam(c, "kept", Action_EvalContextConstantParam, 0, borrowed));
-    ASSERT_TRUE(Action_EvalContextAddParam(c, "text", Action_EvalContextConstantParam, copied.size() + 1,
-                                           copied.data()));
+    ASSERT_TRUE(
+        Action_EvalContextAddParam(c, "text", Action_EvalContextConstantParam, copied.size() + 1, copied.data()));
     ASSERT_TRUE(Action_EvalContextAddParam(c, "count", Action_EvalContextComputedParam, 0,
                                            reinterpret_cast<void *>(&Fn::next)));
     EXPECT_FALSE(Action_EvalContextAddParam(c, "bad", 7, 0, borrowed));
@@ -214,7 +215,7 @@ TEST(ActionTool, FirstRegistrationStaysAndCommandsRun) {
 namespace {
 int throwingCommand(const char *, Action_EvalContext *) { throw std::runtime_error("the command broke"); }
 void *throwingParam() { throw std::runtime_error("the parameter broke"); }
-}  // namespace
+} // namespace
 
 TEST(ActionTool, ThrowingCallbacksFailTheirCallWithTheReason) {
     Tool t;
@@ -226,7 +227,8 @@ TEST(ActionTool, ThrowingCallbacksFailTheirCallWithTheReason) {
         std::function<bool()> failed;
         const char *reason;
     } cases[] = {
-        {"command", [&] { return Action_ToolContextRunCommand(t.tool, t.ctx, "BREAK", "") == 1; }, "the command broke"},
+        {"command", [&] { return Action_ToolContextRunCommand(t.tool, t.ctx, "BREAK", "") == 1; },
+         "the command broke"},
         {"parameter", [&] { return Action_EvalContextGetParam(t.ctx, "broken") == nullptr; }, "the parameter broke"},
     };
     for (const Case &c : cases) {
@@ -251,7 +253,8 @@ TEST(ActionExpand, ReplacesReferencesOnceAndFailsOnBadOnes) {
         {"%{missing}", "(null)"},
         {"%{name", "(null)"},
     };
-    for (auto &c : cases) EXPECT_EQ(take(Action_ToolContextDecodeVariables(t.tool, t.ctx, c.text)), c.want) << c.text;
+    for (auto &c : cases)
+        EXPECT_EQ(take(Action_ToolContextDecodeVariables(t.tool, t.ctx, c.text)), c.want) << c.text;
     EXPECT_EQ(take(Action_ToolContextDecodeVariables(t.tool, t.ctx, "x %{missing} y")), "(null)");
     EXPECT_STREQ(Action_LastError(), "column 3: unknown variable \"missing\"");
     EXPECT_EQ(take(Action_ShellQuote("it's")), "'it'\\''s'");
@@ -259,7 +262,8 @@ TEST(ActionExpand, ReplacesReferencesOnceAndFailsOnBadOnes) {
     Action_StringList *w = Action_CommandStringListParse("a%'{name}' '%'%{name} 50%");
     ASSERT_NE(w, nullptr);
     std::string expanded;
-    for (int i = 0; i < w->count; ++i) expanded += take(Action_ToolContextDecodeVariables(t.tool, t.ctx, w->words[i])) + " ";
+    for (int i = 0; i < w->count; ++i)
+        expanded += take(Action_ToolContextDecodeVariables(t.tool, t.ctx, w->words[i])) + " ";
     Action_CommandStringListDestroy(w);
     EXPECT_EQ(expanded, "a%{name} %a.c 50% ");
 }
@@ -281,12 +285,12 @@ TEST(ActionShell, ValuesReachTheCommandAsOneArgumentAndRunNothing) {
         "x\" ; touch " + marker + " ; \"",
         "\\'\\\" $HOME %{name} *",
         "line\nbreak & touch " + marker,
-        "x\ntouch " + marker + " #",   // after a backslash: the opening quote would be escaped
+        "x\ntouch " + marker + " #", // after a backslash: the opening quote would be escaped
         "x\ntouch " + marker + " '",
         "x\ntouch " + marker + " \"",
         "'\ntouch " + marker + "\n'",
-        "\\",                          // one backslash, at the end of the value
-        "a\\\nb\\",                    // backslash newline: no line continuation
+        "\\",       // one backslash, at the end of the value
+        "a\\\nb\\", // backslash newline: no line continuation
         "\\$(touch " + marker + ")",
         "${HOME:+$(touch " + marker + ")}",
         "-n",
@@ -349,8 +353,8 @@ TEST(ActionShell, ValuesReachTheCommandAsOneArgumentAndRunNothing) {
     ASSERT_NE(args, nullptr);
     std::vector<std::string> got(args->words, args->words + args->count);
     Action_CommandStringListDestroy(args);
-    EXPECT_EQ(got, (std::vector<std::string>{"/bin/sh", "-c", "echo \"${1}\" ''\"${2}\"'' \"${3}\"", "sh",
-                                             "a.c", "[a]", "a.c"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"/bin/sh", "-c", "echo \"${1}\" ''\"${2}\"'' \"${3}\"", "sh", "a.c",
+                                             "[a]", "a.c"}));
     EXPECT_EQ(Action_ShellCommand(t.tool, t.ctx, "exit 3"), 1);
     EXPECT_STREQ(Action_LastError(), "the command exited with status 3");
     EXPECT_EQ(Action_ShellCommand(t.tool, t.ctx, "echo %{missing}"), 1);
@@ -405,7 +409,8 @@ TEST(ActionFiles, ProblemsAreLocatedAndTheRestStillLoads) {
         {"MENU M\n  ENTRY\nEND\n", 2, 8, "a title is expected"},
         {"MENU M\n  ENTRY A KEY\nEND\n", 2, 14, "a key name is expected after KEY"},
         {"MENU M\n  SEPARATOR x\nEND\n", 2, 13, "unexpected text after SEPARATOR"},
-        {"MENU M\n  ITEM A RUN\nEND\n", 2, 3, "\"ITEM\" is not a menu line (expected ENTRY, SEPARATOR, MENU or END)"},
+        {"MENU M\n  ITEM A RUN\nEND\n", 2, 3,
+         "\"ITEM\" is not a menu line (expected ENTRY, SEPARATOR, MENU or END)"},
         {"MENU\nEND\n", 1, 5, "a title is expected"},
         {"MENU M extra\nEND\n", 1, 8, "unexpected text after the menu's title and key"},
         {"MENU M\n  ENTRY A RUN \x01x\nEND\n", 2, 15, "byte 0x01 is not text: the line is left out"},
@@ -450,8 +455,8 @@ TEST(ActionFiles, ManyProblemsStopAfterTheLimitAndBigFilesLoadFast) {
     while (big.size() < 10u * 1024 * 1024) {
         big += " MENU Sub" + std::to_string(entries) + "\n";
         for (int i = 0; i < 50; ++i, ++entries)
-            big += "  ENTRY \"Entry " + std::to_string(entries) + "\" RUN FILE q.cql name=%{value} n=" +
-                   std::to_string(i) + "\n";
+            big += "  ENTRY \"Entry " + std::to_string(entries) +
+                   "\" RUN FILE q.cql name=%{value} n=" + std::to_string(i) + "\n";
         big += " END\n";
     }
     big += "END\n";
@@ -462,8 +467,7 @@ TEST(ActionFiles, ManyProblemsStopAfterTheLimitAndBigFilesLoadFast) {
     ASSERT_EQ(Action_MenuBarCount(l.bar), 1);
     const Action_Menu *m = Action_MenuBarGet(l.bar, 0);
     EXPECT_EQ(m->count, entries / 50);
-    EXPECT_STREQ(m->items[m->count - 1].submenu->items[49].title,
-                 ("Entry " + std::to_string(entries - 1)).c_str());
+    EXPECT_STREQ(m->items[m->count - 1].submenu->items[49].title, ("Entry " + std::to_string(entries - 1)).c_str());
     EXPECT_LT(seconds, 60.0); // no hang: reading is linear in the size of the file
 
     // Menus nested past the limit are left out, with one message.
@@ -488,7 +492,7 @@ std::string example(const char *file, const std::string &heading) {
     size_t close = text.find("```", open + 4);
     return text.substr(open + 4, close - open - 4);
 }
-}  // namespace
+} // namespace
 
 TEST(ActionFiles, TheDocumentedExamplesLoadCleanly) {
     for (auto [file, heading] : {std::pair{"data/query/docs/actions.md", "## Example"},

@@ -29,7 +29,7 @@ TEST(TableMemory, EachTableCallReturnsNullWithTheReason) {
     ASSERT_NE(shared, nullptr);
     struct Case {
         const char *name;
-        bool (*call)(CQL_Table *shared);  // true when the call gave its result
+        bool (*call)(CQL_Table *shared); // true when the call gave its result
     } cases[] = {
         {"CQL_InternalTableCreate",
          [](CQL_Table *) {
@@ -63,7 +63,7 @@ TEST(TableMemory, EachTableCallReturnsNullWithTheReason) {
                 EXPECT_TRUE(made);
                 break;
             }
-            if (made) continue;  // the failure was absorbed
+            if (made) continue; // the failure was absorbed
             ++failures;
             EXPECT_EQ(Query_LastErrorCode(), EX_MEMORY) << n;
             EXPECT_STRNE(Query_LastErrorText(), "") << n;
@@ -74,4 +74,4 @@ TEST(TableMemory, EachTableCallReturnsNullWithTheReason) {
     query::kernel::setFailureSink(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -135,9 +135,7 @@ CQL_Value hHalf(CQL_Expr *e) {
     return CQL_FromFloat(f);
 }
 
-CQL_Value hCompare(const CQL_Value *args) {
-    return CQL_FromInt(posEqual(args[0], args[1]) ? 1 : args[2] ? -1 : 0);
-}
+CQL_Value hCompare(const CQL_Value *args) { return CQL_FromInt(posEqual(args[0], args[1]) ? 1 : args[2] ? -1 : 0); }
 
 // Runs another text in the middle of a run.
 CQL_Value hNested(CQL_Expr *e) {
@@ -169,8 +167,8 @@ protected:
 };
 
 TEST(TypeDescriptors, HaveTheSharedLayoutWithWriteAsFourthEntry) {
-    for (CQL_Type t : {CQL_voidType, CQL_booleanType, CQL_integerType, CQL_numberType, CQL_stringType,
-                       CQL_listType, CQL_tableType, CQL_taggedType}) {
+    for (CQL_Type t : {CQL_voidType, CQL_booleanType, CQL_integerType, CQL_numberType, CQL_stringType, CQL_listType,
+                       CQL_tableType, CQL_taggedType}) {
         void *const *entries = reinterpret_cast<void *const *>(t);
         EXPECT_EQ(entries[0], static_cast<const void *>(t->name));
         EXPECT_EQ(entries[3], reinterpret_cast<void *>(t->write)) << t->name;
@@ -280,11 +278,13 @@ TEST_F(Interface, OverloadsByTypeAndCountAndPromotion) {
     declare(CQL_HANDLER(hHalf), "Half", CQL_numberType, {CQL_numberType});
     // A repeated declaration is ignored.
     declare(CQL_HANDLER(hCount), "Count", CQL_voidType, {CQL_stringType});
-    Outcome o = run("Select(1); Select(2.5); Select(\"s\"); Select([7][1]); let p: FilePosition = undef; Select(p);\n"
-                    "Count(\"a\"); Count(\"a\", \"b\"); print(Half(3));");
+    Outcome o = run(
+        "Select(1); Select(2.5); Select(\"s\"); Select([7][1]); let p: FilePosition = undef; Select(p);\n"
+        "Count(\"a\"); Count(\"a\", \"b\"); print(Half(3));");
     ASSERT_EQ(o.id, 0) << o.text;
     EXPECT_EQ(o.output, "1.5\n");
-    std::vector<std::string> want{"integer", "number", "string", "tagged/integer", "FilePosition/undef", "one", "two"};
+    std::vector<std::string> want{"integer", "number", "string", "tagged/integer", "FilePosition/undef",
+                                  "one",     "two"};
     EXPECT_EQ(calls, want);
 }
 
@@ -292,8 +292,9 @@ TEST_F(Interface, DeclaredFunctionsOfEngineNamesWinOnExactType) {
     declare(CQL_HANDLER(hPosName), "string", CQL_stringType, {posType});
     declare(CQL_HANDLER(hPosIsUndef), "isundef", CQL_booleanType, {posType});
     declare(CQL_HANDLER(hPosMake), "FilePosition", posType, {CQL_stringType});
-    Outcome o = run("let p = FilePosition(\"a.c 10-20\");\nprint(string(p)); print(string(5)); print(isundef(p));"
-                    " print(isundef(5)); print(p); print(typename(p));");
+    Outcome o = run(
+        "let p = FilePosition(\"a.c 10-20\");\nprint(string(p)); print(string(5)); print(isundef(p));"
+        " print(isundef(5)); print(p); print(typename(p));");
     ASSERT_EQ(o.id, 0) << o.text;
     EXPECT_EQ(o.output, "pos:a.c 10-20\n5\nfalse\nfalse\na.c 10-20\nFilePosition\n");
     EXPECT_EQ(calls, std::vector<std::string>{"pos isundef"});
@@ -301,8 +302,9 @@ TEST_F(Interface, DeclaredFunctionsOfEngineNamesWinOnExactType) {
 
 TEST_F(Interface, ListsReachHandlersByReference) {
     declare(CQL_HANDLER(hAnswer), "ask", CQL_voidType, {CQL_listType});
-    Outcome o = run("let items = [[\"Name\", \"x\"], [\"Size\", \"1\", \"0\"]];\nlet same = items;\n"
-                    "ask(items); print(items); print(same); ask(same); print(items);");
+    Outcome o = run(
+        "let items = [[\"Name\", \"x\"], [\"Size\", \"1\", \"0\"]];\nlet same = items;\n"
+        "ask(items); print(items); print(same); ask(same); print(items);");
     ASSERT_EQ(o.id, 0) << o.text;
     EXPECT_EQ(o.output,
               "[[Name, answer1, x], [Size, answer1, 0]]\n[[Name, answer1, x], [Size, answer1, 0]]\n"
@@ -311,8 +313,9 @@ TEST_F(Interface, ListsReachHandlersByReference) {
 
 TEST_F(Interface, AbortStopsTheRunAndTheEngineStaysUsable) {
     declare(CQL_HANDLER(hStop), "stop", CQL_voidType, {});
-    Outcome o = run("function deep(s: string): integer { let t = s + \"!\"; stop(); return 1; }\n"
-                    "print(\"before\"); print(deep(\"x\")); print(\"after\");");
+    Outcome o = run(
+        "function deep(s: string): integer { let t = s + \"!\"; stop(); return 1; }\n"
+        "print(\"before\"); print(deep(\"x\")); print(\"after\");");
     EXPECT_EQ(o.id, EX_CQL_EVAL);
     EXPECT_EQ(o.output, "before\n");
     EXPECT_EQ(output("let s = \"still \"; print(s + \"fine\");"), "still fine\n");
@@ -322,10 +325,11 @@ TEST_F(Interface, AHandlerMayCatchAnAbortAndTheRunGoesOn) {
     declare(CQL_HANDLER(hStop), "stop", CQL_voidType, {});
     declare(CQL_HANDLER(hGuarded), "guarded", CQL_booleanType, {CQL_integerType});
     void *lockBefore = _exception_CurLock;
-    Outcome o = run("function inner(s: string, n: integer): integer { let t = s + \"x\"; if (n == 0) { stop(); }"
-                    " return inner(t, n - 1); }\n"
-                    "function outer(a: string): string { let ok = guarded(inner(a, 3)); return a + string(ok); }\n"
-                    "let kept = \"k\";\nprint(outer(kept)); print(kept); print(guarded(1));");
+    Outcome o = run(
+        "function inner(s: string, n: integer): integer { let t = s + \"x\"; if (n == 0) { stop(); }"
+        " return inner(t, n - 1); }\n"
+        "function outer(a: string): string { let ok = guarded(inner(a, 3)); return a + string(ok); }\n"
+        "let kept = \"k\";\nprint(outer(kept)); print(kept); print(guarded(1));");
     EXPECT_EQ(o.id, 0) << o.text;
     EXPECT_EQ(o.output, "kfalse\nk\ntrue\n");
     EXPECT_EQ(calls, std::vector<std::string>{"caught 2"});
@@ -347,7 +351,8 @@ TEST_F(Interface, FunctionsAreFoundAndCalledWithValues) {
     declare(CQL_HANDLER(hPosName), "URLString", CQL_stringType, {posType});
     declare(CQL_HANDLER(hHalf), "Half", CQL_numberType, {CQL_numberType});
     ASSERT_EQ(run("function Greet(who: string, n: number): string { return \"hi \" + who + string(n); }\n"
-                  "function Open(l: list): boolean { return length(l) > 1; }").id,
+                  "function Open(l: list): boolean { return length(l) > 1; }")
+                  .id,
               0);
     CQL_Type result = nullptr;
     CQL_Type ss[] = {CQL_stringType, CQL_integerType};
@@ -417,8 +422,9 @@ TEST_F(Interface, InterfaceFunctionsAreFoundByNameAndTypesOnly) {
 
 TEST_F(Interface, ARunInsideARunLeavesTheOuterRunIntact) {
     declare(CQL_HANDLER(hNested), "nested", CQL_voidType, {CQL_stringType});
-    Outcome o = run("function f(s: string): string { let local = s + \"1\"; nested(\"let g = 5; print(g);\"); return local; }\n"
-                    "let outer = \"o\"; print(f(outer)); print(outer);");
+    Outcome o = run(
+        "function f(s: string): string { let local = s + \"1\"; nested(\"let g = 5; print(g);\"); return local; }\n"
+        "let outer = \"o\"; print(f(outer)); print(outer);");
     EXPECT_EQ(o.id, 0) << o.text;
     EXPECT_EQ(o.output, "5\no1\no\n");
     // The inner text was parsed last: its globals are the ones the host sees.
@@ -501,7 +507,7 @@ TEST(ListCForms, MakeInsertAppendAndTagWithAStatus) {
     ASSERT_EQ(CQL_TryListElementMake(CQL_integerType, CQL_FromInt(3), &c), 0);
     EXPECT_EQ(CQL_TryListAppend(list, b), 0);
     EXPECT_EQ(CQL_TryListInsert(list, 1, a), 0);
-    EXPECT_EQ(CQL_TryListInsert(list, 5, c), -1);  // past the end: c stays ours
+    EXPECT_EQ(CQL_TryListInsert(list, 5, c), -1); // past the end: c stays ours
     EXPECT_EQ(CQL_TryListInsert(list, 3, c), 0);
     ASSERT_EQ(list->count, 3u);
     for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(CQL_ToInt(list->elements[i]->value), static_cast<int>(i + 1));

@@ -14,9 +14,7 @@ struct PrintCase {
 
 class Language : public Engine, public testing::WithParamInterface<PrintCase> {};
 
-TEST_P(Language, Prints) {
-    EXPECT_EQ(output(GetParam().text), GetParam().printed) << GetParam().text;
-}
+TEST_P(Language, Prints) { EXPECT_EQ(output(GetParam().text), GetParam().printed) << GetParam().text; }
 
 const PrintCase printCases[] = {
     // arithmetic: integers stay integers, a number on either side makes a number
@@ -40,10 +38,12 @@ const PrintCase printCases[] = {
      "print(f(3.0, 1.5)); print(g + h); print(g - 3.0); print(10.0 / g); print(g % h); print(u * 2.0); print(g / 0.0);",
      "4.5 0.5 0.75 6 1.5 6.75 undef undef undef undef 1\n3\n-0.5\n4\n0\nundef\nundef\n"},
     // undefined operands and division by zero give the undefined value
-    {"let u: integer = undef; print(u + 1); print(1 / 0); print(1 % 0); print(1.0 / 0);", "undef\nundef\nundef\nundef\n"},
+    {"let u: integer = undef; print(u + 1); print(1 / 0); print(1 % 0); print(1.0 / 0);",
+     "undef\nundef\nundef\nundef\n"},
     {"let s: string = undef; print(s + \"x\"); print(\"a\" + \"b\");", "undef\nab\n"},
     // int32 wraps instead of overflowing; 2147483647 is the undefined integer
-    {"print(2000000000 + 2000000000); print(2147483646 + 1); print(-2147483648 / -1);", "-294967296\nundef\n-2147483648\n"},
+    {"print(2000000000 + 2000000000); print(2147483646 + 1); print(-2147483648 / -1);",
+     "-294967296\nundef\n-2147483648\n"},
     {"print(-2147483648);", "-2147483648\n"},
     // comparisons with the type's order; integers meet numbers as numbers
     {"print(1 < 2); print(2 <= 1); print(1 == 1.0); print(\"a\" < \"b\"); print(\"b\" >= \"b\"); print(1 != 2);",
@@ -58,7 +58,8 @@ const PrintCase printCases[] = {
     // text forms
     {"print(string(3) + string(2.5) + string(true) + string(1e20));", "32.5true1e+20\n"},
     {"print([1, \"a\", [true, undef], 2.5]); print([]);", "[1, a, [true, undef], 2.5]\n[]\n"},
-    {"let t: table = undef; let l: list = undef; print(t); print(l); print(string(undef));", "undef\nundef\nundef\n"},
+    {"let t: table = undef; let l: list = undef; print(t); print(l); print(string(undef));",
+     "undef\nundef\nundef\n"},
     // conversions
     {"print(integer(\"12\")); print(integer(\" 7 \")); print(integer(\"x\")); print(integer(2.7)); print(integer(true));",
      "12\n7\nundef\n2\n1\n"},
@@ -66,7 +67,8 @@ const PrintCase printCases[] = {
      "2.5\n3\ntrue\nfalse\nundef\n"},
     {"let l = [5, \"6\"]; print(integer(l[1]) + integer(l[2]));", "11\n"},
     // tests, length, typename
-    {"let s: string = undef; print(isundef(s)); print(isnotundef(\"\")); print(isundef(undef));", "true\ntrue\ntrue\n"},
+    {"let s: string = undef; print(isundef(s)); print(isnotundef(\"\")); print(isundef(undef));",
+     "true\ntrue\ntrue\n"},
     {"print(length(\"abc\")); print(length([1, 2])); let s: string = undef; print(length(s));", "3\n2\nundef\n"},
     {"print(typename(1)); print(typename(2.5)); print(typename([1, \"x\"][2])); print(typename([1][5]));",
      "integer\nnumber\nstring\ntagged\n"},
@@ -143,7 +145,8 @@ const ErrorCase errorCases[] = {
     {"let l = 5; print(l[1]);", 1, 19, "only a list or a table can be indexed"},
     {"function f(): integer { return; }", 1, 25, "must return a value"},
     {"function f(): void { return 1; }", 1, 22, "returns no value"},
-    {"function f(x: integer): integer { return x; }\nfunction f(y: integer): integer { return y; }", 2, 10, "defined twice"},
+    {"function f(x: integer): integer { return x; }\nfunction f(y: integer): integer { return y; }", 2, 10,
+     "defined twice"},
     {"function f(x: Nothing): integer { return 1; }", 1, 15, "unknown type 'Nothing'"},
     {"{ function g(): void { } }", 1, 3, "only at the top level"},
     {"function f(): integer { return 1; ", 1, 23, "no closing '}'"},
@@ -204,7 +207,8 @@ TEST_F(Engine, NestingLimitsAreTwoHundredLevels) {
     EXPECT_EQ(output("function f(x: integer): integer { return x; }\nprint(" + nested("f(", "3", ")", 199) + ");"),
               "3\n");
     EXPECT_EQ(output("let l = [1]; print(" + nested("l[integer(", "1", ")]", 99) + ");"), "1\n");
-    for (const std::string &text : {"let l = " + nested("[", "1", "]", 201) + ";", "print(" + nested("(", "7", ")", 201) + ");"}) {
+    for (const std::string &text :
+         {"let l = " + nested("[", "1", "]", 201) + ";", "print(" + nested("(", "7", ")", 201) + ");"}) {
         Outcome o = run(text);
         EXPECT_EQ(o.id, EX_PARSER) << text.substr(0, 40);
         EXPECT_NE(o.text.find("nested too deeply"), std::string::npos) << o.text;
@@ -254,20 +258,24 @@ TEST_F(Engine, RunawayRecursionIsARuntimeError) {
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
     EXPECT_NE(o.text.find("nested too deeply"), std::string::npos) << o.text;
     // The engine is usable afterwards.
-    EXPECT_EQ(output("function g(n: integer): integer { if (n == 0) { return 0; } return 1 + g(n - 1); } print(g(500));"),
-              "500\n");
+    EXPECT_EQ(
+        output("function g(n: integer): integer { if (n == 0) { return 0; } return 1 + g(n - 1); } print(g(500));"),
+        "500\n");
 }
 
 TEST_F(Engine, RunParametersReachTheText) {
     const char *names[] = {"limit", "name"};
     const char *values[] = {"20", "x"};
-    Outcome o = run("let limit: integer = integer(param(\"limit\"));\nif (isundef(limit)) { limit = 10; }\n"
-                    "print(limit); print(param(\"name\")); print(param(\"other\"));",
-                    "q.cql", 2, names, values);
+    Outcome o =
+        run("let limit: integer = integer(param(\"limit\"));\nif (isundef(limit)) { limit = 10; }\n"
+            "print(limit); print(param(\"name\")); print(param(\"other\"));",
+            "q.cql", 2, names, values);
     EXPECT_EQ(o.id, 0) << o.text;
     EXPECT_EQ(o.output, "20\nx\nundef\n");
-    EXPECT_EQ(run("let limit: integer = integer(param(\"limit\")); if (isundef(limit)) { limit = 10; } print(limit);").output,
-              "10\n");
+    EXPECT_EQ(
+        run("let limit: integer = integer(param(\"limit\")); if (isundef(limit)) { limit = 10; } print(limit);")
+            .output,
+        "10\n");
 }
 
 TEST_F(Engine, RuntimeErrorsNameTheTextLineAndFile) {
@@ -277,8 +285,10 @@ TEST_F(Engine, RuntimeErrorsNameTheTextLineAndFile) {
     EXPECT_NE(o.text.find("q.cql:2:9"), std::string::npos) << o.text;
     EXPECT_NE(o.text.find("/nonexistent/dir/t.tsv"), std::string::npos) << o.text;
     // An error in a later argument: the string argument already made is freed once.
-    o = run("function g(s: string, l: list): integer { return length(s); }\nlet u: list = undef;\n"
-            "print(g(\"x\" + \"y\", append(u, 1)));", "q.cql");
+    o =
+        run("function g(s: string, l: list): integer { return length(s); }\nlet u: list = undef;\n"
+            "print(g(\"x\" + \"y\", append(u, 1)));",
+            "q.cql");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
     EXPECT_NE(o.text.find("q.cql:3:"), std::string::npos) << o.text;
     o = run("let t = sql(\"SELEC 1\");", "q.cql");

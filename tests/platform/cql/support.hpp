@@ -103,7 +103,8 @@ inline char *posToText(CQL_Value v) {
     if (!v) return strdup("undef");
     char buf[512];
     if (pos(v)->start == 0 && pos(v)->stop == 0) std::snprintf(buf, sizeof buf, "%s", pos(v)->module);
-    else std::snprintf(buf, sizeof buf, "%s %d-%d", pos(v)->module, pos(v)->start, pos(v)->stop);
+    else
+        std::snprintf(buf, sizeof buf, "%s %d-%d", pos(v)->module, pos(v)->start, pos(v)->stop);
     return strdup(buf);
 }
 
@@ -141,8 +142,8 @@ inline int posLess(CQL_Value a, CQL_Value b) {
     return pos(a)->stop < pos(b)->stop;
 }
 
-inline CQL_TypeDesc posDesc{"FilePosition", "fp", posRead, posWrite, posFromText, posToText, posCopy,
-                            posCopy, posFree, posNull, posIsNull, posEqual, posLess};
+inline CQL_TypeDesc posDesc{"FilePosition", "fp",    posRead, posWrite,  posFromText, posToText, posCopy,
+                            posCopy,        posFree, posNull, posIsNull, posEqual,    posLess};
 inline CQL_Type posType = &posDesc;
 
 } // namespace cqltest

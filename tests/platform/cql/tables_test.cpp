@@ -49,11 +49,12 @@ protected:
 };
 
 TEST_F(Tables, TableFileWithAttributesTypesUndefinedCellsAndEscapes) {
-    CQL_Table *t = load("#@TITLE\tCall graph of main\n# a comment\n#@EMPTY\n"
-                        "node1:integer\tname\tsize:number\tok:boolean\tref:FilePosition\n"
-                        "1\tmain\t2.5\ttrue\tfoo.c 10-20\n"
-                        "2\ta\\tb\\\\c\\nd\t\t\t\n"
-                        "\t#not a comment\t-1e3\tfalse\tbar.c\r\n");
+    CQL_Table *t = load(
+        "#@TITLE\tCall graph of main\n# a comment\n#@EMPTY\n"
+        "node1:integer\tname\tsize:number\tok:boolean\tref:FilePosition\n"
+        "1\tmain\t2.5\ttrue\tfoo.c 10-20\n"
+        "2\ta\\tb\\\\c\\nd\t\t\t\n"
+        "\t#not a comment\t-1e3\tfalse\tbar.c\r\n");
     ASSERT_NE(t, nullptr) << CQL_LastError();
     EXPECT_STREQ(t->ops->attribute(t, "TITLE"), "Call graph of main");
     EXPECT_STREQ(t->ops->attribute(t, "EMPTY"), "");
@@ -81,7 +82,8 @@ TEST_F(Tables, TableFileWithAttributesTypesUndefinedCellsAndEscapes) {
 TEST_F(Tables, ManyAttributeLinesLoadInLinearTime) {
     const int count = 100000;
     std::string text;
-    for (int i = 0; i < count; ++i) text += "#@attribute" + std::to_string(i) + "\tvalue " + std::to_string(i) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += "#@attribute" + std::to_string(i) + "\tvalue " + std::to_string(i) + "\n";
     text += "#@attribute7\tgiven again\n#@attribute99999\n";
     text += "n:integer\n1\n";
     auto start = std::chrono::steady_clock::now();
@@ -233,9 +235,11 @@ TEST_F(Tables, CursorKeepsItsTableAlive) {
 }
 
 TEST_F(Tables, LoadAndSqlInTexts) {
-    dir.file("fn.tsv", "name\tloc:integer\tcomplexity:number\tref:FilePosition\n"
-                       "main\t120\t3.5\tmain.c 1-120\nparse\t300\t8\tparse.c 5-305\nsmall\t\t\t\n");
-    std::string q = dir.file("q.cql",
+    dir.file("fn.tsv",
+             "name\tloc:integer\tcomplexity:number\tref:FilePosition\n"
+             "main\t120\t3.5\tmain.c 1-120\nparse\t300\t8\tparse.c 5-305\nsmall\t\t\t\n");
+    std::string q = dir.file(
+        "q.cql",
         "let t = load(\"fn.tsv\", \"functions\");\nprint(length(t));\n"
         "let big = sql(\"SELECT name, loc, complexity, ref FROM functions WHERE loc > 100 ORDER BY loc DESC\");\n"
         "print(length(big));\n"
@@ -284,10 +288,10 @@ TEST_F(Tables, SqlColumnTypesFromNamesAndValues) {
 TEST_F(Tables, NamesAndQueriesCannotInjectStatements) {
     dir.file("a.tsv", "x:integer\n1\n");
     std::string q = dir.file("q.cql",
-        "let t = load(\"a.tsv\", \"odd\\\" name; DROP TABLE keep; --\");\n"
-        "let k = load(\"a.tsv\", \"keep\");\n"
-        "let r = sql(\"SELECT x FROM \\\"odd\\\"\\\" name; DROP TABLE keep; --\\\"\");\n"
-        "print(length(r));\n");
+                             "let t = load(\"a.tsv\", \"odd\\\" name; DROP TABLE keep; --\");\n"
+                             "let k = load(\"a.tsv\", \"keep\");\n"
+                             "let r = sql(\"SELECT x FROM \\\"odd\\\"\\\" name; DROP TABLE keep; --\\\"\");\n"
+                             "print(length(r));\n");
     CIO_Input *in = FileInput_Open(q.c_str());
     testing::internal::CaptureStdout();
     std::string failure;
@@ -310,8 +314,9 @@ TEST_F(Tables, DatabaseFileIsOpenedReadOnly) {
     std::string path = (dir.path / "code.db").string();
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE functions (name TEXT, loc INTEGER, ok BOOLEAN);"
-                               "INSERT INTO functions VALUES ('f', 10, 1), ('g', 20, 0);",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE functions (name TEXT, loc INTEGER, ok BOOLEAN);"
+                           "INSERT INTO functions VALUES ('f', 10, 1), ('g', 20, 0);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -496,13 +501,18 @@ TEST_F(Tables, QueriesCannotWriteAttachOrVacuum) {
     EXPECT_FALSE(fs::exists(other));
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(output("print(length(sql(\"SELECT * FROM t\")));\n"
-                     "print(length(sql(\"" + victim + "\", \"SELECT * FROM t\")));\n"
+                     "print(length(sql(\"" +
+                     victim +
+                     "\", \"SELECT * FROM t\")));\n"
                      "print(length(sql(\"PRAGMA table_info(t)\")));\n"
                      "print(length(sql(\"PRAGMA user_version\")));\n"),
               "2\n2\n1\n1\n");
     std::string file = dir.file("n.tsv", "n:integer\n1\n2\n3\n");
-    EXPECT_EQ(output("let x = load(\"" + file + "\", \"nums\");\n"
-                     "let y = load(\"" + file + "\", \"nums\");\n"
+    EXPECT_EQ(output("let x = load(\"" + file +
+                     "\", \"nums\");\n"
+                     "let y = load(\"" +
+                     file +
+                     "\", \"nums\");\n"
                      "print(length(sql(\"SELECT n FROM nums WHERE n > 1\")));"),
               "2\n");
     EXPECT_EQ(CQL_SetDatabase(nullptr), 0);
@@ -535,7 +545,8 @@ TEST_F(Tables, QueriesCallOnlyKnownFunctions) {
         {"SELECT body FROM d3 WHERE d3 MATCH 'hello'", "[hello world]\n"},
         {"SELECT body FROM d4 WHERE d4 MATCH 'text'", "[other text]\n"},
         {"SELECT body FROM d5 WHERE d5 MATCH 'hello'", "[hello world]\n"},
-        {"SELECT snippet(d4) AS s, offsets(d4) AS o FROM d4 WHERE d4 MATCH 'hello'", "[<b>hello</b> world, 0 0 0 5]\n"},
+        {"SELECT snippet(d4) AS s, offsets(d4) AS o FROM d4 WHERE d4 MATCH 'hello'",
+         "[<b>hello</b> world, 0 0 0 5]\n"},
         {"SELECT length(matchinfo(d4)) AS m FROM d4 WHERE body MATCH 'world'", "[20]\n"},
         {"SELECT highlight(d5, 0, '[', ']') AS h, bm25(d5) < 0 AS b FROM d5 WHERE d5 MATCH 'world'",
          "[hello [world], 1]\n"},
@@ -545,8 +556,12 @@ TEST_F(Tables, QueriesCallOnlyKnownFunctions) {
         {"SELECT sum(x) OVER (ORDER BY x) AS s, row_number() OVER () AS r FROM n ORDER BY x DESC", "[6, 3]\n"},
     };
     const char *refused[] = {"fts3_tokenizer", "fts5", "rtreenode", "load_extension", "sqlite_log", "rtreedepth"};
-    const std::string calls[] = {"hex(fts3_tokenizer('simple'))", "fts5(1)", "rtreenode(2, x'00')",
-                                 "load_extension('/tmp/x.so')", "sqlite_log(1, 'x')", "rtreedepth(x'00')"};
+    const std::string calls[] = {"hex(fts3_tokenizer('simple'))",
+                                 "fts5(1)",
+                                 "rtreenode(2, x'00')",
+                                 "load_extension('/tmp/x.so')",
+                                 "sqlite_log(1, 'x')",
+                                 "rtreedepth(x'00')"};
     ASSERT_EQ(CQL_SetDatabase(path.c_str()), 0);
     for (bool fileForm : {false, true}) {
         auto call = [&](const std::string &q) {
@@ -576,7 +591,8 @@ TEST_F(Tables, QueriesCallOnlyKnownFunctions) {
 // table of thousands of columns does not print its whole CREATE TABLE.
 TEST_F(Tables, ErrorsQuoteLongStatementsCut) {
     std::string wide;
-    for (int i = 0; i < 3000; ++i) wide += (i ? "\t" : "") + std::string("column_with_a_long_name_") + std::to_string(i);
+    for (int i = 0; i < 3000; ++i)
+        wide += (i ? "\t" : "") + std::string("column_with_a_long_name_") + std::to_string(i);
     std::string file = dir.file("wide.tsv", wide + "\n");
     Outcome o = run("let t = load(\"" + file + "\", \"wide\");");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
@@ -631,7 +647,9 @@ TEST_F(Tables, RowsCellsColumnsBoundValuesAndAppend) {
         {"let who = \"o'brien\"; let q = sql(\"SELECT ? AS a, ? + 1 AS b, ? AS c, ? AS d, ? IS NULL AS e\", "
          "[who, 41, 2.5, true, undef]);\nprint(q[1]); print(length(sql(\"SELECT ?1, ?1\", [7])[1]));",
          "[o'brien, 42, 2.5, 1, 1]\n2\n"},
-        {"let t = load(\"" "@FILE@" "\", \"names\"); print(sql(\"SELECT count(*) AS n FROM names WHERE name = ?\", "
+        {"let t = load(\""
+         "@FILE@"
+         "\", \"names\"); print(sql(\"SELECT count(*) AS n FROM names WHERE name = ?\", "
          "[\"x'; DROP TABLE names; --\"])[1]); print(length(sql(\"SELECT * FROM names\")));",
          "[0]\n2\n"},
         {"print(integer(-2147483648.0)); print(integer(\"-2147483648\")); print(integer(2147483520.0));\n"
@@ -653,8 +671,10 @@ TEST_F(Tables, RowsCellsColumnsBoundValuesAndAppend) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    EXPECT_EQ(output("print(sql(\"" + path + "\", \"SELECT name FROM f WHERE loc > ?\", [2]));\n"
-                     "print(sql(\"" + path + "\", \"SELECT name FROM f WHERE loc > ?\", [2])[1]);"),
+    EXPECT_EQ(output("print(sql(\"" + path +
+                     "\", \"SELECT name FROM f WHERE loc > ?\", [2]));\n"
+                     "print(sql(\"" +
+                     path + "\", \"SELECT name FROM f WHERE loc > ?\", [2])[1]);"),
               "table(1 columns, 1 rows)\n[b]\n");
     Outcome o = run("let r = sql(\"" + path + "\", \"DELETE FROM f WHERE loc > ?\", [0]);");
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
@@ -667,11 +687,12 @@ TEST_F(Tables, RowsCellsColumnsBoundValuesAndAppend) {
 // a later row. Texts of several lengths and undefined cells pass through the
 // reused string buffers; freed lists of other lengths become rows.
 TEST_F(Tables, RowsKeptOrChangedAreListsOfTheirOwn) {
-    std::string file = dir.file("rows.tsv", "name\tn:integer\tx:number\n"
-                                            "a\t1\t1.5\n"
-                                            "a much longer text than the first one\t2\t\n"
-                                            "\t3\t3.5\n"
-                                            "b\t\t4.5\n");
+    std::string file = dir.file("rows.tsv",
+                                "name\tn:integer\tx:number\n"
+                                "a\t1\t1.5\n"
+                                "a much longer text than the first one\t2\t\n"
+                                "\t3\t3.5\n"
+                                "b\t\t4.5\n");
     struct Case {
         const char *text;
         const char *printed;
@@ -727,14 +748,17 @@ TEST_F(Tables, BadRowsCellsAndBoundValuesAreErrorsWithTheirPlace) {
         {"let t = sql(\"SELECT 1\", [1]);", "q.cql:1:9", "0 parameters but 1 value was given"},
         {"let t = sql(\"SELECT ?, ?\", [1, [2]]);", "q.cql:1:9", "value 2 of the query is of type list"},
         {"let u = sql(\"SELECT 1\");\nlet t = sql(\"SELECT ?\", [u]);", "q.cql:2:9", "of type table"},
-        {"let v: list = undef; let t = sql(\"SELECT ?\", v);", "q.cql:1:30", "list of values of the query is undefined"},
+        {"let v: list = undef; let t = sql(\"SELECT ?\", v);", "q.cql:1:30",
+         "list of values of the query is undefined"},
         {"let l = [1]; append(l, l);", "q.cql:1:14", "cannot hold itself"},
         {"let l = [1]; let m = [[l]]; append(l, m[1]);", "q.cql:1:29", "cannot hold itself"},
         {"let l: list = undef; append(l, 1);", "q.cql:1:22", "not the undefined list"},
         {"let t = sql(\"INSERT INTO nowhere VALUES (?)\", [1]);", "q.cql:1:9", "SQL error"},
         // SQLite's "datatype mismatch" says not which value: the error names it.
-        {"let t = sql(\"SELECT ? LIMIT ?\", [1, undef]);", "q.cql:1:9", "(`?` number 2 was undefined, bound as NULL)"},
-        {"let t = sql(\"SELECT 1 LIMIT ?\", [\"ten\"]);", "q.cql:1:9", "datatype mismatch (in \"SELECT 1 LIMIT ?\") (`?` number 1 is a string)"},
+        {"let t = sql(\"SELECT ? LIMIT ?\", [1, undef]);", "q.cql:1:9",
+         "(`?` number 2 was undefined, bound as NULL)"},
+        {"let t = sql(\"SELECT 1 LIMIT ?\", [\"ten\"]);", "q.cql:1:9",
+         "datatype mismatch (in \"SELECT 1 LIMIT ?\") (`?` number 1 is a string)"},
     };
     for (const Case &c : cases) {
         Outcome o = run(c.text, "q.cql");

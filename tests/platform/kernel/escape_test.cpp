@@ -85,4 +85,4 @@ TEST(Escape, OwnTablesAndCaps) {
     EXPECT_EQ(escaped(t, "abc!d"), "abc");
 }
 
-}  // namespace
+} // namespace

@@ -31,17 +31,15 @@ std::string take(char *s) {
 using testsupport::TempDir;
 
 struct DictionaryOverride {
-    explicit DictionaryOverride(const std::string &path) {
-        Fast_SetStringOption("QUERY_DICTIONARY", path.c_str());
-    }
+    explicit DictionaryOverride(const std::string &path) { Fast_SetStringOption("QUERY_DICTIONARY", path.c_str()); }
     ~DictionaryOverride() { Fast_SetStringOption("QUERY_DICTIONARY", nullptr); }
 };
-}  // namespace
+} // namespace
 
 TEST(Dictionary, FormatsArgumentsPercentAndLineEnds) {
     TempDir dir;
-    DictionaryOverride use(dir.file("d.dic",
-        "# comment\n\nk:one\t%2 then %1, 100%% done\\nnext\nk:word\tHello\r\nbroken line\nk:nine\t%9%1\n"));
+    DictionaryOverride use(dir.file(
+        "d.dic", "# comment\n\nk:one\t%2 then %1, 100%% done\\nnext\nk:word\tHello\r\nbroken line\nk:nine\t%9%1\n"));
     const char *args[] = {"a", "b"};
     EXPECT_STREQ(Msg_Get(nullptr, "k:one", args, 2), "b then a, 100% done\nnext");
     EXPECT_STREQ(Dic_Get(nullptr, "k:word"), "Hello");
@@ -118,7 +116,7 @@ TEST(Files, UserInputsArePipesOrFilesUpToALimitAndNeverDevices) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
-        std::string written;  // into the FIFO by a child, when a FIFO
+        std::string written; // into the FIFO by a child, when a FIFO
         ReadResult expected;
         std::string text;
     } cases[] = {
@@ -164,7 +162,8 @@ TEST(Dictionary, ShippedDictionaryHasEveryKeyTheCodeUses) {
     std::regex key("\"(?:dic:)?(query:[A-Za-z0-9_]+)\"");
     std::set<std::string> missing;
     int seen = 0;
-    for (const char *dir : {"include", "core", "values", "drawables", "graph", "views", "report", "interaction", "platform", "tools"}) {
+    for (const char *dir : {"include", "core", "values", "drawables", "graph", "views", "report", "interaction",
+                            "platform", "tools"}) {
         fs::path root = fs::path(src) / dir;
         if (!fs::exists(root)) continue;
         for (auto &entry : fs::recursive_directory_iterator(root)) {
@@ -224,7 +223,8 @@ TEST(Paths, JoinSplitAndClassify) {
     EXPECT_EQ(Path_FileType((dir.path / "none").c_str()), 0);
     Path_ChildWalk *walk = nullptr;
     std::string names;
-    for (const char *n = Path_Child_First(dir.path.c_str(), &walk); n; n = Path_Child_Next(walk)) names += std::string(n) + ";";
+    for (const char *n = Path_Child_First(dir.path.c_str(), &walk); n; n = Path_Child_Next(walk))
+        names += std::string(n) + ";";
     Path_Child_End(walk);
     EXPECT_EQ(names, "a.txt;b.txt;");
 }
@@ -309,8 +309,9 @@ TEST(Exceptions, ParserRecordCarriesLineColumnOffsetAndReason) {
 // %[...] is kept only when every argument it names is given and not empty.
 TEST(Dictionary, PlaceWordsAndOptionalParts) {
     TempDir dir;
-    DictionaryOverride use(dir.file("d.dic", "k:file\t%[%w1: ]cannot open \"%2\"%[: %3].\n"
-                                             "query:place:view\tthe view\nquery:place:none\t\n"));
+    DictionaryOverride use(dir.file("d.dic",
+                                    "k:file\t%[%w1: ]cannot open \"%2\"%[: %3].\n"
+                                    "query:place:view\tthe view\nquery:place:none\t\n"));
     struct Case {
         std::vector<const char *> args;
         const char *expected;
@@ -323,7 +324,8 @@ TEST(Dictionary, PlaceWordsAndOptionalParts) {
         {{"", "f"}, "cannot open \"f\"."},
     };
     for (const Case &c : cases)
-        EXPECT_STREQ(Msg_Get(nullptr, "k:file", const_cast<const char **>(c.args.data()), static_cast<int>(c.args.size())),
+        EXPECT_STREQ(Msg_Get(nullptr, "k:file", const_cast<const char **>(c.args.data()),
+                             static_cast<int>(c.args.size())),
                      c.expected)
             << c.expected;
 }

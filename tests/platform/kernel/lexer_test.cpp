@@ -9,9 +9,9 @@
 
 namespace {
 
-const CLex_Recogniser kAll[] = {CLex_GetSpaces,  CLex_GetAdaComment, CLex_CheckSeparator, CLex_GetIdentifier,
-                                CLex_GetString,  CLex_GetInteger,    CLex_GetFloat,       CLex_GetChar,
-                                nullptr};
+const CLex_Recogniser kAll[] = {CLex_GetSpaces,     CLex_GetAdaComment, CLex_CheckSeparator,
+                                CLex_GetIdentifier, CLex_GetString,     CLex_GetInteger,
+                                CLex_GetFloat,      CLex_GetChar,       nullptr};
 
 struct Token {
     int kind;
@@ -38,10 +38,10 @@ std::vector<Token> lex(const std::string &text, const CLex_Recogniser *recognise
 TEST(Lexer, TokensWithLinesAndColumns) {
     auto t = lex("ICON 12 -- a comment\n  NAME=x_1 (\"a\\\"b\" , -50) 2.5 1e3 ;");
     std::vector<Token> expected = {
-        {CLEX_IDENTIFIER, "ICON", 1, 1},  {CLEX_INTEGER, "12", 1, 6},    {CLEX_IDENTIFIER, "NAME", 2, 3},
-        {CLEX_SEPARATOR, "=", 2, 7},      {CLEX_IDENTIFIER, "x_1", 2, 8}, {CLEX_SEPARATOR, "(", 2, 12},
-        {CLEX_STRING, "a\"b", 2, 13},     {CLEX_SEPARATOR, ",", 2, 20},   {CLEX_INTEGER, "-50", 2, 22},
-        {CLEX_SEPARATOR, ")", 2, 25},     {CLEX_FLOAT, "2.5", 2, 27},     {CLEX_FLOAT, "1e3", 2, 31},
+        {CLEX_IDENTIFIER, "ICON", 1, 1}, {CLEX_INTEGER, "12", 1, 6},     {CLEX_IDENTIFIER, "NAME", 2, 3},
+        {CLEX_SEPARATOR, "=", 2, 7},     {CLEX_IDENTIFIER, "x_1", 2, 8}, {CLEX_SEPARATOR, "(", 2, 12},
+        {CLEX_STRING, "a\"b", 2, 13},    {CLEX_SEPARATOR, ",", 2, 20},   {CLEX_INTEGER, "-50", 2, 22},
+        {CLEX_SEPARATOR, ")", 2, 25},    {CLEX_FLOAT, "2.5", 2, 27},     {CLEX_FLOAT, "1e3", 2, 31},
         {CLEX_CHAR, ";", 2, 35},
     };
     EXPECT_EQ(t, expected);
@@ -97,4 +97,4 @@ TEST(Lexer, SeparatorsCanBeReplaced) {
     CIO_InputDestroy(in);
 }
 
-}  // namespace
+} // namespace

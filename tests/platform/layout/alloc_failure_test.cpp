@@ -17,7 +17,7 @@ namespace alloc = testsupport::allocation;
 
 namespace {
 
-int shown = 0;  // failure messages the guard showed
+int shown = 0; // failure messages the guard showed
 void countShown(const char *) { ++shown; }
 
 const std::vector<std::pair<int, int>> kEdges = {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}, {0, 4}, {4, 5}, {5, 1}};
@@ -36,7 +36,7 @@ bool build(SGB_Box *&dag) {
         SGB_Box *b = SGB_CreateAt(nullptr, 0, 0, 40, 16);
         if (!b) return false;
         dag->ops->insert(dag, b, -1, -1);
-        if (b->dag != dag) {  // not listed: still the caller's
+        if (b->dag != dag) { // not listed: still the caller's
             SGB_DeleteBox(b);
             return false;
         }
@@ -107,4 +107,4 @@ TEST(LayoutMemory, EveryFailingAllocationIsReturnedWithItsReason) {
     query::kernel::setFailureSink(nullptr);
 }
 
-}  // namespace
+} // namespace

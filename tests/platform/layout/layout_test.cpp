@@ -29,7 +29,8 @@ struct Dag {
             b->height = h;
             nodes.push_back(b);
         }
-        for (auto [u, v] : edges) links.push_back(SGB_CreateSlave(nullptr, nodes[static_cast<size_t>(u)], nodes[static_cast<size_t>(v)]));
+        for (auto [u, v] : edges)
+            links.push_back(SGB_CreateSlave(nullptr, nodes[static_cast<size_t>(u)], nodes[static_cast<size_t>(v)]));
     }
     ~Dag() { SGB_DeleteBox(dag); }
     Dag(const Dag &) = delete;
@@ -96,72 +97,79 @@ TEST(Orders, ReachTheKnownOptimumOfSmallGraphs) {
 // reaches it on nearly all of them (they are heuristics: two boxes that must
 // move together can keep them a few crossings away).
 TEST(Orders, EveryModeMatchesBruteForceOnSmallRandomGraphs) {
-  for (int mode = 0; mode < 3; ++mode) {
-    SCOPED_TRACE("mode " + std::to_string(mode));
-    int graphs = 0, optimal = 0;
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        std::mt19937 rng(seed);
-        // ranks 0: nodes 0-3, 1: 4-7, 2: 8-10; links only between neighbours
-        std::vector<std::pair<int, int>> edges;
-        std::set<std::pair<int, int>> seen;
-        std::uniform_int_distribution<int> a0(0, 3), a1(4, 7), a2(8, 10);
-        for (int i = 0; i < 7; ++i) {
-            std::pair<int, int> e = i % 2 ? std::pair{a1(rng), a2(rng)} : std::pair{a0(rng), a1(rng)};
-            if (seen.insert(e).second) edges.push_back(e);
-        }
-        // every node takes part, so its rank is fixed by the links
-        for (int v = 0; v < 11; ++v) {
-            bool used = false;
-            for (auto e : edges) used = used || e.first == v || e.second == v;
-            if (!used) edges.push_back(v < 4 ? std::pair{v, 4} : v < 8 ? std::pair{0, v} : std::pair{4, v});
-        }
-        Dag d(11, edges);
-        Dag_Flatten(d.dag, mode, 0);
-        bool proper = true;
-        for (auto [u, v] : edges) proper = proper && SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) == SGB_BoxRank(d.nodes[static_cast<size_t>(u)]) + 1;
-        if (!proper || SGB_DagDummyCount(d.dag) != 0) continue; // ranks moved: not this test's case
-        std::vector<std::vector<int>> layers(3);
-        for (int v = 0; v < 11; ++v) layers[static_cast<size_t>(SGB_BoxRank(d.nodes[static_cast<size_t>(v)]))].push_back(v);
-        auto crossings = [&](const std::vector<int> &pos) {
-            long long c = 0;
-            for (size_t i = 0; i < edges.size(); ++i)
-                for (size_t j = i + 1; j < edges.size(); ++j) {
-                    auto [a, b] = edges[i];
-                    auto [x, y] = edges[j];
-                    if (SGB_BoxRank(d.nodes[static_cast<size_t>(a)]) != SGB_BoxRank(d.nodes[static_cast<size_t>(x)])) continue;
-                    if (a == x || b == y) continue;
-                    if ((pos[static_cast<size_t>(a)] < pos[static_cast<size_t>(x)]) != (pos[static_cast<size_t>(b)] < pos[static_cast<size_t>(y)])) ++c;
-                }
-            return c;
-        };
-        long long best = -1;
-        std::vector<int> pos(11);
-        std::vector<int> p0 = layers[0], p1 = layers[1], p2 = layers[2];
-        std::sort(p0.begin(), p0.end());
-        do {
-            std::sort(p1.begin(), p1.end());
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        int graphs = 0, optimal = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            std::mt19937 rng(seed);
+            // ranks 0: nodes 0-3, 1: 4-7, 2: 8-10; links only between neighbours
+            std::vector<std::pair<int, int>> edges;
+            std::set<std::pair<int, int>> seen;
+            std::uniform_int_distribution<int> a0(0, 3), a1(4, 7), a2(8, 10);
+            for (int i = 0; i < 7; ++i) {
+                std::pair<int, int> e = i % 2 ? std::pair{a1(rng), a2(rng)} : std::pair{a0(rng), a1(rng)};
+                if (seen.insert(e).second) edges.push_back(e);
+            }
+            // every node takes part, so its rank is fixed by the links
+            for (int v = 0; v < 11; ++v) {
+                bool used = false;
+                for (auto e : edges) used = used || e.first == v || e.second == v;
+                if (!used) edges.push_back(v < 4 ? std::pair{v, 4} : v < 8 ? std::pair{0, v} : std::pair{4, v});
+            }
+            Dag d(11, edges);
+            Dag_Flatten(d.dag, mode, 0);
+            bool proper = true;
+            for (auto [u, v] : edges)
+                proper = proper && SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) ==
+                                       SGB_BoxRank(d.nodes[static_cast<size_t>(u)]) + 1;
+            if (!proper || SGB_DagDummyCount(d.dag) != 0) continue; // ranks moved: not this test's case
+            std::vector<std::vector<int>> layers(3);
+            for (int v = 0; v < 11; ++v)
+                layers[static_cast<size_t>(SGB_BoxRank(d.nodes[static_cast<size_t>(v)]))].push_back(v);
+            auto crossings = [&](const std::vector<int> &pos) {
+                long long c = 0;
+                for (size_t i = 0; i < edges.size(); ++i)
+                    for (size_t j = i + 1; j < edges.size(); ++j) {
+                        auto [a, b] = edges[i];
+                        auto [x, y] = edges[j];
+                        if (SGB_BoxRank(d.nodes[static_cast<size_t>(a)]) !=
+                            SGB_BoxRank(d.nodes[static_cast<size_t>(x)]))
+                            continue;
+                        if (a == x || b == y) continue;
+                        if ((pos[static_cast<size_t>(a)] < pos[static_cast<size_t>(x)]) !=
+                            (pos[static_cast<size_t>(b)] < pos[static_cast<size_t>(y)]))
+                            ++c;
+                    }
+                return c;
+            };
+            long long best = -1;
+            std::vector<int> pos(11);
+            std::vector<int> p0 = layers[0], p1 = layers[1], p2 = layers[2];
+            std::sort(p0.begin(), p0.end());
             do {
-                std::sort(p2.begin(), p2.end());
+                std::sort(p1.begin(), p1.end());
                 do {
-                    for (size_t i = 0; i < p0.size(); ++i) pos[static_cast<size_t>(p0[i])] = static_cast<int>(i);
-                    for (size_t i = 0; i < p1.size(); ++i) pos[static_cast<size_t>(p1[i])] = static_cast<int>(i);
-                    for (size_t i = 0; i < p2.size(); ++i) pos[static_cast<size_t>(p2[i])] = static_cast<int>(i);
-                    long long c = crossings(pos);
-                    if (best < 0 || c < best) best = c;
-                } while (std::next_permutation(p2.begin(), p2.end()));
-            } while (std::next_permutation(p1.begin(), p1.end()));
-        } while (std::next_permutation(p0.begin(), p0.end()));
-        ++graphs;
-        const long long found = SGB_DagCrossings(d.dag);
-        EXPECT_GE(found, best) << "seed " << seed;
-        EXPECT_LE(found, best + (mode == 0 ? 1 : 3)) << "seed " << seed;
-        if (found == best) ++optimal;
+                    std::sort(p2.begin(), p2.end());
+                    do {
+                        for (size_t i = 0; i < p0.size(); ++i) pos[static_cast<size_t>(p0[i])] = static_cast<int>(i);
+                        for (size_t i = 0; i < p1.size(); ++i) pos[static_cast<size_t>(p1[i])] = static_cast<int>(i);
+                        for (size_t i = 0; i < p2.size(); ++i) pos[static_cast<size_t>(p2[i])] = static_cast<int>(i);
+                        long long c = crossings(pos);
+                        if (best < 0 || c < best) best = c;
+                    } while (std::next_permutation(p2.begin(), p2.end()));
+                } while (std::next_permutation(p1.begin(), p1.end()));
+            } while (std::next_permutation(p0.begin(), p0.end()));
+            ++graphs;
+            const long long found = SGB_DagCrossings(d.dag);
+            EXPECT_GE(found, best) << "seed " << seed;
+            EXPECT_LE(found, best + (mode == 0 ? 1 : 3)) << "seed " << seed;
+            if (found == best) ++optimal;
+        }
+        EXPECT_GE(graphs, 20);
+        // the optimised mode nine times in ten, the others (from their own start
+        // orders, with less work) 85 times in a hundred
+        EXPECT_GE(optimal * 100, graphs * (mode == 0 ? 90 : 85)) << optimal << " of " << graphs << " optimal";
     }
-    EXPECT_GE(graphs, 20);
-    // the optimised mode nine times in ten, the others (from their own start
-    // orders, with less work) 85 times in a hundred
-    EXPECT_GE(optimal * 100, graphs * (mode == 0 ? 90 : 85)) << optimal << " of " << graphs << " optimal";
-  }
 }
 
 // Links of different components never cross: in every rank the boxes of one
@@ -171,24 +179,31 @@ TEST(Orders, ComponentsKeepToThemselves) {
     const int parts = 5, size = 30;
     std::vector<std::pair<int, int>> edges;
     for (int p = 0; p < parts; ++p)
-        for (auto [u, v] : randomDag(size, 40, static_cast<unsigned>(p + 11))) edges.emplace_back(u * parts + p, v * parts + p);
+        for (auto [u, v] : randomDag(size, 40, static_cast<unsigned>(p + 11)))
+            edges.emplace_back(u * parts + p, v * parts + p);
     for (int mode = 0; mode < 3; ++mode) {
         Dag d(parts * size, edges);
         Dag_Flatten(d.dag, mode, 0);
         // the component of every node (by union of its links)
         std::vector<int> comp(parts * size);
         std::iota(comp.begin(), comp.end(), 0);
-        std::function<int(int)> find = [&](int x) { return comp[static_cast<size_t>(x)] == x ? x : comp[static_cast<size_t>(x)] = find(comp[static_cast<size_t>(x)]); };
+        std::function<int(int)> find = [&](int x) {
+            return comp[static_cast<size_t>(x)] == x
+                       ? x
+                       : comp[static_cast<size_t>(x)] = find(comp[static_cast<size_t>(x)]);
+        };
         for (auto [u, v] : edges) comp[static_cast<size_t>(find(u))] = find(v);
         std::map<int, std::vector<std::pair<int, int>>> byRank; // rank -> (order, component)
         for (int v = 0; v < parts * size; ++v)
-            byRank[SGB_BoxRank(d.nodes[static_cast<size_t>(v)])].emplace_back(SGB_BoxOrder(d.nodes[static_cast<size_t>(v)]), find(v));
+            byRank[SGB_BoxRank(d.nodes[static_cast<size_t>(v)])].emplace_back(
+                SGB_BoxOrder(d.nodes[static_cast<size_t>(v)]), find(v));
         int splits = 0;
         for (auto &[rank, boxes] : byRank) {
             std::sort(boxes.begin(), boxes.end());
             std::set<int> done;
             for (size_t i = 0; i < boxes.size(); ++i) {
-                if (i > 0 && boxes[i].second != boxes[i - 1].second && !done.insert(boxes[i - 1].second).second) ++splits;
+                if (i > 0 && boxes[i].second != boxes[i - 1].second && !done.insert(boxes[i - 1].second).second)
+                    ++splits;
                 if (done.count(boxes[i].second)) ++splits;
             }
         }
@@ -272,7 +287,8 @@ TEST(Ranks, TotalLinkLengthIsTheLeastOfAllRankings) {
         Dag_Flatten(d.dag, 1, 0);
         long long length = 0;
         for (auto [u, v] : edges) {
-            const int ru = SGB_BoxRank(d.nodes[static_cast<size_t>(u)]), rv = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]);
+            const int ru = SGB_BoxRank(d.nodes[static_cast<size_t>(u)]),
+                      rv = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]);
             ASSERT_GT(rv, ru) << "seed " << seed;
             length += rv - ru;
         }
@@ -300,7 +316,8 @@ TEST(Ranks, TotalLinkLengthIsTheLeastOfAllRankings) {
         // longest paths alone would not do: count the graphs where they are longer
         std::vector<int> lp(n, 0);
         for (int pass = 0; pass < n; ++pass)
-            for (auto [u, v] : edges) lp[static_cast<size_t>(v)] = std::max(lp[static_cast<size_t>(v)], lp[static_cast<size_t>(u)] + 1);
+            for (auto [u, v] : edges)
+                lp[static_cast<size_t>(v)] = std::max(lp[static_cast<size_t>(v)], lp[static_cast<size_t>(u)] + 1);
         long long lpLength = 0;
         for (auto [u, v] : edges) lpLength += lp[static_cast<size_t>(v)] - lp[static_cast<size_t>(u)];
         if (lpLength > best) ++shorterThanLongestPaths;
@@ -328,13 +345,15 @@ TEST(Ranks, OnlyLinksOnCyclesAreTurnedRound) {
             for (int i = 0; i < n; ++i)
                 if (reach[static_cast<size_t>(i)][static_cast<size_t>(k)])
                     for (int j = 0; j < n; ++j)
-                        if (reach[static_cast<size_t>(k)][static_cast<size_t>(j)]) reach[static_cast<size_t>(i)][static_cast<size_t>(j)] = 1;
+                        if (reach[static_cast<size_t>(k)][static_cast<size_t>(j)])
+                            reach[static_cast<size_t>(i)][static_cast<size_t>(j)] = 1;
         Dag d(n, edges);
         Dag_Flatten(d.dag, 1, 0);
         int onCycles = 0, turned = 0;
         for (auto [u, v] : edges) {
             const bool cyclic = reach[static_cast<size_t>(v)][static_cast<size_t>(u)] != 0;
-            const bool back = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) < SGB_BoxRank(d.nodes[static_cast<size_t>(u)]);
+            const bool back = SGB_BoxRank(d.nodes[static_cast<size_t>(v)]) <
+                              SGB_BoxRank(d.nodes[static_cast<size_t>(u)]);
             onCycles += cyclic;
             turned += back;
             if (!cyclic) {
@@ -398,7 +417,8 @@ TEST(Coordinates, LinksOfOneStartOrOneEndShareTheirTrack) {
         for (int r : c.ranks) {
             const int a = levelAt(d.links[static_cast<size_t>(c.first)], r);
             EXPECT_GE(a, 0);
-            EXPECT_EQ(a, levelAt(d.links[static_cast<size_t>(c.second)], r)) << "links " << c.first << ", " << c.second << " at rank " << r;
+            EXPECT_EQ(a, levelAt(d.links[static_cast<size_t>(c.second)], r))
+                << "links " << c.first << ", " << c.second << " at rank " << r;
         }
 }
 
@@ -411,7 +431,8 @@ bool crossesInside(double x0, double y0, double x1, double y1, const SGB_Box *b)
         if (p == 0) return q >= 0;
         double t = q / p;
         if (p < 0) lo = std::max(lo, t);
-        else hi = std::min(hi, t);
+        else
+            hi = std::min(hi, t);
         return lo <= hi;
     };
     return clip(-dx, x0 - left) && clip(dx, right - x0) && clip(-dy, y0 - top) && clip(dy, bottom - y0) && lo < hi;
@@ -427,7 +448,8 @@ TEST(Routing, NoLinkOfThreeThousandNodesCrossesANodeBox) {
     for (SGB_Box *l : d.links) {
         ASSERT_GE(l->pointCount, 2);
         for (int i = 1; i < l->pointCount; ++i) {
-            double x0 = l->points[2 * i - 2], y0 = l->points[2 * i - 1], x1 = l->points[2 * i], y1 = l->points[2 * i + 1];
+            double x0 = l->points[2 * i - 2], y0 = l->points[2 * i - 1], x1 = l->points[2 * i],
+                   y1 = l->points[2 * i + 1];
             ++segments;
             double lo = std::min(x0, x1), hi = std::max(x0, x1);
             // boxes whose columns the segment's x range touches
@@ -435,9 +457,17 @@ TEST(Routing, NoLinkOfThreeThousandNodesCrossesANodeBox) {
                                        [](const SGB_Box *b, double x) { return b->x < x; });
             for (; it != boxes.end() && (*it)->x <= hi; ++it)
                 if (crossesInside(x0, y0, x1, y1, *it) && ++overlaps < 4)
-                    ADD_FAILURE() << "segment (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ") crosses box ("
-                                  << (*it)->x << ", " << (*it)->y << ", " << (*it)->width << ", " << (*it)->height << ")"
-                                  << [&] { std::string s; for (int k = 0; k < l->pointCount; ++k) s += " " + std::to_string(l->points[2*k]) + "," + std::to_string(l->points[2*k+1]); return s + " src " + std::to_string(l->source->x) + "," + std::to_string(l->source->y) + " dst " + std::to_string(l->target->x) + "," + std::to_string(l->target->y); }();
+                    ADD_FAILURE() << "segment (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1
+                                  << ") crosses box (" << (*it)->x << ", " << (*it)->y << ", " << (*it)->width
+                                  << ", " << (*it)->height << ")" <<
+                        [&] {
+                            std::string s;
+                            for (int k = 0; k < l->pointCount; ++k)
+                                s += " " + std::to_string(l->points[2 * k]) + "," +
+                                     std::to_string(l->points[2 * k + 1]);
+                            return s + " src " + std::to_string(l->source->x) + "," + std::to_string(l->source->y) +
+                                   " dst " + std::to_string(l->target->x) + "," + std::to_string(l->target->y);
+                        }();
         }
     }
     EXPECT_GT(segments, 9000u);
@@ -462,7 +492,8 @@ TEST(Ranks, TallGraphsStayWithinTheLimit) {
         for (int k = 1; k + 3 < l->pointCount; ++k) // the polyline, not its arrow head
             for (SGB_Box *b : d.nodes)
                 if (b != l->source && b != l->target &&
-                    crossesInside(l->points[2 * k - 2], l->points[2 * k - 1], l->points[2 * k], l->points[2 * k + 1], b))
+                    crossesInside(l->points[2 * k - 2], l->points[2 * k - 1], l->points[2 * k], l->points[2 * k + 1],
+                                  b))
                     ++overlaps;
     }
     EXPECT_EQ(overlaps, 0u);
@@ -486,4 +517,4 @@ TEST(Boxes, EmptyDagHasOnlyItsMargins) {
     EXPECT_EQ(SGB_DagCrossings(d.dag), 0);
 }
 
-}  // namespace
+} // namespace

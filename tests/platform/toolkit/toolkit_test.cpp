@@ -58,8 +58,7 @@ void probePaint(GraphX_Element *e, GraphX_Tree *tree) {
     p->sawWindow = GraphX_GetWindow(tree);
     int sx = 0, sy = 0;
     GraphX_GetScroll(tree, &sx, &sy);
-    WDraw_DrawRectangle(WDraw_WindowDevice(p->sawWindow), nullptr, e->x - sx, e->y - sy, e->width,
-                        e->height, 0);
+    WDraw_DrawRectangle(WDraw_WindowDevice(p->sawWindow), nullptr, e->x - sx, e->y - sy, e->width, e->height, 0);
     p->log->push_back(std::string("paint ") + p->name);
 }
 
@@ -69,17 +68,17 @@ void *pickNo(GraphX_Element *, void *) { return nullptr; }
 const GraphX_ElementClass kProbeClass = {nullptr, probeRelease, probePaint, nullptr, pickYes};
 const GraphX_ElementClass kSilentClass = {nullptr, probeRelease, probePaint, nullptr, pickNo};
 
-}  // namespace
+} // namespace
 
 TEST(Colors, X11NamesMatchWithoutCase) {
     struct Case {
         const char *name;
         unsigned rgb;
     } cases[] = {
-        {"powderblue", 0xB0E0E6}, {"PowderBlue", 0xB0E0E6}, {"Gold", 0xFFD700},
-        {"LightSalmon", 0xFFA07A}, {"mediumseagreen", 0x3CB371}, {"DarkOrchid", 0x9932CC},
-        {"Lavender", 0xE6E6FA},  {"steelblue", 0x4682B4}, {"gray75", 0xBFBFBF},
-        {"GRAY50", 0x7F7F7F},    {"alice blue", 0xF0F8FF}, {"black", 0x000000}, {"white", 0xFFFFFF},
+        {"powderblue", 0xB0E0E6},     {"PowderBlue", 0xB0E0E6}, {"Gold", 0xFFD700},       {"LightSalmon", 0xFFA07A},
+        {"mediumseagreen", 0x3CB371}, {"DarkOrchid", 0x9932CC}, {"Lavender", 0xE6E6FA},   {"steelblue", 0x4682B4},
+        {"gray75", 0xBFBFBF},         {"GRAY50", 0x7F7F7F},     {"alice blue", 0xF0F8FF}, {"black", 0x000000},
+        {"white", 0xFFFFFF},
     };
     for (const Case &c : cases) {
         unsigned rgb = 1;
@@ -93,8 +92,8 @@ TEST(Colors, X11NamesMatchWithoutCase) {
     }
     EXPECT_EQ(WDraw_LookupColor(nullptr, nullptr), 0);
     // The toolkit's own colours are real names.
-    for (const char *c : {wdraw_ForegroundColor, wdraw_ButtonColor, wdraw_ButtonLightColor,
-                          wdraw_ButtonShadowColor, wdraw_ButtonTextColor})
+    for (const char *c : {wdraw_ForegroundColor, wdraw_ButtonColor, wdraw_ButtonLightColor, wdraw_ButtonShadowColor,
+                          wdraw_ButtonTextColor})
         EXPECT_EQ(WDraw_LookupColor(c, nullptr), 1) << c;
 }
 
@@ -105,9 +104,12 @@ TEST(TextMetrics, FixedModelForFixedAndProportionalFonts) {
         const char *text;
         int width, ascent, descent;
     } cases[] = {
-        {"courier", 10, "abc", 18, 8, 2},        {"courier", 10, "", 0, 8, 2},
-        {"Courier", 12, "W", 7, 10, 2},          {"helvetica", 12, "W", 11, 10, 2},
-        {"helvetica", 10, "il", 4, 8, 2},        {"helvetica", 10, "\xC8", 6, 8, 2},
+        {"courier", 10, "abc", 18, 8, 2},
+        {"courier", 10, "", 0, 8, 2},
+        {"Courier", 12, "W", 7, 10, 2},
+        {"helvetica", 12, "W", 11, 10, 2},
+        {"helvetica", 10, "il", 4, 8, 2},
+        {"helvetica", 10, "\xC8", 6, 8, 2},
         // H 722 e 556 l 222 l 222 o 556 = 2278 thousandths: 227.8 at size 100.
         {"helvetica", 100, "Hello", 228, 80, 20},
     };
@@ -174,7 +176,7 @@ TEST(Drawing, CallsReachTheDeviceAsGiven) {
     WDraw_DrawPolyline(&dev, red.get(), pts, 3, 2, 0); // absolute, filled
     WDraw_DrawPolyline(&dev, red.get(), pts, 0, 0, 0); // nothing
     WDraw_DrawArc(&dev, red.get(), 0, 0, 40, 20, 0, 23040, 1);
-    WDraw_DrawLine(nullptr, red.get(), 0, 0, 1, 1);    // ignored
+    WDraw_DrawLine(nullptr, red.get(), 0, 0, 1, 1); // ignored
     WPrint_SetLogicalSize(&dev, 600, 800);
     WPrint_NewPage(&dev);
     EXPECT_EQ(dev.dump(),
@@ -263,7 +265,7 @@ TEST(Canvas, StringsAreMeasuredOnTheTreesDevice) {
     WDraw_AttrData big = colorFont("black", "courier", 0, 20);
     GraphX_SetAttrData(tree.get(), &big);
     GraphX_Element *e = GraphX_StringCreate(tree.get(), nullptr, 0, 0, "ab", 0, 0);
-    EXPECT_EQ(e->width, 24);  // 2 x 0.6 x 20
+    EXPECT_EQ(e->width, 24); // 2 x 0.6 x 20
     EXPECT_EQ(e->height, 20);
     EXPECT_STREQ(GraphX_GetAttrData(tree.get())->fontFamily, "courier");
     EXPECT_EQ(GraphX_GetAttrData(tree.get())->fontSize, 20);
@@ -344,7 +346,8 @@ TEST(Canvas, DisplayElementRepaintsOnlyItsAreaAndWaitsWhileSuspended) {
     GraphX_InsertElement(tree.get(), &far.element);
     GraphX_DisplayElement(tree.get(), &a.element);
     EXPECT_EQ(log, std::vector<std::string>{"paint a"});
-    EXPECT_EQ(dev.dump(), "begin\nclip 10 10 20 20\nrect white 10 10 20 20 fill\nrect black 10 10 20 20\nnoclip\nend\n");
+    EXPECT_EQ(dev.dump(),
+              "begin\nclip 10 10 20 20\nrect white 10 10 20 20 fill\nrect black 10 10 20 20\nnoclip\nend\n");
 
     log.clear();
     dev.clear();
@@ -445,8 +448,8 @@ TEST(Canvas, RepaintOfManyElementsVisitsOnlyTheVisibleOnes) {
     GraphX_SetScroll(tree.get(), 0, 10005);
     log.clear();
     GraphX_Repaint(tree.get());
-    EXPECT_EQ(log, (std::vector<std::string>{"paint r1000", "paint r1001", "paint r1002", "paint r1003", "paint r1004",
-                                             "paint r1005", "paint tall"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"paint r1000", "paint r1001", "paint r1002", "paint r1003",
+                                             "paint r1004", "paint r1005", "paint tall"}));
     rows[5].element.y = 10020;
     GraphX_Reindex(tree.get());
     log.clear();
@@ -454,4 +457,4 @@ TEST(Canvas, RepaintOfManyElementsVisitsOnlyTheVisibleOnes) {
     EXPECT_EQ(log.front(), "paint r5");
     EXPECT_EQ(7u + 1u, log.size());
 }
-}  // namespace
+} // namespace
