@@ -1,6 +1,9 @@
 #!/bin/sh
 # Every check, as CI runs it (.ci/run). Installs missing Debian packages
-# first, then, each step in a build folder of its own (CMakePresets.json):
+# first, then:
+#   format    every committed C and C++ file formatted as .clang-format says
+#             (scripts/check-format.sh, clang-format 14)
+# and, each in a build folder of its own (CMakePresets.json):
 #   sanitize  build/test: gcc, AddressSanitizer and UndefinedBehaviorSanitizer;
 #             every test (ctest; arguments given to this script go to ctest)
 #   clang     build/release-clang: a release build with clang and warnings as
@@ -9,21 +12,22 @@
 #   fuzz      build/fuzz: every fuzz target built and run for
 #             QUERY_FUZZ_SECONDS (30) on its corpus, two at a time
 #             (fuzz/run-all.sh); any finding fails
-# QUERY_TEST_STEPS picks steps (default "sanitize clang fuzz"), e.g.
+# QUERY_TEST_STEPS picks steps (default "format sanitize clang fuzz"), e.g.
 #   QUERY_TEST_STEPS=sanitize ./scripts/test.sh -R Golden
 # Any failing step stops the script with a non-zero status; each step says
 # how long it took.
 set -e
 cd "$(dirname "$0")/.."
-steps=${QUERY_TEST_STEPS:-sanitize clang fuzz}
+steps=${QUERY_TEST_STEPS:-format sanitize clang fuzz}
 for s in $steps; do
     case "$s" in
-    sanitize | clang | fuzz) ;;
-    *) echo "test.sh: unknown step \"$s\" in QUERY_TEST_STEPS (sanitize, clang, fuzz)" >&2; exit 2 ;;
+    format | sanitize | clang | fuzz) ;;
+    *) echo "test.sh: unknown step \"$s\" in QUERY_TEST_STEPS (format, sanitize, clang, fuzz)" >&2; exit 2 ;;
     esac
 done
 extra="postgresql opensp w3c-sgml-lib libreoffice-writer-nogui poppler-utils xvfb"
 case " $steps " in *" clang "* | *" fuzz "*) extra="$extra clang libclang-rt-14-dev" ;; esac
+case " $steps " in *" format "*) extra="$extra clang-format-14" ;; esac
 QUERY_EXTRA_PACKAGES="${QUERY_EXTRA_PACKAGES} $extra" ./scripts/setup.sh
 jobs=$(nproc)
 began=$(date +%s)
@@ -37,6 +41,9 @@ for s in $steps; do
     mark=$(date +%s)
     echo "test.sh: step $s"
     case "$s" in
+    format)
+        sh scripts/check-format.sh
+        ;;
     sanitize)
         cmake --preset test >/dev/null
         cmake --build --preset test -j "$jobs"
