@@ -446,7 +446,7 @@ CQL_Value bColumns(Runtime &rt, CQL_Expr *const *a) {
 constexpr int kMaxWidth = 4096, kMaxPrecision = 64;
 
 struct Conversion {
-    size_t start = 0, end = 0; // the conversion's bytes in the spec
+    size_t start = 0, end = 0; // the conversion's bytes in the format text
     std::string flags;
     int width = -1, precision = -1;
     char kind = 0;
