@@ -223,6 +223,23 @@ TEST_F(DesktopTest, AFileEntryThatCannotActSaysWhyOverItsView) {
         EXPECT_TRUE(box.text.contains(c.says)) << c.name << ": " << box.text.toStdString();
         EXPECT_EQ(w, box.owner) << c.name;
     }
+    // The reasons and the box's title are the dictionary's, as every other text.
+    {
+        std::ofstream(dir + "/other.dic") << "query:ViewMessageTitle\tNachricht\n"
+                                          << "query:ModuleViewNoModule\tKein Modul: %1.\n";
+        Fast_SetStringOption("QUERY_DICTIONARY", (dir + "/other.dic").c_str());
+        BoxWatch box;
+        QString title;
+        QTimer::singleShot(0, qApp, [&] {
+            if (QWidget *m = QApplication::activeModalWidget()) title = m->windowTitle();
+        });
+        box.arm();
+        entry(module(), "&File", "&Save as PostScript...")->trigger();
+        QApplication::processEvents();
+        Fast_SetStringOption("QUERY_DICTIONARY", nullptr);
+        EXPECT_EQ("Kein Modul: .", box.text.toStdString());
+        EXPECT_EQ("Nachricht", title.toStdString());
+    }
 }
 
 TEST_F(DesktopTest, ShortcutsReachTheFindFieldsAndTheNodeNameFindsNodes) {
