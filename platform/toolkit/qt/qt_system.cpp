@@ -42,6 +42,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -1162,8 +1164,26 @@ public:
         QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
         return true;
     }
-    bool openUrl(const std::string &url) override {
-        return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str())));
+    // Through xdg-open where there is one, watched: with no browser to run
+    // it ends with an error (and a line on its standard error), which is
+    // told to `failed`; elsewhere the desktop's own way.
+    bool openUrl(const std::string &url, std::function<void(const std::string &)> failed) override {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str())));
+        auto *p = new QProcess(qApp);
+        p->setStandardInputFile(QProcess::nullDevice());
+        p->setStandardOutputFile(QProcess::nullDevice());
+        QObject::connect(p, &QProcess::finished, p, [p, failed](int code, QProcess::ExitStatus status) {
+            p->deleteLater();
+            if (status == QProcess::NormalExit && code == 0) return;
+            QString why = QString::fromLocal8Bit(p->readAllStandardError()).trimmed();
+            if (why.isEmpty()) why = QStringLiteral("%1 ended with status %2").arg(p->program()).arg(code);
+            if (failed) failed(why.toStdString());
+        });
+        p->start(opener, {QString::fromUtf8(url.c_str())});
+        if (p->waitForStarted(5000)) return true;
+        delete p;
+        return false;
     }
 
 private:
