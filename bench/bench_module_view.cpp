@@ -5,7 +5,8 @@
 // of 5,000,000 empty lines. For each: the time to show it (loaded and the
 // window painted), to select a position near its end (the line scrolled to
 // and painted), to go to a line by number and to search forward for a word
-// near its end from the top; medians of R runs (default 5), and the peak
+// near its end from the top (each time the window painted again, at once,
+// besides what the event loop paints); medians of R runs (default 5), and the peak
 // memory of the process. One module per run, so that each peak is its own:
 //
 //   bench_module_view source|empty [R]
@@ -13,6 +14,7 @@
 #include "views/module_view.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -100,6 +102,12 @@ int main(int argc, char **argv) {
     QueryView_Map(&mv->view);
     QApplication::processEvents();
     QueryModuleView_SetDirectory(mv, dir);
+    auto *window = static_cast<QWidget *>(WDraw_NativeWidget(static_cast<WDraw_Win *>(mv->view.window)));
+    if (!window) return 1;
+    auto shown = [window] {
+        QApplication::processEvents();
+        window->repaint();
+    };
 
     std::vector<double> loads, selects, gotos, searches;
     for (int i = 0; i < runs; ++i) {
@@ -107,7 +115,7 @@ int main(int argc, char **argv) {
         QApplication::processEvents();
         double t0 = now();
         if (!QueryModuleView_Load(mv, name)) return 1;
-        QApplication::processEvents();
+        shown();
         loads.push_back((now() - t0) * 1000);
 
         // A position near the end: a range in a line of the source, the
@@ -115,12 +123,12 @@ int main(int argc, char **argv) {
         const int at = starts[static_cast<size_t>(i)];
         t0 = now();
         select(mv, name, at, empty ? at : at + 25);
-        QApplication::processEvents();
+        shown();
         selects.push_back((now() - t0) * 1000);
 
         t0 = now();
         QueryModuleView_GotoLine(mv, lines / 2 + i);
-        QApplication::processEvents();
+        shown();
         gotos.push_back((now() - t0) * 1000);
 
         if (!empty) {
@@ -128,7 +136,7 @@ int main(int argc, char **argv) {
             QApplication::processEvents();
             t0 = now();
             QueryModuleView_Search(mv, "lastword", 1);
-            QApplication::processEvents();
+            shown();
             searches.push_back((now() - t0) * 1000);
         }
     }
