@@ -242,6 +242,16 @@ int offsetOfLine(QueryModuleView *v, int line) {
     return line == 1 ? 0 : ends[static_cast<size_t>(line - 2)] + 1;
 }
 
+// ASCII letters in lower case, every other byte as it is (as std::tolower in
+// the "C" locale), by a table: searching megabytes calls it for every byte.
+struct LowerTable {
+    unsigned char to[256];
+    LowerTable() {
+        for (int c = 0; c < 256; ++c) to[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+};
+const LowerTable kLower;
+
 // The offset of the first occurrence of `needle` (case ignored) starting in
 // from .. to (to -1: the end), or -1.
 int findForward(const std::string &hay, const std::string &needle, int from, int to) {
@@ -249,10 +259,13 @@ int findForward(const std::string &hay, const std::string &needle, int from, int
     if (m == 0) return -1;
     if (to < 0 || to > n) to = n;
     from = std::max(from, 0);
-    auto low = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto *h = reinterpret_cast<const unsigned char *>(hay.data());
+    const auto *w = reinterpret_cast<const unsigned char *>(needle.data());
+    const unsigned char first = kLower.to[w[0]];
     for (int p = from; p + m <= n && p <= to; ++p) {
-        int k = 0;
-        while (k < m && low(hay[static_cast<size_t>(p + k)]) == low(needle[static_cast<size_t>(k)])) ++k;
+        if (kLower.to[h[p]] != first) continue;
+        int k = 1;
+        while (k < m && kLower.to[h[p + k]] == kLower.to[w[k]]) ++k;
         if (k == m) return p;
     }
     return -1;
