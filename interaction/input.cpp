@@ -139,17 +139,14 @@ int checkNumber(const char *text, void *data) {
 
 // Why OK refuses the text of a number line.
 std::string whyNoNumber(const QueryInputItem *item, const std::string &text) {
-    bool integer = item->type == CQL_integerType;
-    std::string prompt = item->prompt ? item->prompt : "";
-    std::string what = "\"" + text + "\" in \"" + prompt + "\" is no " + (integer ? "integer" : "number") + ": ";
-    if (text.find(',') != std::string::npos)
-        return what + (integer ? "write the digits without a comma."
-                               : "write a point as the decimal mark (1.5), and no thousands separator.");
-    if (integer && text.find_first_not_of("+-0123456789") == std::string::npos &&
-        text.find_first_of("0123456789") != std::string::npos)
-        return what +
-               "2147483647 stands for the undefined value and larger numbers do not fit; type undef for no value.";
-    return what + "type " + (integer ? "an integer" : "a number") + ", or undef for no value.";
+    const bool integer = item->type == CQL_integerType;
+    const std::string prompt = item->prompt ? item->prompt : "";
+    const char *key = integer ? "query:InputNoInteger" : "query:InputNoNumber";
+    if (text.find(',') != std::string::npos) key = integer ? "query:InputIntegerComma" : "query:InputNumberComma";
+    else if (integer && text.find_first_not_of("+-0123456789") == std::string::npos &&
+             text.find_first_of("0123456789") != std::string::npos)
+        key = "query:InputIntegerUndefined";
+    return query::message(key, {text, prompt});
 }
 
 // The state of a line's control for the value callback's answer `w`.
@@ -449,8 +446,8 @@ int QueryInputValues_Action(void) {
             if (!WText_Acceptable(field)) {
                 WDraw_Bell();
                 WDraw_SetFocus(field);
-                WDialog_MessageOver(d.window, "Query Message", whyNoNumber(l.item, textOf(field)).c_str(),
-                                    WDIALOG_MESSAGE);
+                WDialog_MessageOver(d.window, query::message("query:ViewMessageTitle").c_str(),
+                                    whyNoNumber(l.item, textOf(field)).c_str(), WDIALOG_MESSAGE);
                 return 0;
             }
         }

@@ -199,6 +199,11 @@ void stopCleanup() noexcept;
 // program is set: the window toolkit sets it (its WDraw_OpenURL); without
 // one no page can be shown.
 void setBrowser(Help_Viewer browser) noexcept;
+// The browser's failure after it was started for `url` (it ended with an
+// error: no browser is installed, say): the toolkit tells it here with the
+// browser's own reason, and it is shown as an error (a box while a window
+// system shows boxes, else standard error).
+void browserFailed(const char *url, const char *reason) noexcept;
 
 // Reading a whole file that must be a regular file of at most `limit`
 // bytes (dictionaries, font metrics, prologs): devices, pipes and

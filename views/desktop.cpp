@@ -6,6 +6,7 @@
 
 #include "core/cql_binding.h"
 #include "core/views.h"
+#include "platform/kernel/messages.h"
 #include "platform/kernel.hpp"
 #include "platform/toolkit.h"
 #include "views/filepos.h"
@@ -66,8 +67,10 @@ void guarded(Binding &b) {
 WDraw_Win *windowOf(QueryView *view) { return static_cast<WDraw_Win *>(QueryView_GetWindow(view)); }
 
 // A File entry that cannot act says why, over its view.
-void refuse(QueryView *view, const char *why) {
-    WDialog_MessageOver(view ? windowOf(view) : nullptr, "Query Message", why, WDIALOG_MESSAGE);
+// `key`: the dictionary's text of the reason.
+void refuse(QueryView *view, const char *key) {
+    WDialog_MessageOver(view ? windowOf(view) : nullptr, query::message("query:ViewMessageTitle").c_str(),
+                        query::message(key).c_str(), WDIALOG_MESSAGE);
 }
 
 // ---- The result view ----
@@ -79,17 +82,13 @@ bool resultCanAct(Set &s, const Entry &e) {
         auto *first = v->indexList ? static_cast<QueryCqlViewItem *>(QueryList_Items_First(v->indexList, &it))
                                    : nullptr;
         if (!first || !first->drawable) {
-            refuse(&v->view,
-                   "\"Save all\" writes the tables, charts and texts of the index and starts with its first "
-                   "line, which is a label or a graph here: pick a line and save it alone.");
+            refuse(&v->view, "query:ResultSaveAllFirstLine");
             return false;
         }
         return true;
     }
     if (!v->shownDrawable) {
-        refuse(&v->view,
-               "No table, chart or text is shown: pick one in the index first. A graph is printed and "
-               "saved from the File menu of the graph view.");
+        refuse(&v->view, "query:ResultNothingShown");
         return false;
     }
     return true;
@@ -137,7 +136,7 @@ void resultOutput(Binding &b) {
 bool graphCanAct(Set &s) {
     QueryGraphView *g = s.views.graphView;
     if (g && g->graph) return true;
-    refuse(g ? &g->view : nullptr, "The graph view shows no graph: pick a graph line in the index first.");
+    refuse(g ? &g->view : nullptr, "query:GraphViewNoGraph");
     return false;
 }
 
@@ -172,7 +171,7 @@ void graphFindNext(Binding &b) {
 bool moduleCanAct(Set &s) {
     QueryModuleView *m = s.views.moduleView;
     if (m && m->module) return true;
-    refuse(m ? &m->view : nullptr, "The module view shows no module: select a file position first.");
+    refuse(m ? &m->view : nullptr, "query:ModuleViewNoModule");
     return false;
 }
 

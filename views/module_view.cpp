@@ -85,28 +85,40 @@ LineEnds &lineEnds(QueryModuleView *v) { return *static_cast<LineEnds *>(v->line
 Content &content(QueryModuleView *v) { return *static_cast<Content *>(v->text); }
 std::string &text(QueryModuleView *v) { return content(v).full; }
 
-// The text to show for `full` (whose line feeds are at `ends`): every line
-// longer than kShownLineBytes cut, with the marker; `cuts` says where.
-std::string shownText(const std::string &full, const LineEnds &ends, std::vector<Cut> &cuts) {
-    cuts.clear();
-    std::string shown;
+// The cuts of `full` (whose line feeds are at `ends`): every line longer
+// than kShownLineBytes, and where its marker goes in the shown text.
+std::vector<Cut> cutsOf(const std::string &full, const LineEnds &ends) {
+    std::vector<Cut> cuts;
+    long shift = 0; // shown - full past the last cut
     size_t lineStart = 0;
     for (size_t i = 0; i <= ends.size(); ++i) {
         const size_t lineEnd = i < ends.size() ? static_cast<size_t>(ends[i]) : full.size();
-        if (lineEnd - lineStart <= static_cast<size_t>(kShownLineBytes)) {
-            shown.append(full, lineStart, lineEnd - lineStart);
-        } else {
-            shown.append(full, lineStart, kShownLineBytes);
+        if (lineEnd - lineStart > static_cast<size_t>(kShownLineBytes)) {
             const size_t hidden = lineEnd - lineStart - kShownLineBytes;
-            const int at = static_cast<int>(shown.size());
-            shown += ' ';
-            shown += query::message("query:ModuleLineCut", {std::to_string(hidden)});
-            cuts.push_back({static_cast<int>(lineStart) + kShownLineBytes, static_cast<int>(lineEnd), at,
-                            static_cast<int>(shown.size())});
+            const int at = static_cast<int>(static_cast<long>(lineStart) + kShownLineBytes + shift);
+            const std::string marker = query::message("query:ModuleLineCut", {std::to_string(hidden)});
+            const int markerEnd = at + 1 + static_cast<int>(marker.size());
+            cuts.push_back(
+                {static_cast<int>(lineStart) + kShownLineBytes, static_cast<int>(lineEnd), at, markerEnd});
+            shift = markerEnd - static_cast<long>(lineEnd);
         }
-        if (i < ends.size()) shown += '\n';
         lineStart = lineEnd + 1;
     }
+    return cuts;
+}
+
+// The text to show for `full` with its `cuts`: each cut line's first
+// kShownLineBytes bytes, a space and the marker in place of the rest.
+std::string shownText(const std::string &full, const std::vector<Cut> &cuts) {
+    std::string shown;
+    size_t from = 0;
+    for (const Cut &c : cuts) {
+        shown.append(full, from, static_cast<size_t>(c.fullAt) - from);
+        shown += ' ';
+        shown += query::message("query:ModuleLineCut", {std::to_string(c.fullEnd - c.fullAt)});
+        from = static_cast<size_t>(c.fullEnd);
+    }
+    shown.append(full, from, std::string::npos);
     return shown;
 }
 
@@ -192,8 +204,14 @@ bool readText(const std::string &path, std::string &out) {
     if (std::ferror(f.get()) || raw.empty()) return false;
     out.clear();
     out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i)
-        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out.push_back(raw[i]);
+    const char *p = raw.data(), *end = p + raw.size();
+    while (p < end) {
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        if (!cr) cr = end;
+        const bool dropped = cr + 1 < end && cr[1] == '\n';
+        out.append(p, static_cast<size_t>(cr - p) + (cr < end && !dropped ? 1 : 0));
+        p = cr + 1;
+    }
     return true;
 }
 
@@ -224,6 +242,16 @@ int offsetOfLine(QueryModuleView *v, int line) {
     return line == 1 ? 0 : ends[static_cast<size_t>(line - 2)] + 1;
 }
 
+// ASCII letters in lower case, every other byte as it is (as std::tolower in
+// the "C" locale), by a table: searching megabytes calls it for every byte.
+struct LowerTable {
+    unsigned char to[256];
+    LowerTable() {
+        for (int c = 0; c < 256; ++c) to[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+};
+const LowerTable kLower;
+
 // The offset of the first occurrence of `needle` (case ignored) starting in
 // from .. to (to -1: the end), or -1.
 int findForward(const std::string &hay, const std::string &needle, int from, int to) {
@@ -231,10 +259,13 @@ int findForward(const std::string &hay, const std::string &needle, int from, int
     if (m == 0) return -1;
     if (to < 0 || to > n) to = n;
     from = std::max(from, 0);
-    auto low = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto *h = reinterpret_cast<const unsigned char *>(hay.data());
+    const auto *w = reinterpret_cast<const unsigned char *>(needle.data());
+    const unsigned char first = kLower.to[w[0]];
     for (int p = from; p + m <= n && p <= to; ++p) {
-        int k = 0;
-        while (k < m && low(hay[static_cast<size_t>(p + k)]) == low(needle[static_cast<size_t>(k)])) ++k;
+        if (kLower.to[h[p]] != first) continue;
+        int k = 1;
+        while (k < m && kLower.to[h[p + k]] == kLower.to[w[k]]) ++k;
         if (k == m) return p;
     }
     return -1;
@@ -434,12 +465,18 @@ int QueryModuleView_Load(QueryModuleView *v, const char *module) {
         LineEnds &ends = lineEnds(v);
         ends.clear();
         const std::string &t = text(v);
-        for (size_t i = 0; i < t.size(); ++i)
-            if (t[i] == '\n') ends.push_back(static_cast<int>(i));
+        for (const char *p = t.data(), *end = p + t.size();
+             (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+            ends.push_back(static_cast<int>(p - t.data()));
+        content(v).cuts = cutsOf(t, ends);
         {
-            const std::string shown = shownText(t, ends, content(v).cuts);
             Changing guard;
-            WTextView_SetText(v->textControl, shown.data(), shown.size());
+            if (content(v).cuts.empty()) {
+                WTextView_SetText(v->textControl, t.data(), t.size());
+            } else {
+                const std::string shown = shownText(t, content(v).cuts);
+                WTextView_SetText(v->textControl, shown.data(), shown.size());
+            }
         }
         WDraw_SetWindowText(static_cast<WDraw_Win *>(v->view.window), v->module);
         showLine(v, 1);

@@ -906,7 +906,17 @@ int WDraw_CopyText(const char *text) {
 
 int WDraw_OpenURL(const char *url) {
     if (!url) return 0;
-    return withSystem(0, [&](WindowSystem &s) { return s.openUrl(url) ? 1 : 0; });
+    return query::kernel::guard("WDraw_OpenURL", 0, [&] {
+        std::string page = url;
+        return withSystem(0, [&](WindowSystem &s) {
+            return s.openUrl(url,
+                             [page](const std::string &why) {
+                                 query::kernel::browserFailed(page.c_str(), why.c_str());
+                             })
+                       ? 1
+                       : 0;
+        });
+    });
 }
 
 void WDialog_AcceptFiles(WDraw_Win *dialog, int on) {

@@ -118,7 +118,10 @@ public:
     virtual void setListCurrent(Window *, int) {}
     virtual bool listSelected(Window *, int) { return false; }
     virtual void setListSelected(Window *, int, bool) {}
-    virtual bool openUrl(const std::string &) { return false; }
+    // Starts the user's browser on `url`: true when it started. A browser that
+    // fails after it was started (ends with an error) is told to `failed`
+    // with its reason, later, from the event loop.
+    virtual bool openUrl(const std::string &, std::function<void(const std::string &reason)>) { return false; }
     virtual bool copyText(const std::string &) { return false; }
     virtual void setStatusText(Window *, const std::string &) {}
     virtual void *nativeWidget(Window *) { return nullptr; }

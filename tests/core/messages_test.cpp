@@ -2,6 +2,7 @@
 #include "support.h"
 
 #include "platform/cql.h"
+#include "platform/kernel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +273,30 @@ TEST(Messages, CFormsOfRaisingCallsReturnTheFailure) {
     EXPECT_EQ(Query_LastErrorCode(), EX_PARSER);
     CIO_InputDestroy(in);
     EXPECT_EQ(Help_TryDisplay("../x"), -EX_CIO);
+}
+
+// A help viewer that cannot show the page is a failure the caller shows: a
+// viewer program that is not there (the shell that would start it in the
+// background says so to nobody), and a browser that fails after it started,
+// which without a window system goes to standard error.
+TEST(Messages, AHelpViewerThatCannotShowThePageIsTold) {
+    Help_Viewer before = Help_SetViewer(nullptr);
+    Fast_SetStringOption("QUERY_HELP_VIEWER", "/nonexistent/help-viewer");
+    EXPECT_EQ(Help_TryDisplay("HELP_print"), -EX_CIO);
+    const std::string why = Query_LastErrorText();
+    EXPECT_NE(why.find("\"/nonexistent/help-viewer\" (QUERY_HELP_VIEWER) cannot be run"), std::string::npos) << why;
+    EXPECT_NE(why.find("HELP_print.html"), std::string::npos) << why;
+    Fast_SetStringOption("QUERY_HELP_VIEWER", "no-such-help-viewer-on-path");
+    EXPECT_EQ(Help_TryDisplay("HELP_print"), -EX_CIO);
+    Fast_SetStringOption("QUERY_HELP_VIEWER", nullptr);
+    Help_SetViewer(before);
+
+    ModeGuard mode(0);
+    Query_SetErrorCallback(nullptr);
+    testing::internal::CaptureStderr();
+    query::kernel::browserFailed("file:///docs/HELP_print.html", "xdg-open: no method available");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the browser did not show the help page \"/docs/HELP_print.html\": xdg-open: no method"),
+              std::string::npos)
+        << err;
 }

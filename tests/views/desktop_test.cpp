@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -223,6 +226,49 @@ TEST_F(DesktopTest, AFileEntryThatCannotActSaysWhyOverItsView) {
         EXPECT_TRUE(box.text.contains(c.says)) << c.name << ": " << box.text.toStdString();
         EXPECT_EQ(w, box.owner) << c.name;
     }
+    // The reasons and the box's title are the dictionary's, as every other text.
+    {
+        std::ofstream(dir + "/other.dic") << "query:ViewMessageTitle\tNachricht\n"
+                                          << "query:ModuleViewNoModule\tKein Modul: %1.\n";
+        Fast_SetStringOption("QUERY_DICTIONARY", (dir + "/other.dic").c_str());
+        BoxWatch box;
+        QString title;
+        QTimer::singleShot(0, qApp, [&] {
+            if (QWidget *m = QApplication::activeModalWidget()) title = m->windowTitle();
+        });
+        box.arm();
+        entry(module(), "&File", "&Save as PostScript...")->trigger();
+        QApplication::processEvents();
+        Fast_SetStringOption("QUERY_DICTIONARY", nullptr);
+        EXPECT_EQ("Kein Modul: .", box.text.toStdString());
+        EXPECT_EQ("Nachricht", title.toStdString());
+    }
+}
+
+// A help page whose browser fails after it started (xdg-open with no browser
+// to run ends with an error and a line on its standard error) is told in a
+// message box with the browser's reason, not only on standard error.
+TEST_F(DesktopTest, AFailingBrowserIsToldInAMessageBox) {
+    write(dir + "/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    ASSERT_EQ(0, chmod((dir + "/xdg-open").c_str(), 0755));
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir + ":" + path).c_str(), 1);
+    Fast_SetStringOption("QUERY_HELP_VIEWER", nullptr);
+    Help_Viewer before = Help_SetViewer(nullptr);
+    QueryErrorCallback collector = [](int kind, const char *text) {
+        if (kind == 0) errors().emplace_back(text);
+    };
+    Query_SetErrorCallback(nullptr); // the library's own display: the box
+    BoxWatch box;
+    box.arm();
+    EXPECT_EQ(0, Help_TryDisplay("HELP_print")) << Query_LastErrorText();
+    for (int i = 0; i < 400 && !box.seen; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10), usleep(5000);
+    Query_SetErrorCallback(collector);
+    Help_SetViewer(before);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(box.seen);
+    EXPECT_TRUE(box.text.contains("HELP_print.html")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("no method available")) << box.text.toStdString();
 }
 
 TEST_F(DesktopTest, ShortcutsReachTheFindFieldsAndTheNodeNameFindsNodes) {

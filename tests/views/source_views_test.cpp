@@ -14,12 +14,13 @@
 #include "resources/resources.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -57,6 +58,37 @@ QWidget *viewportOf(WDraw_Win *w) {
     auto *area = dynamic_cast<QAbstractScrollArea *>(static_cast<query::toolkit::Window *>(w));
     return area ? area->viewport() : nullptr;
 }
+
+// The module view's text as assistive tools see it: the shown characters,
+// the selection and the cursor; a selection set here is the user's.
+class ShownText {
+public:
+    explicit ShownText(QWidget *control)
+        : face_(control ? QAccessible::queryAccessibleInterface(control)->textInterface() : nullptr) {
+        EXPECT_NE(nullptr, face_) << "the text view has no accessible text";
+    }
+    int position() const { return face_ ? face_->cursorPosition() : -1; }
+    int selectionStart() const { return range().first; }
+    int selectionEnd() const { return range().second; }
+    int characterCount() const { return face_ ? face_->characterCount() : -1; }
+    std::string plain() const { return face_ ? face_->text(0, face_->characterCount()).toStdString() : ""; }
+    std::string selectedText() const {
+        return face_ ? face_->text(selectionStart(), selectionEnd()).toStdString() : "";
+    }
+    void select(int start, int stop) {
+        if (face_) face_->setSelection(0, start, stop);
+    }
+    QRect characterRect(int offset) const { return face_ ? face_->characterRect(offset) : QRect(); }
+
+private:
+    // No selection: start and end are the cursor.
+    std::pair<int, int> range() const {
+        int start = position(), end = position();
+        if (face_ && face_->selectionCount() == 1) face_->selection(0, &start, &end);
+        return {start, end};
+    }
+    QAccessibleTextInterface *face_;
+};
 
 QueryReference *fpRef(const std::string &module, int start, int stop) {
     CQL_Value v = Query_FilePositionMake(module.c_str(), start, stop);
@@ -133,7 +165,12 @@ protected:
 
     WDraw_Win *gwin() { return static_cast<WDraw_Win *>(graphView->view.window); }
     WDraw_Win *mwin() { return static_cast<WDraw_Win *>(moduleView->view.window); }
-    QPlainTextEdit *text() { return controlOf<QPlainTextEdit>(mwin(), IDC_QUERY_MODULEVIEW_TEXT); }
+    QWidget *textControl() { return controlOf<QWidget>(mwin(), IDC_QUERY_MODULEVIEW_TEXT); }
+    ShownText text() { return ShownText(textControl()); }
+    QWidget *textPort() {
+        auto *area = dynamic_cast<QAbstractScrollArea *>(textControl());
+        return area ? area->viewport() : nullptr;
+    }
 
     // alpha <- beta <- gamma, and gamma -> alpha; each node the range of its
     // function in calls.c.
@@ -207,10 +244,9 @@ TEST_F(SourceViewsTest, AClickOnANodeSelectsItsSourceAndShowsItsNeighbourhood) {
     EXPECT_STREQ("calls.c", QueryModuleView_GetModule(moduleView));
     EXPECT_EQ(34, moduleView->selStart);
     EXPECT_EQ(72, moduleView->selStop);
-    EXPECT_EQ(34, text()->textCursor().selectionStart());
-    EXPECT_EQ(72, text()->textCursor().selectionEnd());
-    EXPECT_EQ("int beta(void)\u2029{\u2029    return alpha();\u2029}",
-              text()->textCursor().selectedText().toStdString());
+    EXPECT_EQ(34, text().selectionStart());
+    EXPECT_EQ(72, text().selectionEnd());
+    EXPECT_EQ("int beta(void)\n{\n    return alpha();\n}", text().selectedText());
     EXPECT_EQ("5", controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE)->text().toStdString());
     EXPECT_EQ("beta", controlOf<QLineEdit>(gwin(), IDC_QUERY_GRAPHVIEW_NAME)->text().toStdString());
     // Drawn red with its links.
@@ -252,16 +288,13 @@ TEST_F(SourceViewsTest, SelectingSourceTextSelectsTheEnclosingNode) {
     // The user selects "beta() + alpha" inside gamma.
     int from = static_cast<int>(kSource.find("beta() +")) - 4; // 4 CRs before it are dropped
     QueryModuleView_Load(moduleView, "calls.c");
-    QTextCursor c(text()->document());
-    c.setPosition(from);
-    c.setPosition(from + 14, QTextCursor::KeepAnchor);
-    text()->setTextCursor(c);
+    text().select(from, from + 14);
     QApplication::processEvents();
     const QueryFilePosition *sel = fpOf(Query_GetSelection());
     ASSERT_NE(nullptr, sel);
     EXPECT_EQ(from, sel->start);
     EXPECT_EQ(from + 14, sel->stop);
-    EXPECT_EQ("beta() + alpha", text()->textCursor().selectedText().toStdString());
+    EXPECT_EQ("beta() + alpha", text().selectedText());
     EXPECT_EQ(QueryGraphNode_Get(g, 3), graphView->currentNode);
     EXPECT_EQ("11", controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE)->text().toStdString());
 }
@@ -336,7 +369,7 @@ TEST_F(SourceViewsTest, TheLineFieldAndTheSearchButtons) {
         QTest::keyClicks(line, c.typed);
         QApplication::processEvents();
         EXPECT_EQ(c.offset, moduleView->selStart) << c.typed;
-        EXPECT_EQ(c.offset, text()->textCursor().position()) << c.typed;
+        EXPECT_EQ(c.offset, text().position()) << c.typed;
     }
     EXPECT_EQ(9, QueryModuleView_LineOf(moduleView, 73));
     EXPECT_EQ(8, QueryModuleView_LineOf(moduleView, 72));
@@ -362,10 +395,110 @@ TEST_F(SourceViewsTest, TheLineFieldAndTheSearchButtons) {
     EXPECT_EQ(111, moduleView->selStart);
     QTest::mouseClick(backward, Qt::LeftButton);
     EXPECT_EQ(62, moduleView->selStart);
-    EXPECT_EQ("alpha", text()->textCursor().selectedText().toStdString());
+    EXPECT_EQ("alpha", text().selectedText());
     what->setText("nowhere");
     QTest::mouseClick(forward, Qt::LeftButton);
     EXPECT_EQ(62, moduleView->selStart);
+}
+
+// The text view as the user drives it: a click and a shift-click, a double
+// click on a word, the keyboard, select all and copy; each selection becomes
+// the current selection, in the file's offsets (CRs dropped).
+TEST_F(SourceViewsTest, TheUserSelectsTextWithTheMouseAndTheKeyboard) {
+    ASSERT_EQ(1, QueryModuleView_Load(moduleView, "calls.c"));
+    QWidget *port = textPort();
+    ASSERT_NE(nullptr, port);
+    // A point in the left half of the character at `offset`.
+    auto pointOf = [&](int offset) {
+        QRect r = text().characterRect(offset);
+        return port->mapFromGlobal(r.topLeft()) + QPoint(1, r.height() / 2);
+    };
+    const int gamma = static_cast<int>(kSource.find("gamma")) - 4; // 4 CRs before it
+    const QueryFilePosition *sel = nullptr;
+
+    QTest::mouseClick(port, Qt::LeftButton, {}, pointOf(4));
+    QTest::mouseClick(port, Qt::LeftButton, Qt::ShiftModifier, pointOf(9));
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, sel = fpOf(Query_GetSelection()));
+    EXPECT_EQ(4, sel->start);
+    EXPECT_EQ(9, sel->stop);
+    EXPECT_EQ("alpha", text().selectedText());
+
+    QTest::mouseDClick(port, Qt::LeftButton, {}, pointOf(gamma + 2));
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, sel = fpOf(Query_GetSelection()));
+    EXPECT_EQ(gamma, sel->start);
+    EXPECT_EQ(gamma + 5, sel->stop);
+    EXPECT_EQ("9", controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE)->text().toStdString());
+
+    // Line 3 ("    return 1;") from its start to its end by keys.
+    QWidget *control = textControl();
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClick(control, Qt::Key_End, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, sel = fpOf(Query_GetSelection()));
+    EXPECT_EQ(18, sel->start);
+    EXPECT_EQ(31, sel->stop);
+    EXPECT_EQ("    return 1;", text().selectedText());
+    EXPECT_EQ("3", controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE)->text().toStdString());
+    // Back one word and one character, the selection kept from its anchor.
+    QTest::keyClick(control, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(control, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(18, fpOf(Query_GetSelection())->start);
+    EXPECT_EQ(28, fpOf(Query_GetSelection())->stop);
+
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(0, fpOf(Query_GetSelection())->start);
+    EXPECT_EQ(text().characterCount(), fpOf(Query_GetSelection())->stop);
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(text().plain(), QApplication::clipboard()->text().toStdString());
+    EXPECT_TRUE(errors.empty());
+}
+
+// A module of 300,000 lines: a position near its end is scrolled into view
+// and painted selected, and the line field and offsets stay exact.
+TEST_F(SourceViewsTest, AModuleOfManyLinesShowsAPositionNearItsEnd) {
+    std::string big;
+    for (int i = 1; i <= 300000; ++i) big += "line " + std::to_string(i) + "\n";
+    big += "the last word\n";
+    write(dir + "/big.c", big);
+    const int at = static_cast<int>(big.find("last word"));
+    QueryReference *r = fpRef("big.c", at, at + 4);
+    QueryModuleView_SetModuleSelection(moduleView, r);
+    QueryReference_Destroy(r);
+    QApplication::processEvents();
+    EXPECT_EQ(static_cast<int>(big.size()), text().characterCount());
+    EXPECT_EQ(at, text().selectionStart());
+    EXPECT_EQ(at + 4, text().selectionEnd());
+    EXPECT_EQ("last", text().selectedText());
+    EXPECT_EQ("300001", controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE)->text().toStdString());
+    QWidget *port = textPort();
+    ASSERT_NE(nullptr, port);
+    const QRect shownAt(port->mapFromGlobal(text().characterRect(at).topLeft()), text().characterRect(at).size());
+    EXPECT_TRUE(port->rect().contains(shownAt)) << shownAt.y();
+    const QRgb highlight = port->palette().color(QPalette::Highlight).rgb();
+    auto highlighted = [&] {
+        QImage shot = port->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) n += shot.pixel(x, y) == highlight ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(highlighted(), 20);
+
+    // The middle line by number: its start, nothing painted selected.
+    QLineEdit *line = controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_LINE);
+    line->selectAll();
+    QTest::keyClicks(line, "150000");
+    QApplication::processEvents();
+    const int middle = static_cast<int>(big.find("line 150000\n"));
+    EXPECT_EQ(middle, moduleView->selStart);
+    EXPECT_EQ(middle, text().position());
+    EXPECT_EQ(0, highlighted());
+    EXPECT_TRUE(errors.empty());
 }
 
 // A line far longer than the text layout takes is shown cut after 10,000
@@ -382,7 +515,7 @@ TEST_F(SourceViewsTest, ALongLineIsShownCutWhileOffsetsSearchAndSelectionUseTheW
     const std::string marker = " [... 190000 more bytes of this line are not shown]";
 
     // What is shown: the first 10,000 bytes of the line, the marker, the rest.
-    const std::string shown = text()->toPlainText().toStdString();
+    const std::string shown = text().plain();
     const std::string want = head + longLine.substr(0, 10000) + marker + tail;
     EXPECT_EQ(want.size(), shown.size());
     EXPECT_TRUE(shown == want) << shown.substr(0, 80);
@@ -394,7 +527,7 @@ TEST_F(SourceViewsTest, ALongLineIsShownCutWhileOffsetsSearchAndSelectionUseTheW
     EXPECT_EQ(3, QueryModuleView_LineOf(moduleView, after));
     QueryModuleView_GotoLine(moduleView, 3);
     EXPECT_EQ(lineEnd + 1, moduleView->selStart);
-    EXPECT_EQ(lineEnd + 1 - shift, text()->textCursor().position());
+    EXPECT_EQ(lineEnd + 1 - shift, text().position());
 
     // Searching finds text in the hidden part and after it.
     QLineEdit *what = controlOf<QLineEdit>(mwin(), IDC_QUERY_MODULEVIEW_SEARCH);
@@ -408,13 +541,13 @@ TEST_F(SourceViewsTest, ALongLineIsShownCutWhileOffsetsSearchAndSelectionUseTheW
     ASSERT_NE(nullptr, fpOf(Query_GetSelection()));
     EXPECT_EQ(needle, fpOf(Query_GetSelection())->start);
     EXPECT_EQ(needle + 6, fpOf(Query_GetSelection())->stop);
-    EXPECT_EQ(cutAt, text()->textCursor().selectionStart()); // the marker stands for the hit
-    EXPECT_EQ(markerEnd, text()->textCursor().selectionEnd());
+    EXPECT_EQ(cutAt, text().selectionStart()); // the marker stands for the hit
+    EXPECT_EQ(markerEnd, text().selectionEnd());
     what->setText("AFTER");
     QTest::mouseClick(forward, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(after, moduleView->selStart);
-    EXPECT_EQ("after", text()->textCursor().selectedText().toStdString());
+    EXPECT_EQ("after", text().selectedText());
 
     // A position given to the view, before, in and past the cut.
     struct Case {
@@ -431,8 +564,8 @@ TEST_F(SourceViewsTest, ALongLineIsShownCutWhileOffsetsSearchAndSelectionUseTheW
         QueryModuleView_SetModuleSelection(moduleView, r);
         QueryReference_Destroy(r);
         QApplication::processEvents();
-        EXPECT_EQ(c.shownStart, text()->textCursor().selectionStart()) << c.start;
-        EXPECT_EQ(c.shownStop, text()->textCursor().selectionEnd()) << c.start;
+        EXPECT_EQ(c.shownStart, text().selectionStart()) << c.start;
+        EXPECT_EQ(c.shownStop, text().selectionEnd()) << c.start;
         QueryReference *back = QueryModuleView_GetModuleSelection(moduleView);
         ASSERT_NE(nullptr, fpOf(back));
         EXPECT_EQ(c.start, fpOf(back)->start) << c.start;
@@ -450,10 +583,7 @@ TEST_F(SourceViewsTest, ALongLineIsShownCutWhileOffsetsSearchAndSelectionUseTheW
         {cutAt + 4, markerEnd + 2, cutAt, lineEnd + 2},
     };
     for (const Hand &h : hands) {
-        QTextCursor cursor = text()->textCursor();
-        cursor.setPosition(h.shownStart);
-        cursor.setPosition(h.shownStop, QTextCursor::KeepAnchor);
-        text()->setTextCursor(cursor);
+        text().select(h.shownStart, h.shownStop);
         QApplication::processEvents();
         ASSERT_NE(nullptr, fpOf(Query_GetSelection()));
         EXPECT_EQ(h.start, fpOf(Query_GetSelection())->start) << h.shownStart;
@@ -493,11 +623,11 @@ TEST_F(SourceViewsTest, BadModulesAndPositionsAreToldAndLeaveTheViewWorking) {
             EXPECT_TRUE(errors.empty()) << c.what;
             EXPECT_EQ(c.selStart, moduleView->selStart) << c.what;
             EXPECT_EQ(c.selStop, moduleView->selStop) << c.what;
-            EXPECT_EQ(c.selStart, text()->textCursor().selectionStart()) << c.what;
+            EXPECT_EQ(c.selStart, text().selectionStart()) << c.what;
         }
     }
     // The binary file is shown byte for byte.
-    EXPECT_EQ(14, text()->document()->characterCount() - 1);
+    EXPECT_EQ(14, text().characterCount());
 
     // A module changed on disk is read again when selected again; one that
     // went away while shown is told and the view emptied.
@@ -507,7 +637,7 @@ TEST_F(SourceViewsTest, BadModulesAndPositionsAreToldAndLeaveTheViewWorking) {
     struct utimbuf later = {time(nullptr) + 10, time(nullptr) + 10};
     utime((dir + "/calls.c").c_str(), &later);
     QueryModuleView_SetModuleSelection(moduleView, r);
-    EXPECT_EQ("int changed;", text()->toPlainText().toStdString().substr(0, 12));
+    EXPECT_EQ("int changed;", text().plain().substr(0, 12));
     EXPECT_EQ(0, moduleView->selStart);
     EXPECT_EQ(3, moduleView->selStop);
     errors.clear();
@@ -516,7 +646,7 @@ TEST_F(SourceViewsTest, BadModulesAndPositionsAreToldAndLeaveTheViewWorking) {
     QueryReference_Destroy(r);
     EXPECT_EQ(nullptr, QueryModuleView_GetModule(moduleView));
     EXPECT_EQ(1u, errors.size());
-    EXPECT_TRUE(text()->toPlainText().isEmpty());
+    EXPECT_TRUE(text().plain().empty());
     // Without a module the selection read back is undefined.
     QueryReference *none = QueryModuleView_GetModuleSelection(moduleView);
     ASSERT_NE(nullptr, none);

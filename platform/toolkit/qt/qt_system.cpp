@@ -4,6 +4,7 @@
 // the clipboard. Built as libquery_qt.so and loaded by WDraw_OpenDisplay.
 #include "platform/toolkit.h"
 #include "platform/toolkit/qt/qt_devices.hpp"
+#include "platform/toolkit/qt/qt_textview.hpp"
 #include "platform/toolkit/windows.hpp"
 
 #include <QAbstractScrollArea>
@@ -15,8 +16,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -43,6 +42,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -519,23 +520,12 @@ void DialogWindow::build(const WDialog_Resource &res) {
             });
             w = std::make_unique<WidgetControl>(e);
         } else if (cls == "TEXTVIEW") {
-            auto *t = new QPlainTextEdit(client_);
-            t->setReadOnly(true);
-            t->setUndoRedoEnabled(false); // nobody edits: no history to keep
-            t->setLineWrapMode(QPlainTextEdit::NoWrap);
-            t->setAcceptDrops(false);
-            t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-            QFont mono("DejaVu Sans Mono");
-            mono.setStyleHint(QFont::Monospace);
-            t->setFont(mono);
+            auto *t = new TextView(client_);
             int id = c.id;
-            auto notify = [this, id, t] {
-                if (t->property("queryProgram").toBool()) return;
+            t->userChanged = [this, id] {
                 send(WDIALOG_MSG_COMMAND, static_cast<uintptr_t>(id) | (uintptr_t{WDIALOG_NOTIFY_SELCHANGE} << 16),
                      0);
             };
-            QObject::connect(t, &QPlainTextEdit::selectionChanged, t, notify);
-            QObject::connect(t, &QPlainTextEdit::cursorPositionChanged, t, notify);
             w = std::make_unique<WidgetControl>(t);
         } else {
             w = std::make_unique<WidgetControl>(new QLabel(text, client_));
@@ -864,46 +854,18 @@ public:
         if (auto *d = dynamic_cast<DialogWindow *>(w)) d->setAcceptDrops(on);
     }
     // Changes made here are the program's: the view hears none of them.
-    struct Quiet {
-        QPlainTextEdit *t;
-        explicit Quiet(QPlainTextEdit *e) : t(e) { t->setProperty("queryProgram", true); }
-        ~Quiet() { t->setProperty("queryProgram", false); }
-    };
     void textViewSet(Window *w, const char *text, size_t length) override {
-        auto *t = as<QPlainTextEdit>(w);
-        if (!t) return;
-        Quiet q(t);
-        // One character per byte; control characters other than tab and line
-        // feed are shown as their pictures, so the positions stay the bytes'.
-        QString s = QString::fromLatin1(text, static_cast<qsizetype>(length));
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            ushort c = s[i].unicode();
-            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) s[i] = QChar(c == 0x7f ? 0x2421 : 0x2400 + c);
-        }
-        t->setPlainText(s);
+        if (auto *t = as<TextView>(w)) t->setText(text, length);
     }
     void textViewSelection(Window *w, int &start, int &stop) override {
         start = stop = 0;
-        auto *t = as<QPlainTextEdit>(w);
-        if (!t) return;
-        QTextCursor c = t->textCursor();
-        start = c.selectionStart(), stop = c.selectionEnd();
+        if (auto *t = as<TextView>(w)) start = t->selectionStart(), stop = t->selectionEnd();
     }
     void textViewSetSelection(Window *w, int start, int stop) override {
-        auto *t = as<QPlainTextEdit>(w);
-        if (!t) return;
-        Quiet q(t);
-        int end = t->document()->characterCount() - 1;
-        start = std::clamp(start, 0, std::max(0, end));
-        stop = std::clamp(stop, 0, std::max(0, end));
-        QTextCursor c(t->document());
-        c.setPosition(start);
-        c.setPosition(stop, QTextCursor::KeepAnchor);
-        t->setTextCursor(c);
-        t->ensureCursorVisible();
+        if (auto *t = as<TextView>(w)) t->select(start, stop, false);
     }
     void textViewScrollToLine(Window *w, int line) override {
-        if (auto *t = as<QPlainTextEdit>(w)) t->verticalScrollBar()->setValue(line);
+        if (auto *t = as<TextView>(w)) t->scrollToLine(line);
     }
 
     void *menuBar(Window *dialog) override {
@@ -1202,8 +1164,26 @@ public:
         QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
         return true;
     }
-    bool openUrl(const std::string &url) override {
-        return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str())));
+    // Through xdg-open where there is one, watched: with no browser to run
+    // it ends with an error (and a line on its standard error), which is
+    // told to `failed`; elsewhere the desktop's own way.
+    bool openUrl(const std::string &url, std::function<void(const std::string &)> failed) override {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.c_str())));
+        auto *p = new QProcess(qApp);
+        p->setStandardInputFile(QProcess::nullDevice());
+        p->setStandardOutputFile(QProcess::nullDevice());
+        QObject::connect(p, &QProcess::finished, p, [p, failed](int code, QProcess::ExitStatus status) {
+            p->deleteLater();
+            if (status == QProcess::NormalExit && code == 0) return;
+            QString why = QString::fromLocal8Bit(p->readAllStandardError()).trimmed();
+            if (why.isEmpty()) why = QStringLiteral("%1 ended with status %2").arg(p->program()).arg(code);
+            if (failed) failed(why.toStdString());
+        });
+        p->start(opener, {QString::fromUtf8(url.c_str())});
+        if (p->waitForStarted(5000)) return true;
+        delete p;
+        return false;
     }
 
 private:
