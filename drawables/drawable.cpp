@@ -213,15 +213,9 @@ void QueryDraw_DrawButton(WDraw_Win *window, const char *text, int charsPerLine,
     if (!dev) return;
     ensureReady();
     WDraw_Attr **a = state.attrs;
-    int right = x + width - 2, bottom = y + height - 2;
-    WDraw_DrawRectangle(dev, a[pressed ? QUERY_ATTR_PRESSED_FACE : QUERY_ATTR_BUTTON_FACE], x, y, width - 2,
-                        height - 2, 1);
-    WDraw_Attr *lowerRight = a[pressed ? QUERY_ATTR_BUTTON_LIGHT : QUERY_ATTR_BUTTON_SHADOW];
-    WDraw_Attr *upperLeft = a[pressed ? QUERY_ATTR_BUTTON_SHADOW : QUERY_ATTR_BUTTON_LIGHT];
-    WDraw_DrawLine(dev, lowerRight, x, bottom, right, bottom);
-    WDraw_DrawLine(dev, lowerRight, right, bottom, right, y);
-    WDraw_DrawLine(dev, upperLeft, x, bottom, x, y);
-    WDraw_DrawLine(dev, upperLeft, x, y, right, y);
+    // A window on the screen draws the face in the desktop's style.
+    WDraw_DrawButtonFace(dev, a[pressed ? QUERY_ATTR_PRESSED_FACE : QUERY_ATTR_BUTTON_FACE],
+                         a[QUERY_ATTR_BUTTON_LIGHT], a[QUERY_ATTR_BUTTON_SHADOW], x, y, width, height, pressed);
 
     if (!text) return;
     query::kernel::guard("QueryDraw_DrawButton", [&] {

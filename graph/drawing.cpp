@@ -227,15 +227,15 @@ void setElement(GraphX_Element &e, const GraphX_ElementClass *cls, int x, int y,
     e.height = h;
 }
 
-} // namespace
-
-extern "C" void QueryGraph_Draw(QueryGraph *g, GraphX_Tree *tree) {
+void draw(QueryGraph *g, GraphX_Tree *tree, bool fill) {
     if (!g || !tree) return;
     int width = 0, height = 0;
     WDraw_GetWidgetMetrics(GraphX_GetWindow(tree), &width, &height);
     GraphX_Clear(tree);
     GraphX_SetClient(tree, g);
-    QueryGraph_Compose(g, width, height);
+    if (fill) QueryGraph_ComposeToFill(g, width, height);
+    else
+        QueryGraph_Compose(g, width, height);
     QueryDraw_DrawTitle(tree, g->name);
     for (int i = 0; i < g->nodes.count; ++i) {
         QueryGraphNode *n = g->nodes.items[i];
@@ -269,6 +269,11 @@ extern "C" void QueryGraph_Draw(QueryGraph *g, GraphX_Tree *tree) {
         }
     }
 }
+
+} // namespace
+
+extern "C" void QueryGraph_Draw(QueryGraph *g, GraphX_Tree *tree) { draw(g, tree, false); }
+extern "C" void QueryGraph_DrawToFill(QueryGraph *g, GraphX_Tree *tree) { draw(g, tree, true); }
 
 // ---- The printed picture -----------------------------------------------------------
 

@@ -7,12 +7,16 @@
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -326,6 +330,115 @@ void QueryGraph_Destroy(QueryGraph *graph) {
 
 int QueryGraph_NodeCount(const QueryGraph *graph) { return graph ? graph->nodes.count : 0; }
 
+} // extern "C"
+
+namespace {
+
+// How far from a node a link's points move with it.
+constexpr int kLinkEnd = 16;
+
+// A monotone map of one axis that stretches the gaps between the spans the
+// nodes cover, so that the last span ends at `end`: the nodes keep their
+// size and move with their span, link points in a gap move in proportion.
+class Stretch {
+public:
+    Stretch(std::vector<std::pair<int, int>> spans, int end) {
+        std::sort(spans.begin(), spans.end());
+        for (const auto &s : spans)
+            if (!spans_.empty() && s.first <= spans_.back().second)
+                spans_.back().second = std::max(spans_.back().second, s.second);
+            else
+                spans_.push_back(s);
+        long long gaps = 0;
+        for (size_t i = 1; i < spans_.size(); ++i) gaps += spans_[i].first - spans_[i - 1].second;
+        long long extra = spans_.empty() ? 0 : end - spans_.back().second;
+        offsets_.assign(spans_.size(), 0);
+        if (gaps <= 0 || extra <= 0) return;
+        long long gapsBefore = 0;
+        for (size_t i = 1; i < spans_.size(); ++i) {
+            gapsBefore += spans_[i].first - spans_[i - 1].second;
+            offsets_[i] = static_cast<int>(extra * gapsBefore / gaps);
+        }
+    }
+    int operator()(int v) const {
+        if (spans_.empty() || v < spans_.front().first) return v;
+        for (size_t i = 0; i < spans_.size(); ++i) {
+            if (v > spans_[i].second) continue;
+            if (v >= spans_[i].first) return v + offsets_[i];
+            // In the gap before span i. The ends of links near a node (an
+            // arrow head, the first bend) move with the node; the middle of
+            // the gap takes the added room.
+            const int a = spans_[i - 1].second, b = spans_[i].first;
+            const int edge = std::min(kLinkEnd, (b - a) / 4);
+            if (v <= a + edge) return v + offsets_[i - 1];
+            if (v >= b - edge) return v + offsets_[i];
+            const double t = static_cast<double>(v - a - edge) / (b - a - 2 * edge);
+            return v + offsets_[i - 1] + static_cast<int>(std::lround(t * (offsets_[i] - offsets_[i - 1])));
+        }
+        return v + offsets_.back();
+    }
+    int shift() const { return offsets_.empty() ? 0 : offsets_.back(); }
+
+private:
+    std::vector<std::pair<int, int>> spans_;
+    std::vector<int> offsets_;
+};
+
+// Spreads a fitted drawing over the area up to (right, bottom). Across, the
+// gaps between the columns of nodes widen (Stretch). Down, the nodes'
+// centres spread apart in proportion from the highest one, so that the
+// lowest node ends at `bottom`; a link's points next to its own two nodes
+// (where it leaves one and its arrow head at the other) move with them, its
+// other points (bends between the columns) spread as the centres do.
+void fillArea(QueryGraph *graph, int right, int bottom) {
+    const int count = graph->nodes.count;
+    std::vector<std::pair<int, int>> xs;
+    double top = 1e18, lowest = -1e18, lowestHalf = 0;
+    for (int i = 0; i < count; ++i) {
+        const SGB_Box *b = graph->nodes.items[i]->box;
+        xs.emplace_back(b->x, b->x + b->width);
+        const double c = b->y + b->height / 2.0;
+        top = std::min(top, c);
+        if (c > lowest) lowest = c, lowestHalf = b->height / 2.0;
+    }
+    const Stretch sx(std::move(xs), right);
+    const double k = lowest > top ? std::max(1.0, (bottom - lowestHalf - top) / (lowest - top)) : 1.0;
+    auto spread = [&](double y) { return static_cast<int>(std::lround(top + (y - top) * k)); };
+    auto down = [&](const SGB_Box *b) {
+        return spread(b->y + b->height / 2.0) - static_cast<int>(std::lround(b->y + b->height / 2.0));
+    };
+    // Near a node: within its column or the edge of the gap beside it.
+    auto near = [](const SGB_Box *b, int x) { return x >= b->x - kLinkEnd && x <= b->x + b->width + kLinkEnd; };
+    for (int i = 0; i < count; ++i) {
+        QueryGraphNode *n = graph->nodes.items[i];
+        for (int j = 0; j < n->outLinks.count; ++j) {
+            QueryGraphLink *link = n->outLinks.items[j];
+            SGB_Box *l = link->box;
+            if (!l) continue;
+            const int fromDown = down(link->from->box), toDown = down(link->to->box);
+            for (int p = 0; p < l->pointCount; ++p) {
+                int &x = l->points[2 * p], &y = l->points[2 * p + 1];
+                y = near(link->from->box, x) ? y + fromDown : near(link->to->box, x) ? y + toDown : spread(y);
+                x = sx(x);
+            }
+        }
+    }
+    int added = 0;
+    for (int i = 0; i < count; ++i) {
+        SGB_Box *b = graph->nodes.items[i]->box;
+        const int dy = down(b);
+        added = std::max(added, dy);
+        b->y += dy;
+        b->x = sx(b->x);
+    }
+    graph->dag->width += sx.shift();
+    graph->dag->height += added;
+}
+
+} // namespace
+
+extern "C" {
+
 void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
     if (!graph) return;
     query::kernel::guard("QueryGraph_Compose", [&] {
@@ -384,6 +497,12 @@ void QueryGraph_Compose(QueryGraph *graph, int width, int height) {
         // 8. The right edge of the drawing plus 10.
         graph->dag->width += static_cast<int>(10 - m);
     });
+}
+
+void QueryGraph_ComposeToFill(QueryGraph *graph, int width, int height) {
+    QueryGraph_Compose(graph, width, height);
+    if (!graph || graph->labelMode != QUERY_GRAPH_SHAPES_ONLY || graph->nodes.count == 0) return;
+    query::kernel::guard("QueryGraph_ComposeToFill", [&] { fillArea(graph, width - 10, height - 10); });
 }
 
 QueryGraphNode *QueryGraph_NodeFromPos(QueryGraph *graph, int x, int y) {

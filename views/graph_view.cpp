@@ -183,7 +183,10 @@ void redraw(QueryGraphView *v) {
     if (!v->shapes) v->shapes = Query_GraphShapesCopy();
     QueryGraph_ShapesSet(g, v->shapes);
     GraphX_Clear(v->graphPane);
-    g->header.cls->draw(&g->header, v->graphPane);
+    // A drawing fitted to the pane fills it.
+    if (g->labelMode == QUERY_GRAPH_SHAPES_ONLY) QueryGraph_DrawToFill(g, v->graphPane);
+    else
+        g->header.cls->draw(&g->header, v->graphPane);
     if (v->currentNode) GraphX_CenterElem(v->graphPane, &v->currentNode->element, 0);
     GraphX_SetSynchronize(v->graphPane, 1);
 }

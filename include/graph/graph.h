@@ -121,6 +121,12 @@ typedef void (*QueryGraphMapFunction)(QueryGraphNode *node, QueryGraphNode *to, 
 void QueryGraph_MapLinks(QueryGraph *graph, QueryGraphMapFunction fn, void *data);
 void QueryGraph_Destroy(QueryGraph *graph);
 void QueryGraph_Compose(QueryGraph *graph, int width, int height);
+/* The screen's form of Compose: a drawing without labels (label mode
+ * QUERY_GRAPH_SHAPES_ONLY) that is smaller than the area is spread over it,
+ * the gaps between the nodes' columns and rows widened so that the nodes reach
+ * 10 units from the right and the bottom edge; the nodes keep their size and
+ * the links stay attached. Other modes and printing compose as Compose. */
+void QueryGraph_ComposeToFill(QueryGraph *graph, int width, int height);
 QueryGraphNode *QueryGraph_NodeFromPos(QueryGraph *graph, int x, int y);
 QueryGraphNode *QueryGraph_NodeFromSel(QueryGraph *graph, QueryReference *sel);
 /* The number of nodes. */
@@ -131,6 +137,8 @@ int QueryGraph_NodeCount(const QueryGraph *graph);
 struct QueryPictureOps;
 void QueryGraph_Describe(QueryGraph *graph, const struct QueryPictureOps *ops, void *ctx);
 void QueryGraph_Draw(QueryGraph *graph, GraphX_Tree *tree);
+/* Draw, composed with QueryGraph_ComposeToFill for the tree's window. */
+void QueryGraph_DrawToFill(QueryGraph *graph, GraphX_Tree *tree);
 void QueryGraph_PrintPSBody(QueryGraph *graph, FILE *out);
 /* The EPS file of the whole graph; "query:OpenFileError" when it cannot be made. */
 void QueryGraph_Print(QueryGraph *graph, const char *file, int landscape, int separateScale);

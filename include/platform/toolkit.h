@@ -130,6 +130,14 @@ void WDraw_DrawPolyline(WDraw_Dev *device, const WDraw_Attr *attr, const WDraw_P
  * `extent` (64ths of a degree); fill 1 paints the pie slice. */
 void WDraw_DrawArc(WDraw_Dev *device, const WDraw_Attr *attr, int left, int top, int width, int height, int start,
                    int extent, int fill);
+/* A button's face in (x, y, width, height): filled with `face` (width - 2 by
+ * height - 2 from x, y), its upper and left edges in `light`, its lower and
+ * right edges (at x + width - 2, y + height - 2) in `shadow`, the two swapped
+ * when `pressed`. A window's device on the screen draws the face in the
+ * desktop's style and palette instead; printers, pictures and recordings
+ * draw these rectangles and lines. */
+void WDraw_DrawButtonFace(WDraw_Dev *device, const WDraw_Attr *face, const WDraw_Attr *light,
+                          const WDraw_Attr *shadow, int x, int y, int width, int height, int pressed);
 /* Opens and closes a paint pass on `window`; BeginPaint returns its device. */
 WDraw_Dev *WDraw_BeginPaint(WDraw_Win *window);
 void WDraw_EndPaint(WDraw_Win *window);

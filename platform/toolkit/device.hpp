@@ -90,6 +90,22 @@ public:
     virtual void polyline(const Attr &attr, std::span<const WDraw_Point> points, bool filled) = 0;
     virtual void arc(const Attr &attr, int left, int top, int width, int height, int start, int extent,
                      bool fill) = 0;
+    // A button's face in the box (x, y, width, height): filled with `face`
+    // within width - 1 and height - 1, its upper and left edges in `light`,
+    // its lower and right ones in `shadow` (the two swapped when pressed).
+    // A window's device draws it in the desktop's style instead. Inline: the
+    // window system module falls back on it.
+    virtual void buttonFace(const Attr &face, const Attr &light, const Attr &shadow, int x, int y, int width,
+                            int height, bool pressed) {
+        int right = x + width - 2, bottom = y + height - 2;
+        rectangle(face, x, y, width - 2, height - 2, true);
+        const Attr &lowerRight = pressed ? light : shadow;
+        const Attr &upperLeft = pressed ? shadow : light;
+        line(lowerRight, x, bottom, right, bottom);
+        line(lowerRight, right, bottom, right, y);
+        line(upperLeft, x, bottom, x, y);
+        line(upperLeft, x, y, right, y);
+    }
 
     virtual void beginPaint() {}
     virtual void endPaint() {}

@@ -226,6 +226,14 @@ void WDraw_DrawArc(WDraw_Dev *device, const WDraw_Attr *attr, int left, int top,
                                                             start, extent, fill != 0));
 }
 
+void WDraw_DrawButtonFace(WDraw_Dev *device, const WDraw_Attr *face, const WDraw_Attr *light,
+                          const WDraw_Attr *shadow, int x, int y, int width, int height, int pressed) {
+    WDRAW_GUARD(device,
+                query::toolkit::device(device)->buttonFace(query::toolkit::attr(face), query::toolkit::attr(light),
+                                                           query::toolkit::attr(shadow), x, y, width, height,
+                                                           pressed != 0));
+}
+
 WDraw_Dev *WDraw_WindowDevice(WDraw_Win *window) {
     return window ? query::toolkit::window(window)->device() : nullptr;
 }

@@ -5,6 +5,8 @@
 // the module view's printing, and the text control functions.
 #include "core/cql_binding.h"
 #include "core/views.h"
+#include "drawables/drawable.h"
+#include "drawables/list.h"
 #include "graph/graph.h"
 #include "platform/kernel/messages.h"
 #include "platform/toolkit/device.hpp"
@@ -12,16 +14,22 @@
 #include "views/desktop.h"
 #include "views/filepos.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +429,16 @@ TEST_F(DesktopTest, ArrowKeysMoveThroughTheIndexAndTheNeighbourList) {
     ASSERT_EQ(3, QueryGraphView_ButtonCount(g));
     // Each neighbour's button is as wide as its name: parse's narrower than printf_'s.
     EXPECT_LT(QueryGraphView_ButtonAt(g, 2)->element.width, QueryGraphView_ButtonAt(g, 1)->element.width);
+    // ... and holds it whole: wider than the name in the font buttons are
+    // drawn with, with the label's padding on both sides.
+    for (int i = 0; i < QueryGraphView_ButtonCount(g); ++i) {
+        const QueryGraphViewButton *b = QueryGraphView_ButtonAt(g, i);
+        WDraw_TextMetrics m{};
+        WDraw_GetTextMetrics(GraphX_GetDevice(g->neighbourPane), QueryDraw_GetAttr(QUERY_ATTR_TEXT), b->node->name,
+                             &m);
+        EXPECT_GE(b->element.width, m.width + 2 * g->graph->labelHPad) << b->node->name;
+        EXPECT_LE(b->element.width, m.width + 2 * g->graph->labelHPad + 3 * g->graph->charWidth) << b->node->name;
+    }
     auto *neighbours = dynamic_cast<QWidget *>(static_cast<query::toolkit::Window *>(g->neighbourWindow));
     activate(graph());
     neighbours->setFocus();
@@ -469,6 +487,146 @@ TEST_F(DesktopTest, TheResultViewsStatusLineShowsTheSelection) {
     Query_SetSelection(text);
     QueryReference_Destroy(text);
     EXPECT_EQ("a name", status->currentMessage().toStdString());
+}
+
+// The largest difference of the red, green and blue parts of two colours.
+int distance(QColor a, QColor b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+TEST_F(DesktopTest, TheCanvasesPaintWithTheWindowsPalette) {
+    QueryCqlView *cv = views->resultView;
+    for (int start : {10, 20}) {
+        CQL_Value v = Query_FilePositionMake("m.c", start, start + 1);
+        QueryReference *r = QueryReference_Create(v, query_FilePositionType);
+        query_FilePositionType->free(v);
+        QueryCqlView_AddLabel(cv, ("line " + std::to_string(start)).c_str(), "", r);
+    }
+    QueryCqlView_Show(cv);
+    // A palette of no grey: every colour painted can be told apart.
+    const QColor base(0x20, 0x30, 0x48), text(0xf0, 0xe0, 0x70), button(0x70, 0x40, 0x28),
+        highlight(0x00, 0xa0, 0xa0);
+    QPalette p(text, button, button.lighter(130), button.darker(130), button.darker(115), text, Qt::yellow, base,
+               QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::ButtonText, text);
+    result()->setPalette(p);
+    activate(result());
+    auto *index = dynamic_cast<QAbstractScrollArea *>(static_cast<query::toolkit::Window *>(cv->indexWindow));
+    ASSERT_NE(nullptr, index);
+    QWidget *vp = index->viewport();
+    int count = 0;
+    QueryListItem *const *items = QueryList_Items(cv->indexList, &count);
+    ASSERT_EQ(2, count);
+    QueryCqlView_SelectItem(cv, 2); // the second line pressed
+    QApplication::processEvents();
+    QImage shot = vp->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const qreal dpr = shot.devicePixelRatio();
+    auto at = [&](int x, int y) { return shot.pixelColor(static_cast<int>(x * dpr), static_cast<int>(y * dpr)); };
+    // The background is the palette's base, never the fixed white.
+    EXPECT_EQ(base, at(2, 2));
+    int textLike = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            QColor c = shot.pixelColor(x, y);
+            ASSERT_NE(QColor(Qt::white), c) << x << "," << y;
+            ASSERT_NE(QColor(0xbf, 0xbf, 0xbf), c) << x << "," << y; // the fixed button grey
+            if (distance(c, text) <= 8) ++textLike;
+        }
+    EXPECT_GT(textLike, 20) << "titles and labels in the palette's text colour";
+    // Button faces in the palette's button colour; the pressed line tinted
+    // with its highlight.
+    auto faceOf = [&](const QueryListItem *item) {
+        const GraphX_Element &e = item->item.element;
+        return at(e.x + e.width - 8, e.y + e.height / 2);
+    };
+    // (the style may shade them a little).
+    const QColor face = faceOf(items[0]), pressed = faceOf(items[1]);
+    EXPECT_LE(distance(button, face), 48) << face.name().toStdString();
+    for (const QColor &other : {base, text, highlight}) EXPECT_LT(distance(button, face), distance(other, face));
+    EXPECT_GT(distance(face, pressed), 24) << pressed.name().toStdString();
+    EXPECT_LT(distance(highlight, pressed), distance(highlight, face));
+}
+
+TEST_F(DesktopTest, TheCanvasesPaintAtTheDevicePixelRatio) {
+    QueryCqlView *cv = views->resultView;
+    QueryCqlView_AddLabel(cv, "a line of text", "", nullptr);
+    QueryCqlView_Show(cv);
+    activate(result());
+    auto *index = dynamic_cast<QAbstractScrollArea *>(static_cast<query::toolkit::Window *>(cv->indexWindow));
+    ASSERT_NE(nullptr, index);
+    QWidget *vp = index->viewport();
+    // Painted at twice the pixels, the text has detail that the same picture
+    // painted at one pixel and blown up lacks: nothing paints through a
+    // buffer of the widget's own size.
+    QImage one(vp->size(), QImage::Format_RGB32), two(vp->size() * 2, QImage::Format_RGB32);
+    two.setDevicePixelRatio(2);
+    vp->render(&one);
+    vp->render(&two);
+    QImage blown = one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    int differ = 0;
+    for (int y = 0; y < two.height(); ++y)
+        for (int x = 0; x < two.width(); ++x)
+            if (distance(two.pixelColor(x, y), blown.pixelColor(x, y)) > 32) ++differ;
+    EXPECT_GT(differ, 200);
+}
+
+TEST_F(DesktopTest, TheGraphViewIsTitledAndItsFittedDrawingFillsThePane) {
+    // a -> b, a -> c, c -> d: three columns, two rows.
+    QueryGraph *g = QueryGraph_Create("fill of m.c");
+    for (int k = 1; k <= 4; ++k)
+        QueryGraphNode_Create(g, k, std::string(1, static_cast<char>('a' + k - 1)).c_str(), 0, nullptr);
+    QueryGraphLink_Create(g, QueryGraphNode_Get(g, 1), QueryGraphNode_Get(g, 2));
+    QueryGraphLink_Create(g, QueryGraphNode_Get(g, 1), QueryGraphNode_Get(g, 3));
+    QueryGraphLink_Create(g, QueryGraphNode_Get(g, 3), QueryGraphNode_Get(g, 4));
+    QueryGraphView *gv = views->graphView;
+    QueryGraphView_LoadGraph(gv, g);
+    QueryView_Map(&gv->view);
+    QApplication::processEvents();
+    EXPECT_EQ("fill of m.c", graph()->windowTitle().toStdString());
+
+    for (int grow : {0, 240}) {
+        if (grow) {
+            graph()->resize(graph()->width() + grow, graph()->height() + grow / 2);
+            QApplication::processEvents();
+        }
+        int w = 0, h = 0;
+        WDraw_GetWidgetMetrics(gv->graphWindow, &w, &h);
+        // The same graph composed as printing does: nodes at their size,
+        // the drawing no larger than its natural size.
+        QueryGraph *plain = QueryGraph_Copy(g);
+        plain->labelMode = QUERY_GRAPH_SHAPES_ONLY;
+        QueryGraph_Compose(plain, w, h);
+        int left = 1 << 30, right = 0, bottom = 0, plainRight = 0;
+        for (int i = 0; i < g->nodes.count; ++i) {
+            const SGB_Box *b = g->nodes.items[i]->box, *q = plain->nodes.items[i]->box;
+            left = std::min(left, b->x);
+            right = std::max(right, b->x + b->width);
+            bottom = std::max(bottom, b->y + b->height);
+            plainRight = std::max(plainRight, q->x + q->width);
+            EXPECT_EQ(q->width, b->width) << i;
+            EXPECT_EQ(q->height, b->height) << i;
+            // Each link still leaves its node and reaches the next one where
+            // it did: the ends keep their distance to the nodes.
+            for (int j = 0; j < g->nodes.items[i]->outLinks.count; ++j) {
+                const SGB_Box *l = g->nodes.items[i]->outLinks.items[j]->box;
+                const SGB_Box *pl = plain->nodes.items[i]->outLinks.items[j]->box;
+                ASSERT_EQ(pl->pointCount, l->pointCount);
+                const int last = 2 * (l->pointCount - 1);
+                const SGB_Box *to = g->nodes.items[i]->outLinks.items[j]->to->box;
+                const SGB_Box *pto = plain->nodes.items[i]->outLinks.items[j]->to->box;
+                EXPECT_NEAR(l->points[0] - b->x, pl->points[0] - q->x, 1) << i << "->" << j;
+                EXPECT_NEAR(l->points[last] - to->x, pl->points[last] - pto->x, 1) << i << "->" << j;
+                EXPECT_NEAR(l->points[last + 1] - to->y, pl->points[last + 1] - pto->y, 1) << i << "->" << j;
+            }
+        }
+        QueryGraph_Destroy(plain);
+        EXPECT_LT(plainRight, w - 100) << "the natural drawing is narrower than the pane";
+        EXPECT_EQ(10, left);
+        EXPECT_NEAR(w - 10, right, 1) << w;
+        EXPECT_NEAR(h - 10, bottom, 1) << h;
+    }
 }
 
 TEST_F(DesktopTest, ViewsOpenCascadedAndQuitClosesThemAll) {

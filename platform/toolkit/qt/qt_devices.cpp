@@ -12,11 +12,22 @@
 
 namespace query::toolkit::qt {
 
-namespace {
 QColor colorOf(unsigned rgb) { return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
 
-QPen penOf(const Attr &a) {
-    QPen pen(colorOf(a.rgb));
+QColor mix(const QColor &a, const QColor &b, double share) {
+    auto part = [share](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * share)); };
+    return QColor(part(a.red(), b.red()), part(a.green(), b.green()), part(a.blue(), b.blue()));
+}
+
+QColor screenColor(unsigned rgb, const QPalette &palette) {
+    unsigned r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    if (r != g || g != b) return colorOf(rgb);
+    return mix(palette.color(QPalette::Text), palette.color(QPalette::Base), r / 255.0);
+}
+
+namespace {
+QPen penOf(const QColor &color, const Attr &a) {
+    QPen pen(color);
     pen.setWidth(std::max(1, a.lineWidth));
     pen.setStyle(a.lineStyle == WDRAW_LINE_DASHED ? Qt::DashLine : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
@@ -66,9 +77,9 @@ TextMetrics PainterDevice::measure(const Attr &attr, std::string_view text) {
 void PainterDevice::rectangle(const Attr &attr, int x, int y, int width, int height, bool fill) {
     if (!painter || width <= 0 || height <= 0) return;
     if (fill) {
-        painter->fillRect(x, y, width, height, colorOf(attr.rgb));
+        painter->fillRect(x, y, width, height, color(attr.rgb));
     } else {
-        painter->setPen(penOf(attr));
+        painter->setPen(penOf(color(attr.rgb), attr));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(x, y, width - 1, height - 1);
     }
@@ -76,7 +87,7 @@ void PainterDevice::rectangle(const Attr &attr, int x, int y, int width, int hei
 
 void PainterDevice::line(const Attr &attr, int x1, int y1, int x2, int y2) {
     if (!painter) return;
-    painter->setPen(penOf(attr));
+    painter->setPen(penOf(color(attr.rgb), attr));
     painter->drawLine(x1, y1, x2, y2);
 }
 
@@ -88,11 +99,11 @@ void PainterDevice::text(const Attr &attr, int x, int baseline, std::string_view
         unsigned rgb = 0xffffff;
         if (WDraw_LookupColor(attr.background.c_str(), &rgb)) {
             QFontMetrics fm(font);
-            painter->fillRect(x, baseline - fm.ascent(), fm.horizontalAdvance(s), fm.height(), colorOf(rgb));
+            painter->fillRect(x, baseline - fm.ascent(), fm.horizontalAdvance(s), fm.height(), color(rgb));
         }
     }
     painter->setFont(font);
-    painter->setPen(colorOf(attr.rgb));
+    painter->setPen(color(attr.rgb));
     painter->drawText(x, baseline, s);
 }
 
@@ -103,9 +114,9 @@ void PainterDevice::polyline(const Attr &attr, std::span<const WDraw_Point> poin
     for (const WDraw_Point &p : points) pts.emplace_back(p.x, p.y);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(penOf(attr));
+    painter->setPen(penOf(color(attr.rgb), attr));
     if (filled) {
-        painter->setBrush(colorOf(attr.rgb));
+        painter->setBrush(color(attr.rgb));
         painter->drawPolygon(pts.data(), static_cast<int>(pts.size()));
     } else {
         painter->setBrush(Qt::NoBrush);
@@ -121,10 +132,10 @@ void PainterDevice::arc(const Attr &attr, int left, int top, int width, int heig
     int a = start / 4, span = extent / 4;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(penOf(attr));
+    painter->setPen(penOf(color(attr.rgb), attr));
     QRect r(left, top, width, height);
     if (fill) {
-        painter->setBrush(colorOf(attr.rgb));
+        painter->setBrush(color(attr.rgb));
         if (std::abs(extent) >= 360 * 64) painter->drawEllipse(r);
         else
             painter->drawPie(r, a, span);

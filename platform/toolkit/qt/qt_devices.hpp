@@ -9,7 +9,9 @@
 
 #include "platform/toolkit/device.hpp"
 
+#include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
@@ -21,6 +23,15 @@ namespace query::toolkit::qt {
 
 QFont fontOf(const Attr &attr);
 QString textOf(std::string_view text);
+QColor colorOf(unsigned rgb);
+// `a` mixed with `b`: share 0 gives a, 1 gives b.
+QColor mix(const QColor &a, const QColor &b, double share);
+// A colour as the screen shows it with `palette`: black, white and the greys
+// between are the palette's text colour mixed with its base colour by their
+// lightness (black the text, white the base, gray75 three quarters of the way
+// to the base); every other colour stays. With a light palette of black text
+// on white the drawing keeps its colours; a dark palette turns it over.
+QColor screenColor(unsigned rgb, const QPalette &palette);
 
 // Draws on the painter it is given; without one, drawing calls do nothing.
 class PainterDevice : public Device {
@@ -38,6 +49,9 @@ public:
     QPainter *painter = nullptr;
 
 protected:
+    // The colour that `rgb` is drawn in: itself; a screen device follows its
+    // palette.
+    virtual QColor color(unsigned rgb) const { return colorOf(rgb); }
     int logicalWidth_ = -1, logicalHeight_ = -1;
 };
 

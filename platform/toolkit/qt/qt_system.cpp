@@ -2,6 +2,7 @@
 // descriptions, canvases that paint GraphX trees in a scroll area, splitter
 // bars, menu bars, message boxes, choosers, cursors, printers, pictures and
 // the clipboard. Built as libquery_qt.so and loaded by WDraw_OpenDisplay.
+#include "platform/kernel.h"
 #include "platform/toolkit.h"
 #include "platform/toolkit/qt/qt_devices.hpp"
 #include "platform/toolkit/qt/qt_textview.hpp"
@@ -47,6 +48,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleHints>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,6 +110,32 @@ public:
     void size(int &width, int &height) const override {
         width = target_ ? target_->width() : 0;
         height = target_ ? target_->height() : 0;
+    }
+    // A button's face as the desktop's style draws a push button, in the
+    // widget's palette; a pressed one is sunk and tinted with the palette's
+    // highlight, as a selected line.
+    void buttonFace(const Attr &face, const Attr &light, const Attr &shadow, int x, int y, int width, int height,
+                    bool pressed) override {
+        if (!painter || !target_)
+            return PainterDevice::buttonFace(face, light, shadow, x, y, width, height, pressed);
+        if (width < 2 || height < 2) return;
+        QStyleOptionButton o;
+        o.initFrom(target_);
+        o.rect = QRect(x, y, width - 1, height - 1);
+        o.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        o.state |= pressed ? QStyle::State_Sunken | QStyle::State_On : QStyle::State_Raised;
+        if (pressed)
+            o.palette.setColor(QPalette::Button,
+                               mix(o.palette.color(QPalette::Button), o.palette.color(QPalette::Highlight), 0.45));
+        painter->save();
+        target_->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, painter, target_);
+        painter->restore();
+    }
+
+protected:
+    // On the screen the greys follow the widget's palette.
+    QColor color(unsigned rgb) const override {
+        return painter && target_ ? screenColor(rgb, target_->palette()) : colorOf(rgb);
     }
 
 private:
@@ -268,7 +299,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override {
         QPainter p(viewport());
-        p.fillRect(event->rect(), Qt::white);
+        p.fillRect(event->rect(), viewport()->palette().color(QPalette::Base));
         if (!tree) return;
         syncScrollBars();
         device_.painter = &p;
@@ -385,13 +416,14 @@ public:
     }
 
 protected:
+    // The bar as the desktop's style draws a splitter handle.
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.fillRect(rect(), palette().window());
-        p.setPen(palette().light().color());
-        p.drawLine(0, 0, width(), 0);
-        p.setPen(palette().dark().color());
-        p.drawLine(0, height() - 1, width(), height() - 1);
+        QStyleOption o;
+        o.initFrom(this);
+        if (vertical_) o.state |= QStyle::State_Horizontal;
+        style()->drawControl(QStyle::CE_Splitter, &o, &p, this);
     }
     void mousePressEvent(QMouseEvent *e) override { from_ = e->globalPosition().toPoint(); }
     void mouseMoveEvent(QMouseEvent *e) override {
@@ -635,6 +667,58 @@ struct MenuHandle {
     QMenu *menu = nullptr;
 };
 
+// ---- Colours ----
+
+// The dark palette: light text on dark grey, the highlight blue.
+QPalette darkPalette() {
+    const QColor window(0x35, 0x35, 0x35), base(0x24, 0x24, 0x24), text(0xe8, 0xe8, 0xe8),
+        disabled(0x80, 0x80, 0x80), highlight(0x2a, 0x82, 0xda);
+    QPalette p(text, window, window.lighter(150), window.darker(160), window.darker(120), text, QColor(Qt::white),
+               base, window);
+    p.setColor(QPalette::AlternateBase, QColor(0x2e, 0x2e, 0x2e));
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabled);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    p.setColor(QPalette::Link, highlight.lighter(130));
+    p.setColor(QPalette::LinkVisited, highlight.lighter(110));
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, window.lighter(130));
+    return p;
+}
+
+// The views take the desktop's style and palette, as Qt has them from the
+// platform (and, from Qt 6.5 on, its colour scheme). The option
+// QUERY_COLOR_SCHEME=light or dark forces Qt's Fusion style with its own
+// light palette or with the dark one, for a desktop without a dark theme
+// and for tests.
+void applyColorScheme() {
+    const char *option = Fast_GetStringOption("QUERY_COLOR_SCHEME");
+    std::string scheme = option ? option : "";
+    for (char &c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool dark = scheme == "dark";
+    if (scheme != "light" && scheme != "dark") {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        // A desktop that says it is dark while its palette is light (its
+        // window lighter than the text on it).
+        const QPalette &p = QApplication::palette();
+        if (QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark &&
+            p.color(QPalette::Window).lightness() > p.color(QPalette::WindowText).lightness())
+            dark = true;
+        else
+            return;
+#else
+        return;
+#endif
+    }
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (!fusion) return;
+    QApplication::setStyle(fusion); // the application owns it now
+    QApplication::setPalette(dark ? darkPalette() : fusion->standardPalette());
+}
+
 // ---- The system ----
 
 class QtSystem : public WindowSystem {
@@ -642,6 +726,7 @@ public:
     QtSystem(int *argc, char **argv) : app_(*argc, argv) {
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setApplicationName("libquery");
+        applyColorScheme();
     }
     ~QtSystem() override {
         // Every dialog hears it goes away, so that its owner lets go of it.
