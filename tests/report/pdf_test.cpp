@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace testsupport;
@@ -251,7 +253,7 @@ TEST(PdfReport, HasThePagesTextOutlineAndLinksOfTheReport) {
 
 namespace {
 // Whether the process `pid` has ended (gone, or a zombie waiting for init).
-bool ended(const std::string &pidText) {
+bool endedNow(const std::string &pidText) {
     std::string stat;
     {
         std::ifstream in("/proc/" + pidText + "/stat");
@@ -260,6 +262,17 @@ bool ended(const std::string &pidText) {
     }
     const size_t paren = stat.rfind(')');
     return paren == std::string::npos || stat.size() < paren + 3 || stat[paren + 2] == 'Z';
+}
+
+// A process sent SIGKILL is gone only once the kernel has run its exit, which
+// on a loaded machine can be some milliseconds after the signal: wait up to
+// three seconds for that.
+bool ended(const std::string &pidText) {
+    for (int i = 0; i < 300; ++i) {
+        if (endedNow(pidText)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 } // namespace
 
