@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -67,10 +68,9 @@ bool readBool(std::string_view t, int &out, bool trim) {
 }
 
 std::string textOf(CQL_Type type, CQL_Value value) {
-    char *s = type->toText(value);
-    std::string r = s ? s : "undef";
-    std::free(s);
-    return r;
+    // The text is freed also when its copy cannot be made.
+    std::unique_ptr<char, void (*)(void *)> s(type->toText(value), std::free);
+    return s ? s.get() : "undef";
 }
 
 std::string numberText(float f) {
