@@ -15,8 +15,8 @@ Reads the library's sources (not the build) and finds the entries:
 and fails, naming the function, when its body catches exceptions itself
 (the guard's job) or uses something that can throw outside a guard call
 (query::kernel::guard, a file's guarded* wrapper, or a function that calls
-the callable it is given only inside one of those: what it does outside
-them is judged as its own): new, throw, std::
+the callable it is given only inside one of those and does not hand it on:
+what it does outside them is judged as its own): new, throw, std::
 strings and containers, growing methods of containers, assignments to
 members of such types, returning one by value, and calls of functions that
 can throw themselves, found the same way transitively over the library and
@@ -356,15 +356,24 @@ def parameters(head):
 
 def is_wrapper(fn):
     """A guard wrapper: a function that calls a callable it is given, and
-    calls every callable it is given only inside a guard call."""
+    uses every callable it calls only inside a guard call (outside one it may
+    only test it: `!f`, `if (f)`, `f &&`), so that it neither calls it
+    outside the guard nor keeps it for later."""
     spans = guard_spans(fn.body)
     called = False
     for p in parameters(fn.head):
-        at = [m.start() for m in re.finditer(r"(?<![\w.>:])%s\s*\(" % re.escape(p), fn.body)]
+        q = re.escape(p)
+        at = [m.start() for m in re.finditer(r"(?<![\w.>:])%s\s*\(" % q, fn.body)]
         if not at:
             continue
-        if not all(any(a < c < b for a, b in spans) for c in at):
-            return False
+        test = re.compile(r"!\s*%s\b|\bif\s*\(\s*%s\s*\)|\b%s\s*(?:&&|\|\||[!=]=)" % (q, q, q))
+        for m in re.finditer(r"(?<![\w.>:])%s\b" % q, fn.body):
+            inside = any(a < m.start() < b for a, b in spans)
+            call = re.match(r"\s*\(", fn.body[m.end():]) is not None
+            tested = not call and any(t.start() <= m.start() < t.end()
+                                      for t in test.finditer(fn.body, max(0, m.start() - 8)))
+            if not inside and not tested:
+                return False
         called = True
     return called
 

@@ -38,6 +38,13 @@ template <typename R, typename F>
 R loosePlanted(R fallback, F body) {
     return body() ? fallback : fallback;
 }
+template <typename F>
+void later(F) {}
+template <typename R, typename F>
+R keepingPlanted(R fallback, F body) {
+    later(body); // handed on: it may run outside the guard
+    return query::kernel::guard("planted", fallback, [&] { return body(); });
+}
 // A type's text may raise (its C form is CQL_TryValueToText); its free may not.
 char *plantedToText(CQL_Value) { return strdup(std::string("x").c_str()); }
 void plantedFree(CQL_Value) { remember(4); }
@@ -67,11 +74,14 @@ int QueryGraph_NodeFromPos(QueryGraph *, int, int) {
     return loosePlanted(0, [] { return static_cast<int>(std::string("ab").size()); });
 }
 int QueryGraph_NodeFromSel(QueryGraph *) { return CQL_ListMake() ? 1 : 0; }
+int QueryGraph_MapLinks(QueryGraph *) {
+    return keepingPlanted(0, [] { return static_cast<int>(std::string("ab").size()); });
+}
 }
 EOF
 python3 "$SRC/tests/scripts/face_guard.py" "$SRC" "$T/planted.cpp" >"$T/planted.out" 2>&1
 for name in QueryGraph_Name QueryGraph_NodeCount plantedDestroy plantedProc QueryGraph_NodeFromPos QueryGraph_NodeFromSel \
-    plantedFree; do
+    QueryGraph_MapLinks plantedFree; do
     grep -q "FAIL: .*: $name (.*can throw" "$T/planted.out" || { echo "FAIL: the check does not name the unguarded $name"; fail=1; }
 done
 grep -q "FAIL: .*: QueryGraph_Destroy (exported) catches exceptions itself" "$T/planted.out" ||
