@@ -551,7 +551,7 @@ CQL_Table *QueryGraph_FilePositionToReference(CQL_Table *table) {
                 [](void *p) { query_FilePositionType->free(CQL_FromPtr(p)); });
             CQL_Value values[5] = {columns[0].cell(row), columns[1].cell(row), columns[2].cell(row),
                                    CQL_FromPtr(ref.get()), columns[6].cell(row)};
-            out->ops->appendRow(out.get(), values);
+            if (out->ops->appendRow(out.get(), values) != 0) throw std::bad_alloc(); // the table stays as given
             return true;
         });
         columns.clear();

@@ -100,6 +100,24 @@ extern CQL_Type CQL_taggedType;
 /* Finds a type by its name (engine types and declared ones); NULL if none. */
 CQL_Type CQL_TypeByName(const char *name);
 
+/* The operations of the engine's types are the engine's own: the engine calls
+ * them on its inner loop, and memory running out inside write, fromText,
+ * toText, copy (copy2), equal or lessThan stops the run that called them
+ * (EX_MEMORY), as the list calls below do. read, free, nullValue and isNull
+ * do not fail. A host that calls the operations outside a run calls their C
+ * forms: each runs the operation of `type` and returns 0, or -EX_MEMORY (a
+ * string's copy or text that could not be made included), or -EX_INTERNAL
+ * for no type or a type without the operation, with the reason in
+ * Query_LastErrorText (platform/kernel.h); the result is then 0 or NULL and
+ * nothing is thrown. Results belong to the caller as the operations' do
+ * (free a text with free(), a copy with the type's free). */
+int CQL_TryValueWrite(CQL_Type type, FILE *out, CQL_Value value);
+int CQL_TryValueFromText(CQL_Type type, const char *text, CQL_Value *value);
+int CQL_TryValueToText(CQL_Type type, CQL_Value value, char **text);
+int CQL_TryValueCopy(CQL_Type type, CQL_Value value, CQL_Value *copy);
+int CQL_TryValueEqual(CQL_Type type, CQL_Value a, CQL_Value b, int *equal);
+int CQL_TryValueLess(CQL_Type type, CQL_Value a, CQL_Value b, int *less);
+
 /* ---- Start-up and declarations --------------------------------------------- */
 
 /* Makes the engine ready; harmless when repeated. */
@@ -267,8 +285,12 @@ typedef struct CQL_TableOps {
     CQL_Accessor *(*columnAccessor)(CQL_Table *t, const char *name);
     void (*releaseAccessor)(CQL_Table *t, CQL_Accessor *a);
     const char *(*attribute)(CQL_Table *t, const char *name); /* NULL if absent */
-    /* Appends a row of one value per column; the table copies them. */
-    void (*appendRow)(CQL_Table *t, const CQL_Value *values);
+    /* Appends a row of one value per column (NULL: undefined cells); the
+     * table copies them. Returns 0, or the negated EX_ code of a failure
+     * (-EX_MEMORY: memory ran out; a copy's own raise) with the reason in
+     * Query_LastErrorText, the table unchanged and nothing thrown;
+     * -EX_INTERNAL for a NULL table. */
+    int (*appendRow)(CQL_Table *t, const CQL_Value *values);
     int (*columnCount)(CQL_Table *t);
     const char *(*columnName)(CQL_Table *t, int i);
     CQL_Type (*columnTypeAt)(CQL_Table *t, int i);

@@ -189,6 +189,7 @@ struct GraphX_Element {
 #define GRAPHX_KEY_HOME 4
 #define GRAPHX_KEY_END 5
 
+/* A new tree; NULL when it cannot be made (memory ran out). */
 GraphX_Tree *GraphX_Create(void);
 /* Shows the tree in `window`: the tree's device becomes the window's.
  * `hScroll` and `vScroll` allow scrolling; `autoSize` lets the world grow with
@@ -378,7 +379,8 @@ void WDraw_SetIcon(WDraw_Win *window, void *icon);
 /* ---- Layout manager and splitter ------------------------------------------------ */
 
 typedef struct WLayout WLayout;
-/* Remembers the present client size of `dialog` and of the controls added. */
+/* Remembers the present client size of `dialog` and of the controls added;
+ * NULL when memory ran out. */
 WLayout *WLayout_Create(WDraw_Win *dialog);
 /* The four resize weights: the share of a change of the dialog's width or
  * height by which the control's left edge moves, its top edge moves, it
@@ -522,7 +524,8 @@ void WCheckB_On(WDraw_Win *button, int on);
 void WButton_On(WDraw_Win *control);
 void WButton_Off(WDraw_Win *control);
 int WButton_IsOn(WDraw_Win *control);
-/* The text of an edit field or a label: a new text (free it with free()). */
+/* The text of an edit field or a label: a new text (free it with free()),
+ * NULL when memory ran out. */
 char *WText_String(WDraw_Win *control);
 void WText_SetString(WDraw_Win *control, const char *text);
 /* Selects the whole text of an edit field (typing then replaces it). */

@@ -43,22 +43,45 @@ const char *opAttribute(CQL_Table *t, const char *name) {
     return it == attributes.end() ? nullptr : it->second.c_str();
 }
 
-void opAppendRow(CQL_Table *t, const CQL_Value *values) {
-    if (!t) return;
+// A row goes in whole or not at all: room for a cell more in every column
+// first (the cells then go in without failing), then the copies; a copy that
+// fails takes back the cells of the row made before it.
+int opAppendRow(CQL_Table *t, const CQL_Value *values) {
+    if (!t) return -EX_INTERNAL;
     MemTable *m = mem(t);
-    for (size_t i = 0; i < m->columns.size(); ++i) {
-        Column &c = m->columns[i];
-        if (c.inArena) {
-            // The arena's copy of a string, the type's null else (what the
-            // type's copy would give, including the value it leaves in
-            // cql_valueUnion).
-            const char *text = values ? static_cast<const char *>(CQL_ToPtr(values[i])) : nullptr;
-            c.cells.push_back(cql_valueUnion = text ? CQL_FromPtr(m->texts.copy(text)) : c.type->nullValue());
-            continue;
+    return query::kernel::guardedStatus([&] {
+        for (Column &c : m->columns)
+            if (c.cells.size() == c.cells.capacity()) c.cells.reserve(c.cells.empty() ? 16 : c.cells.size() * 2);
+        size_t made = 0;
+        try {
+            for (; made < m->columns.size(); ++made) {
+                Column &c = m->columns[made];
+                CQL_Value v = values ? values[made] : 0;
+                if (c.inArena) {
+                    // The arena's copy of a string, the type's null else (what
+                    // the type's copy would give, including the value it leaves
+                    // in cql_valueUnion).
+                    const char *text = static_cast<const char *>(CQL_ToPtr(v));
+                    c.cells.push_back(cql_valueUnion = text ? CQL_FromPtr(m->texts.copy(text))
+                                                            : c.type->nullValue());
+                    continue;
+                }
+                CQL_Value cell = values ? copyValue(c.type, v) : c.type->nullValue();
+                // A string's copy is NULL when memory ran out.
+                if (c.type == CQL_stringType && v && !cell) query::kernel::raise(EX_MEMORY, "out of memory");
+                c.cells.push_back(cell);
+            }
+        } catch (...) {
+            while (made > 0) {
+                Column &c = m->columns[--made];
+                const CQL_Value cell = c.cells.back();
+                c.cells.pop_back();
+                if (!c.inArena) freeValue(c.type, cell); // an arena text stays with the table
+            }
+            throw;
         }
-        c.cells.push_back(values ? copyValue(c.type, values[i]) : c.type->nullValue());
-    }
-    ++m->rows;
+        ++m->rows;
+    });
 }
 
 int opColumnCount(CQL_Table *t) { return t ? static_cast<int>(mem(t)->columns.size()) : 0; }

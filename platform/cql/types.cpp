@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -67,10 +68,9 @@ bool readBool(std::string_view t, int &out, bool trim) {
 }
 
 std::string textOf(CQL_Type type, CQL_Value value) {
-    char *s = type->toText(value);
-    std::string r = s ? s : "undef";
-    std::free(s);
-    return r;
+    // The text is freed also when its copy cannot be made.
+    std::unique_ptr<char, void (*)(void *)> s(type->toText(value), std::free);
+    return s ? s.get() : "undef";
 }
 
 std::string numberText(float f) {
@@ -426,7 +426,14 @@ char *tagToText(CQL_Value v) {
 }
 CQL_Value tagCopy(CQL_Value v) {
     if (!v) return cql_valueUnion = 0;
-    return cql_valueUnion = CQL_TaggedMake(tag(v)->type, copyValue(tag(v)->type, tag(v)->value));
+    CQL_Type type = tag(v)->type;
+    CQL_Value inner = copyValue(type, tag(v)->value);
+    try {
+        return cql_valueUnion = CQL_TaggedMake(type, inner);
+    } catch (...) {
+        freeValue(type, inner); // the copy made for a record that could not be
+        throw;
+    }
 }
 void tagFree(CQL_Value v) {
     if (!v) return;
@@ -471,16 +478,29 @@ CQL_TypeDesc tagDesc{"tagged", "tag",   listRead, tagWrite,  noneFromText, tagTo
 
 // Freeing a list frees its elements, which may be lists (or tagged values
 // holding lists) in turn. Lists whose last reference goes while another list
-// is being freed wait in `dying` instead of being freed inside it, so the
-// depth of nesting never becomes depth of the C stack. The waiting list is
-// one vector kept from free to free: a free allocates nothing once it has
-// grown, and a flat list never enters it.
-std::vector<CQL_List *> *dying = nullptr;
+// is being freed wait on a stack instead of being freed inside it, so the
+// depth of nesting never becomes depth of the C stack. The stack is kept
+// from free to free (the engine's end gives it back): a free allocates
+// nothing once it has grown, and a flat list never enters it. Freeing runs
+// in destructors and cannot fail: without memory for a longer stack a list
+// is freed at once (nested lists then use the C stack).
+struct Dying {
+    CQL_List **lists = nullptr;
+    size_t count = 0, capacity = 0;
+    bool freeing = false; // a free is going on: lists that die wait
+};
+Dying dying;
 
-std::vector<CQL_List *> *waiting() {
-    // Never destroyed: lists may go after static objects. NULL without memory.
-    static std::vector<CQL_List *> *w = new (std::nothrow) std::vector<CQL_List *>;
-    return w;
+bool wait(CQL_List *l) {
+    if (dying.count == dying.capacity) {
+        const size_t capacity = dying.capacity ? dying.capacity * 2 : 64;
+        void *p = std::realloc(dying.lists, capacity * sizeof(CQL_List *));
+        if (!p) return false;
+        dying.lists = static_cast<CQL_List **>(p);
+        dying.capacity = capacity;
+    }
+    dying.lists[dying.count++] = l;
+    return true;
 }
 
 void freeListNow(CQL_List *x) {
@@ -514,35 +534,19 @@ bool keepSpare(CQL_List *l) {
     return true;
 }
 
-// Freeing runs in destructors: without memory for the waiting list, a list is
-// freed at once (nested lists then use the C stack) rather than throwing.
 void listFree(CQL_Value v) {
     if (!v) return;
     auto *l = static_cast<CQL_List *>(CQL_ToPtr(v));
     if (--l->refCount > 0) return;
     if (keepSpare(l)) return;
-    if (dying) {
-        try {
-            dying->push_back(l);
-        } catch (const std::bad_alloc &) {
-            freeListNow(l);
-        }
+    if (dying.freeing) {
+        if (!wait(l)) freeListNow(l);
         return;
     }
-    std::vector<CQL_List *> *work = waiting();
-    if (!work) {
-        freeListNow(l);
-        return;
-    }
-    std::vector<CQL_List *> &pending = *work;
-    dying = &pending;
+    dying.freeing = true;
     freeListNow(l);
-    while (!pending.empty()) {
-        CQL_List *x = pending.back();
-        pending.pop_back();
-        freeListNow(x);
-    }
-    dying = nullptr;
+    while (dying.count > 0) freeListNow(dying.lists[--dying.count]);
+    dying.freeing = false;
 }
 
 std::vector<CQL_Type> &declared() {
@@ -562,6 +566,10 @@ CQL_List *spareList() {
 
 void dropSpareLists() {
     while (spareCount > 0) freeListNow(spares[--spareCount]);
+    if (!dying.freeing) {
+        std::free(dying.lists);
+        dying = Dying{};
+    }
 }
 } // namespace cql
 
@@ -605,3 +613,84 @@ extern "C" void CQL_SubselectTypeDeclare(CQL_Type type) { CQL_DeclareType(type);
 extern "C" void CQL_ListElementTypeDeclare(CQL_Type type) { CQL_DeclareType(type); }
 extern "C" void CQL_TaggedValueTypeDeclare(CQL_Type type) { CQL_DeclareType(type); }
 extern "C" void CQL_GroupTypeDeclare(CQL_Type type) { CQL_DeclareType(type); }
+
+// The C forms of the types' operations, for a host: each runs the operation
+// under the kernel's C form guard (the engine calls the operations
+// themselves, which raise).
+namespace {
+bool engineType(CQL_Type t) {
+    return t == CQL_voidType || t == CQL_booleanType || t == CQL_integerType || t == CQL_numberType ||
+           t == CQL_stringType || t == CQL_listType || t == CQL_tableType || t == CQL_taggedType;
+}
+
+// A C form's call of an operation the type lacks (or of no type) fails.
+void needOperation(bool present) {
+    if (!present) query::kernel::raise(EX_INTERNAL, "the type has no such operation");
+}
+} // namespace
+
+extern "C" int CQL_TryValueWrite(CQL_Type type, FILE *out, CQL_Value value) {
+    return query::kernel::guardedStatus([&] {
+        needOperation(type && type->write && out);
+        type->write(out, value);
+    });
+}
+
+extern "C" int CQL_TryValueFromText(CQL_Type type, const char *text, CQL_Value *value) {
+    CQL_Value made = 0;
+    const int status = query::kernel::guardedStatus([&] {
+        needOperation(type && type->fromText);
+        made = type->fromText(text);
+        if (type == CQL_stringType && text && !made) query::kernel::raise(EX_MEMORY, "not enough memory");
+    });
+    if (value) *value = made;
+    return status;
+}
+
+extern "C" int CQL_TryValueToText(CQL_Type type, CQL_Value value, char **text) {
+    char *made = nullptr;
+    const int status = query::kernel::guardedStatus([&] {
+        needOperation(type && type->toText);
+        made = type->toText(value);
+        // The engine's types always give a text ("undef" for undefined
+        // values): NULL is the copy that memory ran out for.
+        if (!made && engineType(type)) query::kernel::raise(EX_MEMORY, "not enough memory");
+    });
+    if (text) *text = made;
+    else
+        std::free(made);
+    return status;
+}
+
+extern "C" int CQL_TryValueCopy(CQL_Type type, CQL_Value value, CQL_Value *copy) {
+    CQL_Value made = 0;
+    const int status = query::kernel::guardedStatus([&] {
+        needOperation(type && type->copy);
+        made = type->copy(value);
+        if (type == CQL_stringType && value && !made) query::kernel::raise(EX_MEMORY, "not enough memory");
+    });
+    if (copy) *copy = made;
+    else if (status == 0)
+        freeValue(type, made);
+    return status;
+}
+
+extern "C" int CQL_TryValueEqual(CQL_Type type, CQL_Value a, CQL_Value b, int *equal) {
+    int result = 0;
+    const int status = query::kernel::guardedStatus([&] {
+        needOperation(type && type->equal);
+        result = type->equal(a, b);
+    });
+    if (equal) *equal = result;
+    return status;
+}
+
+extern "C" int CQL_TryValueLess(CQL_Type type, CQL_Value a, CQL_Value b, int *less) {
+    int result = 0;
+    const int status = query::kernel::guardedStatus([&] {
+        needOperation(type && type->lessThan);
+        result = type->lessThan(a, b);
+    });
+    if (less) *less = result;
+    return status;
+}

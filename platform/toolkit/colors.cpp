@@ -1,6 +1,7 @@
 // colors.cpp - the X11 colour names and their RGB values, matched without
 // regard to case. The table is sorted by lower-case name for binary search;
 // names with blanks ("alice blue") are kept as X11 spells them.
+#include "platform/kernel.hpp"
 #include "platform/toolkit.h"
 
 #include <algorithm>
@@ -773,13 +774,15 @@ const NamedColor kColors[] = {
 
 extern "C" int WDraw_LookupColor(const char *name, unsigned *rgb) {
     if (!name) return 0;
-    std::string key(name);
-    for (char &c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const NamedColor *end = kColors + sizeof kColors / sizeof kColors[0];
-    const NamedColor *it = std::lower_bound(kColors, end, key, [](const NamedColor &c, const std::string &k) {
-        return std::strcmp(c.name, k.c_str()) < 0;
+    return query::kernel::guard("WDraw_LookupColor", 0, [&] {
+        std::string key(name);
+        for (char &c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const NamedColor *end = kColors + sizeof kColors / sizeof kColors[0];
+        const NamedColor *it = std::lower_bound(kColors, end, key, [](const NamedColor &c, const std::string &k) {
+            return std::strcmp(c.name, k.c_str()) < 0;
+        });
+        if (it == end || key != it->name) return 0;
+        if (rgb) *rgb = it->rgb;
+        return 1;
     });
-    if (it == end || key != it->name) return 0;
-    if (rgb) *rgb = it->rgb;
-    return 1;
 }

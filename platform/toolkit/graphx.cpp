@@ -45,7 +45,12 @@ Builtin *asBuiltin(GraphX_Element *e) { return reinterpret_cast<Builtin *>(e); }
 
 void paintBuiltin(GraphX_Element *element, GraphX_Tree *tree);
 
-const GraphX_ElementClass kBuiltinClass = {nullptr, nullptr, paintBuiltin, nullptr, nullptr};
+// The paint entry of the built-in elements: paintBuiltin under the C face's guard.
+void guardedPaint(GraphX_Element *element, GraphX_Tree *tree) {
+    query::kernel::guard("GraphX paint", [&] { paintBuiltin(element, tree); });
+}
+
+const GraphX_ElementClass kBuiltinClass = {nullptr, nullptr, guardedPaint, nullptr, nullptr};
 
 bool overlaps(const GraphX_Element *e, const int *r) {
     return e->x < r[0] + r[2] && r[0] < e->x + e->width && e->y < r[1] + r[3] && r[1] < e->y + e->height;
@@ -275,14 +280,12 @@ extern "C" {
 void GraphX_Init(void) {}
 
 GraphX_Tree *GraphX_Create(void) {
-    try {
+    return query::kernel::guard<GraphX_Tree *>("GraphX_Create", nullptr, []() -> GraphX_Tree * {
         auto tree = std::make_unique<GraphX_Tree>();
         tree->defaultAttr = WDraw_AttrCreate(nullptr);
         if (!tree->defaultAttr) return nullptr;
         return tree.release();
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 void GraphX_AttachWidget(GraphX_Tree *tree, WDraw_Win *window, int hScroll, int vScroll, int autoSize) {
@@ -298,10 +301,7 @@ void GraphX_AttachWidget(GraphX_Tree *tree, WDraw_Win *window, int hScroll, int 
 void GraphX_Destroy(GraphX_Tree *tree) {
     if (!tree) return;
     if (tree->window) query::toolkit::window(tree->window)->tree = nullptr;
-    try {
-        delete tree;
-    } catch (...) {
-    }
+    delete tree; // a destructor does not throw
 }
 
 void GraphX_Clear(GraphX_Tree *tree) {

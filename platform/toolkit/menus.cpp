@@ -1,6 +1,7 @@
 // menus.cpp - MENU sections of action files built into window menus: the
 // toolkit's section parser and the entries that run their commands.
 #include "platform/actions.h"
+#include "platform/kernel.hpp"
 #include "platform/toolkit.h"
 
 #include <deque>
@@ -83,22 +84,22 @@ extern "C" int WMenu_ParseMenuDescription(const Action_Section *section) {
     if (!section) return 0;
     Action_Menu *menu = Action_MenuParse(section);
     if (!menu) return 0;
-    int ok = 1;
-    try {
+    // A failure is shown by the guard; the section says where (-1).
+    int ok = query::kernel::guard("WMenu_ParseMenuDescription", -1, [&] {
         auto *into = static_cast<WMenu *>(Action_EvalContextGetParam(section->context, "WMenu_MenuContext"));
         if (into) {
             Store &s = store();
             s.contexts.emplace_back(Action_EvalContextCopy(section->context));
             Action_EvalContext *context = s.contexts.back().get();
-            if (!context) {
-                Action_SectionError(section, section->line, section->column, "out of memory: the menu is left out");
-                ok = 0;
-            } else if (WMenu *top = WMenu_CreateMenu(into, menu->title, menu->key)) {
+            if (!context) return -1;
+            if (WMenu *top = WMenu_CreateMenu(into, menu->title, menu->key)) {
                 Builder b{section, context};
                 b.fill(top, menu);
             }
         }
-    } catch (...) {
+        return 1;
+    });
+    if (ok < 0) {
         Action_SectionError(section, section->line, section->column, "out of memory: the menu is left out");
         ok = 0;
     }

@@ -3,6 +3,7 @@
 //
 // Every call accepts NULL handles and does nothing (or answers zero) for
 // them, so a caller without a window or device never crashes here.
+#include "platform/kernel.hpp"
 #include "platform/kernel/messages.hpp"
 #include "platform/toolkit.h"
 #include "platform/toolkit/device.hpp"
@@ -127,23 +128,18 @@ const char *wdraw_ButtonTextColor = "black";
 void WDraw_Init(void) {}
 
 WDraw_Dev *WDraw_ScreenDevCreate(WDraw_Win *window) {
-    try {
+    return query::kernel::guard<WDraw_Dev *>("WDraw_ScreenDevCreate", nullptr, [&]() -> WDraw_Dev * {
         auto &factory = query::toolkit::hooks().screenDevices;
         if (factory) return factory(window).release();
         return new query::toolkit::RecordingDevice();
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 void WDraw_ScreenDevFree(WDraw_Dev *device) { delete device; }
 
 WDraw_Attr *WDraw_ScreenAttrCreate(const WDraw_AttrData *data) {
-    try {
-        return new WDraw_Attr(data);
-    } catch (...) {
-        return nullptr;
-    }
+    return query::kernel::guard<WDraw_Attr *>("WDraw_ScreenAttrCreate", nullptr,
+                                              [&] { return new WDraw_Attr(data); });
 }
 
 void WDraw_ScreenAttrFree(WDraw_Attr *attr) { delete attr; }
@@ -155,13 +151,11 @@ const WDraw_AttrData *WDraw_GetAttrData(const WDraw_Attr *attr, WDraw_Dev *) { r
 void WDraw_GetTextMetrics(WDraw_Dev *device, const WDraw_Attr *attr, const char *text, WDraw_TextMetrics *out) {
     if (!out) return;
     std::string_view t = text ? text : "";
-    query::toolkit::TextMetrics m;
-    try {
-        m = device ? query::toolkit::device(device)->measure(query::toolkit::attr(attr), t)
-                   : query::toolkit::modelMetrics(query::toolkit::attr(attr), t);
-    } catch (...) {
-        m = {};
-    }
+    const query::toolkit::TextMetrics m =
+        query::kernel::guard<query::toolkit::TextMetrics>("WDraw_GetTextMetrics", {}, [&] {
+            return device ? query::toolkit::device(device)->measure(query::toolkit::attr(attr), t)
+                          : query::toolkit::modelMetrics(query::toolkit::attr(attr), t);
+        });
     out->width = m.width;
     out->ascent = m.ascent;
     out->descent = m.descent;
@@ -182,14 +176,11 @@ void WDraw_GetDevMetrics(WDraw_Dev *device, int *width, int *height) {
 }
 
 // The drawing calls: exceptions from a device (allocation in a recorder,
-// a window system's failure) stop at this boundary.
-#define WDRAW_GUARD(device, body) \
-    do {                          \
-        if (!(device)) return;    \
-        try {                     \
-            body;                 \
-        } catch (...) {           \
-        }                         \
+// a window system's failure) stop at this boundary, under the C face's guard.
+#define WDRAW_GUARD(device, body)                                  \
+    do {                                                           \
+        if (!(device)) return;                                     \
+        query::kernel::guard("the drawing device", [&] { body; }); \
     } while (0)
 
 void WDraw_DrawRectangle(WDraw_Dev *device, const WDraw_Attr *attr, int x, int y, int width, int height, int fill) {
@@ -208,8 +199,8 @@ void WDraw_DrawText(WDraw_Dev *device, const WDraw_Attr *attr, int x, int baseli
 
 void WDraw_DrawPolyline(WDraw_Dev *device, const WDraw_Attr *attr, const WDraw_Point *points, int count, int style,
                         int relative) {
-    if (!points || count < 1) return;
-    WDRAW_GUARD(device, {
+    if (!points || count < 1 || !device) return;
+    query::kernel::guard("WDraw_DrawPolyline", [&] {
         std::vector<WDraw_Point> abs(points, points + count);
         if (relative)
             for (int i = 1; i < count; ++i) {
@@ -240,12 +231,7 @@ WDraw_Dev *WDraw_WindowDevice(WDraw_Win *window) {
 
 WDraw_Dev *WDraw_BeginPaint(WDraw_Win *window) {
     WDraw_Dev *device = WDraw_WindowDevice(window);
-    if (device) {
-        try {
-            query::toolkit::device(device)->beginPaint();
-        } catch (...) {
-        }
-    }
+    if (device) query::kernel::guard("WDraw_BeginPaint", [&] { query::toolkit::device(device)->beginPaint(); });
     return device;
 }
 
@@ -257,10 +243,9 @@ void WDraw_EndPaint(WDraw_Win *window) {
 void WDraw_Bell(void) {
     auto &h = query::toolkit::hooks();
     ++h.bells;
-    try {
+    query::kernel::guard("WDraw_Bell", [&] {
         if (h.bell) h.bell();
-    } catch (...) {
-    }
+    });
 }
 
 void WPrint_SetLogicalSize(WDraw_Dev *device, int width, int height) {
@@ -272,13 +257,22 @@ void WPrint_NewPage(WDraw_Dev *device) { WDRAW_GUARD(device, query::toolkit::dev
 int WDialog_DisplayMessage(void *, const char *title, const char *text, int kind, int, int) {
     const char *t = title ? title : "";
     const char *m = text ? text : "";
-    try {
-        auto &sink = query::toolkit::hooks().messages;
-        if (sink) {
+    // A window system that fails to show the box leaves the text to the
+    // standard streams, and so does the message of that failure (which the
+    // library shows through this call again).
+    static bool showing = false;
+    if (!showing) {
+        struct Showing {
+            Showing() { showing = true; }
+            ~Showing() { showing = false; }
+        } scope;
+        const bool shown = query::kernel::guard("WDialog_DisplayMessage", false, [&] {
+            auto &sink = query::toolkit::hooks().messages;
+            if (!sink) return false;
             sink(t, m, kind);
-            return 1;
-        }
-    } catch (...) {
+            return true;
+        });
+        if (shown) return 1;
     }
     FILE *out = kind == WDIALOG_ERROR ? stderr : stdout;
     std::fprintf(out, "%s: %s\n", t, m);

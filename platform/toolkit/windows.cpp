@@ -49,15 +49,13 @@ std::string libraryDirectory() {
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+// Runs `body` with the window system under the C face's guard; without a
+// window system, or when the body fails, the call answers `fallback`.
 template <typename R, typename F>
 R withSystem(R fallback, F body) {
     WindowSystem *s = display().system;
     if (!s) return fallback;
-    try {
-        return body(*s);
-    } catch (...) {
-        return fallback;
-    }
+    return query::kernel::guard("the window system", fallback, [&] { return body(*s); });
 }
 
 // ---- Menu entries ----
@@ -142,11 +140,10 @@ struct WLayout {
     }
 };
 
-namespace query::toolkit {} // namespace query::toolkit
+namespace {
 
-extern "C" {
-
-int WDraw_OpenDisplay(int *argc, char **argv) {
+// Loads the window system module and opens its display (WDraw_OpenDisplay).
+int openDisplay(int *argc, char **argv) {
     Display &d = display();
     if (d.tried) return d.system ? 1 : 0;
     d.tried = true;
@@ -172,11 +169,10 @@ int WDraw_OpenDisplay(int *argc, char **argv) {
     static char name[] = "query";
     static char *noArgv[] = {name, nullptr};
     const char *error = nullptr;
-    try {
-        d.system = argc && argv ? open(argc, argv, &error) : open(&noArgc, noArgv, &error);
-    } catch (...) {
-        d.system = nullptr;
-    }
+    // A module that fails while opening gives no display (the failure is shown).
+    d.system = query::kernel::guard<WindowSystem *>("the window system module", nullptr, [&] {
+        return argc && argv ? open(argc, argv, &error) : open(&noArgc, noArgv, &error);
+    });
     if (!d.system) {
         d.error = error ? error : "no display";
         return 0;
@@ -189,7 +185,7 @@ int WDraw_OpenDisplay(int *argc, char **argv) {
     return 1;
 }
 
-void WDraw_CloseDisplay(void) {
+void closeDisplay() {
     Display &d = display();
     if (!d.system) return;
     WindowSystem *s = d.system;
@@ -197,11 +193,22 @@ void WDraw_CloseDisplay(void) {
     query::toolkit::setScreenDeviceFactory(nullptr);
     query::toolkit::setBellSink(nullptr);
     query::toolkit::setMessageSink(nullptr);
-    try {
-        s->forget();
-        delete s;
-    } catch (...) {
-    }
+    s->forget();
+    delete s;
+}
+
+} // namespace
+
+namespace query::toolkit {} // namespace query::toolkit
+
+extern "C" {
+
+int WDraw_OpenDisplay(int *argc, char **argv) {
+    return query::kernel::guard("WDraw_OpenDisplay", 0, [&] { return openDisplay(argc, argv); });
+}
+
+void WDraw_CloseDisplay(void) {
+    query::kernel::guard("WDraw_CloseDisplay", [] { closeDisplay(); });
 }
 
 int WDraw_HasDisplay(void) { return display().system ? 1 : 0; }
@@ -268,8 +275,8 @@ void WDraw_SetWindowText(WDraw_Win *window, const char *text) {
 
 void WDraw_SetText(WDraw_Win *dialog, const char *domain) {
     if (!dialog || !domain) return;
-    std::string prefix = std::string("dic:") + domain + ":";
     withSystem(0, [&](WindowSystem &s) {
+        std::string prefix = std::string("dic:") + domain + ":";
         s.forEachControl(win(dialog), [&](Window *w) {
             std::string t = s.text(w);
             if (t.compare(0, prefix.size(), prefix) == 0) s.setText(w, dictionaryText(t.c_str()));
@@ -366,21 +373,19 @@ void WDraw_SetIcon(WDraw_Win *window, void *icon) {
 // ---- Layout manager ----
 
 WLayout *WLayout_Create(WDraw_Win *dialog) {
-    try {
+    return query::kernel::guard<WLayout *>("WLayout_Create", nullptr, [&] {
         auto *l = new WLayout;
         l->dialog = dialog;
         WDraw_GetWidgetMetrics(dialog, &l->baseWidth, &l->baseHeight);
         l->width = l->baseWidth;
         l->height = l->baseHeight;
         return l;
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 void WLayout_AddElem(WLayout *layout, WDraw_Win *control, double left, double top, double width, double height) {
     if (!layout || !control) return;
-    try {
+    query::kernel::guard("WLayout_AddElem", [&] {
         WLayout::Elem e{control, left, top, width, height, {0, 0, 0, 0}};
         int r[4];
         WDraw_GetGeometry(control, r);
@@ -391,8 +396,7 @@ void WLayout_AddElem(WLayout *layout, WDraw_Win *control, double left, double to
         e.base[2] = r[2] - static_cast<int>(width * dw);
         e.base[3] = r[3] - static_cast<int>(height * dh);
         layout->elems.push_back(e);
-    } catch (...) {
-    }
+    });
 }
 
 void WLayout_Layout(WLayout *layout, int width, int height, int) {
@@ -446,7 +450,7 @@ extern "C" {
 void WSplitter_Create(WDraw_Win *splitter, int vertical, WDraw_Win *upper, WDraw_Win *lower, WDraw_Win *dialog,
                       WLayout *layout) {
     if (!splitter || !upper || !lower) return;
-    try {
+    query::kernel::guard("WSplitter_Create", [&] {
         auto &all = splitters();
         all.erase(std::remove_if(all.begin(), all.end(), [&](const Splitter &s) { return s.bar == splitter; }),
                   all.end());
@@ -456,8 +460,7 @@ void WSplitter_Create(WDraw_Win *splitter, int vertical, WDraw_Win *upper, WDraw
                             [splitter](int delta) { WSplitter_Move(splitter, delta); });
             return 0;
         });
-    } catch (...) {
-    }
+    });
 }
 
 void WSplitter_Move(WDraw_Win *splitter, int delta) {
@@ -529,10 +532,7 @@ int WMenu_AddSeparator(WMenu *menu) {
 
 void WMenu_Key(const char *key, WMenu_Callback callback, void *data) {
     if (!key) return;
-    try {
-        menus().keys[key] = {callback, data};
-    } catch (...) {
-    }
+    query::kernel::guard("WMenu_Key", [&] { menus().keys[key] = {callback, data}; });
 }
 
 int WMenu_OnMenuId(int id) {
@@ -591,18 +591,12 @@ int WDialog_OpenDirectory(WDraw_Win *parent, const char *title, const char *star
 
 void WDraw_DevBeginPaint(WDraw_Dev *device) {
     if (!device) return;
-    try {
-        query::toolkit::device(device)->beginPaint();
-    } catch (...) {
-    }
+    query::kernel::guard("WDraw_DevBeginPaint", [&] { query::toolkit::device(device)->beginPaint(); });
 }
 
 void WDraw_DevEndPaint(WDraw_Dev *device) {
     if (!device) return;
-    try {
-        query::toolkit::device(device)->endPaint();
-    } catch (...) {
-    }
+    query::kernel::guard("WDraw_DevEndPaint", [&] { query::toolkit::device(device)->endPaint(); });
 }
 
 WDraw_Dev *WPrint_DevCreate(void) {
@@ -660,12 +654,10 @@ ModalSnapshots &modalSnapshots() {
 extern "C" {
 
 void WDialog_SetSnapshotDirectory(const char *dir) {
-    try {
-        modalSnapshots().directory = dir ? dir : "";
-        modalSnapshots().count = 0;
-    } catch (...) {
-        modalSnapshots().directory.clear();
-    }
+    // A directory that cannot be kept leaves none: dialogs then run.
+    modalSnapshots().directory.clear();
+    modalSnapshots().count = 0;
+    query::kernel::guard("WDialog_SetSnapshotDirectory", [&] { modalSnapshots().directory = dir ? dir : ""; });
 }
 
 int WDialog_RunModal(const WDialog_Resource *resource, WDraw_Win *parent, WDialog_Proc proc) {
@@ -790,13 +782,15 @@ int WButton_IsOn(WDraw_Win *control) {
 }
 
 char *WText_String(WDraw_Win *control) {
-    std::string t;
-    if (control)
-        withSystem(0, [&](WindowSystem &s) {
-            t = s.text(win(control));
-            return 0;
-        });
-    return strdup(t.c_str());
+    return query::kernel::guard<char *>("WText_String", nullptr, [&] {
+        std::string t;
+        if (control)
+            withSystem(0, [&](WindowSystem &s) {
+                t = s.text(win(control));
+                return 0;
+            });
+        return strdup(t.c_str());
+    });
 }
 
 void WText_SetString(WDraw_Win *control, const char *text) { WDraw_SetWindowText(control, text); }

@@ -11,6 +11,9 @@
 #include "view_standin.h"
 
 #include "core/cql_binding.h"
+#include "platform/cql.h"
+#include "platform/kernel.hpp"
+#include "platform/toolkit.h"
 #include "report/report.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -147,6 +151,148 @@ TEST(AllocationFailure, EveryFailingAllocationOfACqlRunEndsItWithAMessageOrItsRe
                                              (dir.path / "kinds").string()));
     EXPECT_EXIT(std::_Exit(exhaustEveryAllocation(file, (dir.path / "kinds").string())), testing::ExitedWithCode(0),
                 "");
+}
+
+// A host's type whose values are heap records made with new: its copy fails
+// under the failing allocator.
+CQL_Value boxedCopy(CQL_Value v) { return v ? CQL_FromPtr(new int(*static_cast<int *>(CQL_ToPtr(v)))) : 0; }
+void boxedFree(CQL_Value v) { delete static_cast<int *>(CQL_ToPtr(v)); }
+CQL_Value boxedNull() { return cql_valueUnion = 0; }
+int boxedIsNull(CQL_Value v) { return v == 0; }
+CQL_TypeDesc boxedDesc{"boxed",   "box",     nullptr,   nullptr,     nullptr, nullptr, boxedCopy,
+                       boxedCopy, boxedFree, boxedNull, boxedIsNull, nullptr, nullptr};
+
+CQL_Value listOf(std::initializer_list<std::pair<CQL_Type, CQL_Value>> cells) {
+    CQL_List *l = CQL_ListMake();
+    for (auto [t, v] : cells) CQL_ListAppend(l, CQL_ListElementMake(t, v));
+    return CQL_FromPtr(l);
+}
+
+// A C host's calls with the next allocation failing: each gives its failure
+// value, Query_LastErrorCode says EX_MEMORY and Query_LastErrorText says why,
+// and nothing is thrown (a C host would end in terminate). Each case first
+// runs without a failure, to show that the failure is the allocator's.
+TEST(AllocationFailure, CHostCallsGiveTheirFailureValueAndTheReason) {
+    const std::string longText = "a text too long for a short string's own buffer";
+    CQL_Value text = CQL_stringType->fromText(longText.c_str());
+    CQL_Value flat = listOf({{CQL_stringType, CQL_stringType->copy(text)}, {CQL_integerType, CQL_FromInt(1)}});
+    CQL_Value nestedA = listOf({{CQL_listType, listOf({{CQL_integerType, CQL_FromInt(1)}})}});
+    CQL_Value nestedB = listOf({{CQL_listType, listOf({{CQL_integerType, CQL_FromInt(2)}})}});
+    CQL_Value nestedA2 = listOf({{CQL_listType, listOf({{CQL_integerType, CQL_FromInt(1)}})}});
+    FILE *sink = std::tmpfile();
+    ASSERT_NE(sink, nullptr);
+    struct Case {
+        const char *call;
+        std::function<bool()> failed; // true when the call gave its failure value
+    };
+    const Case cases[] = {
+        {"CQL_TryValueToText",
+         [&] {
+             char *t = reinterpret_cast<char *>(1);
+             const int status = CQL_TryValueToText(CQL_listType, flat, &t);
+             const bool failed = status == -EX_MEMORY && t == nullptr;
+             std::free(status == 0 ? t : nullptr);
+             return failed;
+         }},
+        {"CQL_TryValueWrite", [&] { return CQL_TryValueWrite(CQL_listType, sink, flat) == -EX_MEMORY; }},
+        {"CQL_TryValueEqual",
+         [&] {
+             int equal = 7;
+             return CQL_TryValueEqual(CQL_listType, nestedA, nestedA2, &equal) == -EX_MEMORY && equal == 0;
+         }},
+        {"CQL_TryValueLess",
+         [&] {
+             int less = 7;
+             return CQL_TryValueLess(CQL_listType, nestedA, nestedB, &less) == -EX_MEMORY && less == 0;
+         }},
+        {"CQL_TryValueCopy",
+         [&] {
+             int one = 1;
+             CQL_Value copy = 7;
+             const int status = CQL_TryValueCopy(&boxedDesc, CQL_FromPtr(&one), &copy);
+             if (status == 0) boxedFree(copy);
+             return status == -EX_MEMORY && copy == 0;
+         }},
+        {"GraphX_Create",
+         [] {
+             GraphX_Tree *tree = GraphX_Create();
+             GraphX_Destroy(tree);
+             return tree == nullptr;
+         }},
+        {"WLayout_Create",
+         [] {
+             WLayout *layout = WLayout_Create(nullptr);
+             WLayout_Free(layout);
+             return layout == nullptr;
+         }},
+        {"WDraw_ScreenAttrCreate",
+         [] {
+             WDraw_Attr *attr = WDraw_ScreenAttrCreate(nullptr);
+             WDraw_ScreenAttrFree(attr);
+             return attr == nullptr;
+         }},
+        {"WDraw_LookupColor",
+         [] {
+             unsigned rgb = 0;
+             return WDraw_LookupColor("Light Goldenrod Yellow", &rgb) == 0 && rgb == 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        bool failed = true;
+        EXPECT_NO_THROW(failed = c.failed());
+        EXPECT_FALSE(failed) << "fails without a failing allocation";
+        query::kernel::setLastError(EX_NONE, "");
+        alloc::arm(0);
+        EXPECT_NO_THROW(failed = c.failed());
+        const bool fired = alloc::fired;
+        alloc::disarm();
+        EXPECT_TRUE(fired) << "the call allocated nothing";
+        EXPECT_TRUE(failed) << "no failure value";
+        EXPECT_EQ(Query_LastErrorCode(), EX_MEMORY);
+        EXPECT_STREQ(Query_LastErrorText(), "not enough memory");
+    }
+    std::fclose(sink);
+    for (CQL_Value l : {flat, nestedA, nestedB, nestedA2}) CQL_listType->free(l);
+    CQL_stringType->free(text);
+}
+
+// appendRow puts a row in whole or not at all: a copy that fails after the
+// row's first cells were made takes them back (under the sanitizers nothing
+// leaks), the table keeps its rows, and the next row goes in in its place.
+TEST(AllocationFailure, AppendRowTakesBackTheCellsOfARowItCouldNotFinish) {
+    const char *names[] = {"n", "b"};
+    const CQL_Type types[] = {CQL_integerType, &boxedDesc};
+    CQL_Table *t = CQL_InternalTableCreate(2, names, types);
+    ASSERT_NE(t, nullptr);
+    int one = 1, failing = 99, two = 2;
+    CQL_Value row[] = {CQL_FromInt(1), CQL_FromPtr(&one)};
+    ASSERT_EQ(t->ops->appendRow(t, row), 0); // the columns have room for more now
+    CQL_Value failingRow[] = {CQL_FromInt(99), CQL_FromPtr(&failing)};
+    query::kernel::setLastError(EX_NONE, "");
+    alloc::arm(0); // the boxed copy, after the integer cell
+    int status = 0;
+    EXPECT_NO_THROW(status = t->ops->appendRow(t, failingRow));
+    const bool fired = alloc::fired;
+    alloc::disarm();
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(status, -EX_MEMORY);
+    EXPECT_EQ(Query_LastErrorCode(), EX_MEMORY);
+    EXPECT_EQ(t->ops->rowCount(t), 1u);
+    CQL_Value nextRow[] = {CQL_FromInt(2), CQL_FromPtr(&two)};
+    ASSERT_EQ(t->ops->appendRow(t, nextRow), 0);
+    ASSERT_EQ(t->ops->rowCount(t), 2u);
+    CQL_Accessor *n = t->ops->columnAccessor(t, "n"), *b = t->ops->columnAccessor(t, "b");
+    CQL_Cursor *cursor = nullptr;
+    CQL_Row_First(t, &cursor);
+    ASSERT_NE(cursor, nullptr);
+    cursor->ops->advance(cursor);
+    EXPECT_EQ(CQL_ToInt(cursor->ops->valueOf(cursor, n)), 2);
+    EXPECT_EQ(*static_cast<int *>(CQL_ToPtr(cursor->ops->valueOf(cursor, b))), 2);
+    cursor->ops->release(cursor);
+    t->ops->releaseAccessor(t, n);
+    t->ops->releaseAccessor(t, b);
+    CQL_tableType->free(CQL_FromPtr(t));
 }
 
 } // namespace

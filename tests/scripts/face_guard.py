@@ -14,15 +14,24 @@ Reads the library's sources (not the build) and finds the entries:
     procedures, validators) and the menu commands,
 and fails, naming the function, when its body catches exceptions itself
 (the guard's job) or uses something that can throw outside a guard call
-(query::kernel::guard, or a file's guarded* wrapper): new, throw, std::
+(query::kernel::guard, a file's guarded* wrapper, or a function that calls
+the callable it is given only inside one of those and does not hand it on:
+what it does outside them is judged as its own): new, throw, std::
 strings and containers, growing methods of containers, assignments to
 members of such types, returning one by value, and calls of functions that
 can throw themselves, found the same way transitively over the library and
 the platform layers (a platform function that raises or allocates counts).
 
 The test is conservative on purpose: a qualified C++ name of no known
-definition counts as throwing. A function that cannot throw needs nothing;
+definition counts as throwing, and so does a call of an exported function
+that raises by design (RAISING). A function that cannot throw needs nothing;
 one whose body is wholly a guard call passes.
+
+Operations that raise by design sit in tables too: the engine's type
+operations (RAISING_SLOTS). An entry that can throw passes only when every
+slot of its table it fills has a C form that is exported, passes itself and
+calls that slot inside query::kernel::guardedStatus; in any other slot (a
+type's free, read, ...) it fails as any entry does.
 
 Usage: face_guard.py [--explain NAME]... SOURCE_DIR [FILE...]
   FILE...: check these files instead of the library's folders (the test of
@@ -55,28 +64,27 @@ RAISING = {
     "CQL_TaggedMake": "CQL_TryTaggedMake",
 }
 
-# Entries of the platform layers (exported functions and their class-table
-# entries) that still let exceptions out, or catch them themselves instead of
-# using the guard, named until their layer moves them under the guard. The check fails on a name here that passes, so
-# the list only shrinks.
-# The engine's value operations (the CQL types' class-table entries: toText,
-# write, copy, free, equal, less; and its tables' appendRow) stay: their one
-# failure is memory running out, which they raise as EX_MEMORY to stop the run
-# (the guard passes that on unchanged), their callers in the engine use the
-# result without a check for NULL, and copy, free, equal and less are on the
-# interpreter's inner loop. appendRow would first need to take back the cells
-# of a row it could not finish.
-PENDING = set("""
-GraphX_Create GraphX_Destroy WDialog_DisplayMessage WDialog_MessageOver WDialog_OpenDirectory
-WDialog_OpenFile WDialog_RunModal WDialog_SetSnapshotDirectory WDraw_BeginPaint WDraw_Bell
-WDraw_CloseDisplay WDraw_DevBeginPaint WDraw_DevEndPaint WDraw_DrawPolyline WDraw_GetTextMetrics
-WDraw_IconLoad WDraw_LookupColor WDraw_OpenDisplay WDraw_ResizeWindow WDraw_ScreenAttrCreate
-WDraw_ScreenDevCreate WDraw_SetText WLayout_AddElem WLayout_Create WMenu_CreateEntry
-WMenu_CreateMenu WMenu_CreateMenuBar WMenu_Key WMenu_ParseMenuDescription WSplitter_Create
-WText_String boolToText intToText listEqual listFree listLess listToText listWrite numToText
-numWrite opAppendRow paintBuiltin strCopy strFromText strToText tableToText tableWrite tagLess
-tagToText voidToText
-""".split())
+# Entries that still let exceptions out, or catch them themselves instead of
+# using the guard, named until they move under the guard. The check fails on
+# a name here that passes, so the list only shrinks. It is empty: every entry
+# passes.
+PENDING = set()
+
+# Table slots whose operations raise by design: the engine's type operations,
+# which memory running out stops the run with (EX_MEMORY), called by the
+# engine on its inner loop. Each slot's C form, exported, runs the slot under
+# query::kernel::guardedStatus for a host (a status and Query_LastErrorText).
+RAISING_SLOTS = {
+    "CQL_TypeDesc": {
+        "write": "CQL_TryValueWrite",
+        "fromText": "CQL_TryValueFromText",
+        "toText": "CQL_TryValueToText",
+        "copy": "CQL_TryValueCopy",
+        "copy2": "CQL_TryValueCopy",
+        "equal": "CQL_TryValueEqual",
+        "lessThan": "CQL_TryValueLess",
+    },
+}
 
 # std:: names that never throw (types of plain values, C library functions,
 # algorithms over what they are given, casts and moves).
@@ -272,20 +280,128 @@ def face_names(source, platform=False):
     return names
 
 
+def struct_fields(source, typ):
+    """The members of struct `typ` (a public header's), in order."""
+    inc = os.path.join(source, "include")
+    for root, _, files in os.walk(inc):
+        for f in sorted(files):
+            if not f.endswith(".h"):
+                continue
+            text = strip(open(os.path.join(root, f), encoding="utf-8").read())
+            m = re.search(r"\bstruct\s+%s\s*\{" % re.escape(typ), text)
+            if not m:
+                continue
+            body = text[m.end():match_close(text, m.end() - 1, "{", "}") - 1]
+            names = []
+            for decl in body.split(";"):
+                fp = re.search(r"\(\s*\*\s*(\w+)\s*\)", decl)
+                plain = re.search(r"(\w+)\s*(?:\[[^\]]*\])?\s*$", decl)
+                if fp or plain:
+                    names.append(fp.group(1) if fp else plain.group(1))
+            return names
+    return []
+
+
+def records(init):
+    """The records of a table's initializer, each as its top-level items:
+    one record, or one per inner brace of an array of them."""
+    inner = init.strip()
+    inner = inner[1:-1] if inner.startswith("{") else inner
+
+    def items(text):
+        out, depth, start = [], 0, 0
+        for k, ch in enumerate(text):
+            depth += {"(": 1, "{": 1, "[": 1, ")": -1, "}": -1, "]": -1}.get(ch, 0)
+            if ch == "," and depth == 0:
+                out.append(text[start:k])
+                start = k + 1
+        if text[start:].strip():
+            out.append(text[start:])
+        return out
+
+    top = items(inner)
+    if top and all(t.strip().startswith("{") for t in top):
+        return [items(t.strip()[1:-1]) for t in top]
+    return [top]
+
+
 CALLBACK_TAKERS = re.compile(r"^(W[A-Z][A-Za-z]*_\w+|GraphX_\w+|Action_ToolContextAddCommand)$")
 
 CALL = re.compile(r"((?:\w+::)*)(~?\w+)\s*(?:<(?:[^<>;{}()]|<[^<>;{}()]*>)*>)?\s*\(")
 
 
+def guard_spans(body):
+    """The argument lists of the guard calls of a body, as (open, close)."""
+    return [(m.end() - 1, match_close(body, m.end() - 1, "(", ")")) for m in GUARD_CALL.finditer(body)]
+
+
+def parameters(head):
+    """The names of the parameters of a definition head."""
+    close = head.rfind(")")
+    if close < 0:
+        return []
+    depth, j = 0, close
+    while j >= 0:
+        depth += {")": 1, "(": -1}.get(head[j], 0)
+        if depth == 0:
+            break
+        j -= 1
+    names = []
+    for part in re.split(r",(?![^<>]*>)", head[j + 1:close]):
+        m = re.search(r"(\w+)\s*(?:=[^,]*)?$", part.strip())
+        if m and not re.fullmatch(r"\s*(?:const\s+)?\w+\s*", part):
+            names.append(m.group(1))
+    return names
+
+
+def is_wrapper(fn):
+    """A guard wrapper: a function that calls a callable it is given, and
+    uses every callable it calls only inside a guard call (outside one it may
+    only test it: `!f`, `if (f)`, `f &&`), so that it neither calls it
+    outside the guard nor keeps it for later."""
+    spans = guard_spans(fn.body)
+    called = False
+    for p in parameters(fn.head):
+        q = re.escape(p)
+        at = [m.start() for m in re.finditer(r"(?<![\w.>:])%s\s*\(" % q, fn.body)]
+        if not at:
+            continue
+        test = re.compile(r"!\s*%s\b|\bif\s*\(\s*%s\s*\)|\b%s\s*(?:&&|\|\||[!=]=)" % (q, q, q))
+        for m in re.finditer(r"(?<![\w.>:])%s\b" % q, fn.body):
+            inside = any(a < m.start() < b for a, b in spans)
+            call = re.match(r"\s*\(", fn.body[m.end():]) is not None
+            tested = not call and any(t.start() <= m.start() < t.end()
+                                      for t in test.finditer(fn.body, max(0, m.start() - 8)))
+            if not inside and not tested:
+                return False
+        called = True
+    return called
+
+
+WRAPPERS = set()  # the names of the guard wrappers (is_wrapper) of the sources read
+
+LAMBDA = re.compile(r"\[[^\[\]{};]*\]\s*(?:\([^(){};]*\))?\s*(?:mutable\s*)?(?:->[^{;]*)?\{")
+
+
 def outside_guards(body):
-    """The body with the argument lists of its guard calls blanked."""
+    """The body with the argument lists of its guard calls blanked, and the
+    bodies of the lambdas given to a guard wrapper (which runs them inside
+    its guard; the wrapper's call stays, and is judged as a call)."""
     out = list(body)
-    for m in GUARD_CALL.finditer(body):
-        open_at = m.end() - 1
-        close = match_close(body, open_at, "(", ")")
-        for k in range(open_at, close):
+
+    def blank(a, b):
+        for k in range(a, b):
             if out[k] != "\n":
                 out[k] = " "
+
+    for open_at, close in guard_spans(body):
+        blank(open_at, close)
+    if WRAPPERS:
+        calls = re.compile(r"(?<![\w.>:])(?:%s)\s*(?:<[^;{}()]*>)?\s*\(" % "|".join(map(re.escape, sorted(WRAPPERS))))
+        for m in calls.finditer(body):
+            close = match_close(body, m.end() - 1, "(", ")")
+            for lm in LAMBDA.finditer(body, m.end(), close):
+                blank(lm.end() - 1, match_close(body, lm.end() - 1, "{", "}"))
     return "".join(out)
 
 
@@ -442,6 +558,10 @@ def main():
             todo += [h for h in (header(i, q) for i in scanned[q][4]) if h]
         return names
 
+    for fns in by_name.values():
+        for fn in fns:
+            if not GUARD_CALL.match(fn.word + "(") and is_wrapper(fn):
+                WRAPPERS.add(fn.word)
     calls_of, why = {}, {}
     for p, (functions, _, _, _, _) in scanned.items():
         members = visible_members(p)
@@ -454,7 +574,9 @@ def main():
             return [g for g in by_name.get(name, []) if g.in_class
                     and (g.path == fn.path or g.path.endswith((".hpp", ".h")))]
         if name in face and not qual:
-            return []  # an exported function is checked on its own
+            # An exported function is checked on its own; one that raises by
+            # design raises for its callers.
+            return None if name in RAISING else []
         # A plain call reaches a method only from another method.
         same = [g for g in by_name.get(name, []) if g.path == fn.path and (fn.in_class or not g.in_class)]
         return same or [g for g in by_name.get(name, []) if not g.local and (not g.in_class or qual)]
@@ -475,7 +597,9 @@ def main():
                     if full in SAFE_QUALIFIED:
                         continue
                     t = targets(fn, qual, name)
-                    if t:
+                    if t is None:
+                        hit = True
+                    elif t:
                         hit = any(throwing[id(g)] for g in t)
                     else:
                         # Unknown: a qualified C++ name of no known definition throws
@@ -497,6 +621,8 @@ def main():
     # commands. The action layer's variables and parse-error callbacks are
     # left to that layer's convention: it refuses an expansion that failed.
     platform = {n for n in face_names(source, platform=True) if CALLBACK_TAKERS.match(n)}
+    fields = {typ: struct_fields(source, typ) for typ in RAISING_SLOTS}
+    slots_of = {}  # entries of tables of raising operations: the (table type, slot) they fill
     entries = []
     for p in checked:
         functions, tables = scanned[p][:2]
@@ -520,21 +646,61 @@ def main():
                     break
                 init = plain
             init = re.sub(r"\b\w+::", "", init)
+            # The slots of a table of raising operations, by the names in them.
+            in_slots = {}
+            if typ in RAISING_SLOTS:
+                for record in records(init):
+                    for k, item in enumerate(record):
+                        d = re.match(r"\s*\.(\w+)\s*=(.*)$", item, re.S)
+                        field = d.group(1) if d else fields[typ][k] if k < len(fields[typ]) else "?"
+                        for name in re.findall(r"(?<![\w.>])(\w+)", d.group(2) if d else item):
+                            in_slots.setdefault(name, set()).add(field)
             for name in dict.fromkeys(re.findall(r"(?<![\w.>])(\w+)", init)):
                 defs = [g for g in by_name.get(name, []) if g.path == p and not g.in_class] or \
                        [g for g in by_name.get(name, []) if not g.local and not g.in_class]
                 for g in defs:
-                    entries.append((g, "entry of %s %s" % (typ, table)))
+                    if name in in_slots:
+                        slots_of.setdefault(id(g), set()).update((typ, f) for f in in_slots[name])
+                        entries.append((g, "entry of %s %s (%s)" % (typ, table, ", ".join(sorted(in_slots[name])))))
+                    else:
+                        entries.append((g, "entry of %s %s" % (typ, table)))
 
     failures, seen, pending_seen = [], set(), set()
     for name, c_form in RAISING.items():
         if name in face and c_form and c_form not in face and not only:
             failures.append("%s raises and has no C form %s in include/" % (name, c_form))
+    # Each C form of a raising slot: exported, and calling that slot inside
+    # guardedStatus (it is checked as an exported function besides).
+    for typ, forms in RAISING_SLOTS.items():
+        if only:
+            break
+        for c_form in sorted(set(forms.values())):
+            slots = [f for f, c in forms.items() if c == c_form]
+            missing = [f for f in slots if f not in fields[typ]]
+            if missing:
+                failures.append("%s has no slot %s" % (typ, ", ".join(missing)))
+            defs = [g for g in by_name.get(c_form, []) if not g.in_class]
+            if c_form not in face or not defs:
+                failures.append("%s (slots %s of %s) is not an exported, defined function" % (
+                    c_form, ", ".join(slots), typ))
+                continue
+            calls_slot = re.compile(r"(?:->|\.)\s*(?:%s)\s*\(" % "|".join(slots))
+            if not any(calls_slot.search(g.body, m.end(), match_close(g.body, m.end() - 1, "(", ")"))
+                       for g in defs for m in re.finditer(r"\bguardedStatus\s*\(", g.body)):
+                failures.append("%s does not call the slot %s of %s inside guardedStatus" % (
+                    c_form, " or ".join(slots), typ))
+    # An entry that fills raising slots, and only those, passes when it can
+    # throw; one reached any other way (exported, another table's entry, a
+    # slot of no C form) is judged as every entry.
+    other_roles = {id(fn) for fn, role in entries if id(fn) not in slots_of or " (" not in role}
     for fn, role in entries:
         if (fn.path, fn.line) in seen:
             continue
         seen.add((fn.path, fn.line))
         if fn.word in RAISING and role == "exported":
+            continue
+        if id(fn) in slots_of and id(fn) not in other_roles and not fn.catches and all(
+                f in RAISING_SLOTS[typ] for typ, f in slots_of[id(fn)]):
             continue
         if fn.word in PENDING:
             if fn.catches or throwing[id(fn)]:
