@@ -221,40 +221,42 @@ void title(void *ctx, const char *text, int x, int y) {
 // sequence stay together); a line that crosses the upper or lower edge is
 // left out.
 void text(void *ctx, const char *s, int x, int y, int width, int chars, int align) {
-    Window *w = win(ctx);
-    if (!drawing(w)) return;
-    if (!s) s = "";
-    const QueryFontMetrics *f = fonts(ctx);
-    if (!f) return;
-    const QueryFontMetrics &font = f[QUERY_FONT_LABEL];
-    const P at = moved(w, x, y);
-    const int base = query::target::baseline(static_cast<int>(at.y), align, font);
-    if (base - font.ascent < 0 || base + font.descent > w->clipHeight) return;
-    const double cw = std::max(1, font.charWidth);
-    const size_t len = std::strlen(s);
-    const double nominal = (chars >= 0 ? chars : static_cast<double>(len)) * cw;
-    double left = at.x;
-    switch (align & QUERY_PICTURE_HMASK) {
-    case QUERY_PICTURE_CENTRE: left = at.x + (width - nominal) / 2; break;
-    case QUERY_PICTURE_RIGHT: left = at.x + width - nominal; break;
-    default: break;
-    }
-    const double right = left + std::max(nominal, static_cast<double>(len) * cw);
-    if (boxInside(w, std::min(left, at.x), 0, std::max(right, at.x + width), 0)) {
-        w->inner->text(w->context, s, static_cast<int>(at.x), static_cast<int>(at.y), width, chars, align);
-        return;
-    }
-    const double start = left;
-    size_t first = start < 0 ? static_cast<size_t>(std::ceil(-start / cw)) : 0;
-    size_t end = static_cast<size_t>(std::max(0.0, std::floor((w->clipWidth - start) / cw)));
-    end = std::min(end, len);
-    while (first < end && (static_cast<unsigned char>(s[first]) & 0xC0) == 0x80) ++first;
-    while (end > first && end < len && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-    if (first >= end) return;
-    const std::string part(s + first, end - first);
-    w->inner->text(w->context, part.c_str(), static_cast<int>(std::lround(start + first * cw)),
-                   static_cast<int>(at.y), 0, QUERY_PICTURE_OWN_WIDTH,
-                   QUERY_PICTURE_LEFT | (align & QUERY_PICTURE_VMASK));
+    query::kernel::guard("PictureWindow", [&] {
+        Window *w = win(ctx);
+        if (!drawing(w)) return;
+        if (!s) s = "";
+        const QueryFontMetrics *f = fonts(ctx);
+        if (!f) return;
+        const QueryFontMetrics &font = f[QUERY_FONT_LABEL];
+        const P at = moved(w, x, y);
+        const int base = query::target::baseline(static_cast<int>(at.y), align, font);
+        if (base - font.ascent < 0 || base + font.descent > w->clipHeight) return;
+        const double cw = std::max(1, font.charWidth);
+        const size_t len = std::strlen(s);
+        const double nominal = (chars >= 0 ? chars : static_cast<double>(len)) * cw;
+        double left = at.x;
+        switch (align & QUERY_PICTURE_HMASK) {
+        case QUERY_PICTURE_CENTRE: left = at.x + (width - nominal) / 2; break;
+        case QUERY_PICTURE_RIGHT: left = at.x + width - nominal; break;
+        default: break;
+        }
+        const double right = left + std::max(nominal, static_cast<double>(len) * cw);
+        if (boxInside(w, std::min(left, at.x), 0, std::max(right, at.x + width), 0)) {
+            w->inner->text(w->context, s, static_cast<int>(at.x), static_cast<int>(at.y), width, chars, align);
+            return;
+        }
+        const double start = left;
+        size_t first = start < 0 ? static_cast<size_t>(std::ceil(-start / cw)) : 0;
+        size_t end = static_cast<size_t>(std::max(0.0, std::floor((w->clipWidth - start) / cw)));
+        end = std::min(end, len);
+        while (first < end && (static_cast<unsigned char>(s[first]) & 0xC0) == 0x80) ++first;
+        while (end > first && end < len && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+        if (first >= end) return;
+        const std::string part(s + first, end - first);
+        w->inner->text(w->context, part.c_str(), static_cast<int>(std::lround(start + first * cw)),
+                       static_cast<int>(at.y), 0, QUERY_PICTURE_OWN_WIDTH,
+                       QUERY_PICTURE_LEFT | (align & QUERY_PICTURE_VMASK));
+    });
 }
 
 void label(void *ctx, const char *s, int x, int y) {
@@ -280,44 +282,49 @@ void polylineOf(Window *w, const std::vector<P> &points, int series, int seriesC
 }
 
 void rectangle(void *ctx, int x, int y, int width, int height) {
-    Window *w = win(ctx);
-    if (!drawing(w)) return;
-    const P a = moved(w, x, y);
-    if (boxOutside(w, a.x, a.y, a.x + width, a.y + height)) return;
-    if (boxInside(w, a.x, a.y, a.x + width, a.y + height)) {
-        w->inner->rectangle(w->context, static_cast<int>(a.x), static_cast<int>(a.y), width, height);
-        return;
-    }
-    polylineOf(w, {a, {a.x + width, a.y}, {a.x + width, a.y + height}, {a.x, a.y + height}, a}, -1, 0);
+    query::kernel::guard("PictureWindow", [&] {
+        Window *w = win(ctx);
+        if (!drawing(w)) return;
+        const P a = moved(w, x, y);
+        if (boxOutside(w, a.x, a.y, a.x + width, a.y + height)) return;
+        if (boxInside(w, a.x, a.y, a.x + width, a.y + height)) {
+            w->inner->rectangle(w->context, static_cast<int>(a.x), static_cast<int>(a.y), width, height);
+            return;
+        }
+        polylineOf(w, {a, {a.x + width, a.y}, {a.x + width, a.y + height}, {a.x, a.y + height}, a}, -1, 0);
+    });
 }
 
 void button(void *ctx, QueryItem *item, const char *s, int charsPerLine, int x, int y, int width, int height) {
-    Window *w = win(ctx);
-    if (!drawing(w)) return;
-    const P a = moved(w, x, y);
-    if (boxOutside(w, a.x, a.y, a.x + width, a.y + height)) return;
-    if (boxInside(w, a.x, a.y, a.x + width, a.y + height)) {
-        w->inner->button(w->context, item, s, charsPerLine, static_cast<int>(a.x), static_cast<int>(a.y), width,
-                         height);
-        return;
-    }
-    if (a.y < 0 || a.y + height > w->clipHeight) return;
-    // Across a side edge: the visible box's outline and the text's lines.
-    rectangle(ctx, x + 1, y + 1, width - 2, height - 2);
-    const QueryFontMetrics *f = fonts(ctx);
-    if (!f || !s) return;
-    const QueryFontMetrics &font = f[QUERY_FONT_LABEL];
-    if (charsPerLine < 1) {
-        text(ctx, s, x + 5, y + height / 2, 0, QUERY_PICTURE_OWN_WIDTH, QUERY_PICTURE_LEFT | QUERY_PICTURE_MIDDLE);
-        return;
-    }
-    const size_t len = std::strlen(s), per = static_cast<size_t>(charsPerLine);
-    int base = y + font.ascent + 3;
-    for (size_t at = 0; at < len; at += per, base += font.ascent + font.descent) {
-        const std::string line(s + at, std::min(per, len - at));
-        text(ctx, line.c_str(), x + 5, base, 0, QUERY_PICTURE_OWN_WIDTH,
-             QUERY_PICTURE_LEFT | QUERY_PICTURE_BASELINE);
-    }
+    query::kernel::guard("PictureWindow", [&] {
+        Window *w = win(ctx);
+        if (!drawing(w)) return;
+        const P a = moved(w, x, y);
+        if (boxOutside(w, a.x, a.y, a.x + width, a.y + height)) return;
+        if (boxInside(w, a.x, a.y, a.x + width, a.y + height)) {
+            w->inner->button(w->context, item, s, charsPerLine, static_cast<int>(a.x), static_cast<int>(a.y), width,
+                             height);
+            return;
+        }
+        if (a.y < 0 || a.y + height > w->clipHeight) return;
+        // Across a side edge: the visible box's outline and the text's lines.
+        rectangle(ctx, x + 1, y + 1, width - 2, height - 2);
+        const QueryFontMetrics *f = fonts(ctx);
+        if (!f || !s) return;
+        const QueryFontMetrics &font = f[QUERY_FONT_LABEL];
+        if (charsPerLine < 1) {
+            text(ctx, s, x + 5, y + height / 2, 0, QUERY_PICTURE_OWN_WIDTH,
+                 QUERY_PICTURE_LEFT | QUERY_PICTURE_MIDDLE);
+            return;
+        }
+        const size_t len = std::strlen(s), per = static_cast<size_t>(charsPerLine);
+        int base = y + font.ascent + 3;
+        for (size_t at = 0; at < len; at += per, base += font.ascent + font.descent) {
+            const std::string line(s + at, std::min(per, len - at));
+            text(ctx, line.c_str(), x + 5, base, 0, QUERY_PICTURE_OWN_WIDTH,
+                 QUERY_PICTURE_LEFT | QUERY_PICTURE_BASELINE);
+        }
+    });
 }
 
 void buttonRow(void *ctx, const QueryPictureColumn *columns, int count, int y, int height, QueryPictureTextFn textOf,

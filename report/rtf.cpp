@@ -207,9 +207,9 @@ struct WindowScope {
 // (after the PostScript writer's plan for the text area of a page), each a
 // frame of its own on a page of its own, captioned with the graph's name
 // and its row and column of the whole, overlapping its neighbours by 20
-// points. False when fitting keeps the labels large enough (the graph is
-// then drawn as any other).
-bool printTiles(RtfReport *r, QueryDrawable *d, double minLabel) {
+// points. `tiled` is set once the tiles begin; it stays false when fitting
+// keeps the labels large enough (the graph is then drawn as any other).
+void printTiles(RtfReport *r, QueryDrawable *d, double minLabel, bool &tiled) {
     int rect[4] = {0, 0, 10000, 10000};
     d->cls->layout(d, rect, Query_PrintFonts(), 0);
     query::picture::Window probe;
@@ -226,11 +226,12 @@ bool printTiles(RtfReport *r, QueryDrawable *d, double minLabel) {
                                   unit,
                                   Query_PrintFonts()[QUERY_FONT_LABEL].size * query::rtf::kFontScale / 2.0};
     query::tiles::Plan plan;
-    if (!query::tiles::plan(probe.pictureWidth, probe.pictureHeight, page, minLabel, plan)) return false;
+    if (!query::tiles::plan(probe.pictureWidth, probe.pictureHeight, page, minLabel, plan)) return;
+    tiled = true; // from here on the graph is in tiles, even if memory runs out
     struct Scale {
         RtfReport *r;
         float twips, font;
-        ~Scale() { r->twipsPerUnit = twips, r->fontScale = font, r->fixedScale = false; }
+        ~Scale() { r->twipsPerUnit = twips, r->fontScale = font, r->fixedScale = false, r->pageBeforeFrame = false; }
     } scale{r, r->twipsPerUnit, r->fontScale};
     r->twipsPerUnit = static_cast<float>(query::rtf::kTwipsPerUnit * plan.scale);
     r->fontScale = static_cast<float>(query::rtf::kFontScale * plan.scale);
@@ -249,15 +250,15 @@ bool printTiles(RtfReport *r, QueryDrawable *d, double minLabel) {
             d->cls->writeRTF(d, &r->common);
         }
     }
-    return true;
 }
 
 void rtfGraph(QueryReport *report, QueryGraph *g, const char *, int landscape, int separateScale) {
     QueryDrawable *d = reinterpret_cast<QueryDrawable *>(g);
     if (!report->out) return;
-    const bool tiled = query::kernel::guard("RTF", false, [&] {
+    bool tiled = false;
+    query::kernel::guard("RTF", [&] {
         const double minLabel = query::ps::graphMinimumLabel();
-        return minLabel > 0 && printTiles(rtf(report), d, minLabel);
+        if (minLabel > 0) printTiles(rtf(report), d, minLabel, tiled);
     });
     if (!tiled) rtfDrawable(report, d, landscape, separateScale);
 }
