@@ -10,6 +10,8 @@
 #include "platform/kernel/messages.h"
 #include "platform/cql.h"
 #include "report/postscript.h"
+#include "report/mif.hpp"
+#include "report/ps_document.hpp"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
@@ -138,7 +140,8 @@ using query::mif::appendf;
 // The writer's own state beyond the record's fields.
 struct MifReport {
     QueryMifReport mif;
-    int frameOpen = 0; // a frame definition is open in frameFlow
+    int frameOpen = 0;   // a frame definition is open in frameFlow
+    bool colour = false; // charts' series in the palette's colours (else fill patterns)
 };
 // Standard layout with the MIF record first (and so the common part), so
 // that asMif() turns a report of this writer back into its record.
@@ -337,7 +340,36 @@ void closeFrame(MifReport *r, const char *caption) {
     r->frameOpen = 0;
 }
 
+// The palette's ten colours as the catalogue's "Chart1" to "Chart10", in
+// the percentages of cyan, magenta, yellow and black that MIF defines
+// colours by.
+void writeColourCatalog(FILE *f) {
+    std::fputs("<ColorCatalog \n", f);
+    for (int i = 0; i < 10; ++i) {
+        const unsigned rgb = query::ps::paletteColour(i);
+        const double red = ((rgb >> 16) & 0xff) / 255.0, green = ((rgb >> 8) & 0xff) / 255.0,
+                     blue = (rgb & 0xff) / 255.0;
+        const double k = 1 - std::max({red, green, blue});
+        auto part = [k](double c) { return k >= 1 ? 0.0 : 100 * (1 - c - k) / (1 - k); };
+        char parts[160];
+        query::kernel::formatC(parts, sizeof parts,
+                               "  <ColorCyan %.1f>\n  <ColorMagenta %.1f>\n  <ColorYellow %.1f>\n"
+                               "  <ColorBlack %.1f>\n >\n",
+                               part(red), part(green), part(blue), 100 * k);
+        std::fprintf(f, " <Color \n  <ColorTag `%s'>\n%s", query::mif::chartColourTag(i).c_str(), parts);
+    }
+    std::fputs("> # end of ColorCatalog\n", f);
+}
+
 } // namespace
+
+namespace query::mif {
+
+std::string chartColourTag(int series) { return "Chart" + std::to_string((series < 0 ? 0 : series) % 10 + 1); }
+
+bool chartColours(QueryReport *report) { return QueryReport_Mif(report) && asMif(report)->colour; }
+
+} // namespace query::mif
 
 // ---- Frames and table anchors ------------------------------------------------------
 
@@ -419,6 +451,10 @@ extern "C" QueryReport *QueryReport_CreateMIF(const char *fileName, const char *
         r->mif.common.out = QueryReport_FileOpenWrite(fileName);
         if (!r->mif.common.out) return nullptr;
         std::fputs("<MIFFile 5.00>\n", r->mif.common.out);
+        // Charts in their fill patterns (greys), unless the option asks for
+        // colour: then the palette's colours, defined in a colour catalogue.
+        r->colour = query::ps::chartColoursOption(false);
+        if (r->colour) writeColourCatalog(r->mif.common.out);
         std::fputs("<Document <DPageSize 21cm 29.7cm>>\n", r->mif.common.out);
         r->mif.tableCount = 0;
         r->mif.frameCount = 0;

@@ -25,6 +25,13 @@ void polygon(QueryMifBuffer *b, const int *points, int count, int fill);
 // the solid pen is given back after it, so that later objects, which take
 // the current pen, stay solid.
 void dashedPolyline(QueryMifBuffer *b, const int *points, int count);
+// Charts of the report in the palette's colours (QUERY_CHART_COLOURS=colour)
+// rather than in fill patterns; false for a report of another format.
+bool chartColours(QueryReport *report);
+// The colour catalogue's name of series `series`' colour (mod 10).
+std::string chartColourTag(int series);
+// The smallest width in points of a series line in colour (Kiviat rows).
+constexpr double kColourLineWidth = 1.5;
 // The bytes held by a buffer, in order.
 std::string contents(const QueryMifBuffer *b);
 // Appends a formatted text ("C" numeric locale is in force while reports are

@@ -9,8 +9,10 @@
 #include "drawables/block.h"
 #include "drawables/target.h"
 #include "report/mif.h"
+#include "report/mif.hpp"
 #include "platform/kernel.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -33,6 +35,25 @@ QueryMifBuffer *frame(void *ctx) {
 }
 
 int pattern(int series) { return series < 0 ? 0 : series % 10; }
+
+// A series shape in colour: solid, in the catalogue's colour of the series
+// (the object colour is the reader's current state, so black is given back
+// after the shape). Otherwise the series' fill pattern.
+bool coloured(void *ctx, int series) { return series >= 0 && query::mif::chartColours(self(ctx)->report); }
+
+struct SeriesColour {
+    QueryMifBuffer *b;
+    bool on;
+    SeriesColour(QueryMifBuffer *buffer, bool colour, int series) : b(buffer), on(colour) {
+        if (on) query::mif::append(b, " <ObColor `" + query::mif::chartColourTag(series) + "'>\n");
+    }
+    ~SeriesColour() {
+        if (on) query::mif::append(b, " <ObColor `Black'>\n");
+    }
+    SeriesColour(const SeriesColour &) = delete;
+    SeriesColour &operator=(const SeriesColour &) = delete;
+    int fill(int series) const { return on ? 0 : pattern(series); }
+};
 
 const QueryFontMetrics &labelFont() { return Query_PrintFonts()[QUERY_FONT_LABEL]; }
 
@@ -112,6 +133,15 @@ void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) 
     if (!b || !points || count < 1) return;
     query::kernel::guard("MIF", [&] {
         const std::vector<int> xy = pairs(points, count);
+        if (coloured(ctx, series)) {
+            // A solid line in the series' colour, at least 1.5 points wide.
+            const SeriesColour colour(b, true, series);
+            query::mif::appendf(b, "<Pen 0>\n<PenWidth %.1f>\n",
+                                std::max(query::mif::kColourLineWidth, 3.0 * QueryReport_MifScale()));
+            QueryReport_MifPolyline(b, xy.data(), count, -1);
+            QueryReport_MifPen(b, -1, -1);
+            return;
+        }
         if (series >= 0) QueryReport_MifPen(b, 3, pattern(series));
         QueryReport_MifPolyline(b, xy.data(), count, -1);
         if (series >= 0) QueryReport_MifPen(b, -1, -1);
@@ -123,7 +153,10 @@ void rectangle(void *ctx, int x, int y, int width, int height) {
 }
 
 void fillRectangle(void *ctx, int x, int y, int width, int height, int series, int, int) {
-    if (QueryMifBuffer *b = frame(ctx)) QueryReport_MifRect(b, x, y, width, height, pattern(series));
+    QueryMifBuffer *b = frame(ctx);
+    if (!b) return;
+    const SeriesColour colour(b, coloured(ctx, series), series);
+    QueryReport_MifRect(b, x, y, width, height, colour.fill(series));
 }
 
 void arcOf(QueryMifBuffer *b, int cx, int cy, int width, int height, int start, int extent, int fill) {
@@ -138,7 +171,10 @@ void arc(void *ctx, int cx, int cy, int width, int height, int start, int extent
 }
 
 void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int, int) {
-    if (QueryMifBuffer *b = frame(ctx)) arcOf(b, cx, cy, width, height, start, extent, pattern(series));
+    QueryMifBuffer *b = frame(ctx);
+    if (!b) return;
+    const SeriesColour colour(b, coloured(ctx, series), series);
+    arcOf(b, cx, cy, width, height, start, extent, colour.fill(series));
 }
 
 // A node shape: a closed polygon filled with the series' pattern (and the
@@ -146,8 +182,10 @@ void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int ex
 void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
     QueryMifBuffer *b = frame(ctx);
     if (!b || !points || count < 1) return;
-    query::kernel::guard("MIF",
-                         [&] { query::mif::polygon(b, pairs(points, count).data(), count, pattern(series)); });
+    query::kernel::guard("MIF", [&] {
+        const SeriesColour colour(b, coloured(ctx, series), series);
+        query::mif::polygon(b, pairs(points, count).data(), count, colour.fill(series));
+    });
 }
 
 // A link that runs back: dashed.

@@ -319,6 +319,11 @@ FillText seriesFill(int series, int count) noexcept {
 
 void writeColourProlog(FILE *f) { std::fputs(kColourProlog, f); }
 
+unsigned paletteColour(int series) {
+    loadPalette();
+    return paletteRgb[(series < 0 ? 0 : series) % 10];
+}
+
 double epsMinimumScale = 0;
 
 EpsScaleScope::EpsScaleScope(double minimum) : old(epsMinimumScale) { epsMinimumScale = minimum; }

@@ -39,6 +39,10 @@ struct FillText {
     char text[48];
 };
 FillText seriesFill(int series, int count) noexcept;
+// The palette's colour of series `series` (mod 10) as 0xRRGGBB, the one the
+// windows and the PostScript in colour draw it in. The first call looks the
+// palette up (it may allocate: call it where a failure is caught).
+unsigned paletteColour(int series);
 // Redefines the fill procedures of the prolog to take a colour [r g b] as
 // well as a grey level (written after the prolog of a document in colour).
 void writeColourProlog(FILE *f);

@@ -13,6 +13,7 @@
 #include "report/ps_document.hpp"
 #include "report/ps_writer.hpp"
 #include "report/report.h"
+#include "report/tiles.hpp"
 #include "platform/kernel.hpp"
 #include "platform/kernel/messages.hpp"
 
@@ -354,16 +355,18 @@ bool printTiles(QueryReport *r, QueryDrawable *d, int landscape, double minLabel
     int rect[4] = {0, 0, query::ps::kWholeArea[0], query::ps::kWholeArea[1]};
     d->cls->layout(d, rect, Query_PrintFonts(), 0);
     const double W = rect[0] + rect[2], H = rect[1] + rect[3];
-    const double PW = landscape ? 700 : 500, PH = landscape ? 500 : 700;
-    const double labelSize = Query_PrintFonts()[QUERY_FONT_LABEL].size;
-    if (W <= 0 || H <= 0 || labelSize <= 0) return false;
-    const double fit = std::min({1.0, PW / W, PH / H});
-    if (labelSize * fit >= minLabel) return false;
-    const double k = std::min(1.0, minLabel / labelSize);
-    const double markRoom = 40, overlap = 20 / k;
-    const double tileW = PW / k, tileH = (PH - markRoom) / k;
-    const int cols = std::max(1, static_cast<int>(std::ceil((W - overlap) / (tileW - overlap))));
-    const int rows = std::max(1, static_cast<int>(std::ceil((H - overlap) / (tileH - overlap))));
+    const double PH = landscape ? 500 : 700;
+    const double markRoom = 40;
+    const query::tiles::Page page{landscape ? 700.0 : 500.0,
+                                  PH,
+                                  markRoom,
+                                  20,
+                                  1,
+                                  static_cast<double>(Query_PrintFonts()[QUERY_FONT_LABEL].size)};
+    query::tiles::Plan plan;
+    if (!query::tiles::plan(W, H, page, minLabel, plan)) return false;
+    const double k = plan.scale, tileW = plan.tileWidth, tileH = plan.tileHeight;
+    const int rows = plan.rows, cols = plan.columns;
     const char *name = d->cls->label(d);
     const std::string title = name ? name : "";
     for (int row = 0; row < rows; ++row) {
@@ -372,10 +375,9 @@ bool printTiles(QueryReport *r, QueryDrawable *d, int landscape, double minLabel
                 Query_PSNewPage(r->out, &r->pageNumber);
                 r->pageY = 0;
             }
-            const std::string mark = title + " (row " + std::to_string(row + 1) + " of " + std::to_string(rows) +
-                                     ", column " + std::to_string(col + 1) + " of " + std::to_string(cols) + ")";
+            const std::string mark = query::tiles::mark(title, plan, row + 1, col + 1);
             placeText(r, mark.c_str(), 0, landscape);
-            const double tx = col * (tileW - overlap), ty = row * (tileH - overlap);
+            const double tx = plan.left(col), ty = plan.top(row);
             const int top = static_cast<int>(markRoom);
             std::fprintf(r->out, "%% tile %d %d of %d x %d\nsave\n", row + 1, col + 1, rows, cols);
             if (landscape) std::fprintf(r->out, "%d %d translate 90 rotate\n", top + 50, 50);

@@ -10,7 +10,11 @@
 #include "platform/kernel/messages.h"
 #include "platform/kernel.hpp"
 #include "report/postscript.h"
+#include "report/ps_document.hpp"
+#include "report/rtf.hpp"
+#include "report/tiles.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,8 +188,79 @@ void rtfDrawable(QueryReport *report, QueryDrawable *d, int, int) {
     d->cls->writeRTF(d, report);
 }
 
+// The room of a page kept beside a tile (points): the tile's caption, and
+// on the first tile's page the report's title and the heading before it,
+// which stays with the tile.
+constexpr double kTileMarkRoom = 140;
+
+// The picture window of the drawings written while it is held.
+struct WindowScope {
+    RtfReport *r;
+    WindowScope(RtfReport *report, query::picture::Window *w) : r(report) { r->window = w; }
+    ~WindowScope() { r->window = nullptr; }
+    WindowScope(const WindowScope &) = delete;
+    WindowScope &operator=(const WindowScope &) = delete;
+};
+
+// Prints a graph too large to be fitted to the text width with labels of at
+// least `minLabel` points: at that scale, in page tiles in reading order
+// (after the PostScript writer's plan for the text area of a page), each a
+// frame of its own on a page of its own, captioned with the graph's name
+// and its row and column of the whole, overlapping its neighbours by 20
+// points. `tiled` is set once the tiles begin; it stays false when fitting
+// keeps the labels large enough (the graph is then drawn as any other).
+void printTiles(RtfReport *r, QueryDrawable *d, double minLabel, bool &tiled) {
+    int rect[4] = {0, 0, 10000, 10000};
+    d->cls->layout(d, rect, Query_PrintFonts(), 0);
+    query::picture::Window probe;
+    probe.measureOnly = true;
+    {
+        WindowScope measuring(r, &probe);
+        d->cls->writeRTF(d, &r->common);
+    }
+    const double unit = query::rtf::kTwipsPerUnit / 20.0; // points
+    const query::tiles::Page page{r->textWidth / 20.0,
+                                  r->textHeight / 20.0,
+                                  kTileMarkRoom,
+                                  20,
+                                  unit,
+                                  Query_PrintFonts()[QUERY_FONT_LABEL].size * query::rtf::kFontScale / 2.0};
+    query::tiles::Plan plan;
+    if (!query::tiles::plan(probe.pictureWidth, probe.pictureHeight, page, minLabel, plan)) return;
+    tiled = true; // from here on the graph is in tiles, even if memory runs out
+    struct Scale {
+        RtfReport *r;
+        float twips, font;
+        ~Scale() { r->twipsPerUnit = twips, r->fontScale = font, r->fixedScale = false, r->pageBeforeFrame = false; }
+    } scale{r, r->twipsPerUnit, r->fontScale};
+    r->twipsPerUnit = static_cast<float>(query::rtf::kTwipsPerUnit * plan.scale);
+    r->fontScale = static_cast<float>(query::rtf::kFontScale * plan.scale);
+    r->fixedScale = true;
+    const char *name = d->cls->label(d);
+    for (int row = 0; row < plan.rows; ++row) {
+        for (int col = 0; col < plan.columns; ++col) {
+            r->pageBeforeFrame = row > 0 || col > 0;
+            query::picture::Window tile;
+            tile.x = static_cast<int>(std::floor(plan.left(col)));
+            tile.y = static_cast<int>(std::floor(plan.top(row)));
+            tile.width = static_cast<int>(std::floor(plan.tileWidth));
+            tile.height = static_cast<int>(std::floor(plan.tileHeight));
+            r->windowCaption = query::tiles::mark(name ? name : "", plan, row + 1, col + 1);
+            WindowScope drawing(r, &tile);
+            d->cls->writeRTF(d, &r->common);
+        }
+    }
+}
+
 void rtfGraph(QueryReport *report, QueryGraph *g, const char *, int landscape, int separateScale) {
-    rtfDrawable(report, reinterpret_cast<QueryDrawable *>(g), landscape, separateScale);
+    QueryDrawable *d = reinterpret_cast<QueryDrawable *>(g);
+    if (!report->out) return;
+    bool tiled = false;
+    query::kernel::guard("RTF", [&] {
+        const double minLabel = query::ps::graphMinimumLabel();
+        if (minLabel > 0) printTiles(rtf(report), d, minLabel, tiled);
+    });
+    if (!tiled) rtfDrawable(report, d, landscape, separateScale);
 }
 
 const QueryReportWriter kRtfWriter = {
@@ -321,6 +396,9 @@ extern "C" QueryReport *QueryReport_CreateRTF(const char *fileName, const char *
         QueryReport_Init(&r->common, &kRtfWriter);
         r->fileName = fileName;
         r->styles = std::move(styles);
+        // Charts in the style file's colours (the palette's), which the
+        // option may turn grey.
+        r->greyCharts = !query::ps::chartColoursOption(true);
         r->common.out = QueryReport_FileOpenWrite(fileName);
         if (!r->common.out) return nullptr;
         std::fwrite(startText.data(), 1, startText.size(), r->common.out);

@@ -5,6 +5,8 @@
 
 #include "report/rtf.h"
 
+#include "drawables/picture_window.hpp"
+
 #include <cstddef>
 #include <string>
 #include <type_traits>
@@ -13,6 +15,15 @@
 #include <vector>
 
 namespace query::rtf {
+
+// A drawing unit is 15 twips and a print font's point size 1.33 RTF font
+// size units (half points) until a frame wider than the text shrinks them.
+constexpr float kTwipsPerUnit = 15.0f;
+constexpr float kFontScale = 1.33f;
+// A colour number with this bit set is no number of the style file's
+// colours: its low 24 bits are the RTF colour value itself (red + 256 green
+// + 65536 blue), as the grey of a chart's series in grey output.
+constexpr int kLiteralColour = 1 << 24;
 
 // The RTF report: the common part first, then the writer's own fields.
 // Standard layout, so that a QueryReport pointer to `common` is one to the
@@ -28,8 +39,16 @@ struct RtfReport {
     int penColor = -1;                                   // colour number of later shapes' lines; -1: none
     float penWidth = -1.0f;                              // their line width in points; negative: none
     float textWidth = 9200.0f;                           // usable text width in twips
-    float twipsPerUnit = 15.0f;
-    float fontScale = 1.33f; // print font point size to RTF font size value
+    float textHeight = 14570.0f;                         // usable text height in twips
+    float twipsPerUnit = kTwipsPerUnit;
+    float fontScale = kFontScale; // print font point size to RTF font size value
+    bool fixedScale = false;      // frames keep the scale above, however wide (page tiles)
+    bool greyCharts = false;      // charts' series in grey, not the style file's colours
+    bool pageBeforeFrame = false; // the next frame starts a page (its paragraph breaks before)
+    // The window of a picture that the next drawing shows (a page tile of a
+    // graph), and its frame's caption; NULL: the whole picture.
+    query::picture::Window *window = nullptr;
+    std::string windowCaption;
     // The picture vocabulary's state: the caption the target was opened
     // with, the caption of the open frame (that one, or the picture's
     // title) and the pens saved by `save`.

@@ -24,9 +24,13 @@ RtfReport *rtf(QueryReport *report) { return query::rtf::asRtf(report); }
 
 int twips(const RtfReport *r, int units) { return static_cast<int>(units * r->twipsPerUnit); }
 
-// The value of colour number n.
+// The value of colour number n (a literal colour: its value).
 const std::string &colour(RtfReport *r, int n) {
     static const std::string fallback = "1";
+    if (n & query::rtf::kLiteralColour) {
+        r->scratchText = std::to_string(n & 0xFFFFFF);
+        return r->scratchText;
+    }
     r->scratchText = "Color" + std::to_string(n);
     return query::rtf::style(r, r->scratchText, fallback);
 }
@@ -151,7 +155,7 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
         if (!r || !r->common.out) return;
         r->frameCount += 1;
         const int limit = static_cast<int>(r->textWidth / 15);
-        if (width > limit) {
+        if (width > limit && !r->fixedScale) {
             // The frame is shrunk to the text width, and so is every later one. A
             // frame so wide that the quotient is 0 still gets a twip per unit.
             r->twipsPerUnit = static_cast<float>(std::max(1, (15 * limit) / width));
@@ -163,8 +167,13 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
         // reserves the frame's room as it lays out lines, and never has to flow
         // text around a floating frame: LibreOffice, doing that at a page foot,
         // drew later frames over the text, their captions inside them.
+        // A frame that starts a page breaks before its paragraph: a page
+        // break character in the paragraph would be a line of its own, as
+        // high as the frame.
+        const char *breakBefore = r->pageBeforeFrame ? "\\pagebb" : "";
+        r->pageBeforeFrame = false;
         std::fprintf(r->common.out,
-                     "\\pard\\plain \\sl-%d\\slmult0\\keepn\n{\\shpgrp{\\*\\shpinst\n"
+                     "\\pard\\plain \\sl-%d\\slmult0\\keepn%s\n{\\shpgrp{\\*\\shpinst\n"
                      "\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\n"
                      "\\shpfhdr0\\shpbxcolumn\\shpbypara\\shpwr3\\shplockanchor\\shplid%d\n"
                      "{\\sp{\\sn groupLeft}{\\sv %d}}\n"
@@ -173,8 +182,8 @@ void QueryReport_RtfFrameStart(QueryReport *report, int width, int height) {
                      "{\\sp{\\sn groupBottom}{\\sv %d}}\n"
                      "{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n"
                      "{\\sp{\\sn fLockAspectRatio}{\\sv 1}}\n",
-                     std::max(1, twips(r, height)), 0, 0, twips(r, width), twips(r, height), r->nextShapeId++, 0, 0,
-                     twips(r, width), twips(r, height));
+                     std::max(1, twips(r, height)), breakBefore, 0, 0, twips(r, width), twips(r, height),
+                     r->nextShapeId++, 0, 0, twips(r, width), twips(r, height));
         QueryReport_RtfRect(&r->common, 0, 0, width, height, -1);
     });
 }

@@ -15,11 +15,15 @@
 #include "drawables/picture.h"
 
 #include "drawables/block.h"
+#include "drawables/chart_support.hpp"
+#include "drawables/picture_window.hpp"
 #include "drawables/target.h"
 #include "report/rtf.h"
 #include "platform/kernel.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,7 +40,18 @@ constexpr int kDashes = 1; // lineDashing: dashes
 RtfReport *rtf(void *ctx) { return query::rtf::asRtf(static_cast<QueryReport *>(ctx)); }
 QueryReport *report(void *ctx) { return static_cast<QueryReport *>(ctx); }
 
-int colourOf(int series) { return series < 0 ? kBlack : series % 10; }
+// The colour of series `series` of `count`: the style file's colour number
+// series mod 10, or in grey output the grey level the PostScript target
+// gives it.
+int colourOf(void *ctx, int series, int count) {
+    if (series < 0) return kBlack;
+    const RtfReport *r = rtf(ctx);
+    if (!r || !r->greyCharts) return series % 10;
+    const double level = query::chart::greyLevel(static_cast<size_t>(series),
+                                                 static_cast<size_t>(count < 0 ? 0 : count));
+    const int v = std::clamp(static_cast<int>(std::lround(level * 255)), 0, 255);
+    return query::rtf::kLiteralColour | (v + 256 * v + 65536 * v);
+}
 
 // The operations that need memory run under the C face's guard.
 template <class F>
@@ -121,7 +136,7 @@ void withPen(void *ctx, float width, int colour, void (*draw)(void *, const void
     restore(ctx);
 }
 
-void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) {
+void polyline(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount) {
     if (!points || count < 1) return;
     if (series < 0 && count == 2) {
         QueryReport_RtfLine(report(ctx), points[0].x, points[0].y, points[1].x, points[1].y);
@@ -140,7 +155,7 @@ void polyline(void *ctx, const WDraw_Point *points, int count, int series, int) 
             int count;
         } arg{&xy, count};
         withPen(
-            ctx, 2.0f, colourOf(series),
+            ctx, 2.0f, colourOf(ctx, series, seriesCount),
             [](void *c, const void *a) {
                 const Arg *p = static_cast<const Arg *>(a);
                 QueryReport_RtfPolyline(report(c), p->xy->data(), p->count, -1);
@@ -153,8 +168,8 @@ void rectangle(void *ctx, int x, int y, int width, int height) {
     QueryReport_RtfRect(report(ctx), x, y, width, height, -1);
 }
 
-void fillRectangle(void *ctx, int x, int y, int width, int height, int series, int, int outline) {
-    const int colour = colourOf(series);
+void fillRectangle(void *ctx, int x, int y, int width, int height, int series, int count, int outline) {
+    const int colour = colourOf(ctx, series, count);
     const int box[5] = {x, y, width, height, colour};
     withPen(
         ctx, 0.5f, outline ? -1 : colour,
@@ -176,8 +191,9 @@ void arc(void *ctx, int cx, int cy, int width, int height, int start, int extent
     arcShape(ctx, cx, cy, width, height, start, extent, -1);
 }
 
-void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int, int outline) {
-    const int colour = colourOf(series);
+void fillArc(void *ctx, int cx, int cy, int width, int height, int start, int extent, int series, int count,
+             int outline) {
+    const int colour = colourOf(ctx, series, count);
     const int a[7] = {cx, cy, width, height, start, extent, colour};
     withPen(
         ctx, 0.5f, outline ? -1 : colour,
@@ -197,10 +213,12 @@ std::vector<int> pairs(const WDraw_Point *points, int count) {
 
 // A node shape: a closed free-form shape filled with the series' colour, its
 // outline with the current pen.
-void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int) {
+void fillPolygon(void *ctx, const WDraw_Point *points, int count, int series, int seriesCount) {
     if (!points || count < 1) return;
-    guarded(
-        [&] { query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, colourOf(series), true, 0); });
+    guarded([&] {
+        query::rtf::freeForm(report(ctx), pairs(points, count).data(), count, colourOf(ctx, series, seriesCount),
+                             true, 0);
+    });
 }
 
 // A link that runs back: a free-form line with dashes.
@@ -309,6 +327,10 @@ void closeTarget(void *ctx) {
     if (RtfReport *r = rtf(ctx)) r->frameCaption.clear();
 }
 
+// A target opened on a window of the picture: its context is the window,
+// whose inner context is the report.
+void closeWindowTarget(void *ctx) { closeTarget(static_cast<query::picture::Window *>(ctx)->context); }
+
 } // namespace
 
 extern "C" const QueryPictureOps query_picture_rtf_ops = {
@@ -321,11 +343,20 @@ extern "C" int QueryTarget_OpenRTF(QueryTarget *target, QueryReport *report, con
     *target = QueryTarget{};
     RtfReport *r = query::rtf::asRtf(report);
     if (!r) return 0;
+    // While a page tile of a picture is written, the target shows that
+    // window of the picture, captioned with the tile's mark.
+    query::picture::Window *window = r->window;
     const bool captioned = query::kernel::guard("QueryTarget_OpenRTF", false, [&] {
-        r->frameCaption = caption ? caption : "";
+        r->frameCaption = window ? r->windowCaption : caption ? caption : "";
         return true;
     });
     if (!captioned) return 0;
+    if (window) {
+        window->inner = &query_picture_rtf_ops;
+        window->context = report;
+        *target = {&query::picture::windowOps, nullptr, window, closeWindowTarget};
+        return 1;
+    }
     *target = {&query_picture_rtf_ops, &kBlockOps, report, closeTarget};
     return 1;
 }

@@ -48,7 +48,8 @@
  * (0 <= series < count). Each target maps it its own way: the canvas takes
  * palette entry (series mod 10) of query_resources; PostScript a grey level
  * (series mod c) / c with c = min(count, 10), written "%f" (0.000000 is
- * black); MIF and RTF their colour numbers. series < 0 means the plain
+ * black); MIF its fill patterns, RTF the colour numbers of its style file
+ * (QUERY_CHART_COLOURS may turn either to colour or grey). series < 0 means the plain
  * foreground (black) and count is then not read.
  *
  * Texts: NUL-terminated byte strings in ISO Latin-1, passed as they are

@@ -11,6 +11,7 @@
 #include "drawables/pie.h"
 #include "drawables/table.h"
 #include "drawables/text.h"
+#include "platform/toolkit.h"
 #include "support/as_drawable.hpp"
 #include "support/mif_reader.h"
 #include "support/temp_dir.hpp"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -641,6 +643,105 @@ TEST(MifReport, IncludeGraphExampleReadsBack) {
     for (const auto *f : d.all("Frame")) EXPECT_LE(mifreader::numbers(*f->child("ShapeRect"), 4, true)[2], 504.05);
 }
 
+// Charts are drawn in their fill patterns (greys) unless QUERY_CHART_COLOURS
+// says colour: then bars, slices and Kiviat rows take the palette's colours
+// from the document's colour catalogue, Kiviat lines at least 1.5 points
+// wide, and every other object stays black. "grey" and a bad value (a
+// warning) give the patterns, byte for byte.
+TEST(MifCharts, ChartColoursOptionSwitchesToThePaletteAndBack) {
+    TempDir dir;
+    const char *cql = std::getenv("QUERY_CQL");
+    const char *source = std::getenv("QUERY_SOURCE_DIR");
+    ASSERT_TRUE(cql && source);
+    unsigned palette[10];
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(WDraw_LookupColor(QueryDraw_PaletteColour(i), &palette[i]));
+    struct Case {
+        const char *option;
+        bool colour;
+        const char *warning;
+    } cases[] = {
+        {nullptr, false, nullptr},
+        {"grey", false, nullptr},
+        {"colour", true, nullptr},
+        {"purple", false, "QUERY_CHART_COLOURS has the bad value \"purple\""},
+    };
+    std::string patterns; // the document without the option
+    for (const Case &c : cases) {
+        const std::string what = c.option ? c.option : "unset";
+        const std::string cmd = std::string("cd '") + dir.path.string() + "' && mkdir -p out && '" + cql + "'" +
+                                (c.option ? std::string(" --option QUERY_CHART_COLOURS=") + c.option : "") +
+                                " --data-dir '" + source + "/examples/data' '" + source +
+                                "/examples/metrics.cql' format=mif >out.txt 2>err.txt";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << what << slurp(dir.path / "err.txt");
+        const std::string err = slurp(dir.path / "err.txt");
+        if (c.warning) EXPECT_NE(err.find(c.warning), std::string::npos) << what << ": " << err;
+        else
+            EXPECT_EQ(err.find("QUERY_CHART_COLOURS"), std::string::npos) << what << ": " << err;
+        const std::string text = slurp(dir.path / "out/metrics.mif");
+        const mifreader::Document d = readBack(dir / "out/metrics.mif");
+        const auto frames = d.all("Frame");
+        ASSERT_EQ(frames.size(), 3u) << what;
+        if (!c.option) patterns = text;
+        if (!c.colour) {
+            EXPECT_EQ(text, patterns) << what;
+            EXPECT_TRUE(d.all("ObColor").empty()) << what;
+            EXPECT_EQ(d.section("ColorCatalog"), nullptr) << what;
+            continue;
+        }
+        EXPECT_NE(text, patterns);
+        const std::map<std::string, unsigned> catalog = mifreader::catalogColours(d);
+        ASSERT_EQ(catalog.size(), 10u);
+        // Each catalogue colour is a palette colour (within the rounding of
+        // the percentages).
+        for (const auto &[tag, rgb] : catalog) {
+            ASSERT_EQ(tag.rfind("Chart", 0), 0u) << tag;
+            const unsigned want = palette[std::stoi(tag.substr(5)) - 1];
+            for (int shift : {16, 8, 0})
+                EXPECT_LE(
+                    std::abs(static_cast<int>((rgb >> shift) & 0xff) - static_cast<int>((want >> shift) & 0xff)), 2)
+                    << tag;
+        }
+        // Histogram bars, pie slices, Kiviat rows: colours of their series;
+        // texts, axes and frames black.
+        const char *seriesObject[] = {"Rectangle", "Arc", "PolyLine"};
+        const size_t seriesCount[] = {2, 0, 5}; // loc and complexity; the modules; five functions
+        for (size_t f = 0; f < frames.size(); ++f) {
+            std::map<std::string, int> used;
+            for (const mifreader::ColouredObject &o : mifreader::objectColours(*frames[f])) {
+                if (o.object->name == "TextLine") {
+                    EXPECT_EQ(o.colour, "Black") << what << " frame " << f;
+                }
+                if (o.colour == "Black") continue;
+                ++used[o.colour];
+                if (o.object->name == "Rectangle" || o.object->name == "Arc") {
+                    EXPECT_EQ(mifreader::integerOf(*o.object, "Fill"), 0) << "solid in its colour";
+                }
+            }
+            // Series 1 to n, n as the script has them (the pie: a slice a module).
+            if (seriesCount[f]) {
+                EXPECT_EQ(used.size(), seriesCount[f]) << "frame " << f << " (" << seriesObject[f] << ")";
+            }
+            EXPECT_GE(used.size(), 2u) << "frame " << f;
+            for (size_t i = 1; i <= used.size(); ++i)
+                EXPECT_EQ(used.count("Chart" + std::to_string(i)), 1u) << "frame " << f << ": series " << i;
+        }
+        // The Kiviat rows' lines: the pen width in force at each coloured
+        // polyline is at least 1.5 points.
+        double pen = 0.5;
+        std::string colour = "Black";
+        int rows = 0;
+        for (const auto &o : frames[2]->children) {
+            if (o.name == "PenWidth") pen = mifreader::numbers(o, 1, false)[0];
+            if (o.name == "ObColor") colour = o.values[0].text;
+            if (o.name == "PolyLine" && colour != "Black") {
+                ++rows;
+                EXPECT_GE(pen, 1.5);
+            }
+        }
+        EXPECT_EQ(rows, 5);
+    }
+}
+
 // The reader itself rejects what it must.
 TEST(MifReader, RejectsMalformedAndInconsistentDocuments) {
     const std::string head = "<MIFFile 5.00>\n";
@@ -697,6 +798,41 @@ TEST(MifReader, RejectsMalformedAndInconsistentDocuments) {
         "<DashedPattern <DashedStyle Solid> <NumSegments 2> <DashSegment 2 pt> <DashSegment 1 pt>>",
     };
     for (const std::string &b : badFrames) EXPECT_THROW(mifreader::check(inFrame(b)), mifreader::Error) << b;
+    // Colours: a catalogue before the sections that draw, each colour named
+    // once with its four percentages, and object colours that it or every
+    // document defines.
+    const std::string red =
+        "<ColorCatalog <Color <ColorTag `Red1'> <ColorCyan 0> <ColorMagenta 100> "
+        "<ColorYellow 100> <ColorBlack 0>>>\n";
+    const std::string objects =
+        "<ObColor `Red1'> <Rectangle <Fill 0> <ShapeRect 1 pt 1 pt 2 pt 2 pt>> "
+        "<ObColor `Black'> <PolyLine <ObColor `Cyan'> <NumPoints 1> <Point 1 pt 1 pt>> "
+        "<PolyLine <NumPoints 1> <Point 1 pt 1 pt>>";
+    const std::string coloured = head + red + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> " + objects +
+                                 ">>\n" + flow;
+    ASSERT_NO_THROW(mifreader::check(coloured));
+    const mifreader::Document d = mifreader::check(coloured);
+    EXPECT_EQ(mifreader::catalogColours(d).at("Red1"), 0xff0000u);
+    std::string seen;
+    for (const auto &o : mifreader::objectColours(*d.all("Frame")[0])) seen += o.object->name + ":" + o.colour + " ";
+    EXPECT_EQ(seen, "Rectangle:Red1 PolyLine:Cyan PolyLine:Black ");
+    const std::string badColours[] = {
+        head + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt> " + objects + ">>\n" + flow, // no Red1
+        head + "<AFrames <Frame <ID 1> <ShapeRect 0 pt 0 pt 10 pt 10 pt>>>\n" + red + flow,           // too late
+        head + red + red + flow,                                                                      // twice
+        head +
+            "<ColorCatalog <Color <ColorTag `Red1'> <ColorCyan 0> <ColorMagenta 120> <ColorYellow 100> "
+            "<ColorBlack 0>>>\n" +
+            flow,
+        head + "<ColorCatalog <Color <ColorTag `Red1'> <ColorCyan 0> <ColorMagenta 100> <ColorYellow 100>>>\n" +
+            flow,
+        head +
+            "<ColorCatalog <Color <ColorTag `Red1'> <ColorCyan 0> <ColorMagenta 100> <ColorYellow 100> "
+            "<ColorBlack 0>> <Color <ColorTag `Red1'> <ColorCyan 0> <ColorMagenta 100> <ColorYellow 100> "
+            "<ColorBlack 0>>>\n" +
+            flow,
+    };
+    for (const std::string &b : badColours) EXPECT_THROW(mifreader::check(b), mifreader::Error) << b;
 }
 
 TEST(MifFrame, PolygonsAndDashedPolylinesOfThePictureTarget) {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -506,6 +507,155 @@ TEST(RtfReport, ChartsDrawTheirOnePictureAsFramesWithSeriesColours) {
         EXPECT_NE(doc.find(label), std::string::npos) << label;
 }
 
+// Charts take the style file's colours unless QUERY_CHART_COLOURS says
+// grey: then every series fill and line is the grey level PostScript gives
+// it (series i of n: i/n of white, n at most 10), Kiviat lines still 2 points
+// wide. "colour" and a bad value (a warning) are the default, byte for byte.
+TEST(RtfReport, ChartColoursOptionTurnsChartsGreyAndBack) {
+    Home home("Color0 100\nColor1 101\nColor2 102\nColor3 103\nColor4 104\nColor10 0\n", kStart);
+    TempDir out;
+    Charts charts;
+    struct Case {
+        const char *option;
+        bool grey;
+        bool warned;
+    } cases[] = {{nullptr, false, false}, {"colour", false, false}, {"grey", true, false}, {"purple", false, true}};
+    std::string coloured;
+    for (const Case &c : cases) {
+        const std::string what = c.option ? c.option : "unset";
+        Fast_SetStringOption("QUERY_CHART_COLOURS", c.option);
+        Shown shown;
+        const std::string doc = document(out / (what + ".rtf"), nullptr,
+                                         [&](int h, QueryReport *) { charts.report(h); });
+        Fast_SetStringOption("QUERY_CHART_COLOURS", nullptr);
+        EXPECT_EQ(rtfcheck::problems(doc), "") << what;
+        EXPECT_EQ(shown.all().find("QUERY_CHART_COLOURS") != std::string::npos, c.warned)
+            << what << ": " << shown.all();
+        if (c.warned) {
+            EXPECT_NE(shown.all().find("\"purple\"; the default colour"), std::string::npos) << shown.all();
+        }
+        if (!c.option) coloured = doc;
+        const auto widths = property(doc, "lineWidth");
+        EXPECT_EQ(std::count(widths.begin(), widths.end(), "25400"), 2) << what; // the Kiviat rows
+        if (!c.grey) {
+            EXPECT_EQ(doc, coloured) << what;
+            continue;
+        }
+        std::vector<std::string> colours = property(doc, "fillColor");
+        for (const std::string &v : property(doc, "lineColor")) colours.push_back(v);
+        std::set<long> greys;
+        for (const std::string &v : colours) {
+            const long n = std::stol(v);
+            EXPECT_TRUE(n % 256 == (n >> 8) % 256 && n % 256 == n >> 16) << v << " is no grey";
+            greys.insert(n % 256);
+        }
+        // Two bars: black and half grey; five slices: fifths.
+        for (long level : {0L, 128L, 51L, 102L, 153L, 204L}) EXPECT_EQ(greys.count(level), 1u) << level;
+        for (const char *styleColour : {"100", "101", "104"})
+            EXPECT_EQ(std::count(colours.begin(), colours.end(), styleColour), 0) << styleColour;
+    }
+}
+
+// A graph whose labels fitting to the text width would make smaller than
+// QUERY_GRAPH_MIN_LABEL is drawn at the scale that keeps them that large, in
+// page tiles in reading order: a frame a tile, each no wider than the text
+// and on a page of its own, captioned with the graph's name and its row and
+// column, the tiles overlapping so that every label is whole in one of them.
+// Without the option, with a graph that fits, or with a bad value (a
+// warning) the graph is one fitted frame as before.
+TEST(RtfReport, LargeGraphPrintsInPageTilesWithTheMinimumLabelSize) {
+    const char *cql = std::getenv("QUERY_CQL");
+    ASSERT_NE(cql, nullptr);
+    TempDir dir;
+    {
+        std::ofstream t(dir.path / "big.tsv");
+        t << "node1:integer\tname\ttype:integer\tnode2:integer\n";
+        for (int i = 1; i <= 160; ++i) t << i << "\tnode_" << i << "\t1\t" << (i + 7 <= 160 ? i + 7 : 0) << "\n";
+    }
+    std::ofstream(dir.path / "small.tsv")
+        << "node1:integer\tname\ttype:integer\tnode2:integer\n1\ta\t1\t2\n2\tb\t1\t0\n";
+    std::ofstream(dir.path / "g.cql")
+        << "let g = load(QueryDataFile(param(\"table\")), \"g\");\n"
+           "let r = ReportCreate(\"Tiles\", \"t\", \"rtf\");\n"
+           "GraphReport(r, g, \"Big\", 1, 0, 0);\nParagraph(r, \"After.\");\nReportEnd(r);\n";
+    struct Case {
+        const char *option, *table;
+        bool tiles;
+        bool warned;
+    } cases[] = {
+        {nullptr, "big.tsv", false, false},
+        {"6", "big.tsv", true, false},
+        {"6", "small.tsv", false, false},
+        {"tiny", "big.tsv", false, true},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.option ? c.option : "-") + " " + c.table;
+        const std::string run = "cd '" + dir.path.string() + "' && '" + cql + "'" +
+                                (c.option ? std::string(" --option QUERY_GRAPH_MIN_LABEL=") + c.option : "") +
+                                " --data-dir . g.cql table=" + c.table + " >log 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0) << what << slurp(dir / "log");
+        EXPECT_EQ(slurp(dir / "log").find("QUERY_GRAPH_MIN_LABEL has the bad value") != std::string::npos, c.warned)
+            << what << ": " << slurp(dir / "log");
+        const std::string doc = slurp(dir / "t.rtf");
+        EXPECT_EQ(rtfcheck::problems(doc), "") << what;
+        // The frames, each with its caption and its labels.
+        struct Frame {
+            std::string caption;
+            int width = 0, height = 0;
+            std::vector<std::pair<int, std::string>> labels; // font size, text
+        };
+        std::vector<Frame> frames;
+        const std::regex group("\\\\shpright(\\d+)\\\\shpbottom(\\d+)"), label("\\\\fs(\\d+)\\{\n([^\n]*)\n\\\\par"),
+            caption("\\}\\}\\\\par\n\\\\pard\\\\plain [^{]*\\{\n([^\n]*)\n\\\\par\\}");
+        for (size_t at = doc.find("{\\shpgrp"); at != std::string::npos;) {
+            const size_t next = doc.find("{\\shpgrp", at + 1);
+            const std::string part = doc.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            Frame f;
+            std::smatch m;
+            if (std::regex_search(part, m, group)) f.width = std::stoi(m[1]), f.height = std::stoi(m[2]);
+            if (std::regex_search(part, m, caption)) f.caption = m[1];
+            for (auto it = std::sregex_iterator(part.begin(), part.end(), label); it != std::sregex_iterator(); ++it)
+                f.labels.emplace_back(std::stoi((*it)[1]), (*it)[2]);
+            frames.push_back(f);
+            at = next;
+        }
+        ASSERT_FALSE(frames.empty()) << what;
+        if (!c.tiles) {
+            EXPECT_EQ(frames.size(), 1u) << what;
+            EXPECT_EQ(frames[0].caption, "Big") << what;
+            EXPECT_EQ(doc.find("\\pagebb"), std::string::npos) << what;
+            continue;
+        }
+        int rows = 0, cols = 0;
+        ASSERT_EQ(std::sscanf(frames[0].caption.c_str(), "Big (row 1 of %d, column 1 of %d)", &rows, &cols), 2)
+            << frames[0].caption;
+        EXPECT_GT(rows * cols, 1) << what;
+        ASSERT_EQ(frames.size(), static_cast<size_t>(rows * cols)) << what;
+        // Every tile but the first starts a page (its paragraph breaks before).
+        size_t breaks = 0;
+        for (size_t at = doc.find("\\keepn\\pagebb\n{\\shpgrp"); at != std::string::npos;
+             at = doc.find("\\keepn\\pagebb\n{\\shpgrp", at + 1))
+            ++breaks;
+        EXPECT_EQ(breaks, frames.size() - 1) << what;
+        std::set<std::string> whole;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Frame &f = frames[i];
+            const std::string mark = "Big (row " + std::to_string(i / cols + 1) + " of " + std::to_string(rows) +
+                                     ", column " + std::to_string(i % cols + 1) + " of " + std::to_string(cols) +
+                                     ")";
+            EXPECT_EQ(f.caption, mark) << what;
+            EXPECT_LE(f.width, 9200) << mark;              // the text width
+            EXPECT_LE(f.height, 14570 - 140 * 20) << mark; // a page less the room for its caption
+            for (const auto &[size, text] : f.labels) {
+                EXPECT_EQ(size, 12) << mark << ": " << text; // 6 points, half points
+                whole.insert(text);
+            }
+        }
+        for (int n = 1; n <= 160; ++n)
+            EXPECT_EQ(whole.count("node_" + std::to_string(n)), 1u) << "node_" << n << " is whole in no tile";
+    }
+}
+
 TEST(RtfReport, TableIsARealTableNarrowedToTheTextWidth) {
     const QueryType *types[] = {query_StringType, query_IntegerType};
     const char *names[] = {"n{a}me", "v"};
@@ -807,6 +957,55 @@ TEST(RtfLibreOffice, EveryDocumentConvertsWithItsPages) {
             EXPECT_EQ(rtfcheck::problems(slurp(dir / (doc.name + ".rtf"))), "") << doc.name;
             docs.push_back(doc);
         }
+    }
+
+    // A graph printed in page tiles (QUERY_GRAPH_MIN_LABEL) and charts in
+    // grey (QUERY_CHART_COLOURS): every tile's caption on a page of its own,
+    // and the text after them.
+    {
+        std::ofstream t(dir.path / "example/big.tsv");
+        t << "node1:integer\tname\ttype:integer\tnode2:integer\n";
+        for (int i = 1; i <= 160; ++i) t << i << "\tnode_" << i << "\t1\t" << (i + 7 <= 160 ? i + 7 : 0) << "\n";
+    }
+    struct Optioned {
+        const char *name, *option, *body;
+    } optioned[] = {
+        {"tiles", "QUERY_GRAPH_MIN_LABEL=6",
+         "let g = load(QueryDataFile(\"big.tsv\"), \"g\");\nSectionStart(r, \"Heading of the tiles\");\n"
+         "GraphReport(r, g, \"Big\", 1, 0, 0);\nParagraph(r, \"Paragraph after the tiles.\");\nSectionEnd(r);\n"},
+        {"grey", "QUERY_CHART_COLOURS=grey",
+         "let p = load(QueryDataFile(\"packages.tsv\"), \"packages\");\nSectionStart(r, \"Heading of grey charts\");\n"
+         "HistoReport(r, p, \"Packages\", \"name\", 12, [\"packages\", \"packages\"], 20, \"6\", 0, 250, 50, 0);\n"
+         "PieReport(r, p, \"Shares\", \"name\", \"packages\", 120, 90, \"14\", 0);\n"
+         "KiviatReport(r, p, \"Kiviat\", \"name\", [\"packages\", \"packages\", \"packages\"], "
+         "[[0, 250, 500], [0, 250, 500], [0, 250, 500]], 160, 160, \"14\", 0);\n"
+         "Paragraph(r, \"Paragraph after the grey charts.\");\nSectionEnd(r);\n"},
+    };
+    for (const Optioned &o : optioned) {
+        std::ofstream(dir.path / "example" / (std::string(o.name) + ".cql"))
+            << "let r = ReportCreate(\"Optioned\", \"" << o.name << "\", \"rtf\");\n"
+            << o.body << "ReportEnd(r);\n";
+        const std::string write = "cd '" + dir / "example" + "' && '" + std::getenv("QUERY_CQL") + "' --option " +
+                                  o.option + " --data-dir . " + o.name + ".cql >'" +
+                                  dir / (std::string(o.name) + ".log") + "' 2>&1";
+        EXPECT_EQ(std::system(write.c_str()), 0) << slurp(dir / (std::string(o.name) + ".log"));
+        fs::copy_file(dir.path / "example" / (std::string(o.name) + ".rtf"),
+                      dir.path / (std::string(o.name) + ".rtf"));
+        const std::string rtf = slurp(dir / (std::string(o.name) + ".rtf"));
+        EXPECT_EQ(rtfcheck::problems(rtf), "") << o.name;
+        Doc doc{o.name, -1, {}};
+        const std::regex mark("Big \\(row (\\d+) of (\\d+), column (\\d+) of (\\d+)\\)");
+        for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), mark); it != std::sregex_iterator(); ++it) {
+            doc.texts.push_back((*it)[0]);
+            doc.pages = -std::stoi((*it)[2]) * std::stoi((*it)[4]); // a page a tile
+        }
+        const bool tiles = std::string(o.name) == "tiles";
+        if (tiles) {
+            EXPECT_LT(doc.pages, -1) << "no tiles";
+        }
+        doc.texts.push_back(std::string("Heading of ") + (tiles ? "the tiles" : "grey charts"));
+        doc.texts.push_back(std::string("Paragraph after the ") + (tiles ? "tiles." : "grey charts."));
+        docs.push_back(doc);
     }
 
     std::string files;

@@ -15,7 +15,14 @@
 //     <DashSegment> lengths as <NumSegments> says (an even number);
 //   - every number is finite, and coordinates are numbers with a unit;
 //   - hypertext markers (<MType 8>) hold a command a reader acts on:
-//     "newlink NAME", "gotolink NAME" or "message URL ADDRESS".
+//     "newlink NAME", "gotolink NAME" or "message URL ADDRESS";
+//   - a <ColorCatalog> comes before the sections that draw, its colours have
+//     a unique <ColorTag> and cyan, magenta, yellow and black percentages
+//     from 0 to 100, and every <ObColor> names one of them or a colour every
+//     document has (Black, White, Red, Green, Blue, Cyan, Magenta, Yellow).
+// objectColours() gives the colour of each drawing object of a frame as a
+// reader finds it: the colour an <ObColor> between objects sets holds for the
+// objects after it, one inside an object for that object alone.
 // unresolvedLinks() lists the gotolink markers that no newlink answers.
 #ifndef QUERY_TESTS_SUPPORT_MIF_READER_H
 #define QUERY_TESTS_SUPPORT_MIF_READER_H
@@ -411,7 +418,8 @@ inline void checkTable(const Statement &tbl) {
 // Parses and checks a MIF document; throws Error on the first fault.
 inline Document check(const std::string &text) {
     Document d = Parser(text).parse();
-    static const std::set<std::string> sections = {"MIFFile", "Document", "Tbls", "AFrames", "TextFlow"};
+    static const std::set<std::string> sections = {"MIFFile", "Document", "ColorCatalog",
+                                                   "Tbls",    "AFrames",  "TextFlow"};
     bool flowSeen = false;
     std::set<std::string> seen;
     for (const Statement &s : d.top) {
@@ -420,7 +428,30 @@ inline Document check(const std::string &text) {
         if (s.name == "TextFlow") flowSeen = true;
         require(!(flowSeen && (s.name == "Tbls" || s.name == "AFrames")), "<" + s.name + "> after the text flow",
                 &s);
+        require(s.name != "ColorCatalog" || !(seen.count("Tbls") || seen.count("AFrames") || flowSeen),
+                "<ColorCatalog> after the sections that use it", &s);
     }
+    std::set<std::string> colourTags = {"Black", "White", "Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
+    if (const Statement *catalog = d.section("ColorCatalog")) {
+        for (const Statement &c : catalog->children) {
+            require(c.name == "Color", "<" + c.name + "> in <ColorCatalog>", &c);
+            const Statement *tag = c.child("ColorTag");
+            require(tag && tag->values.size() == 1 && tag->values[0].kind == Value::String &&
+                        !tag->values[0].text.empty(),
+                    "a colour without a <ColorTag>", &c);
+            require(colourTags.insert(tag->values[0].text).second,
+                    "the colour `" + tag->values[0].text + "' is defined twice", &c);
+            for (const char *part : {"ColorCyan", "ColorMagenta", "ColorYellow", "ColorBlack"}) {
+                const Statement *p = c.child(part);
+                require(p != nullptr, "the colour `" + tag->values[0].text + "' lacks <" + part + ">", &c);
+                const double v = numbers(*p, 1, false)[0];
+                require(v >= 0 && v <= 100, std::string("<") + part + "> outside 0 to 100", p);
+            }
+        }
+    }
+    for (const Statement *c : d.all("ObColor"))
+        require(c->values.size() == 1 && c->values[0].kind == Value::String && colourTags.count(c->values[0].text),
+                "an <ObColor> that names no colour of the document", c);
     require(d.top.front().name == "MIFFile" && d.top.front().values.size() == 1 &&
                 d.top.front().values[0].number == 5.0,
             "no <MIFFile 5.00>");
@@ -505,6 +536,40 @@ inline Document check(const std::string &text) {
     for (const auto &[id, n] : frames)
         require(n == 1, "frame " + std::to_string(id) + " is anchored " + std::to_string(n) + " times");
     return d;
+}
+
+// The colours of the catalogue as 0xRRGGBB, by tag (CMYK percentages made
+// RGB as a screen shows them).
+inline std::map<std::string, unsigned> catalogColours(const Document &d) {
+    std::map<std::string, unsigned> out;
+    const Statement *catalog = d.section("ColorCatalog");
+    if (!catalog) return out;
+    for (const Statement &c : catalog->children) {
+        auto part = [&](const char *name) { return numbers(*c.child(name), 1, false)[0] / 100.0; };
+        const double k = part("ColorBlack");
+        auto channel = [&](double ink) { return static_cast<unsigned>(std::lround(255 * (1 - ink) * (1 - k))); };
+        out[c.child("ColorTag")->values[0].text] = channel(part("ColorCyan")) << 16 |
+                                                   channel(part("ColorMagenta")) << 8 | channel(part("ColorYellow"));
+    }
+    return out;
+}
+
+// A drawing object of a frame and the colour a reader draws it in.
+struct ColouredObject {
+    const Statement *object;
+    std::string colour;
+};
+inline std::vector<ColouredObject> objectColours(const Statement &frame) {
+    static const std::set<std::string> objects = {"PolyLine", "Polygon", "Rectangle", "Ellipse", "Arc", "TextLine"};
+    std::vector<ColouredObject> out;
+    std::string current = "Black";
+    for (const Statement &c : frame.children) {
+        if (c.name == "ObColor" && !c.values.empty()) current = c.values[0].text;
+        if (!objects.count(c.name)) continue;
+        const Statement *own = c.child("ObColor");
+        out.push_back({&c, own && !own->values.empty() ? own->values[0].text : current});
+    }
+    return out;
 }
 
 // The hypertext commands of the document, in order ("newlink sec2", ...).

@@ -53,7 +53,7 @@ inline const std::set<std::string> &knownWords() {
         "paperw", "paperh", "margl", "margr", "margt", "margb", "widowctrl", "ftnbj", "sectd", "pgndec",
         // paragraphs and characters
         "pard", "plain", "par", "page", "line", "tab", "ldblquote", "rdblquote", "nowidctlpar", "s", "sb", "sa",
-        "sl", "slmult", "qj", "qc", "ql", "qr", "keepn", "outlinelevel", "fs", "b", "i", "cf",
+        "sl", "slmult", "qj", "qc", "ql", "qr", "keepn", "pagebb", "outlinelevel", "fs", "b", "i", "cf",
         // tables
         "trowd", "trleft", "trgaph", "trpaddl", "trpaddr", "trpaddfl", "trpaddfr", "trhdr", "intbl", "clbrdrt",
         "clbrdrb", "clbrdrl", "clbrdrr", "brdrs", "brdrw", "cellx", "cell", "row",
