@@ -307,6 +307,32 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
         for (size_t r = 0; r < ranks; ++r) placeLayer(r, true, true);
     }
 
+    // The aligned placement where it is whole and its height stays within
+    // the room the hosts draw (or within this placement's height): long
+    // links then run straight into their ends.
+    if (ranks > 1) {
+        const std::vector<double> centres = alignedCentres(g, placer);
+        if (!centres.empty()) {
+            double oldLo = 0, oldHi = 0, lo = 0, hi = 0;
+            for (size_t v = 0; v < centres.size(); ++v) {
+                const double hv = g.height[v];
+                const double t = centres[v] - hv / 2.0;
+                if (v == 0) {
+                    oldLo = g.top[v];
+                    oldHi = g.top[v] + hv;
+                    lo = t;
+                    hi = t + hv;
+                }
+                oldLo = std::min(oldLo, g.top[v]);
+                oldHi = std::max(oldHi, g.top[v] + hv);
+                lo = std::min(lo, t);
+                hi = std::max(hi, t + hv);
+            }
+            if (hi - lo <= std::min((oldHi - oldLo) * kAlignedGrowth, std::max(oldHi - oldLo, kAlignedRoom)))
+                for (size_t v = 0; v < centres.size(); ++v) g.top[v] = centres[v] - g.height[v] / 2.0;
+        }
+    }
+
     // Chains of dummies on one level: each chain takes the level of one of
     // its dummies (of the eight nearest to their mean, the nearest) where
     // every rank it passes has room there between the chain's neighbours.
@@ -362,29 +388,33 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
         }
     }
 
-    // The aligned placement where it is whole and its height stays within
-    // the room the hosts draw (or within this placement's height): long
-    // links then run straight into their ends.
-    if (ranks > 1) {
-        const std::vector<double> centres = alignedCentres(g, placer);
-        if (!centres.empty()) {
-            double oldLo = 0, oldHi = 0, lo = 0, hi = 0;
-            for (size_t v = 0; v < centres.size(); ++v) {
-                const double hv = g.height[v];
-                const double t = centres[v] - hv / 2.0;
-                if (v == 0) {
-                    oldLo = g.top[v];
-                    oldHi = g.top[v] + hv;
-                    lo = t;
-                    hi = t + hv;
-                }
-                oldLo = std::min(oldLo, g.top[v]);
-                oldHi = std::max(oldHi, g.top[v] + hv);
-                lo = std::min(lo, t);
-                hi = std::max(hi, t + hv);
+    // Boxes onto the level of their long links: a box at the end (or the
+    // start) of links that pass ranks moves to the level of the one nearest
+    // to it where its rank has room, so that link runs straight into it (its
+    // links to neighbouring ranks bend instead).
+    std::vector<double> wanted;
+    for (size_t r = 0; r < ranks; ++r) {
+        const auto &layer = g.layers[r];
+        for (size_t i = 0; i < layer.size(); ++i) {
+            const int v = layer[i];
+            if (v >= g.realCount) continue; // a passing link
+            wanted.clear();
+            for (int u : g.up[static_cast<size_t>(v)])
+                if (u >= g.realCount) wanted.push_back(g.top[static_cast<size_t>(u)]);
+            for (int w : g.down[static_cast<size_t>(v)])
+                if (w >= g.realCount) wanted.push_back(g.top[static_cast<size_t>(w)]);
+            if (wanted.empty()) continue;
+            const double h = g.height[static_cast<size_t>(v)], now = centre(v);
+            std::sort(wanted.begin(), wanted.end(),
+                      [&](double a, double b) { return std::abs(a - now) < std::abs(b - now); });
+            for (double y : wanted) {
+                const double t = y - h / 2.0;
+                if (i > 0 && t < g.top[static_cast<size_t>(layer[i - 1])] + placer.need(layer, i - 1)) continue;
+                if (i + 1 < layer.size() && t + placer.need(layer, i) > g.top[static_cast<size_t>(layer[i + 1])])
+                    continue;
+                g.top[static_cast<size_t>(v)] = t;
+                break;
             }
-            if (hi - lo <= std::min((oldHi - oldLo) * kAlignedGrowth, std::max(oldHi - oldLo, kAlignedRoom)))
-                for (size_t v = 0; v < centres.size(); ++v) g.top[v] = centres[v] - g.height[v] / 2.0;
         }
     }
 
