@@ -59,6 +59,12 @@ void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Ed
 
 namespace {
 
+// A rank whose order the reduction keeps (-1: none): the perturbed restarts
+// of roots first keep the order of the first rank, of leaves first that of
+// the last, so those modes keep their own look on graphs small enough for
+// every mode to reach its best order.
+int frozenRank = -1;
+
 void setPositions(Layered &g) {
     for (auto &layer : g.layers)
         for (size_t i = 0; i < layer.size(); ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
@@ -104,6 +110,7 @@ void initialOrder(Layered &g, int mode) {
 // places; the others fill the remaining places in key order.
 void sortLayer(Layered &g, int r, bool downward, bool median, std::vector<std::pair<double, int>> &keyed,
                std::vector<int> &scratch) {
+    if (r == frozenRank) return;
     std::vector<int> &layer = g.layers[static_cast<size_t>(r)];
     const auto &adj = downward ? g.up : g.down;
     keyed.clear();
@@ -170,7 +177,7 @@ void transpose(Layered &g, int passes, bool budgeted) {
         bool improved = false;
         std::fill(changed.begin(), changed.end(), 0);
         for (size_t r = 0; r < ranks; ++r) {
-            if (!dirty[r]) continue;
+            if (!dirty[r] || static_cast<int>(r) == frozenRank) continue;
             auto &layer = g.layers[r];
             const size_t n = layer.size();
             if (n < 2) continue;
@@ -228,7 +235,7 @@ void sift(Layered &g, int rounds, bool bundles = false) {
     for (int round = 0; round < rounds; ++round) {
         bool moved = false;
         for (auto &layer : g.layers) {
-            if (layer.size() < 2) continue;
+            if (layer.size() < 2 || &layer - g.layers.data() == frozenRank) continue;
             if (work > kOptimiseBudget) return;
             // units: single boxes, or (bundles) runs of passing links of one
             // end or one start, which move together
@@ -403,7 +410,7 @@ void perturbAndImprove(Layered &g, long long budget, unsigned seed) {
     for (int k = 0; bestCount > 0 && work < kOptimiseBudget; ++k) {
         for (auto &layer : g.layers) {
             const int n = static_cast<int>(layer.size());
-            if (n < 2) continue;
+            if (n < 2 || &layer - g.layers.data() == frozenRank) continue;
             const int moves = std::max(1, static_cast<int>(n * strength));
             for (int m = 0; m < moves; ++m) {
                 const int i = static_cast<int>(rng() % static_cast<unsigned>(n));
@@ -442,6 +449,9 @@ namespace {
 // The real nodes of the whole graph being ordered (its components are
 // ordered one by one).
 int wholeRealCount = 0;
+// Graphs of fewer nodes keep roots first and leaves first as their sweeps
+// and sifting leave them.
+constexpr int kOwnOrders = 250;
 } // namespace
 
 long long orderComponent(Layered &g, int mode) {
@@ -473,7 +483,12 @@ long long orderComponent(Layered &g, int mode) {
         work = 0;
         kOptimiseBudget = b12;
         improve(g, m == 1);
-        perturbAndImprove(g, extra, m == 1 ? 101u : 202u);
+        // From 250 nodes (below it the hosts use the optimised mode, and
+        // every mode would often reach the same best order, so these keep
+        // the orders of their own sweeps).
+        frozenRank = m == 1 ? 0 : static_cast<int>(g.layers.size()) - 1;
+        if (wholeRealCount >= kOwnOrders) perturbAndImprove(g, extra, m == 1 ? 101u : 202u);
+        frozenRank = -1;
         return c;
     };
     if (mode == 1 || mode == 2) return fromStart(mode);
