@@ -28,6 +28,7 @@ namespace {
 constexpr double kAlignedRoom = 30000;
 // ... and at most this much taller than the packed placement.
 constexpr double kAlignedGrowth = 1.25;
+constexpr size_t kAlignedBoxes = 20000;
 
 struct LayerPlacer {
     Layered &g;
@@ -309,8 +310,10 @@ void assignCoordinates(Layered &g, int gap, int rankGap, int margin) {
 
     // The aligned placement where it is whole and its height stays within
     // the room the hosts draw (or within this placement's height): long
-    // links then run straight into their ends.
-    if (ranks > 1) {
+    // links then run straight into their ends. Tried for graphs of up to
+    // kAlignedBoxes boxes and passing links only: larger ones spread it far
+    // beyond their packed height.
+    if (ranks > 1 && g.rank.size() <= kAlignedBoxes) {
         const std::vector<double> centres = alignedCentres(g, placer);
         if (!centres.empty()) {
             double oldLo = 0, oldHi = 0, lo = 0, hi = 0;
