@@ -59,6 +59,12 @@ void buildProper(Layered &g, const std::vector<int> &ranks, const std::vector<Ed
 
 namespace {
 
+// A rank whose order the reduction keeps (-1: none): the perturbed restarts
+// of roots first keep the order of the first rank, of leaves first that of
+// the last, so those modes keep their own look on graphs small enough for
+// every mode to reach its best order.
+int frozenRank = -1;
+
 void setPositions(Layered &g) {
     for (auto &layer : g.layers)
         for (size_t i = 0; i < layer.size(); ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
@@ -104,6 +110,7 @@ void initialOrder(Layered &g, int mode) {
 // places; the others fill the remaining places in key order.
 void sortLayer(Layered &g, int r, bool downward, bool median, std::vector<std::pair<double, int>> &keyed,
                std::vector<int> &scratch) {
+    if (r == frozenRank) return;
     std::vector<int> &layer = g.layers[static_cast<size_t>(r)];
     const auto &adj = downward ? g.up : g.down;
     keyed.clear();
@@ -139,6 +146,10 @@ void sortLayer(Layered &g, int r, bool downward, bool median, std::vector<std::p
 // counted in link pairs compared, so layouts stay the same from run to run;
 // the bound is set per flatten from the size of the graph.
 long long kOptimiseBudget = 0;
+// Sifting tries a box at every place of a rank of up to this many units
+// (more: within 64 places of its own); set per flatten, unbounded for small
+// graphs.
+size_t kWideRank = 200;
 long long work = 0;
 
 // Pairs a of `a` and b of `b` (both sorted) with a after b: the crossings
@@ -166,7 +177,7 @@ void transpose(Layered &g, int passes, bool budgeted) {
         bool improved = false;
         std::fill(changed.begin(), changed.end(), 0);
         for (size_t r = 0; r < ranks; ++r) {
-            if (!dirty[r]) continue;
+            if (!dirty[r] || static_cast<int>(r) == frozenRank) continue;
             auto &layer = g.layers[r];
             const size_t n = layer.size();
             if (n < 2) continue;
@@ -207,41 +218,62 @@ void transpose(Layered &g, int passes, bool budgeted) {
 // rank: every place near its own), the others keeping their order, and left
 // where its links cross least (the leftmost such place). A round over all
 // ranks never raises the crossings.
-void sift(Layered &g, int rounds) {
-    // In a rank of more than 200 boxes a box is tried within 64 places of
-    // its own only: more boxes move for the same work.
-    constexpr size_t kWide = 200, kWindow = 64;
-    std::vector<std::vector<int>> ups, downs; // sorted neighbour places per box of the rank
-    auto sorted = [&](const std::vector<int> &nb, std::vector<int> &out) {
+void sift(Layered &g, int rounds, bool bundles = false) {
+    // In a rank of more than kWideRank units a unit is tried within 64
+    // places of its own only: more units move for the same work.
+    const size_t kWide = kWideRank;
+    constexpr size_t kWindow = 64;
+    std::vector<std::vector<int>> ups, downs;     // sorted neighbour places per unit of the rank
+    std::vector<std::pair<size_t, size_t>> units; // ranges of the rank's order
+    auto sorted = [&](size_t from, size_t to, const std::vector<int> &layer,
+                      const std::vector<std::vector<int>> &adj, std::vector<int> &out) {
         out.clear();
-        for (int u : nb) out.push_back(g.pos[static_cast<size_t>(u)]);
+        for (size_t i = from; i < to; ++i)
+            for (int u : adj[static_cast<size_t>(layer[i])]) out.push_back(g.pos[static_cast<size_t>(u)]);
         std::sort(out.begin(), out.end());
     };
     for (int round = 0; round < rounds; ++round) {
         bool moved = false;
         for (auto &layer : g.layers) {
-            const size_t n = layer.size();
-            if (n < 2) continue;
+            if (layer.size() < 2 || &layer - g.layers.data() == frozenRank) continue;
             if (work > kOptimiseBudget) return;
+            // units: single boxes, or (bundles) runs of passing links of one
+            // end or one start, which move together
+            units.clear();
+            for (size_t i = 0; i < layer.size();) {
+                size_t j = i + 1;
+                const size_t vi = static_cast<size_t>(layer[i]);
+                if (bundles && layer[i] >= g.realCount) {
+                    auto same = [&](size_t k, bool byEnd) {
+                        const size_t vk = static_cast<size_t>(layer[k]);
+                        return layer[k] >= g.realCount && (byEnd ? g.to[vk] == g.to[vi] : g.from[vk] == g.from[vi]);
+                    };
+                    const bool byEnd = j < layer.size() && same(j, true);
+                    while (j < layer.size() && same(j, byEnd)) ++j;
+                }
+                units.emplace_back(i, j);
+                i = j;
+            }
+            const size_t n = units.size();
+            if (n < 2) continue;
             // the neighbours' places do not change while this rank is sifted
             std::vector<int> boxes = layer;
-            ups.resize(std::max(ups.size(), g.rank.size() > 0 ? n : 0));
-            downs.resize(ups.size());
-            std::vector<int> slot(n);
-            for (size_t i = 0; i < n; ++i) {
-                sorted(g.up[static_cast<size_t>(boxes[i])], ups[i]);
-                sorted(g.down[static_cast<size_t>(boxes[i])], downs[i]);
-                slot[i] = static_cast<int>(i);
+            if (ups.size() < n) {
+                ups.resize(n);
+                downs.resize(n);
             }
-            // layer[] holds indexes into boxes while sifting
+            for (size_t i = 0; i < n; ++i) {
+                sorted(units[i].first, units[i].second, boxes, g.up, ups[i]);
+                sorted(units[i].first, units[i].second, boxes, g.down, downs[i]);
+            }
             std::vector<int> order(n);
             std::iota(order.begin(), order.end(), 0);
             for (size_t k = 0; k < n && work <= kOptimiseBudget; ++k) {
-                // the box that started this step at place k may have moved:
-                // take whichever box is at k now
+                // the unit that started this step at place k may have moved:
+                // take whichever unit is at k now
                 const int v = order[k];
                 const auto &uv = ups[static_cast<size_t>(v)], &dv = downs[static_cast<size_t>(v)];
-                // v walks left, then right, past the boxes within the
+                // v walks left, then right, past the units within the
                 // window; the change of crossings when v passes u only needs
                 // the places of their neighbours, which do not move meanwhile
                 auto passes = [&](int u) { // v before u, less u before v
@@ -273,10 +305,11 @@ void sift(Layered &g, int rounds) {
                 order.erase(order.begin() + static_cast<long>(k));
                 order.insert(order.begin() + static_cast<long>(target), v);
             }
-            for (size_t i = 0; i < n; ++i) {
-                layer[i] = boxes[static_cast<size_t>(order[i])];
-                g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
-            }
+            size_t at = 0;
+            for (int u : order)
+                for (size_t i = units[static_cast<size_t>(u)].first; i < units[static_cast<size_t>(u)].second; ++i)
+                    layer[at++] = boxes[i];
+            for (size_t i = 0; i < layer.size(); ++i) g.pos[static_cast<size_t>(layer[i])] = static_cast<int>(i);
         }
         if (!moved) break;
     }
@@ -359,6 +392,66 @@ void restart(Layered &g, int count, unsigned seed) {
     setPositions(g);
 }
 
+// Iterated local search from the current order: a few boxes of every rank
+// are moved a few places at random (a fixed seed: layouts repeat), sweeps
+// and sifting follow, and the result is kept when it crosses less than the
+// best order so far. The order stays a descendant of the mode's own.
+void perturbAndImprove(Layered &g, long long budget, unsigned seed) {
+    if (budget <= 0) return;
+    std::vector<std::vector<int>> best = g.layers;
+    long long bestCount = countCrossings(g);
+    std::mt19937 rng(seed);
+    kOptimiseBudget = work + budget;
+    // every rank: one box in twenty moves up to six places
+    constexpr double strength = 0.05;
+    constexpr int reach = 6;
+    int stale = 0;
+    constexpr int patience = 40; // tries without a better order
+    for (int k = 0; bestCount > 0 && work < kOptimiseBudget; ++k) {
+        for (auto &layer : g.layers) {
+            const int n = static_cast<int>(layer.size());
+            if (n < 2 || &layer - g.layers.data() == frozenRank) continue;
+            const int moves = std::max(1, static_cast<int>(n * strength));
+            for (int m = 0; m < moves; ++m) {
+                const int i = static_cast<int>(rng() % static_cast<unsigned>(n));
+                const int d = static_cast<int>(rng() % static_cast<unsigned>(2 * reach + 1)) - reach;
+                const int j = std::clamp(i + d, 0, n - 1);
+                if (i < j) std::rotate(layer.begin() + i, layer.begin() + i + 1, layer.begin() + j + 1);
+                else if (j < i)
+                    std::rotate(layer.begin() + j, layer.begin() + i, layer.begin() + i + 1);
+            }
+        }
+        setPositions(g);
+        sift(g, 2, true);
+        sift(g, 2);
+        reduce(g, k % 2 == 0, 6, 3, 24, true);
+        sift(g, 1);
+        const long long c = countCrossings(g);
+        work += static_cast<long long>(g.rank.size());
+        if (c < bestCount) {
+            bestCount = c;
+            best = g.layers;
+            stale = 0;
+        } else if (++stale >= patience) {
+            break;
+        } else {
+            g.layers = best;
+            setPositions(g);
+        }
+    }
+    g.layers = std::move(best);
+    setPositions(g);
+}
+
+} // namespace
+
+namespace {
+// The real nodes of the whole graph being ordered (its components are
+// ordered one by one).
+int wholeRealCount = 0;
+// Graphs of fewer nodes keep roots first and leaves first as their sweeps
+// and sifting leave them.
+constexpr int kOwnOrders = 250;
 } // namespace
 
 long long orderComponent(Layered &g, int mode) {
@@ -373,6 +466,15 @@ long long orderComponent(Layered &g, int mode) {
     constexpr long long kLeast = 12000000, kMost = 100000000, kQuick = 94000000000LL;
     const long long b12 = std::max(kLeast, std::min(kMost, std::max(kQuick / std::max(1LL, links), 1500 * links)));
     const long long b0 = 100000000 + 2000 * links;
+    // Graphs of up to 1,500 nodes get 100,000 more units per link (at most
+    // 400 million) for perturbed restarts, and sifting over whole ranks:
+    // their layouts take a few tenths of a second where sweeps alone leave
+    // many crossings. The extra falls to none at 2,500 nodes, so that large
+    // layouts keep their time.
+    const double small = std::clamp((2500.0 - wholeRealCount) / 1000.0, 0.0, 1.0);
+    const long long extra = static_cast<long long>(small *
+                                                   static_cast<double>(std::min(400000000LL, 100000 * links)));
+    kWideRank = small > 0 ? static_cast<size_t>(-1) : 200;
     // Roots or leaves first: from the mode's own first order, sweeps and
     // sifting (never a shuffled restart: the order stays the mode's own).
     auto fromStart = [&](int m) {
@@ -381,6 +483,12 @@ long long orderComponent(Layered &g, int mode) {
         work = 0;
         kOptimiseBudget = b12;
         improve(g, m == 1);
+        // From 250 nodes (below it the hosts use the optimised mode, and
+        // every mode would often reach the same best order, so these keep
+        // the orders of their own sweeps).
+        frozenRank = m == 1 ? 0 : static_cast<int>(g.layers.size()) - 1;
+        if (wholeRealCount >= kOwnOrders) perturbAndImprove(g, extra, m == 1 ? 101u : 202u);
+        frozenRank = -1;
         return c;
     };
     if (mode == 1 || mode == 2) return fromStart(mode);
@@ -400,6 +508,7 @@ long long orderComponent(Layered &g, int mode) {
     kOptimiseBudget = b0;
     improve(g, true);
     restart(g, 64, 12345);
+    perturbAndImprove(g, extra, 303u);
     return first;
 }
 
@@ -408,6 +517,7 @@ long long orderLayers(Layered &g, int mode) {
     // component is ordered on its own, and every rank holds the components
     // one after the other (the largest first, then in the order of their
     // first node).
+    wholeRealCount = g.realCount;
     const size_t total = g.rank.size();
     std::vector<int> comp(total, -1);
     std::vector<int> stack;
@@ -457,11 +567,15 @@ long long orderLayers(Layered &g, int mode) {
             highest = std::max(highest, g.rank[static_cast<size_t>(m[i])]);
         }
         sub.rank.assign(m.size(), 0);
+        sub.from.assign(m.size(), -1);
+        sub.to.assign(m.size(), -1);
         sub.up.assign(m.size(), {});
         sub.down.assign(m.size(), {});
         for (size_t i = 0; i < m.size(); ++i) {
             const size_t v = static_cast<size_t>(m[i]);
             sub.rank[i] = g.rank[v] - lowest;
+            sub.from[i] = g.from[v];
+            sub.to[i] = g.to[v];
             for (int w : g.up[v]) sub.up[i].push_back(local[static_cast<size_t>(w)]);
             for (int w : g.down[v]) sub.down[i].push_back(local[static_cast<size_t>(w)]);
         }

@@ -217,8 +217,15 @@ std::vector<int> assignRanks(int nodeCount, const std::vector<Edge> &edges) {
         for (int v : order) visit(v);
         if (!moved) break;
     }
-    // Then the least total length, with work bounded by the graph's size.
-    const long long budget = 64 * static_cast<long long>(n + edges.size()) + 100000;
+    // Then the least total length, with work bounded by the graph's size:
+    // 64 units per node and link, a hundred times that for graphs of up to
+    // 1,500 nodes (falling to the 64 at 2,500), whose least total length is
+    // reached in milliseconds and cuts their crossings.
+    const double small = std::clamp((2500.0 - static_cast<double>(n)) / 1000.0, 0.0, 1.0);
+    const long long budget = static_cast<long long>(
+                                 (1 + 99 * small) *
+                                 static_cast<double>(64 * static_cast<long long>(n + edges.size()))) +
+                             100000;
     shortenLinks(nodeCount, edges, rank, budget);
     return rank;
 }

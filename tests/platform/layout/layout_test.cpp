@@ -229,6 +229,34 @@ TEST(Orders, EveryModeReducesCrossingsAndOptimisedBeatsRootsFirst) {
     EXPECT_NE(orders[0], orders[2]);
 }
 
+// Every mode gives the same layout from run to run, and no more crossings
+// than it reached when its figure was stored (roots first and leaves first
+// at 250 nodes or more, where they get perturbed restarts; the ordering
+// before those restarts reached 444, 3488, 3463).
+TEST(Orders, EveryModeRepeatsItselfAndKeepsItsStoredFigure) {
+    struct Case {
+        int mode, nodes;
+        long long stored;
+    } cases[] = {{0, 120, 401}, {1, 260, 3274}, {2, 260, 3222}};
+    for (const Case &c : cases) {
+        const auto edges = randomDag(c.nodes, c.nodes * 3 / 2, 7);
+        std::vector<int> orders[2];
+        std::vector<std::vector<int>> points[2];
+        long long crossings[2];
+        for (int run = 0; run < 2; ++run) {
+            Dag d(c.nodes, edges);
+            d.layout(c.mode);
+            crossings[run] = SGB_DagCrossings(d.dag);
+            orders[run] = d.orders();
+            for (SGB_Box *l : d.links) points[run].emplace_back(l->points, l->points + 2 * l->pointCount);
+        }
+        EXPECT_EQ(orders[0], orders[1]) << "mode " << c.mode;
+        EXPECT_EQ(points[0], points[1]) << "mode " << c.mode;
+        EXPECT_EQ(crossings[0], crossings[1]) << "mode " << c.mode;
+        EXPECT_LE(crossings[0], c.stored) << "mode " << c.mode;
+    }
+}
+
 TEST(Ranks, LinksGoToHigherRanksAndCyclesStillGetPolylines) {
     // 0 -> 1 -> 2 -> 0 is a cycle; 3 -> 3 would be a self link (not made by
     // graphs, ignored here); 1 -> 2 twice is a duplicate.
@@ -392,6 +420,34 @@ TEST(Coordinates, LongLinksRunStraightThroughTheirRanks) {
     std::set<int> levels;
     for (int i = 2; i < 8; ++i) levels.insert(l->points[2 * i + 1]);
     EXPECT_EQ(levels.size(), 1u);
+}
+
+// A long link in a small graph runs on one level from the first rank it
+// passes into its end: no steep fall in the last gap.
+TEST(Coordinates, LongLinksRunStraightIntoTheirEnds) {
+    struct Case {
+        const char *what;
+        int n;
+        std::vector<std::pair<int, int>> edges;
+        size_t link; // the long link
+    } cases[] = {
+        {"beside a chain", 5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 4}}, 4},
+        {"between two chains", 9, {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}, {0, 8}, {8, 7}, {0, 7}}, 8},
+        {"into a box of many links", 8, {{0, 1}, {1, 2}, {2, 3}, {4, 3}, {5, 3}, {6, 2}, {7, 3}, {0, 3}}, 7},
+    };
+    for (const Case &c : cases) {
+        Dag d(c.n, c.edges);
+        d.layout(1);
+        const SGB_Box *l = d.links[c.link];
+        const int span = SGB_BoxRank(l->target) - SGB_BoxRank(l->source);
+        ASSERT_GE(span, 2) << c.what;
+        // start, stub, two points per rank passed, stub, end, arrow head
+        ASSERT_EQ(l->pointCount, 2 + 2 * (span - 1) + 2 + 3) << c.what;
+        std::set<int> levels;
+        for (int i = 2; i < l->pointCount - 3; ++i) levels.insert(l->points[2 * i + 1]);
+        EXPECT_EQ(levels.size(), 1u) << c.what;
+        EXPECT_EQ(*levels.begin(), l->target->y + l->target->height / 2) << c.what;
+    }
 }
 
 // Links of one start or one end that pass ranks side by side share one
