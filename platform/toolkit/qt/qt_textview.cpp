@@ -42,6 +42,9 @@ bool wordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0xc0
 class TextViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TextViewAccessible(TextView *t) : QAccessibleWidget(t, QAccessible::EditableText) {}
+    // The widget's texts (name, description) beside the text interface's
+    // text(start, end) below.
+    using QAccessibleWidget::text;
     TextView *view() const { return static_cast<TextView *>(widget()); }
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface *>(this);
