@@ -37,17 +37,18 @@ namespace {
 // The HTML report: the common part, then the writer's own fields.
 struct HtmlReport {
     QueryReport common;
-    std::string basePath;     // the file name without the extension of its last component
-    std::string pagePathBase; // basePath + "_" + page number
-    std::string scratchPath;  // the current page file's path, then EPS file paths
-    std::string baseName;     // last component of basePath
-    std::string pageName;     // baseName + "_" + page number
-    std::string contentsName; // last component of the contents file: the "Contents" link target
-    std::string contentsPath; // the contents file's path, for messages
-    std::string pagePath;     // the current page file's path, for messages
-    int anchorCount = 0;      // headings numbered so far (the title is anchor 0)
-    int pictureCount = 1;     // number of the next EPS picture on the current page
-    bool colour = true;       // charts in the palette's colours (QUERY_CHART_COLOURS)
+    std::string basePath;       // the file name without the extension of its last component
+    std::string pagePathBase;   // basePath + "_" + page number
+    std::string scratchPath;    // the current page file's path, then EPS file paths
+    std::string baseName;       // last component of basePath
+    std::string pageName;       // baseName + "_" + page number
+    std::string contentsName;   // last component of the contents file: the "Contents" link target
+    std::string contentsPath;   // the contents file's path, for messages
+    std::string pagePath;       // the current page file's path, for messages
+    int anchorCount = 0;        // headings numbered so far (the title is anchor 0)
+    int pictureCount = 1;       // number of the next EPS picture on the current page
+    bool colour = true;         // charts in the palette's colours (QUERY_CHART_COLOURS)
+    bool pictureFailed = false; // a picture was not made whole: the end status is -1
     // Links within the report: the page of each anchor (by its name as
     // written), and the pages (with their files) that link to "#name". A link
     // to an anchor that a page break put in another page file is resolved to
@@ -129,20 +130,27 @@ bool inRun() {
 // of the current page and puts the picture into the page. False when the EPS
 // file cannot be created ("query:OpenFileError", as an error: the picture is
 // left out, its number not used up) or not written whole
-// ("query:CqlCannotWriteFile": the picture is left out).
+// ("query:CqlCannotWriteFile" or "query:CqlFileRemoved": the picture is left
+// out). Each failure makes the report's end status -1.
 bool writePicture(HtmlReport *r, QueryDrawable *d, int rect[4], int landscape, int separateScale) {
     r->scratchPath = numbered(r->pagePathBase, r->pictureCount) + ".eps";
     const query::ps::ColourScope colours(r->colour);
-    switch (QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale)) {
+    const int written = QueryTarget_WriteEPS(d, r->scratchPath.c_str(), rect, 0, landscape, separateScale);
+    if (written != 0) r->pictureFailed = true;
+    switch (written) {
     case 0: break;
     case 1:
-        Query_CQLError(
-            1,
-            query::message("query:OpenFileError", {"cqlview", r->scratchPath, query::systemReason(errno)}).c_str());
+        query::report::writeFailed("query:OpenFileError", {"cqlview", r->scratchPath, query::systemReason(errno)});
         return false;
-    default: query::report::cannotWrite(r->scratchPath.c_str()); return false;
+    case 3: query::report::writeFailed("query:CqlFileRemoved", {"report", r->scratchPath}); return false;
+    default:
+        query::report::writeFailed("query:CqlCannotWriteFile",
+                                   {"report", r->scratchPath, query::writeReason(r->scratchPath.c_str())});
+        return false;
     }
-    QueryReport_InsertEPSInHTML(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(), &r->pictureCount);
+    if (!query::html::insertPicture(r->common.pageOut, r->pagePathBase.c_str(), r->pageName.c_str(),
+                                    &r->pictureCount))
+        r->pictureFailed = true;
     return true;
 }
 
@@ -200,6 +208,8 @@ void resolveLinks(const HtmlReport *r, int page, const std::string &path) {
 
 void htmlEnd(QueryReport *report) {
     HtmlReport *r = html(report);
+    // Each failure was told when it happened.
+    if (r->pictureFailed) query::report::countWriteFailure();
     if (r->common.out) footer(r->common.out, r->contentsPath, r, 0);
     if (r->common.pageOut) footer(r->common.pageOut, r->pagePath, r, 0);
     guarded([&] {
@@ -383,6 +393,43 @@ int runConverter(const char *command, const std::string &eps, const std::string 
     return query::kernel::runProgram(std::move(args), false);
 }
 
+bool makePicture(const char *command, const std::string &eps, const std::string &picture) {
+    query::report::ScratchFile file;
+    if (!query::report::makeScratch(picture.c_str(), file, nullptr)) {
+        query::report::writeFailed("query:CqlCannotWriteFile", {"report", picture, query::systemReason(errno)});
+        return false;
+    }
+    // Removed on every way out but the rename.
+    struct Scratch {
+        query::report::ScratchFile &file;
+        ~Scratch() { query::report::removeScratch(file); }
+    } scratch{file};
+    const int status = runConverter(command, eps, file.scratch.empty() ? picture : file.scratch);
+    // The shell's status for a command it cannot find: no converter, no
+    // picture, as with none set.
+    if (status == 127) return true;
+    const std::string program = command;
+    if (status < 0) {
+        query::report::writeFailed("query:PictureConverterNotRun", {"report", picture, program});
+        return false;
+    }
+    if (status != 0) {
+        query::report::writeFailed("query:PictureConvertFailed",
+                                   {"report", picture, program, std::to_string(status)});
+        return false;
+    }
+    struct stat st {};
+    if (!file.scratch.empty() && (::stat(file.scratch.c_str(), &st) != 0 || st.st_size == 0)) {
+        query::report::writeFailed("query:PictureNotMade", {"report", picture, program});
+        return false;
+    }
+    if (!query::report::commitScratch(file)) {
+        query::report::writeFailed("query:CqlCannotWriteFile", {"report", picture, query::systemReason(errno)});
+        return false;
+    }
+    return true;
+}
+
 } // namespace query::html
 
 extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
@@ -394,7 +441,12 @@ extern "C" void QueryReport_HtmlString(FILE *f, const char *text) {
 }
 
 extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase, int *counter) {
-    if (!counter) return;
+    query::html::insertPicture(f, pathBase, linkBase, counter);
+}
+
+bool query::html::insertPicture(FILE *f, const char *pathBase, const char *linkBase, int *counter) {
+    if (!counter) return true;
+    bool made = true;
     // Without memory the picture is left unconverted, after the message.
     query::kernel::guard("QueryReport_InsertEPSInHTML", [&] {
         const std::string link = query::html::urlPath(linkBase ? linkBase : "");
@@ -413,10 +465,11 @@ extern "C" void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const
             const std::string picture = numbered(pathBase ? pathBase : "", *counter);
             // Whatever the converter writes must follow what this page holds.
             if (f) std::fflush(f);
-            query::html::runConverter(command, picture + ".eps", picture);
+            made = query::html::makePicture(command, picture + ".eps", picture);
         }
     });
     *counter += 1;
+    return made;
 }
 
 extern "C" QueryReport *QueryReport_CreateHTML(const char *fileName, const char *title) {

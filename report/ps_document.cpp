@@ -10,6 +10,7 @@
 #include "platform/kernel/messages.hpp"
 #include "platform/kernel.hpp"
 #include "report/ps_document.hpp"
+#include "report/report.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -392,20 +393,29 @@ extern "C" void Query_StartEPS(FILE *f, const char *title, int landscape, int se
 
 extern "C" int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect[4], int layout, int landscape,
                                     int separateScale) {
-    FILE *f = d && file ? std::fopen(file, "w") : nullptr;
-    if (!f) return 1;
-    if (layout) d->cls->layout(d, rect, Query_PrintFonts(), 0);
-    // The picture's colours: those of the writer that asked for it (HTML
-    // pages), else the option's (grey by default).
-    const bool colour = colourState < 0
-                            ? query::kernel::guard<bool>("QueryTarget_WriteEPS", false,
-                                                         [] { return query::ps::chartColoursOption(false); })
-                            : colourState == 1;
-    query::ps::ColourScope colours(colour);
-    Query_StartEPS(f, file, landscape, separateScale, rect);
-    d->cls->printPS(d, f);
-    std::fputs("Stop\n%%EOF\n", f);
-    bool failed = std::ferror(f) != 0;
-    failed = std::fclose(f) != 0 || failed;
-    return failed ? 2 : 0;
+    // Without memory (a guard's message) the picture counts as not written.
+    return query::kernel::guard<int>("QueryTarget_WriteEPS", 2, [&] {
+        // Written beside its name and renamed into place when whole, as every
+        // report file is: a picture that fails half-way leaves no truncated file.
+        FILE *f = d && file ? query::report::openFile(file) : nullptr;
+        if (!f) return 1;
+        std::unique_ptr<FILE, void (*)(FILE *)> open(f, query::report::discardFile);
+        if (layout) d->cls->layout(d, rect, Query_PrintFonts(), 0);
+        // The picture's colours: those of the writer that asked for it (HTML
+        // pages), else the option's (grey by default).
+        const bool colour = colourState < 0
+                                ? query::kernel::guard<bool>("QueryTarget_WriteEPS", false,
+                                                             [] { return query::ps::chartColoursOption(false); })
+                                : colourState == 1;
+        query::ps::ColourScope colours(colour);
+        Query_StartEPS(f, file, landscape, separateScale, rect);
+        d->cls->printPS(d, f);
+        std::fputs("Stop\n%%EOF\n", f);
+        switch (query::report::finishFile(open.release())) {
+        case query::report::Closed::whole: return 0;
+        case query::report::Closed::failed: return 2;
+        case query::report::Closed::removed: break;
+        }
+        return 3;
+    });
 }

@@ -238,15 +238,10 @@ extern "C" int QueryReport_Init(QueryReport *report, const QueryReportWriter *wr
 }
 
 namespace {
-// A report file being written: the scratch file beside its final name that
-// holds the bytes until the file is closed whole.
-struct PendingFile {
-    std::string target; // the final name (a symbolic link's file)
-    std::string scratch;
-    int slot = -1; // the kernel's scratch file record
-};
-std::unordered_map<FILE *, PendingFile> &pendingFiles() {
-    static std::unordered_map<FILE *, PendingFile> all;
+using query::report::ScratchFile;
+
+std::unordered_map<FILE *, ScratchFile> &pendingFiles() {
+    static std::unordered_map<FILE *, ScratchFile> all;
     return all;
 }
 
@@ -264,8 +259,8 @@ bool closeStream(FILE *f) {
 }
 
 // The scratch file of `f`, forgotten; empty when `f` has none.
-PendingFile takePending(FILE *f) {
-    PendingFile p;
+ScratchFile takePending(FILE *f) {
+    ScratchFile p;
     if (auto it = pendingFiles().find(f); it != pendingFiles().end()) {
         p = std::move(it->second);
         pendingFiles().erase(it);
@@ -273,69 +268,131 @@ PendingFile takePending(FILE *f) {
     return p;
 }
 
-void removeScratch(PendingFile &p) {
-    if (p.scratch.empty()) return;
-    std::remove(p.scratch.c_str());
-    query::kernel::dropScratchFile(p.slot);
+// Opens `fileName` for writing as a report file (see QueryReport_FileOpenWrite);
+// NULL with errno set when it cannot be created, said as an error when `tell`.
+FILE *openReportFile(const char *fileName, bool tell) {
+    FILE *f = nullptr;
+    ScratchFile p;
+    int fd = -1;
+    if (query::report::makeScratch(fileName, p, &fd)) {
+        f = p.scratch.empty() ? std::fopen(fileName, "w") : fdopen(fd, "w");
+        if (!f) {
+            const int why = errno;
+            if (fd >= 0) close(fd);
+            query::report::removeScratch(p);
+            errno = why;
+        }
+    }
+    if (!f) {
+        if (tell) {
+            const int why = errno;
+            cannotWrite(fileName);
+            errno = why;
+        }
+        return nullptr;
+    }
+    try {
+        pendingFiles()[f] = p;
+    } catch (...) {
+        std::fclose(f);
+        query::report::removeScratch(p);
+        throw;
+    }
+    attachBuffer(f);
+    return f;
 }
 } // namespace
+
+namespace query::report {
+
+bool makeScratch(const char *fileName, ScratchFile &file, int *fd) {
+    if (fd) *fd = -1;
+    file = ScratchFile{};
+    if (!fileName || !*fileName) {
+        errno = ENOENT;
+        return false;
+    }
+    struct stat st {};
+    const bool exists = ::stat(fileName, &st) == 0;
+    // A device or a pipe (/dev/stdout, a FIFO) is written directly.
+    if (exists && !S_ISREG(st.st_mode)) return true;
+    // Through a symbolic link to a file: beside the file it names.
+    std::string target = fileName;
+    struct stat link {};
+    if (exists && ::lstat(fileName, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char *real = ::realpath(fileName, nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    std::string scratch = target + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
+    const int made = mkstemp(scratch.data());
+    if (made < 0) return false;
+    // The mode the file has, or the one a new file gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(made, exists ? (st.st_mode & 07777) : (0666 & ~mask));
+    if (fd) *fd = made;
+    else
+        close(made);
+    file.target = std::move(target);
+    file.scratch = std::move(scratch);
+    query::kernel::stopCleanup();
+    file.slot = query::kernel::addScratchFile(file.scratch);
+    return true;
+}
+
+bool commitScratch(ScratchFile &file) {
+    if (file.scratch.empty()) return true;
+    if (std::rename(file.scratch.c_str(), file.target.c_str()) != 0) {
+        const int why = errno;
+        removeScratch(file);
+        errno = why;
+        return false;
+    }
+    query::kernel::dropScratchFile(file.slot);
+    file = ScratchFile{};
+    return true;
+}
+
+void removeScratch(ScratchFile &file) noexcept {
+    if (file.scratch.empty()) return;
+    std::remove(file.scratch.c_str());
+    query::kernel::dropScratchFile(file.slot);
+    file.scratch.clear();
+    file.slot = -1;
+}
+
+FILE *openFile(const char *fileName) { return openReportFile(fileName, false); }
+
+Closed finishFile(FILE *f) {
+    ScratchFile p = takePending(f);
+    // A file with no name left (its directory or the file itself was
+    // removed while it was written) is told as such, not as a failed write.
+    const bool removed = nameRemoved(f);
+    bool failed = !closeStream(f);
+    if (!failed && !removed) failed = !commitScratch(p);
+    else
+        removeScratch(p);
+    return removed ? Closed::removed : failed ? Closed::failed : Closed::whole;
+}
+
+void writeFailed(const char *key, const std::vector<std::string> &args) {
+    ++reports().writeFailures;
+    Query_CQLError(1, query::message(key, args).c_str());
+}
+
+void countWriteFailure() { ++reports().writeFailures; }
+
+} // namespace query::report
 
 // The file is written as "NAME.tmp-PID-XXXXXX" beside NAME and renamed to
 // NAME when it was closed whole: a report that fails half-way (a full disk)
 // never leaves a truncated file under its name, and an earlier one stays.
 // A name that is a device or a pipe is written directly.
 extern "C" FILE *QueryReport_FileOpenWrite(const char *fileName) {
-    return query::kernel::guard<FILE *>("QueryReport_FileOpenWrite", nullptr, [&]() -> FILE * {
-        FILE *f = nullptr;
-        PendingFile p;
-        struct stat st {};
-        const bool exists = fileName && *fileName && ::stat(fileName, &st) == 0;
-        if (fileName && *fileName && exists && !S_ISREG(st.st_mode)) {
-            // A device or a pipe (/dev/stdout, a FIFO) is written directly.
-            f = std::fopen(fileName, "w");
-        } else if (fileName && *fileName) {
-            // Through a symbolic link to a file: beside the file it names.
-            std::string target = fileName;
-            struct stat link {};
-            if (exists && ::lstat(fileName, &link) == 0 && S_ISLNK(link.st_mode)) {
-                if (char *real = ::realpath(fileName, nullptr)) {
-                    target = real;
-                    std::free(real);
-                }
-            }
-            p.target = target;
-            p.scratch = target + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
-            const int fd = mkstemp(p.scratch.data());
-            if (fd >= 0) {
-                // The mode the file has, or the one a new file gets.
-                const mode_t mask = umask(0);
-                umask(mask);
-                fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~mask));
-                f = fdopen(fd, "w");
-                if (!f) {
-                    close(fd);
-                    std::remove(p.scratch.c_str());
-                }
-            }
-        }
-        if (!f) {
-            cannotWrite(fileName);
-            return nullptr;
-        }
-        if (!p.scratch.empty()) {
-            query::kernel::stopCleanup();
-            p.slot = query::kernel::addScratchFile(p.scratch);
-        }
-        try {
-            pendingFiles()[f] = p;
-        } catch (...) {
-            std::fclose(f);
-            removeScratch(p);
-            throw;
-        }
-        attachBuffer(f);
-        return f;
-    });
+    return query::kernel::guard<FILE *>("QueryReport_FileOpenWrite", nullptr,
+                                        [&]() -> FILE * { return openReportFile(fileName, true); });
 }
 
 extern "C" int QueryReport_FileClose(FILE *f, const char *fileName) { return query::report::closeFile(f, fileName); }
@@ -345,31 +402,20 @@ namespace query::report {
 int closeFile(FILE *f, const char *shownName) {
     if (!f) return 0;
     return query::kernel::guard("QueryReport_FileClose", 1, [&] {
-        PendingFile p = takePending(f);
-        // A file with no name left (its directory or the file itself was
-        // removed while it was written) is told as such, not as a failed write.
-        const bool removed = nameRemoved(f);
-        bool failed = !closeStream(f);
-        if (!failed && !removed && !p.scratch.empty() && std::rename(p.scratch.c_str(), p.target.c_str()) != 0)
-            failed = true;
-        if (failed || removed) removeScratch(p);
-        else
-            query::kernel::dropScratchFile(p.slot);
-        if (removed) {
-            ++reports().writeFailures;
-            Query_CQLError(1,
-                           query::message("query:CqlFileRemoved", {"report", shownName ? shownName : ""}).c_str());
-        } else if (failed) {
+        const Closed closed = finishFile(f);
+        if (closed == Closed::removed) {
+            writeFailed("query:CqlFileRemoved", {"report", shownName ? shownName : ""});
+        } else if (closed == Closed::failed) {
             ++reports().writeFailures;
             cannotWrite(shownName);
         }
-        return failed || removed ? 1 : 0;
+        return closed == Closed::whole ? 0 : 1;
     });
 }
 
 void discardFile(FILE *f) noexcept {
     if (!f) return;
-    PendingFile p;
+    ScratchFile p;
     try {
         p = takePending(f);
     } catch (...) {

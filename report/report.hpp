@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace query::report {
 // Bytes of the output buffer of every file QueryReport_FileOpenWrite opens:
@@ -28,6 +29,42 @@ void discardFile(FILE *f) noexcept;
 // QueryReport_FileClose of `f`, a failure said with `shownName` (a PDF's
 // PostScript is said with the PDF's name).
 int closeFile(FILE *f, const char *shownName);
+
+// A file being made beside its final name: `scratch` ("NAME.tmp-PID-XXXXXX",
+// recorded with the kernel so that a stopped process removes it) holds the
+// bytes until they are whole, then is renamed to `target` (NAME, or the file
+// a symbolic link NAME points to). An empty `scratch`: NAME is a device or a
+// pipe, written in place.
+struct ScratchFile {
+    std::string target;
+    std::string scratch;
+    int slot = -1; // the kernel's scratch file record
+};
+// Creates the scratch file of `fileName` (empty, with the mode the file has
+// or a new one gets), its descriptor in *fd (closed when fd is NULL); for a
+// device or a pipe none. False, errno set, when it cannot be created.
+bool makeScratch(const char *fileName, ScratchFile &file, int *fd);
+// Renames the scratch file to its final name; false (errno set) when it
+// cannot be, the scratch file then removed. True for a file written in place.
+bool commitScratch(ScratchFile &file);
+// Removes the scratch file (nothing for a file written in place).
+void removeScratch(ScratchFile &file) noexcept;
+
+// QueryReport_FileOpenWrite without its message: NULL, errno set, when the
+// file cannot be created.
+FILE *openFile(const char *fileName);
+enum class Closed { whole, failed, removed };
+// Closes a file of openFile or QueryReport_FileOpenWrite and renames it into
+// place when every byte reached it, without a message: `failed` (not written
+// whole, or not renamed) and `removed` (its name, or its directory's, was
+// removed while it was written) leave the final name as it was.
+Closed finishFile(FILE *f);
+// Counts a report file that was not written whole (QueryReport_EndStatus is
+// then -1) and reports message `key` with `args` as an error.
+void writeFailed(const char *key, const std::vector<std::string> &args);
+// Counts a failure told earlier, for a writer whose failure happened before
+// its end (an HTML picture): called while the report ends, the end status is -1.
+void countWriteFailure();
 } // namespace query::report
 
 #endif

@@ -6,6 +6,7 @@
 #include "core/result_view.h"
 #include "core/views.h"
 #include "drawables/list.h"
+#include "drawables/target.h"
 #include "graph/graph.h"
 #include "interaction/print.h"
 #include "report/postscript.h"
@@ -410,22 +411,16 @@ void QueryCqlView_PrintEPS(QueryCqlView *v, const char *file, int landscape, int
         WDraw_Bell();
         return;
     }
+    // Written as every EPS picture is (beside its name, renamed into place
+    // when whole), laid out whole with the print fonts.
     query::kernel::guard("QueryCqlView_PrintEPS", [&] {
-        FILE *out = file ? std::fopen(file, "w") : nullptr;
-        if (!out) {
-            openFileError(file);
+        DrawableHeld copy(v->shownDrawable->cls->copy(v->shownDrawable), destroyDrawable);
+        if (!copy) {
+            WDraw_Bell();
             return;
         }
-        QueryDrawable *copy = v->shownDrawable->cls->copy(v->shownDrawable);
-        if (copy) {
-            int rect[4] = {0, 0, 100000, 100000};
-            copy->cls->layout(copy, rect, Query_PrintFonts(), 0);
-            Query_StartEPS(out, file, landscape, separateScale, rect);
-            copy->cls->printPS(copy, out);
-            copy->cls->destroy(copy);
-        }
-        std::fputs("Stop\n%%EOF\n", out);
-        if (std::fclose(out) != 0) openFileError(file);
+        int rect[4] = {0, 0, 100000, 100000};
+        if (QueryTarget_WriteEPS(copy.get(), file, rect, 1, landscape, separateScale) != 0) openFileError(file);
     });
 }
 

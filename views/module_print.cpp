@@ -6,10 +6,12 @@
 #include "interaction/print.h"
 #include "platform/kernel.hpp"
 #include "platform/kernel/messages.h"
+#include "report/report.hpp"
 #include "views/cql_view.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,12 @@ std::string psString(const std::string &s) {
     return out + ")";
 }
 
+// The listing is written as every report file is: beside its name, renamed
+// into place when whole, so that a failure leaves an earlier file as it was.
 bool writeListing(QueryModuleView *v, const char *file) {
-    FILE *out = std::fopen(file, "w");
+    FILE *out = query::report::openFile(file);
     if (!out) return false;
+    std::unique_ptr<FILE, void (*)(FILE *)> open(out, query::report::discardFile);
     std::vector<std::string> lines = linesOf(textOf(v));
     int pages = static_cast<int>((lines.size() + kLinesPerPage - 1) / kLinesPerPage);
     std::fprintf(out,
@@ -81,7 +86,7 @@ bool writeListing(QueryModuleView *v, const char *file) {
         std::fputs("showpage\n", out);
     }
     std::fputs("%%EOF\n", out);
-    return std::fclose(out) == 0;
+    return query::report::finishFile(open.release()) == query::report::Closed::whole;
 }
 
 void printLines(QueryModuleView *v, WDraw_Dev *device) {

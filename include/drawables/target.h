@@ -69,9 +69,12 @@ void QueryTarget_PlacePS(QueryDrawable *d, FILE *out, int width, int height, int
  * into rect (given as {0, 0, width, height} of the area, left as the
  * layout's extent), else rect is its extent from the caller's layout; then
  * the EPS header with that bounding box, the printPS form and the trailer.
- * 0 when written; 1 when the file cannot be created (nothing is laid out or
- * written); 2 when it was not written whole. Says nothing itself: callers
- * report in their own words. */
+ * The bytes go to a scratch file beside `file`, renamed to it when whole
+ * (as every report file: QueryReport_FileOpenWrite); a failure removes them
+ * and leaves an earlier `file` as it was. 0 when written; 1 when the file
+ * cannot be created (nothing is laid out or written, errno says why); 2 when
+ * it was not written whole; 3 when it (or its directory) was removed before
+ * it was complete. Says nothing itself: callers report in their own words. */
 int QueryTarget_WriteEPS(QueryDrawable *d, const char *file, int rect[4], int layout, int landscape,
                          int separateScale);
 

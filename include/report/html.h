@@ -39,7 +39,11 @@ void QueryReport_HtmlString(FILE *f, const char *text);
  * linkBase_<n> that links to linkBase_<n>.eps), runs the converter of the
  * option QUERY_EPS_TO_HTML on pathBase_<n>.eps to make the image
  * pathBase_<n>, waits for it, and adds 1 to *counter. Without the option no
- * image is made. The converter's exit status is not examined. */
+ * image is made. The converter writes a scratch file beside the image, renamed
+ * to it when the converter ended with status 0: a converter that fails or is
+ * stopped leaves no half-written image, and is reported as an error that
+ * makes the report's end status -1 (status 127, a converter that is missing,
+ * only leaves the image unmade). */
 void QueryReport_InsertEPSInHTML(FILE *f, const char *pathBase, const char *linkBase, int *counter);
 
 /* The HTML report writer's create function (also declared in report.h): the

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -315,6 +318,34 @@ TEST(GraphOutput, EpsFileRendersAndAnUnwritableFileIsReported) {
     EXPECT_EQ(shown.errors[0],
               query::message("query:OpenFileError", {"call", "/nonexistent/dir/graph.eps", std::strerror(ENOENT)}));
     EXPECT_EQ(shown.errors[0].rfind("graph: cannot open the file", 0), 0u) << shown.errors[0];
+    std::filesystem::remove_all(dir);
+}
+
+// A graph's EPS file that cannot be written whole (here the file size limit,
+// as a full disk would) is one error and leaves the earlier file as it was,
+// with nothing beside it.
+TEST(GraphOutput, EpsFileNotWrittenWholeKeepsTheEarlierFile) {
+    GraphPtr g = smallGraph();
+    char tmpl[] = "/tmp/querygraphXXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string file = dir + "/graph.eps";
+    std::ofstream(file) << "earlier";
+    Shown shown;
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 2048; // less than the EPS prolog
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QueryGraph_Print(g.get(), file.c_str(), 0, 0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(shown.errors.size(), 1u);
+    const std::string kept = pscheck::readFile(file);
+    EXPECT_TRUE(kept == "earlier") << kept.size() << " bytes: " << kept.substr(0, 40);
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"graph.eps"});
     std::filesystem::remove_all(dir);
 }
 

@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -504,10 +507,18 @@ TEST(HtmlReport, ConverterGetsEachPathAsOneArgumentAndRunsNothingElse) {
             QueryReport_End(h);
             fs::current_path(start);
             std::string prefix = name[0] == '-' ? "./" : "";
-            std::string expected = (viaShell ? "--own\n" : "") + prefix + base + "_1_1.eps\n" + prefix + base +
-                                   "_1_1\n";
-            EXPECT_EQ(slurp(record), expected) << name << (viaShell ? " (shell)" : "");
+            // The picture is written as a scratch file beside its name,
+            // renamed to it once the converter has ended well.
+            const std::string scratch = base + "_1_1.tmp-" + std::to_string(getpid()) + "-";
+            std::string expected = (viaShell ? "--own\n" : "") + prefix + base + "_1_1.eps\n" + prefix + scratch;
+            const std::string recorded = slurp(record);
+            EXPECT_EQ(recorded.substr(0, expected.size()), expected) << name << (viaShell ? " (shell)" : "");
+            EXPECT_EQ(recorded.size(), expected.size() + 7) << recorded;
+            EXPECT_EQ(recorded.back(), '\n') << recorded;
             EXPECT_EQ(slurp(sub / "rep_1_1"), "picture") << name;
+            EXPECT_EQ(filesOf(sub), (std::vector<fs::path>{sub / "rep.html", sub / "rep_1.html", sub / "rep_1_1",
+                                                           sub / "rep_1_1.eps"}))
+                << name;
             EXPECT_FALSE(fs::exists(dir.path / "web" / "INJECTED")) << name;
             EXPECT_FALSE(fs::exists(sub / "INJECTED")) << name;
             fs::remove_all(dir.path / "web");
@@ -533,6 +544,103 @@ TEST(HtmlReport, ConverterExitStatusAndMissingConverter) {
     EXPECT_TRUE(fs::exists(dir.path / "rep_1_1.eps"));
     EXPECT_FALSE(fs::exists(dir.path / "rep_1_1"));
     EXPECT_EQ(shown.all(), "");
+}
+
+// A drawable whose PostScript is large (about 200 KB): a file size limit
+// below that stops its EPS file half-way, as a full disk would.
+void bigPrintPS(QueryDrawable *d, FILE *out) {
+    fakePrintPS(d, out);
+    for (int i = 0; i < 4000; ++i) std::fprintf(out, "%% filler line %04d of a large picture %s\n", i, "....");
+}
+const QueryDrawableClass kBigClass = {nullptr, nullptr,    fakeLabel,     fakeLayout, nullptr,
+                                      nullptr, bigPrintPS, fakeWriteHTML, nullptr,    nullptr};
+
+// The files of `dir` whose names hold ".tmp-" (scratch files left behind).
+std::vector<fs::path> scratchFiles(const fs::path &dir) {
+    std::vector<fs::path> left;
+    for (const fs::path &f : filesOf(dir))
+        if (f.filename().string().find(".tmp-") != std::string::npos) left.push_back(f);
+    return left;
+}
+
+// A picture whose EPS file cannot be written whole, or whose converter fails
+// half-way (exits with an error, is killed, writes nothing), leaves no
+// truncated file under the picture's name and nothing beside it: an earlier
+// file of that name stays as it was, the failure is one error and the
+// report's end status is -1. A converter that ends well replaces the
+// earlier picture.
+TEST(HtmlReport, PicturesThatFailHalfWayLeaveNoPartialFile) {
+    struct Case {
+        const char *what;
+        const char *converter; // the script's body; NULL: no converter
+        bool limitFileSize;    // the EPS file meets a file size limit
+        const char *failed;    // the file that is not replaced; NULL: none
+        const char *error;     // the error told; NULL: none
+    } cases[] = {
+        {"EPS file too large", nullptr, true, "rep_1_1.eps", "cannot write the file \"DIR/rep_1_1.eps\""},
+        {"converter fails", "printf 'half a pic' >\"$2\"\nexit 3\n", false, "rep_1_1",
+         "cannot make the picture \"DIR/rep_1_1\": the converter \"DIR/bin/convert\" ended with status 3."},
+        {"converter killed", "printf 'half a pic' >\"$2\"\nkill -9 $$\nprintf 'rest' >>\"$2\"\n", false, "rep_1_1",
+         "cannot make the picture \"DIR/rep_1_1\": the converter \"DIR/bin/convert\" ended with status 137."},
+        {"converter writes nothing", "exit 0\n", false, "rep_1_1",
+         "cannot make the picture \"DIR/rep_1_1\": the converter \"DIR/bin/convert\" ended without writing it."},
+        {"converter ends well", "printf 'picture' >\"$2\"\n", false, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        Shown shown;
+        QueryMessage_SetMode(1);
+        const std::string program = dir / "bin/convert";
+        fs::create_directories(dir.path / "bin");
+        if (c.converter) {
+            spit(program, std::string("#!/bin/sh\n") + c.converter);
+            chmod(program.c_str(), 0755);
+        }
+        Option converter("QUERY_EPS_TO_HTML", c.converter ? program.c_str() : "");
+        spit(dir.path / "rep_1_1.eps", "earlier eps");
+        spit(dir.path / "rep_1_1", "earlier picture");
+        Fake pic = fake("pic");
+        pic.header.cls = &kBigClass;
+        const int h = QueryReport_Create("html", (dir / "rep").c_str(), nullptr);
+        ASSERT_GE(h, 0) << c.what;
+        struct rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limitFileSize) {
+            struct rlimit small = old;
+            small.rlim_cur = 64 * 1024;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        QueryReport_Drawable(h, asDrawable(pic), 0, 0);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        const int status = QueryReport_EndStatus(h);
+        std::string errors = QueryMessage_Pending();
+        QueryMessage_SetMode(0);
+        QueryMessage_Reset();
+        EXPECT_EQ(scratchFiles(dir.path), std::vector<fs::path>{}) << c.what;
+        if (c.failed) {
+            EXPECT_EQ(status, -1) << c.what;
+            std::string error = std::string("error: ") + c.error;
+            for (size_t at; (at = error.find("DIR")) != std::string::npos;) error.replace(at, 3, dir.path.string());
+            EXPECT_NE(errors.find(error), std::string::npos) << c.what << ": " << errors;
+            EXPECT_EQ(errors.find("error:", errors.find(error) + error.size()), std::string::npos)
+                << c.what << ": " << errors;
+            const bool eps = fs::path(c.failed).extension() == ".eps";
+            const std::string kept = slurp(dir.path / c.failed);
+            EXPECT_TRUE(kept == (eps ? "earlier eps" : "earlier picture"))
+                << c.what << ": " << kept.size() << " bytes: " << kept.substr(0, 40);
+        } else {
+            EXPECT_EQ(status, 0) << c.what << ": " << errors;
+            EXPECT_EQ(errors, "") << c.what;
+            EXPECT_EQ(slurp(dir.path / "rep_1_1"), "picture") << c.what;
+        }
+        // The EPS file is complete whenever the converter ran.
+        if (c.converter) {
+            const std::string eps = slurp(dir.path / "rep_1_1.eps");
+            EXPECT_EQ(eps.substr(eps.size() - 11), "Stop\n%%EOF\n") << c.what;
+        }
+    }
 }
 
 // PNG width and height from the IHDR chunk.

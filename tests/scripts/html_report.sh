@@ -90,4 +90,19 @@ if grep -q chatter "$T/out"; then echo "FAIL converter: its output reached cql's
 contains converter-out "$T/err" "converter chatter on stdout"
 contains converter-err "$T/err" "converter chatter on stderr"
 contains converter-done "$T/out" "done"
+
+# A converter that fails half-way leaves no picture (and nothing beside it)
+# and is an error: cql exits 1, and the complete EPS file stays.
+cat >"$T/broken" <<'SH'
+#!/bin/sh
+printf 'half a picture' >"$2"
+exit 3
+SH
+chmod +x "$T/broken"
+mkdir -p "$T/d"
+QUERY_EPS_TO_HTML="$T/broken" "$CQL" --data-dir "$T" "$T/chart.cql" out="$T/d/rep" >"$T/out" 2>"$T/err"
+if [ $? -ne 1 ]; then echo "FAIL broken converter: status not 1:"; cat "$T/out" "$T/err"; fail=1; fi
+contains broken-converter "$T/err" "cannot make the picture \"$T/d/rep_1_1\": the converter \"$T/broken\" ended with status 3."
+if ls "$T/d" | grep -q -e '\.tmp-' -e '^rep_1_1$'; then echo "FAIL broken converter: files left:"; ls "$T/d"; fail=1; fi
+contains broken-converter-eps "$T/d/rep_1_1.eps" "%%EOF"
 exit $fail
