@@ -235,8 +235,8 @@ TEST_F(Server, EveryWriteIsRefusedAndChangesNothing) {
 }
 
 // A backend ended in the middle of a result (from a second connection): an
-// error with the server's text and SQLSTATE, no table; the next query
-// connects afresh.
+// error with the server's text and SQLSTATE (or that the connection is lost),
+// no table; the next query connects afresh.
 TEST_F(Server, ABackendKilledMidResultIsAnError) {
     ASSERT_EQ(CQL_SetDatabase(uri.c_str()), 0) << CQL_LastError();
     std::atomic<bool> killed{false};
@@ -259,8 +259,15 @@ TEST_F(Server, ABackendKilledMidResultIsAnError) {
     killer.join();
     ASSERT_TRUE(killed);
     EXPECT_EQ(o.id, EX_CQL_RUNTIME);
-    EXPECT_NE(o.text.find("terminating connection due to administrator command"), std::string::npos) << o.text;
-    EXPECT_NE(o.text.find("57P01"), std::string::npos) << o.text;
+    // Mostly libpq reads the server's last word, its text and SQLSTATE 57P01;
+    // on a loaded machine it can find the socket closed before that message,
+    // and then the error says that the connection is lost.
+    const bool serverText = o.text.find("terminating connection due to administrator command") !=
+                                std::string::npos &&
+                            o.text.find("(SQLSTATE 57P01)") != std::string::npos;
+    const bool lost = o.text.find("server closed the connection unexpectedly") != std::string::npos &&
+                      o.text.find("(the connection is lost)") != std::string::npos;
+    EXPECT_TRUE(serverText || lost) << o.text;
     CQL_Value v = 0;
     CQL_GetGlobalVariable("after", &v);
     EXPECT_NE(CQL_ToInt(v), 1); // the run stopped there
