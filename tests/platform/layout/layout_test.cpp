@@ -231,13 +231,14 @@ TEST(Orders, EveryModeReducesCrossingsAndOptimisedBeatsRootsFirst) {
 
 // Every mode gives the same layout from run to run, and no more crossings
 // than it reached when its figure was stored (roots first and leaves first
-// at 250 nodes or more, where they get perturbed restarts; the ordering
-// before those restarts reached 444, 3488, 3463).
+// at 250 nodes or more, where they get perturbed restarts, several first
+// walks and balanced ranks; the ordering before those restarts reached 444,
+// 3488, 3463, and with the restarts but one walk 401, 3274, 3222).
 TEST(Orders, EveryModeRepeatsItselfAndKeepsItsStoredFigure) {
     struct Case {
         int mode, nodes;
         long long stored;
-    } cases[] = {{0, 120, 401}, {1, 260, 3274}, {2, 260, 3222}};
+    } cases[] = {{0, 120, 401}, {1, 260, 2848}, {2, 260, 2558}};
     for (const Case &c : cases) {
         const auto edges = randomDag(c.nodes, c.nodes * 3 / 2, 7);
         std::vector<int> orders[2];
