@@ -328,6 +328,191 @@ void sift(Layered &g, int rounds, bool bundles = false) {
     }
 }
 
+// Sifting of whole chains: the dummies of a link that passes two ranks or
+// more move together, each within `reach` places of its own, to the places
+// where the link crosses least (the other boxes keeping their order). A
+// link run through a bundle of parallel links then crosses it at its ends
+// only, a move single boxes never make, since moving one dummy alone crosses
+// the bundle twice. The best places of the whole chain are found exactly by
+// dynamic programming over neighbouring ranks. Returns whether a chain moved.
+constexpr int kChainRounds = 10; // rounds of chain sifting, while chains move
+constexpr int kChainReach = 32;  // places a chain's dummy may move
+bool siftChains(Layered &g, int reach) {
+    const size_t total = g.rank.size();
+    bool movedAny = false;
+    std::vector<int> chain, lo, hi, cur;
+    std::vector<long long> dp, next, table, first, last, rowA, prefix;
+    std::vector<std::vector<int>> choice;
+    // place of w among the boxes of its rank other than `skip`
+    auto other = [&](int w, int skip) {
+        const int p = g.pos[static_cast<size_t>(w)];
+        return skip >= 0 && p > g.pos[static_cast<size_t>(skip)] ? p - 1 : p;
+    };
+    for (size_t s = static_cast<size_t>(g.realCount); s < total && work <= kOptimiseBudget; ++s) {
+        // a chain starts at a dummy whose upper neighbour is a box
+        if (g.up[s].size() != 1 || g.up[s][0] >= g.realCount) continue;
+        chain.clear();
+        for (int d = static_cast<int>(s); d >= g.realCount; d = g.down[static_cast<size_t>(d)][0])
+            chain.push_back(d);
+        const size_t k = chain.size();
+        if (k < 2) continue;
+        const int u = g.up[s][0], v = g.down[static_cast<size_t>(chain.back())][0];
+        lo.assign(k, 0);
+        hi.assign(k, 0);
+        cur.assign(k, 0);
+        for (size_t i = 0; i < k; ++i) {
+            const int n = static_cast<int>(
+                g.layers[static_cast<size_t>(g.rank[static_cast<size_t>(chain[i])])].size());
+            cur[i] = g.pos[static_cast<size_t>(chain[i])];
+            lo[i] = std::max(0, cur[i] - reach);
+            hi[i] = std::min(n - 1, cur[i] + reach);
+        }
+        // first link: from u (fixed) to chain[0]
+        {
+            const int r = g.rank[static_cast<size_t>(u)];
+            const int pu = g.pos[static_cast<size_t>(u)];
+            const size_t m = g.layers[static_cast<size_t>(r) + 1].size();
+            std::vector<long long> before(m + 1, 0), after(m + 1, 0); // y histograms of x < pu, x > pu
+            for (int x : g.layers[static_cast<size_t>(r)]) {
+                const int px = g.pos[static_cast<size_t>(x)];
+                if (px == pu) continue;
+                for (int y : g.down[static_cast<size_t>(x)]) {
+                    ++(px < pu ? before : after)[static_cast<size_t>(other(y, chain[0])) + 1];
+                    ++work;
+                }
+            }
+            for (size_t i = 1; i <= m; ++i) {
+                before[i] += before[i - 1];
+                after[i] += after[i - 1];
+            }
+            first.assign(static_cast<size_t>(hi[0] - lo[0] + 1), 0);
+            for (int p = lo[0]; p <= hi[0]; ++p) // x < pu with y >= p, x > pu with y < p
+                first[static_cast<size_t>(p - lo[0])] = (before[m] - before[static_cast<size_t>(p)]) +
+                                                        after[static_cast<size_t>(p)];
+        }
+        // last link: from chain[k - 1] to v (fixed)
+        {
+            const int r = g.rank[static_cast<size_t>(chain.back())];
+            const int pv = g.pos[static_cast<size_t>(v)];
+            const size_t m = g.layers[static_cast<size_t>(r)].size();
+            std::vector<long long> below(m + 1, 0), above(m + 1, 0); // x histograms of y > pv, y < pv
+            for (int x : g.layers[static_cast<size_t>(r)]) {
+                if (x == chain.back()) continue;
+                const int px = other(x, chain.back());
+                for (int y : g.down[static_cast<size_t>(x)]) {
+                    const int py = g.pos[static_cast<size_t>(y)];
+                    if (py == pv) continue;
+                    ++(py > pv ? below : above)[static_cast<size_t>(px) + 1];
+                    ++work;
+                }
+            }
+            for (size_t i = 1; i <= m; ++i) {
+                below[i] += below[i - 1];
+                above[i] += above[i - 1];
+            }
+            last.assign(static_cast<size_t>(hi[k - 1] - lo[k - 1] + 1), 0);
+            for (int p = lo[k - 1]; p <= hi[k - 1]; ++p) // x < p with y > pv, x >= p with y < pv
+                last[static_cast<size_t>(p - lo[k - 1])] = below[static_cast<size_t>(p)] +
+                                                           (above[m] - above[static_cast<size_t>(p)]);
+        }
+        dp = first;
+        long long current = first[static_cast<size_t>(cur[0] - lo[0])];
+        choice.resize(k);
+        for (size_t i = 0; i + 1 < k; ++i) {
+            // links between the ranks of chain[i] and chain[i + 1], other
+            // than the chain's: crossings of the chain's link from place p to
+            // place q are #(x < p, y >= q) + #(x >= p, y < q)
+            const int a = chain[i], b = chain[i + 1];
+            const size_t r = static_cast<size_t>(g.rank[static_cast<size_t>(a)]);
+            const size_t m = g.layers[r + 1].size();
+            const int np = hi[i] - lo[i] + 1, nq = hi[i + 1] - lo[i + 1] + 1;
+            prefix.assign(m + 1, 0); // y histogram of x < lo
+            std::vector<long long> all(m + 1, 0);
+            long long xBefore = 0;
+            for (int x : g.layers[r]) {
+                if (x == a) continue;
+                const int px = other(x, a);
+                for (int y : g.down[static_cast<size_t>(x)]) {
+                    const size_t py = static_cast<size_t>(other(y, b)) + 1;
+                    ++all[py];
+                    if (px < lo[i]) {
+                        ++prefix[py];
+                        ++xBefore;
+                    }
+                    ++work;
+                }
+            }
+            for (size_t j = 1; j <= m; ++j) {
+                prefix[j] += prefix[j - 1];
+                all[j] += all[j - 1];
+            }
+            rowA.assign(static_cast<size_t>(nq), 0);
+            for (int q = 0; q < nq; ++q) rowA[static_cast<size_t>(q)] = prefix[static_cast<size_t>(q + lo[i + 1])];
+            table.assign(static_cast<size_t>(np) * static_cast<size_t>(nq), 0);
+            const auto &layer = g.layers[r];
+            for (int p = 0; p < np; ++p) {
+                for (int q = 0; q < nq; ++q) {
+                    const long long A = rowA[static_cast<size_t>(q)];
+                    const long long yBefore = all[static_cast<size_t>(q + lo[i + 1])];
+                    table[static_cast<size_t>(p) * static_cast<size_t>(nq) + static_cast<size_t>(q)] =
+                        (xBefore - A) + (yBefore - A);
+                }
+                // the box at place lo + p (among the others) joins x < p
+                if (p + 1 == np) break;
+                const int at = lo[i] + p;
+                const int box = layer[static_cast<size_t>(at >= g.pos[static_cast<size_t>(a)] ? at + 1 : at)];
+                if (box == a) continue;
+                for (int y : g.down[static_cast<size_t>(box)]) {
+                    const int py = other(y, b);
+                    ++xBefore;
+                    for (int q = std::max(0, py + 1 - lo[i + 1]); q < nq; ++q) ++rowA[static_cast<size_t>(q)];
+                }
+            }
+            work += static_cast<long long>(np) * nq * 2;
+            current += table[static_cast<size_t>(cur[i] - lo[i]) * static_cast<size_t>(nq) +
+                             static_cast<size_t>(cur[i + 1] - lo[i + 1])];
+            next.assign(static_cast<size_t>(nq), 0);
+            choice[i + 1].assign(static_cast<size_t>(nq), 0);
+            for (int q = 0; q < nq; ++q) {
+                long long best = -1;
+                int arg = 0;
+                for (int p = 0; p < np; ++p) {
+                    const long long c =
+                        dp[static_cast<size_t>(p)] +
+                        table[static_cast<size_t>(p) * static_cast<size_t>(nq) + static_cast<size_t>(q)];
+                    if (best < 0 || c < best) {
+                        best = c;
+                        arg = p;
+                    }
+                }
+                next[static_cast<size_t>(q)] = best;
+                choice[i + 1][static_cast<size_t>(q)] = arg;
+            }
+            std::swap(dp, next);
+        }
+        current += last[static_cast<size_t>(cur[k - 1] - lo[k - 1])];
+        long long best = -1;
+        int arg = 0;
+        for (size_t q = 0; q < dp.size(); ++q)
+            if (best < 0 || dp[q] + last[q] < best) {
+                best = dp[q] + last[q];
+                arg = static_cast<int>(q);
+            }
+        if (best >= current) continue;
+        movedAny = true;
+        for (size_t i = k; i-- > 0;) {
+            const int place = lo[i] + arg;
+            if (i > 0) arg = choice[i][static_cast<size_t>(arg)];
+            auto &layer = g.layers[static_cast<size_t>(g.rank[static_cast<size_t>(chain[i])])];
+            layer.erase(layer.begin() + cur[i]);
+            layer.insert(layer.begin() + place, chain[i]);
+            for (int j = std::min(place, cur[i]); j <= std::max(place, cur[i]); ++j)
+                g.pos[static_cast<size_t>(layer[static_cast<size_t>(j)])] = j;
+        }
+    }
+    return movedAny;
+}
+
 // Sweeps from a first order, keeping the best order; returns its crossings.
 long long reduce(Layered &g, bool startDownward, int iterations, int patience, int transposePasses,
                  bool budgeted = false) {
@@ -368,6 +553,11 @@ void improve(Layered &g, bool downward) {
     const double boxes = static_cast<double>(g.rank.size());
     const int sweeps = boxes > kLarge ? std::max(3, static_cast<int>(16 * kLarge / boxes)) : 16;
     reduce(g, downward, sweeps, 4, 6);
+    // small graphs (sifting over whole ranks): long links move as wholes
+    // first, before single boxes take the work
+    if (kWideRank == static_cast<size_t>(-1))
+        for (int round = 0; round < kChainRounds && siftChains(g, kChainReach); ++round) {
+        }
     for (int round = 0; round < 16 && work < kOptimiseBudget; ++round) {
         long long before = countCrossings(g);
         std::vector<std::vector<int>> kept = g.layers;
@@ -437,6 +627,8 @@ void perturbAndImprove(Layered &g, long long budget, unsigned seed) {
         setPositions(g);
         sift(g, 2, true);
         sift(g, 2);
+        for (int round = 0; round < kChainRounds && siftChains(g, kChainReach); ++round) {
+        }
         reduce(g, k % 2 == 0, 6, 3, 24, true);
         sift(g, 1);
         const long long c = countCrossings(g);
@@ -486,7 +678,7 @@ long long orderComponent(Layered &g, int mode) {
     // layouts keep their time.
     const double small = std::clamp((2500.0 - wholeRealCount) / 1000.0, 0.0, 1.0);
     const long long extra = static_cast<long long>(small *
-                                                   static_cast<double>(std::min(400000000LL, 100000 * links)));
+                                                   static_cast<double>(std::min(240000000LL, 60000 * links)));
     kWideRank = small > 0 ? static_cast<size_t>(-1) : 200;
     // Roots or leaves first: from the mode's own first order, sweeps and
     // sifting (never a shuffled restart: the order stays the mode's own).

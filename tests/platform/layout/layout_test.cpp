@@ -233,12 +233,13 @@ TEST(Orders, EveryModeReducesCrossingsAndOptimisedBeatsRootsFirst) {
 // than it reached when its figure was stored (roots first and leaves first
 // at 250 nodes or more, where they get perturbed restarts, several first
 // walks and balanced ranks; the ordering before those restarts reached 444,
-// 3488, 3463, and with the restarts but one walk 401, 3274, 3222).
+// 3488, 3463, with the restarts but one walk 401, 3274, 3222, and before
+// long links sifted as whole chains 401, 2848, 2558).
 TEST(Orders, EveryModeRepeatsItselfAndKeepsItsStoredFigure) {
     struct Case {
         int mode, nodes;
         long long stored;
-    } cases[] = {{0, 120, 401}, {1, 260, 2848}, {2, 260, 2558}};
+    } cases[] = {{0, 120, 380}, {1, 260, 2784}, {2, 260, 2534}};
     for (const Case &c : cases) {
         const auto edges = randomDag(c.nodes, c.nodes * 3 / 2, 7);
         std::vector<int> orders[2];
