@@ -9,10 +9,12 @@
 #include "platform/toolkit/windows.hpp"
 #include "platform/kernel.h"
 #include "platform/kernel.hpp"
+#include "platform/kernel/messages.hpp"
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +144,18 @@ struct WLayout {
 
 namespace {
 
+// QUERY_COLOR_SCHEME other than light or dark (in any case) leaves the views
+// in the desktop's look; a value that is neither is a warning, so that a
+// mistyped one is not silently ignored.
+void warnBadColorScheme() {
+    const char *option = Fast_GetStringOption("QUERY_COLOR_SCHEME");
+    if (!option || !*option) return;
+    std::string scheme = option;
+    for (char &c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "light" && scheme != "dark")
+        query::warning("query:CqlBadOptionValue", {"CQL", "QUERY_COLOR_SCHEME", option, "(the desktop's look)"});
+}
+
 // Loads the window system module and opens its display (WDraw_OpenDisplay).
 int openDisplay(int *argc, char **argv) {
     Display &d = display();
@@ -182,6 +196,7 @@ int openDisplay(int *argc, char **argv) {
     query::toolkit::setMessageSink([](const char *title, const char *text, int kind) {
         if (display().system) display().system->message(title, text, kind);
     });
+    warnBadColorScheme();
     return 1;
 }
 

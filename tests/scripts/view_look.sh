@@ -57,7 +57,12 @@ size() { python3 "$T/png.py" "$T/$1/cqlView.png" 0 0 | cut -d' ' -f1,2; }
 run desktop -u QUERY_COLOR_SCHEME
 run light QUERY_COLOR_SCHEME=light
 run dark QUERY_COLOR_SCHEME=Dark
+if grep -q "QUERY_COLOR_SCHEME" "$T/err"; then echo "FAIL dark: a warning for a good value"; cat "$T/err"; fail=1; fi
 run bad QUERY_COLOR_SCHEME=purple
+# A value that is neither light nor dark is a warning; the desktop's look stays.
+if ! grep -q 'warning: the option QUERY_COLOR_SCHEME has the bad value "purple"' "$T/err"; then
+    echo "FAIL bad: no warning for the bad value"; cat "$T/err"; fail=1
+fi
 run twice QUERY_COLOR_SCHEME=dark QT_SCALE_FACTOR=2
 for c in "desktop 1 1" "light 1 1" "dark 1 0" "bad 1 1" "twice 2 0"; do
     set -- $c
