@@ -370,26 +370,14 @@ std::string ghostscriptProgram() {
     return "gs";
 }
 
-// A new empty scratch file beside the report `fileName`:
-// "NAME.tmp-PID-XXXXXX" + `suffix`, PID the process that made it and six
-// random characters. It is recorded as a scratch file (removed on SIGINT
-// and SIGTERM); one left by a killed process is known by its name and a PID
-// that no longer runs. Its name, or "" when it cannot be made.
+// A new empty scratch file beside the report `fileName` (NAME.tmp-PID-XXXXXX
+// + `suffix`, recorded for removal on SIGINT and SIGTERM): its name, or ""
+// when it cannot be made.
 std::string temporaryFile(const std::string &fileName, const std::string &suffix, int &slot) {
-    slot = -1;
-    std::string name = fileName + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX" + suffix;
-    int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) return "";
-    close(fd);
-    slot = query::kernel::addScratchFile(name);
+    std::string name;
+    const int fd = query::report::createScratch(fileName, suffix, name, slot);
+    if (fd >= 0) close(fd);
     return name;
-}
-
-// Removes the scratch file `name` and forgets it.
-void removeScratch(const std::string &name, int &slot) {
-    std::remove(name.c_str());
-    query::kernel::dropScratchFile(slot);
-    slot = -1;
 }
 
 // Converts the finished PostScript into the report's PDF. Returns true when
@@ -398,7 +386,7 @@ bool convert(const PdfState &s) {
     const std::string program = ghostscriptProgram();
     const int timeout = pdfTimeout(s.fileName);
     int slot = -1;
-    const std::string part = temporaryFile(s.fileName, ".part", slot);
+    std::string part = temporaryFile(s.fileName, ".part", slot);
     if (part.empty()) {
         reportError("query:CqlCannotWriteFile", {"report", s.fileName});
         return false;
@@ -409,7 +397,7 @@ bool convert(const PdfState &s) {
     if (status == 0 && (stat(part.c_str(), &st) != 0 || st.st_size == 0)) {
         // Ghostscript said it succeeded but wrote nothing (a full disk).
         reportError("query:CqlCannotWriteFile", {"report", s.fileName});
-        removeScratch(part, slot);
+        query::report::removeScratch(part, slot);
         return false;
     }
     if (status != 0 || timedOut) {
@@ -418,7 +406,7 @@ bool convert(const PdfState &s) {
             reportError("query:PdfNoGhostscript", {"report", s.fileName, program});
         else
             reportError("query:PdfConvertFailed", {"report", s.fileName, program, std::to_string(status)});
-        removeScratch(part, slot);
+        query::report::removeScratch(part, slot);
         return false;
     }
     // The temporary file was made private; the report gets the usual mode.
@@ -427,7 +415,7 @@ bool convert(const PdfState &s) {
     chmod(part.c_str(), 0666 & ~mask);
     if (std::rename(part.c_str(), s.fileName.c_str()) != 0) {
         reportError("query:CqlCannotWriteFile", {"report", s.fileName});
-        removeScratch(part, slot);
+        query::report::removeScratch(part, slot);
         return false;
     }
     query::kernel::dropScratchFile(slot);
@@ -469,11 +457,11 @@ void pdfEnd(QueryReport *r) {
         } catch (...) {
             query::report::discardFile(r->out);
             r->out = nullptr;
-            removeScratch(s->psName, s->psSlot);
+            query::report::removeScratch(s->psName, s->psSlot);
             s->ps->End(r);
             throw;
         }
-        removeScratch(s->psName, s->psSlot);
+        query::report::removeScratch(s->psName, s->psSlot);
         s->ps->End(r); // the file is closed: this frees the record
     });
 }
@@ -615,11 +603,11 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
             // Charts in colour, unless QUERY_CHART_COLOURS says grey.
             r = query::ps::createReport(s->psName.c_str(), title, true, true);
         } catch (...) {
-            removeScratch(s->psName, s->psSlot);
+            query::report::removeScratch(s->psName, s->psSlot);
             throw;
         }
         if (!r) {
-            removeScratch(s->psName, s->psSlot);
+            query::report::removeScratch(s->psName, s->psSlot);
             return nullptr;
         }
         s->ps = r->writer;
@@ -635,7 +623,7 @@ extern "C" QueryReport *QueryReport_CreatePDF(const char *fileName, const char *
             PdfState *orphan = s.get();
             query::report::discardFile(r->out);
             r->out = nullptr;
-            removeScratch(orphan->psName, orphan->psSlot);
+            query::report::removeScratch(orphan->psName, orphan->psSlot);
             orphan->ps->End(r);
             throw;
         }

@@ -305,6 +305,27 @@ FILE *openReportFile(const char *fileName, bool tell) {
 
 namespace query::report {
 
+int createScratch(const std::string &base, const std::string &suffix, std::string &name, int &slot) {
+    slot = -1;
+    name = base + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX" + suffix;
+    const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) {
+        name.clear();
+        return -1;
+    }
+    query::kernel::stopCleanup();
+    slot = query::kernel::addScratchFile(name);
+    return fd;
+}
+
+void removeScratch(std::string &name, int &slot) noexcept {
+    if (name.empty()) return;
+    std::remove(name.c_str());
+    query::kernel::dropScratchFile(slot);
+    name.clear();
+    slot = -1;
+}
+
 bool makeScratch(const char *fileName, ScratchFile &file, int *fd) {
     if (fd) *fd = -1;
     file = ScratchFile{};
@@ -325,8 +346,9 @@ bool makeScratch(const char *fileName, ScratchFile &file, int *fd) {
             std::free(real);
         }
     }
-    std::string scratch = target + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
-    const int made = mkstemp(scratch.data());
+    std::string scratch;
+    int slot = -1;
+    const int made = createScratch(target, "", scratch, slot);
     if (made < 0) return false;
     // The mode the file has, or the one a new file gets.
     const mode_t mask = umask(0);
@@ -337,8 +359,7 @@ bool makeScratch(const char *fileName, ScratchFile &file, int *fd) {
         close(made);
     file.target = std::move(target);
     file.scratch = std::move(scratch);
-    query::kernel::stopCleanup();
-    file.slot = query::kernel::addScratchFile(file.scratch);
+    file.slot = slot;
     return true;
 }
 
@@ -355,13 +376,7 @@ bool commitScratch(ScratchFile &file) {
     return true;
 }
 
-void removeScratch(ScratchFile &file) noexcept {
-    if (file.scratch.empty()) return;
-    std::remove(file.scratch.c_str());
-    query::kernel::dropScratchFile(file.slot);
-    file.scratch.clear();
-    file.slot = -1;
-}
+void removeScratch(ScratchFile &file) noexcept { removeScratch(file.scratch, file.slot); }
 
 FILE *openFile(const char *fileName) { return openReportFile(fileName, false); }
 

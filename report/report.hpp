@@ -40,6 +40,14 @@ struct ScratchFile {
     std::string scratch;
     int slot = -1; // the kernel's scratch file record
 };
+// A new empty scratch file "BASE.tmp-PID-XXXXXX" + `suffix` (PID the process
+// that made it, six random characters; one left by a killed process is known
+// by its name and a PID that no longer runs), recorded with the kernel so that
+// SIGINT and SIGTERM remove it. Its descriptor, its name in `name` and its
+// record in `slot`; -1 (errno set, `name` empty) when it cannot be made.
+int createScratch(const std::string &base, const std::string &suffix, std::string &name, int &slot);
+// Removes the scratch file `name` and forgets its record (nothing for "").
+void removeScratch(std::string &name, int &slot) noexcept;
 // Creates the scratch file of `fileName` (empty, with the mode the file has
 // or a new one gets), its descriptor in *fd (closed when fd is NULL); for a
 // device or a pipe none. False, errno set, when it cannot be created.
