@@ -413,7 +413,15 @@ input("T", items);
         if (directory) {
             fd->reject();
         } else {
-            fd->selectFile(chosen);
+            // Typed into the name field (selectFile() skips it while it has
+            // the focus).
+            auto *name = fd->findChild<QLineEdit *>("fileNameEdit");
+            if (!name) { // fail without leaving the dialog open
+                ADD_FAILURE() << "the file dialog has no name field";
+                fd->reject();
+                return;
+            }
+            name->setText(chosen);
             static_cast<QDialog *>(fd)->accept();
         }
     });

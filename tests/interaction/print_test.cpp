@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -230,7 +231,16 @@ TEST_F(PrintTest, TheFileChooserFillsTheFieldOrLeavesItWhenCancelled) {
         if (step++ == 0) {
             fd->reject();
         } else {
-            fd->selectFile("/tmp/chosen.ps");
+            // Typed into the name field: selectFile() leaves that field
+            // alone while it has the focus, which made the pick depend on
+            // whether the dialog had been activated yet.
+            auto *name = fd->findChild<QLineEdit *>("fileNameEdit");
+            if (!name) { // fail without leaving the dialog open
+                ADD_FAILURE() << "the file dialog has no name field";
+                fd->reject();
+                return;
+            }
+            name->setText("/tmp/chosen.ps");
             static_cast<QDialog *>(fd)->accept();
         }
     });
