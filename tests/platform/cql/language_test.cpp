@@ -12,6 +12,16 @@ struct PrintCase {
     const char *printed;
 };
 
+// How a case is named in test lists: the start of its text on one line,
+// not the bytes of the struct (which held addresses that change per build).
+void PrintTo(const PrintCase &c, std::ostream *os) {
+    std::string t(c.text);
+    if (t.size() > 48) t = t.substr(0, 48) + "...";
+    for (char &ch : t)
+        if (ch == '\n' || ch == '\t') ch = ' ';
+    *os << t;
+}
+
 class Language : public Engine, public testing::WithParamInterface<PrintCase> {};
 
 TEST_P(Language, Prints) { EXPECT_EQ(output(GetParam().text), GetParam().printed) << GetParam().text; }
@@ -108,6 +118,8 @@ struct ErrorCase {
     int line, column;
     const char *reason; // a part of the reason
 };
+
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.line << ':' << c.column << ' ' << c.reason; }
 
 class SyntaxError : public Engine, public testing::WithParamInterface<ErrorCase> {};
 
