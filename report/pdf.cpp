@@ -29,6 +29,7 @@
 #include "report/report.h"
 #include "report/report.hpp"
 #include "platform/kernel.hpp"
+#include "platform/kernel/escape.hpp"
 
 #include <cctype>
 #include <cerrno>
@@ -114,24 +115,6 @@ std::string pdfText(const std::string &text) {
     return out + ">";
 }
 
-// A PostScript string holding bytes as they are (a URI).
-std::string byteString(const std::string &bytes) {
-    std::string out = "(";
-    for (unsigned char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 32 || c > 126) {
-            char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", c);
-            out += octal;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + ")";
-}
-
 // Destination names: anchors by the hexadecimal form of their name (any
 // bytes make a valid name that way), sections by their place in the report.
 std::string anchorDest(const std::string &name) {
@@ -179,7 +162,8 @@ void writePageDest(FILE *out, const std::string &dest) {
 // item's coordinates, which pdfmark carries to the page itself.
 void writeLink(FILE *out, int x0, int y0, int x1, int y1, const std::string &target) {
     std::fprintf(out, "[ /Rect [%d %d %d %d] /Border [0 0 0] ", x0, y0, x1, y1);
-    if (isUri(target)) std::fprintf(out, "/Action << /Subtype /URI /URI %s >> ", byteString(target).c_str());
+    if (isUri(target))
+        std::fprintf(out, "/Action << /Subtype /URI /URI %s >> ", query::kernel::postScriptLiteral(target).c_str());
     else
         std::fprintf(out, "/Dest %s ", anchorDest(anchorOfTarget(target)).c_str());
     std::fprintf(out, "/Subtype /Link /ANN pdfmark\n");

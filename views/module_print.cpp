@@ -5,6 +5,7 @@
 #include "core/cql_binding.h"
 #include "interaction/print.h"
 #include "platform/kernel.hpp"
+#include "platform/kernel/escape.hpp"
 #include "platform/kernel/messages.h"
 #include "report/report.hpp"
 #include "views/cql_view.h"
@@ -40,25 +41,6 @@ std::vector<std::string> linesOf(const std::string &text) {
     return lines;
 }
 
-// A PostScript string of Latin-1 bytes: the parentheses and the backslash
-// escaped, bytes outside printable ASCII as octal escapes.
-std::string psString(const std::string &s) {
-    std::string out = "(";
-    for (unsigned char c : s) {
-        if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7f) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\%03o", c);
-            out += buffer;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + ")";
-}
-
 // The listing is written as every report file is: beside its name, renamed
 // into place when whole, so that a failure leaves an earlier file as it was.
 bool writeListing(QueryModuleView *v, const char *file) {
@@ -73,7 +55,8 @@ bool writeListing(QueryModuleView *v, const char *file) {
                  "/Courier findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall\n"
                  "/Encoding ISOLatin1Encoding def currentdict end /Courier-Latin1 exch definefont pop\n"
                  "/L { exch %d exch moveto show } bind def\n%%%%EndProlog\n",
-                 psString(v->module ? v->module : "").c_str(), pages, kPageWidth, kPageHeight, kMargin);
+                 query::kernel::postScriptLiteral(v->module ? v->module : "").c_str(), pages, kPageWidth,
+                 kPageHeight, kMargin);
     for (int p = 0; p < pages; ++p) {
         std::fprintf(out, "%%%%Page: %d %d\n/Courier-Latin1 findfont %d scalefont setfont\n", p + 1, p + 1,
                      kFontSize);
@@ -81,7 +64,8 @@ bool writeListing(QueryModuleView *v, const char *file) {
             size_t k = static_cast<size_t>(p) * kLinesPerPage + static_cast<size_t>(i);
             if (k >= lines.size()) break;
             if (lines[k].empty()) continue;
-            std::fprintf(out, "%s %d L\n", psString(lines[k]).c_str(), kPageHeight - kMargin - (i + 1) * kLineStep);
+            std::fprintf(out, "%s %d L\n", query::kernel::postScriptLiteral(lines[k]).c_str(),
+                         kPageHeight - kMargin - (i + 1) * kLineStep);
         }
         std::fputs("showpage\n", out);
     }

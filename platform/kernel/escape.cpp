@@ -165,6 +165,19 @@ const EscapeTable &once() {
 }
 
 const EscapeTable &postScriptString() { return once<makePostScript>(); }
+
+std::string postScriptLiteral(std::string_view bytes) {
+    const EscapeTable &table = postScriptString();
+    std::string out = "(";
+    for (unsigned char c : bytes) {
+        if (c == 0) out += "\\000";
+        else if (table.plain(c))
+            out += static_cast<char>(c);
+        else
+            out += table.form(c);
+    }
+    return out + ")";
+}
 const EscapeTable &htmlText() { return once<makeHtmlText>(); }
 const EscapeTable &htmlAttribute() { return once<makeHtmlAttribute>(); }
 const EscapeTable &urlPath() { return once<makeUrlPath>(); }

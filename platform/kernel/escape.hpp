@@ -78,6 +78,10 @@ std::string escaped(const EscapeTable &table, const char *text, size_t length = 
 // below 32 and from 127 up become \ooo octal; at most 1023 characters
 // (copying stops once 1022 are written).
 const EscapeTable &postScriptString();
+// A whole "( )" literal of any bytes, NUL included and with no cap, in the
+// forms of postScriptString() (the same syntax serves PDF strings): for texts
+// that are not the report's capped strings, such as a listing's lines or a URI.
+std::string postScriptLiteral(std::string_view bytes);
 // HTML text: a line end becomes "<BR>" and a line end, '<' "&lt;", '>'
 // "&gt;", '&' "&amp;", '"' "&quot;", the Latin-1 copyright sign (169)
 // "&copy;".

@@ -52,6 +52,13 @@ TEST(Escape, EachFormatsTableGivesItsForms) {
     }
 }
 
+// The whole literal takes every byte, a NUL too, and has no cap.
+TEST(Escape, PostScriptLiteralHoldsEveryByteUncapped) {
+    EXPECT_EQ(postScriptLiteral(std::string("a(b)\\\0\n\x7f\xe9~", 10)), "(a\\(b\\)\\\\\\000\\012\\177\\351~)");
+    EXPECT_EQ(postScriptLiteral(""), "()");
+    EXPECT_EQ(postScriptLiteral(std::string(3000, 'x')), "(" + std::string(3000, 'x') + ")");
+}
+
 // Plain bytes go out in runs, a NUL ends the text whatever the length, NULL
 // writes nothing, and a stream sink writes the same bytes.
 TEST(Escape, RunsStopAtTheNulAndReachEverySink) {
