@@ -8,6 +8,7 @@
 #include "platform/toolkit/device.hpp"
 #include "support/as_drawable.hpp"
 #include "views/cql_view.h"
+#include "display.hpp"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -20,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -65,12 +65,7 @@ QueryDrawable *sizes(const char *title, int first) {
 class CqlViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Without the window system these tests would only be skipped, which
-        // would hide a broken module: the program fails instead.
-        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
-            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
-            std::exit(1);
-        }
+        viewtest::openDisplayOrExit();
         void *tool[1] = {nullptr};
         Query_ToolInit(tool, nullptr);
         Query_SetErrorCallback(capture);

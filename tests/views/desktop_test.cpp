@@ -13,6 +13,7 @@
 #include "resources/resources.h"
 #include "views/desktop.h"
 #include "views/filepos.h"
+#include "display.hpp"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -110,10 +111,7 @@ const char kModule[] =
 class DesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
-            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
-            std::exit(1);
-        }
+        viewtest::openDisplayOrExit();
         void *tool[1] = {nullptr};
         Query_ToolInit(tool, nullptr);
         // The views' own errors (a module that cannot be read) are collected.

@@ -10,6 +10,7 @@
 #include "platform/toolkit/device.hpp"
 #include "views/cql_view.h"
 #include "views/filepos.h"
+#include "display.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -76,12 +77,7 @@ std::string dump(QMenu *menu) { return menu->title().toStdString() + "[" + dumpA
 class MenusTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Without the window system these tests would only be skipped, which
-        // would hide a broken module: the program fails instead.
-        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
-            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
-            std::exit(1);
-        }
+        viewtest::openDisplayOrExit();
         tool = Action_ToolContextCreate();
         void *record[1] = {nullptr};
         Query_ToolInit(record, tool);

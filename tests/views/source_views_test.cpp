@@ -12,6 +12,7 @@
 #include "views/graph_view.h"
 #include "views/module_view.h"
 #include "resources/resources.h"
+#include "display.hpp"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -125,12 +126,7 @@ bool red(QRgb c) { return qRed(c) > 200 && qGreen(c) < 70 && qBlue(c) < 70; }
 class SourceViewsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Without the window system these tests would only be skipped, which
-        // would hide a broken module: the program fails instead.
-        if (WDraw_OpenDisplay(nullptr, nullptr) != 1) {
-            std::fprintf(stderr, "the display cannot be opened: %s\n", WDraw_DisplayError());
-            std::exit(1);
-        }
+        viewtest::openDisplayOrExit();
         void *tool[1] = {nullptr};
         Query_ToolInit(tool, nullptr);
         Query_SetErrorCallback(capture);
