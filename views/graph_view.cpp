@@ -209,6 +209,16 @@ void selectNode(QueryGraphView *v, QueryGraphNode *node) {
     displayWithLinks(v, node);
 }
 
+// Makes n the current node, centres it in the graph pane and shows its
+// neighbourhood. With `select` it also becomes the selection; a view that only
+// follows a selection made elsewhere passes false.
+void goToNode(QueryGraphView *v, QueryGraphNode *n, bool select = true) {
+    selectNode(v, n);
+    GraphX_CenterElem(v->graphPane, &n->element, 0);
+    showNeighbourhood(v, n);
+    if (select) Query_SetSelection(n->ref);
+}
+
 void setLabelFont(QueryGraph *g) {
     const QueryDrawMetrics *m = QueryDraw_TextMetrics();
     if (!m) return;
@@ -230,9 +240,7 @@ void followSelection(QueryView *view, QueryReference *selection) {
     if (v->currentNode && v->currentNode->ref && QueryReference_Equal(v->currentNode->ref, selection)) return;
     QueryGraphNode *n = QueryGraph_NodeFromSel(v->graph, selection);
     if (!n || n == v->currentNode) return;
-    selectNode(v, n);
-    GraphX_CenterElem(v->graphPane, &n->element, 0);
-    showNeighbourhood(v, n);
+    goToNode(v, n, false);
 }
 
 // ---- Finding nodes by name ----
@@ -367,10 +375,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
             if (lparam == GRAPHX_KEY_RETURN) {
                 if (!v->graph || !v->pressedItem || !v->pressedItem->node) return 1;
                 QueryGraphNode *n = v->pressedItem->node;
-                selectNode(v, n);
-                GraphX_CenterElem(v->graphPane, &n->element, 0);
-                showNeighbourhood(v, n);
-                Query_SetSelection(n->ref);
+                goToNode(v, n);
                 return 1;
             }
             auto at = std::find(list.begin(), list.end(), v->pressedItem);
@@ -424,10 +429,7 @@ int dialogProc(WDraw_Win *dialog, unsigned message, uintptr_t wparam, intptr_t l
                     }
                 } else if (v->graph && v->pressedItem && v->pressedItem->node) {
                     QueryGraphNode *n = v->pressedItem->node;
-                    selectNode(v, n);
-                    GraphX_CenterElem(v->graphPane, &n->element, 0);
-                    showNeighbourhood(v, n);
-                    Query_SetSelection(n->ref);
+                    goToNode(v, n);
                 }
             }
             return 1;
@@ -561,10 +563,7 @@ int QueryGraphView_FindName(QueryGraphView *v, const char *name) {
         for (int k = 0; k < nodes.count; ++k) {
             QueryGraphNode *n = nodes.items[(from + k) % nodes.count];
             if (!startsWith(n->name, *last)) continue;
-            selectNode(v, n);
-            GraphX_CenterElem(v->graphPane, &n->element, 0);
-            showNeighbourhood(v, n);
-            Query_SetSelection(n->ref);
+            goToNode(v, n);
             return 1;
         }
         return 0;
